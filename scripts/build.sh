@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour of the suite: release (programs, tools, benchmarks) or test (sanitizers).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind=${1:-release}
+case "$kind" in
+    release) flags=(-DCMAKE_BUILD_TYPE=Release -DTOLV_BUILD_TESTS=OFF -DTOLV_BUILD_BENCH=ON) ;;
+    test)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLV_SANITIZE=ON -DTOLV_BUILD_TESTS=ON
+                    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g") ;;
+    *) echo "usage: $0 release|test" >&2; exit 2 ;;
+esac
+cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "build/$kind" --parallel "$(nproc)"

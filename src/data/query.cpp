@@ -1,0 +1,892 @@
+#include "data/query.h"
+
+#include "data/connection.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace data {
+
+namespace {
+
+// Reads the SQL text just enough to know which tables it selects from and whether its rows are rows of
+// one table (and so can be written back).
+struct SqlShape {
+    QStringList tables;
+    bool aggregate = false;
+};
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Positions of a keyword at parenthesis depth 0 outside quotes.
+qsizetype findKeyword(const QString& sql, QStringView keyword, qsizetype from = 0) {
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = from; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !isWordChar(sql[i - 1])) &&
+                   QStringView(sql).mid(i).startsWith(keyword, Qt::CaseInsensitive)) {
+            const qsizetype end = i + keyword.size();
+            if (end >= sql.size() || !isWordChar(sql[end]))
+                return i;
+        }
+    }
+    return -1;
+}
+
+QString unquote(QString name) {
+    name = name.trimmed();
+    if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'[' || name.front() == u'`'))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+SqlShape shapeOf(const QString& sql) {
+    SqlShape shape;
+    const qsizetype from = findKeyword(sql, QStringLiteral("FROM"));
+    if (from < 0)
+        return shape;
+    const QString selectList = sql.left(from);
+    static const QRegularExpression aggregate(QStringLiteral("\\b(SUM|COUNT|MIN|MAX|AVG|DISTINCT)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    shape.aggregate = aggregate.match(selectList).hasMatch() || findKeyword(sql, QStringLiteral("GROUP")) >= 0;
+    qsizetype end = sql.size();
+    for (QStringView kw : {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("HAVING"), QStringLiteral("LIMIT"), QStringLiteral("UNION")}) {
+        const qsizetype at = findKeyword(sql, kw, from + 4);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    const QString list = sql.mid(from + 4, end - from - 4);
+    for (const QString& item : list.split(u',')) {
+        const QString t = item.trimmed();
+        if (t.isEmpty())
+            continue;
+        qsizetype stop = 0;
+        if (t.front() == u'"') {
+            stop = t.indexOf(u'"', 1) + 1;
+        } else {
+            while (stop < t.size() && !t[stop].isSpace())
+                ++stop;
+        }
+        shape.tables.append(unquote(t.left(stop)));
+    }
+    return shape;
+}
+
+bool equalValues(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+QVariant RecordView::value(QStringView field) const {
+    const int i = m_query->fieldIndex(field);
+    if (i < 0) {
+        qWarning("%s: no field %s", qPrintable(m_query->name()), qPrintable(field.toString()));
+        return {};
+    }
+    return m_values->value(i);
+}
+
+QString RecordView::asString(QStringView field) const {
+    const QVariant v = value(field);
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+int RecordView::asInt(QStringView field) const {
+    return value(field).toInt();
+}
+
+double RecordView::asDouble(QStringView field) const {
+    return value(field).toDouble();
+}
+
+platform::Money RecordView::asMoney(QStringView field) const {
+    return platform::Money::fromVariant(value(field));
+}
+
+bool RecordView::isNull(QStringView field) const {
+    return value(field).isNull();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Query::Query(const QString& name, Mode mode, QObject* parent) : QObject(parent), m_name(name), m_mode(mode) {}
+
+Query::~Query() = default;
+
+bool Query::fail(const QString& error) {
+    m_error = error;
+    return false;
+}
+
+void Query::setSql(const QString& sql) {
+    if (isOpen())
+        close();
+    m_sql = sql;
+}
+
+void Query::setDatabaseName(const QString& folder) {
+    if (isOpen() && folder != m_folder)
+        close();
+    m_folder = folder;
+}
+
+void Query::setParam(const QString& name, const QVariant& value) {
+    m_params.insert(name, value);
+}
+
+void Query::addCalculatedField(const QString& name, FieldType type, int width, CalcFn calc) {
+    m_calcDefs.append({name, type, width, std::move(calc)});
+}
+
+bool Query::open() {
+    if (isOpen())
+        return true;
+    m_error.clear();
+    if (m_folder.isEmpty())
+        return fail(QStringLiteral("%1: cartella dei dati non impostata").arg(m_name));
+    m_connection = Connection::open(m_session, databaseFileIn(m_folder), &m_error);
+    if (!m_connection)
+        return false;
+
+    QSqlQuery q(m_connection->database());
+    q.setForwardOnly(true);
+    if (!q.prepare(m_sql)) {
+        m_connection.reset();
+        return fail(q.lastError().databaseText().isEmpty() ? q.lastError().text()
+                                                            : q.lastError().databaseText());
+    }
+    for (const QString& p : sqlParameterNames(m_sql))
+        q.bindValue(u':' + p, m_params.value(p));
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        m_connection.reset();
+        return fail(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    }
+
+    const QSqlRecord rec = q.record();
+    QStringList columns;
+    for (int i = 0; i < rec.count(); ++i)
+        columns.append(rec.fieldName(i));
+    resolveFields(columns);
+
+    const int total = int(m_fields.size());
+    QVector<int> dateColumns;
+    for (int i = 0; i < m_columnCount; ++i)
+        if (m_fields[i].def.type == FieldType::Date)
+            dateColumns.append(i);
+
+    m_rows.clear();
+    m_deleted.clear();
+    while (q.next()) {
+        Row row;
+        row.values.resize(total);
+        for (int i = 0; i < m_columnCount; ++i) {
+            QVariant v = q.value(i);
+            if (v.isNull())
+                v = QVariant();
+            row.values[i] = std::move(v);
+        }
+        for (int i : dateColumns) {
+            const QVariant v = row.values[i];
+            if (!v.isNull())
+                row.values[i] = QDate::fromString(v.toString(), Qt::ISODate);
+        }
+        computeCalculated(row.values);
+        row.original = row.values;
+        m_rows.push_back(std::move(row));
+    }
+    m_state = State::Browse;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+    return true;
+}
+
+void Query::resolveFields(const QStringList& columns) {
+    m_fields.clear();
+    m_index.clear();
+    m_table = nullptr;
+
+    const SqlShape shape = shapeOf(m_sql);
+    QList<const TableDef*> tables;
+    for (const QString& t : shape.tables)
+        tables.append(findTable(t));
+    if (m_mode != Mode::ReadOnly && !shape.aggregate && tables.size() == 1 && tables[0])
+        m_table = tables[0];
+
+    QHash<QString, int> seen;
+    for (const QString& column : columns) {
+        const QString lower = column.toLower();
+        const int occurrence = seen.value(lower, 0);
+        seen.insert(lower, occurrence + 1);
+
+        Field f;
+        f.name = occurrence == 0 ? column : column + u'_' + QString::number(occurrence);
+        // The k-th column of a name comes from the k-th table of the FROM list that has it.
+        int k = occurrence;
+        for (const TableDef* t : tables) {
+            const FieldDef* def = t ? t->field(column) : nullptr;
+            if (!def)
+                continue;
+            if (k-- == 0) {
+                f.def = *def;
+                f.writable = (t == m_table);
+                break;
+            }
+        }
+        if (f.def.name.isEmpty())
+            f.def.type = FieldType::Number; // an expression: sums, counts
+        f.def.name = f.name;
+        m_index.insert(f.name.toLower(), int(m_fields.size()));
+        m_fields.append(f);
+    }
+    m_columnCount = int(m_fields.size());
+    for (const CalcDef& c : m_calcDefs) {
+        Field f;
+        f.name = c.name;
+        f.def = FieldDef{c.name, c.type, c.width};
+        f.calculated = true;
+        f.calc = c.fn;
+        m_index.insert(f.name.toLower(), int(m_fields.size()));
+        m_fields.append(f);
+    }
+    if (m_table && keyIndex() < 0)
+        m_table = nullptr; // rows that cannot be told apart cannot be written back
+}
+
+void Query::computeCalculated(QVector<QVariant>& values) const {
+    for (int i = m_columnCount; i < m_fields.size(); ++i) {
+        const Field& f = m_fields[i];
+        QVariant v = f.calc ? f.calc(RecordView(*this, values)) : QVariant();
+        QVariant out;
+        values[i] = normalize(f.def, v, &out) ? out : QVariant();
+    }
+}
+
+void Query::close() {
+    if (m_state == State::Inactive && !m_connection)
+        return;
+    m_rows.clear();
+    m_deleted.clear();
+    m_buffer.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = State::Inactive;
+    m_connection.reset();
+    Q_EMIT reset();
+}
+
+bool Query::refresh() {
+    const int key = m_table ? keyIndex() : -1;
+    const QVariant keyValue = (key >= 0 && m_current >= 0) ? m_rows[m_current].values[key] : QVariant();
+    const int position = m_current;
+    close();
+    if (!open())
+        return false;
+    if (key >= 0 && !keyValue.isNull() && locate(m_fields[key].name, keyValue))
+        return true;
+    if (position >= 0 && !m_rows.empty())
+        moveTo(qMin(position, rowCount() - 1));
+    return true;
+}
+
+int Query::fieldIndex(QStringView name) const {
+    return m_index.value(name.toString().toLower(), -1);
+}
+
+QStringList Query::fieldNames() const {
+    QStringList names;
+    for (const Field& f : m_fields)
+        names.append(f.name);
+    return names;
+}
+
+int Query::keyIndex() const {
+    return m_table ? fieldIndex(m_table->key) : -1;
+}
+
+// --- navigation --------------------------------------------------------------------------------------
+
+bool Query::checkBrowse() {
+    if (m_state == State::Edit || m_state == State::Insert)
+        return post();
+    return true;
+}
+
+void Query::setCurrent(int row) {
+    if (row == m_current)
+        return;
+    m_current = row;
+    Q_EMIT currentChanged(row);
+}
+
+void Query::first() {
+    if (!isOpen() || !checkBrowse())
+        return;
+    setCurrent(m_rows.empty() ? -1 : 0);
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void Query::last() {
+    if (!isOpen() || !checkBrowse())
+        return;
+    setCurrent(int(m_rows.size()) - 1);
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void Query::next() {
+    if (!isOpen() || !checkBrowse())
+        return;
+    if (m_current + 1 < int(m_rows.size())) {
+        setCurrent(m_current + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::prior() {
+    if (!isOpen() || !checkBrowse())
+        return;
+    if (m_current > 0) {
+        setCurrent(m_current - 1);
+        m_eof = false;
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+bool Query::moveTo(int row) {
+    if (!isOpen() || row < 0 || row >= int(m_rows.size()) || !checkBrowse())
+        return false;
+    setCurrent(row);
+    m_bof = m_eof = false;
+    return true;
+}
+
+bool Query::locate(QStringView fieldName, const QVariant& value, bool caseInsensitive) {
+    const int i = fieldIndex(fieldName);
+    if (!isOpen() || i < 0)
+        return false;
+    const FieldDef& def = m_fields[i].def;
+    QVariant wanted;
+    if (!normalize(def, value, &wanted))
+        return false;
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+        const QVariant& have = m_rows[r].values[i];
+        bool match = false;
+        if (have.isNull() || wanted.isNull()) {
+            match = have.isNull() && wanted.isNull();
+        } else if (def.isText() || have.metaType().id() == QMetaType::QString) {
+            match = have.toString().compare(wanted.toString(),
+                                            caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+        } else if (def.type == FieldType::Date) {
+            match = have.toDate() == wanted.toDate();
+        } else {
+            match = have.toDouble() == wanted.toDouble();
+        }
+        if (match) {
+            if (!moveTo(r))
+                return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- values ------------------------------------------------------------------------------------------
+
+QVariant Query::value(int index) const {
+    if (index < 0 || index >= m_fields.size() || m_current < 0)
+        return {};
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer.value(index);
+    return m_rows[m_current].values[index];
+}
+
+QVariant Query::value(QStringView field) const {
+    const int i = fieldIndex(field);
+    if (i < 0 && isOpen())
+        qWarning("%s: no field %s", qPrintable(m_name), qPrintable(field.toString()));
+    return value(i);
+}
+
+QString Query::asString(QStringView field) const {
+    const QVariant v = value(field);
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    return v.toString();
+}
+
+int Query::asInt(QStringView field) const {
+    return value(field).toInt();
+}
+
+double Query::asDouble(QStringView field) const {
+    return value(field).toDouble();
+}
+
+platform::Money Query::asMoney(QStringView field) const {
+    return platform::Money::fromVariant(value(field));
+}
+
+QDate Query::asDate(QStringView field) const {
+    return value(field).toDate();
+}
+
+bool Query::isNull(QStringView field) const {
+    return value(field).isNull();
+}
+
+RecordView Query::record() const {
+    static const QVector<QVariant> empty;
+    if (m_current < 0)
+        return RecordView(*this, empty);
+    if (m_state == State::Edit || m_state == State::Insert)
+        return RecordView(*this, m_buffer);
+    return RecordView(*this, m_rows[m_current].values);
+}
+
+QVariant Query::valueAt(int row, int index) const {
+    if (row < 0 || row >= int(m_rows.size()) || index < 0 || index >= m_fields.size())
+        return {};
+    if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
+        return m_buffer.value(index);
+    return m_rows[row].values[index];
+}
+
+QVariant Query::valueAt(int row, QStringView field) const {
+    return valueAt(row, fieldIndex(field));
+}
+
+RecordView Query::recordAt(int row) const {
+    if (row == m_current)
+        return record();
+    return RecordView(*this, m_rows.at(row).values);
+}
+
+// --- editing -----------------------------------------------------------------------------------------
+
+bool Query::normalize(const FieldDef& def, const QVariant& in, QVariant* out) {
+    *out = QVariant();
+    if (!in.isValid() || in.isNull())
+        return true;
+    const bool isString = in.metaType().id() == QMetaType::QString;
+    if (isString && in.toString().isEmpty())
+        return true;
+    switch (def.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+        QString s = in.metaType().id() == QMetaType::QDate ? in.toDate().toString(Qt::ISODate) : in.toString();
+        if (def.width > 0 && s.size() > def.width)
+            s.truncate(def.width);
+        if (!s.isEmpty())
+            *out = s;
+        return true;
+    }
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        bool ok = false;
+        qlonglong v = 0;
+        if (isString) {
+            const QString s = in.toString().trimmed();
+            v = s.toLongLong(&ok);
+        } else if (in.metaType().id() == QMetaType::Double) {
+            const double d = in.toDouble();
+            ok = d == double(qlonglong(d));
+            v = qlonglong(d);
+        } else {
+            v = in.toLongLong(&ok);
+        }
+        if (!ok)
+            return false;
+        *out = v;
+        return true;
+    }
+    case FieldType::Money:
+    case FieldType::Number: {
+        bool ok = false;
+        double d = 0;
+        if (isString) {
+            QString s = in.toString().trimmed();
+            if (s.contains(u',') && !s.contains(u'.'))
+                s.replace(u',', u'.');
+            d = s.toDouble(&ok);
+        } else {
+            d = in.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(d))
+            return false;
+        if (def.type == FieldType::Money)
+            d = platform::Money::fromDouble(d).toDouble(); // money keeps four decimals
+        *out = d;
+        return true;
+    }
+    case FieldType::Date: {
+        QDate d;
+        if (in.metaType().id() == QMetaType::QDate || in.metaType().id() == QMetaType::QDateTime) {
+            d = in.toDate();
+        } else {
+            const QString s = in.toString().trimmed();
+            d = QDate::fromString(s, Qt::ISODate);
+            if (!d.isValid())
+                d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+            if (!d.isValid())
+                d = QDate::fromString(s, QStringLiteral("d/M/yyyy"));
+        }
+        if (!d.isValid())
+            return false;
+        *out = d;
+        return true;
+    }
+    }
+    return false;
+}
+
+bool Query::edit() {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
+    if (m_state == State::Edit || m_state == State::Insert)
+        return true;
+    if (!m_table)
+        return fail(QStringLiteral("%1: dataset di sola lettura").arg(m_name));
+    if (m_rows.empty())
+        return append(); // editing an empty dataset starts a new row
+    m_buffer = m_rows[m_current].values;
+    m_state = State::Edit;
+    return true;
+}
+
+bool Query::append() {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
+    if (!m_table)
+        return fail(QStringLiteral("%1: dataset di sola lettura").arg(m_name));
+    if (!checkBrowse())
+        return false;
+    Row row;
+    row.values.resize(m_fields.size());
+    computeCalculated(row.values);
+    row.status = RowStatus::Inserted;
+    m_rows.push_back(row);
+    const int at = int(m_rows.size()) - 1;
+    m_buffer = row.values;
+    m_state = State::Insert;
+    m_bof = m_eof = false;
+    Q_EMIT rowInserted(at);
+    setCurrent(at);
+    return true;
+}
+
+bool Query::setValue(QStringView field, const QVariant& value) {
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return fail(QStringLiteral("%1: campo %2 inesistente").arg(m_name, field.toString()));
+    return setValue(i, value);
+}
+
+bool Query::setValue(int index, const QVariant& value) {
+    if (index < 0 || index >= m_fields.size())
+        return fail(QStringLiteral("%1: campo inesistente").arg(m_name));
+    const Field& f = m_fields[index];
+    if (f.calculated || !f.writable)
+        return fail(QStringLiteral("%1: il campo %2 non si può modificare").arg(m_name, f.name));
+    if (m_state == State::Browse && !edit())
+        return false;
+    QVariant v;
+    if (!normalize(f.def, value, &v))
+        return fail(QStringLiteral("'%1' non è un valore valido per il campo %2").arg(value.toString(), f.name));
+    m_buffer[index] = v;
+    computeCalculated(m_buffer);
+    Q_EMIT rowChanged(m_current);
+    return true;
+}
+
+bool Query::post() {
+    if (m_state != State::Edit && m_state != State::Insert)
+        return true;
+    Row& row = m_rows[m_current];
+    if (m_state == State::Edit) {
+        bool changed = false;
+        for (int i = 0; i < m_columnCount && !changed; ++i)
+            changed = !equalValues(m_buffer[i], row.values[i]);
+        if (changed) {
+            if (m_mode == Mode::Live) {
+                Row written = row;
+                written.values = m_buffer;
+                if (!writeUpdate(written))
+                    return false;
+                row.values = m_buffer;
+                row.original = m_buffer;
+            } else {
+                row.values = m_buffer;
+                if (row.status == RowStatus::Unchanged)
+                    row.status = RowStatus::Modified;
+            }
+        }
+    } else {
+        row.values = m_buffer;
+        if (m_mode == Mode::Live) {
+            QVariant key;
+            if (!writeInsert(row, &key))
+                return false;
+            const int k = keyIndex();
+            if (k >= 0)
+                row.values[k] = key;
+            computeCalculated(row.values);
+            row.original = row.values;
+            row.status = RowStatus::Unchanged;
+            m_lastInsertKey = key;
+        }
+    }
+    m_buffer.clear();
+    m_state = State::Browse;
+    Q_EMIT rowChanged(m_current);
+    return true;
+}
+
+void Query::cancel() {
+    if (m_state == State::Edit) {
+        m_buffer.clear();
+        m_state = State::Browse;
+        Q_EMIT rowChanged(m_current);
+    } else if (m_state == State::Insert) {
+        const int at = m_current;
+        m_rows.erase(m_rows.begin() + at);
+        m_buffer.clear();
+        m_state = State::Browse;
+        Q_EMIT rowRemoved(at);
+        m_current = -2; // force the signal
+        setCurrent(m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1));
+        m_eof = m_rows.empty();
+    }
+}
+
+bool Query::deleteRow() {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (!m_table)
+        return fail(QStringLiteral("%1: dataset di sola lettura").arg(m_name));
+    if (m_state == State::Edit)
+        cancel();
+    if (m_rows.empty())
+        return fail(QStringLiteral("%1: nessun record da cancellare").arg(m_name));
+    const int at = m_current;
+    Row row = m_rows[at];
+    if (m_mode == Mode::Live) {
+        if (!writeDelete(row))
+            return false;
+    } else if (row.status != RowStatus::Inserted) {
+        m_deleted.push_back({at, row});
+    }
+    m_rows.erase(m_rows.begin() + at);
+    Q_EMIT rowRemoved(at);
+    m_current = -2;
+    setCurrent(m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1));
+    m_eof = m_rows.empty();
+    return true;
+}
+
+bool Query::updatesPending() const {
+    if (!m_deleted.empty())
+        return true;
+    for (const Row& r : m_rows)
+        if (r.status != RowStatus::Unchanged)
+            return true;
+    if (m_state == State::Insert)
+        return true;
+    if (m_state == State::Edit) {
+        const Row& row = m_rows[m_current];
+        for (int i = 0; i < m_columnCount; ++i)
+            if (!equalValues(m_buffer[i], row.values[i]))
+                return true;
+    }
+    return false;
+}
+
+bool Query::applyUpdates() {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
+    if (!post())
+        return false;
+    if (m_mode != Mode::Cached || !updatesPending())
+        return true;
+
+    Transaction tx(*m_connection);
+    if (!tx.ok())
+        return fail(tx.error());
+    for (const Deleted& d : m_deleted)
+        if (!writeDelete(d.row))
+            return false;
+    for (const Row& r : m_rows)
+        if (r.status == RowStatus::Modified && !writeUpdate(r))
+            return false;
+    std::vector<std::pair<int, QVariant>> keys;
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (m_rows[i].status != RowStatus::Inserted)
+            continue;
+        QVariant key;
+        if (!writeInsert(m_rows[i], &key))
+            return false;
+        keys.emplace_back(i, key);
+    }
+    if (!tx.commit())
+        return fail(tx.error());
+
+    // Only now that the transaction holds does the cache become the table's state.
+    const int k = keyIndex();
+    for (const auto& [i, key] : keys) {
+        if (k >= 0)
+            m_rows[i].values[k] = key;
+        computeCalculated(m_rows[i].values);
+        m_lastInsertKey = key;
+    }
+    for (Row& r : m_rows) {
+        r.original = r.values;
+        r.status = RowStatus::Unchanged;
+    }
+    m_deleted.clear();
+    for (const auto& [i, key] : keys)
+        Q_EMIT rowChanged(i);
+    return true;
+}
+
+void Query::cancelUpdates() {
+    if (!isOpen())
+        return;
+    if (m_state == State::Edit || m_state == State::Insert)
+        cancel();
+    std::vector<Row> kept;
+    for (Row& r : m_rows) {
+        if (r.status == RowStatus::Inserted)
+            continue;
+        r.values = r.original;
+        r.status = RowStatus::Unchanged;
+        kept.push_back(std::move(r));
+    }
+    m_rows = std::move(kept);
+    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
+        Row r = it->row;
+        r.values = r.original;
+        r.status = RowStatus::Unchanged;
+        m_rows.insert(m_rows.begin() + qMin<qsizetype>(it->position, m_rows.size()), std::move(r));
+    }
+    m_deleted.clear();
+    m_current = m_rows.empty() ? -1 : qBound(0, m_current, int(m_rows.size()) - 1);
+    m_bof = m_current <= 0;
+    m_eof = m_rows.empty();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+}
+
+bool Query::writeUpdate(const Row& row) {
+    const int k = keyIndex();
+    QStringList sets;
+    QVariantMap params;
+    for (int i = 0; i < m_columnCount; ++i) {
+        const Field& f = m_fields[i];
+        if (!f.writable || equalValues(row.values[i], row.original[i]))
+            continue;
+        const QString p = QStringLiteral("p%1").arg(i);
+        sets.append(u'"' + f.def.name + QStringLiteral("\" = :") + p);
+        QVariant v = row.values[i];
+        if (v.metaType().id() == QMetaType::QDate)
+            v = v.toDate().toString(Qt::ISODate);
+        params.insert(p, v);
+    }
+    if (sets.isEmpty())
+        return true;
+    params.insert(QStringLiteral("key"), row.original[k]);
+    const QString sql = QStringLiteral("UPDATE \"") + m_table->name + QStringLiteral("\" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"") +
+                        m_table->key + QStringLiteral("\" = :key");
+    int affected = 0;
+    if (!m_connection->exec(sql, params, &m_error, &affected))
+        return false;
+    if (affected == 0)
+        return fail(QStringLiteral("Il record non esiste più: è stato cancellato da un altro utente"));
+    return true;
+}
+
+bool Query::writeInsert(Row& row, QVariant* newKey) {
+    const int k = keyIndex();
+    QStringList columns;
+    QStringList values;
+    QVariantMap params;
+    for (int i = 0; i < m_columnCount; ++i) {
+        const Field& f = m_fields[i];
+        if (!f.writable || row.values[i].isNull())
+            continue;
+        const QString p = QStringLiteral("p%1").arg(i);
+        columns.append(u'"' + f.def.name + u'"');
+        values.append(u':' + p);
+        QVariant v = row.values[i];
+        if (v.metaType().id() == QMetaType::QDate)
+            v = v.toDate().toString(Qt::ISODate);
+        params.insert(p, v);
+    }
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" DEFAULT VALUES")
+                            : QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" (") + columns.join(QStringLiteral(", ")) +
+                                  QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    if (!m_connection->exec(sql, params, &m_error))
+        return false;
+    if (m_table->autoIncrementKey() && row.values[k].isNull())
+        *newKey = m_connection->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    else
+        *newKey = row.values[k];
+    return true;
+}
+
+bool Query::writeDelete(const Row& row) {
+    const int k = keyIndex();
+    const QString sql = QStringLiteral("DELETE FROM \"") + m_table->name + QStringLiteral("\" WHERE \"") + m_table->key + QStringLiteral("\" = :key");
+    return m_connection->exec(sql, {{QStringLiteral("key"), row.original[k]}}, &m_error);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool writeRecord(Query& query, const QString& idEnte) {
+    if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
+        return false;
+    if (!idEnte.isEmpty() && query.state() != Query::State::Browse && !query.setValue(QStringLiteral("Id_Ente"), idEnte))
+        return false;
+    return query.applyUpdates();
+}
+
+} // namespace data

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "data/schema.h"
+#include "platform/money.h"
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class Connection;
+class Query;
+
+// Read access to one row of a query: what calculated fields and callers see.
+class RecordView {
+public:
+    RecordView(const Query& query, const QVector<QVariant>& values) : m_query(&query), m_values(&values) {}
+
+    QVariant value(QStringView field) const;
+    QString asString(QStringView field) const;
+    int asInt(QStringView field) const;
+    double asDouble(QStringView field) const;
+    platform::Money asMoney(QStringView field) const;
+    bool isNull(QStringView field) const;
+
+private:
+    const Query* m_query;
+    const QVector<QVariant>* m_values;
+};
+
+using CalcFn = std::function<QVariant(const RecordView&)>;
+
+// A dataset over one SQL text with named parameters, as the programs' forms and reports use it.
+//
+// ReadOnly: the program never edits it. Live: a post writes the row at once. Cached: edits, inserts and
+// deletes are held until applyUpdates(), which writes them all in one transaction; a failure rolls that
+// transaction back, keeps the cache and leaves the reason in lastError(). Updates write only the columns
+// that changed, keyed by the table's key, so what another program wrote to other columns survives.
+class Query : public QObject {
+    Q_OBJECT
+public:
+    enum class Mode { ReadOnly, Live, Cached };
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    struct Field {
+        QString name;   // as the callers address it (a repeated column of a join gets "_1", "_2", ...)
+        FieldDef def;   // type and width (the catalogue's, where the column comes from a table)
+        bool calculated = false;
+        bool writable = false; // a column of the update table
+        CalcFn calc;
+    };
+
+    explicit Query(const QString& name, Mode mode = Mode::ReadOnly, QObject* parent = nullptr);
+    ~Query() override;
+
+    const QString& name() const { return m_name; }
+    Mode mode() const { return m_mode; }
+
+    // Changing the text or the folder of an open query closes it first.
+    void setSql(const QString& sql);
+    const QString& sql() const { return m_sql; }
+    // The year folder whose database the query reads.
+    void setDatabaseName(const QString& folder);
+    const QString& databaseName() const { return m_folder; }
+    void setSession(const QString& session) { m_session = session; }
+    const QString& session() const { return m_session; }
+
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const { return m_params.value(name); }
+
+    // A field computed for each row from the others whenever the row is read or changed.
+    void addCalculatedField(const QString& name, FieldType type, int width, CalcFn calc);
+
+    [[nodiscard]] bool open();
+    void close(); // drops any cached edits
+    bool isOpen() const { return m_state != State::Inactive; }
+    // Close and open again, back on the row with the same key when there is one.
+    [[nodiscard]] bool refresh();
+    const QString& lastError() const { return m_error; }
+    std::shared_ptr<Connection> connection() const { return m_connection; }
+
+    // Fields of the open query.
+    int fieldCount() const { return int(m_fields.size()); }
+    const Field& field(int index) const { return m_fields[index]; }
+    int fieldIndex(QStringView name) const; // without regard to case; -1 when absent
+    QStringList fieldNames() const;
+    bool updatable() const { return m_table != nullptr; }
+    const TableDef* updateTable() const { return m_table; }
+
+    // Navigation.
+    int rowCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int recNo() const { return m_current; } // 0-based; -1 when empty
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int row);
+    // The first row whose field equals value; stays put when none does.
+    bool locate(QStringView field, const QVariant& value, bool caseInsensitive = false);
+
+    // Values of the current row (the edit buffer while editing).
+    QVariant value(QStringView field) const;
+    QVariant value(int index) const;
+    QString asString(QStringView field) const;
+    int asInt(QStringView field) const;
+    double asDouble(QStringView field) const;
+    platform::Money asMoney(QStringView field) const;
+    QDate asDate(QStringView field) const;
+    bool isNull(QStringView field) const;
+    RecordView record() const;
+    // Values of any row, without moving.
+    QVariant valueAt(int row, int index) const;
+    QVariant valueAt(int row, QStringView field) const;
+    RecordView recordAt(int row) const;
+
+    // Editing (Live and Cached queries over one table).
+    State state() const { return m_state; }
+    bool edit();
+    bool append();
+    bool setValue(QStringView field, const QVariant& value);
+    bool setValue(int index, const QVariant& value);
+    [[nodiscard]] bool post();
+    void cancel();
+    [[nodiscard]] bool deleteRow();
+
+    bool updatesPending() const;
+    [[nodiscard]] bool applyUpdates();
+    void cancelUpdates();
+    // Key given to the last row inserted by post() or applyUpdates().
+    QVariant lastInsertKey() const { return m_lastInsertKey; }
+
+    // Turns a value into what a field of this type stores (width cut, empty text as null, dates as
+    // QDate); false when the value does not fit the type.
+    static bool normalize(const FieldDef& def, const QVariant& in, QVariant* out);
+
+Q_SIGNALS:
+    void reset();                   // opened, closed, reloaded or reverted
+    void rowChanged(int row);       // values of a row changed
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void currentChanged(int row);
+
+private:
+    enum class RowStatus { Unchanged, Modified, Inserted };
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QVariant> original;
+        RowStatus status = RowStatus::Unchanged;
+    };
+    struct Deleted {
+        int position;
+        Row row;
+    };
+
+    bool fail(const QString& error);
+    void resolveFields(const QStringList& columns);
+    void computeCalculated(QVector<QVariant>& values) const;
+    bool checkBrowse(); // posts a pending edit before the cursor moves
+    void setCurrent(int row);
+    bool writeInsert(Row& row, QVariant* newKey);
+    bool writeUpdate(const Row& row);
+    bool writeDelete(const Row& row);
+    int keyIndex() const;
+
+    QString m_name;
+    Mode m_mode;
+    QString m_sql;
+    QString m_folder;
+    QString m_session = QStringLiteral("default");
+    QVariantMap m_params;
+    QString m_error;
+
+    struct CalcDef {
+        QString name;
+        FieldType type;
+        int width;
+        CalcFn fn;
+    };
+    QVector<CalcDef> m_calcDefs;
+
+    std::shared_ptr<Connection> m_connection;
+    const TableDef* m_table = nullptr;
+    QVector<Field> m_fields;
+    QHash<QString, int> m_index; // lower-case name -> field
+    int m_columnCount = 0;       // fields read from the database; the calculated ones follow
+
+    std::vector<Row> m_rows;
+    std::vector<Deleted> m_deleted;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    QVector<QVariant> m_buffer;
+    QVariant m_lastInsertKey;
+};
+
+// The record-write step of the forms: put the current row in edit mode unless it is already editing,
+// set its Id_Ente when a body code is given, then apply the cached updates. On failure the reason is in
+// query.lastError() and the edits stay in the cache.
+[[nodiscard]] bool writeRecord(Query& query, const QString& idEnte = QString());
+
+} // namespace data

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace data {
+
+class Connection;
+
+// Makes the database file of a year folder: every table of the catalogue, plus the lookup rows that
+// come with the data (Settori, SubSettori, Categorie and the single RiepilogoScheda1 row).
+// Fails when the file already exists.
+bool createYearDatabase(const QString& folder, QString* error);
+
+// Fills the lookup tables of an open, empty year database from the lookup files.
+bool loadLookupData(Connection& connection, QString* error);
+
+// The rows of one lookup file (":/lookup/<table>.tsv"): first line the field names, tab-separated,
+// an empty value is null, lines starting with '#' are comments.
+struct LookupRows {
+    QStringList fields;
+    QList<QStringList> rows;
+};
+LookupRows readLookupFile(const QString& table, QString* error);
+
+} // namespace data

@@ -1,0 +1,291 @@
+#include "data/connection.h"
+#include "data/query.h"
+#include "data/querymodel.h"
+#include "support/tempyear.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using data::Query;
+
+class TestQuery : public QObject {
+    Q_OBJECT
+
+    TempYears m_years;
+    QString m_folder;
+    std::shared_ptr<data::Connection> m_db;
+
+    void addWork(const QString& ente, const QString& name, int prio, double cost) {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, CostoProgetto) "
+                                          "VALUES (:e, :n, :p, :c)"),
+                           {{"e", ente}, {"n", name}, {"p", prio}, {"c", cost}}));
+    }
+    QVariant stored(const QString& sql, const QVariantMap& params = {}) { return m_db->scalar(sql, params); }
+
+    std::unique_ptr<Query> progetti(Query::Mode mode, const QString& session = QStringLiteral("default")) {
+        auto q = std::make_unique<Query>(QStringLiteral("QrProgetti"), mode);
+        q->setSql(QStringLiteral(
+            "Select * FROM Progetti WHERE Progetti.\"Id_Ente\"=:vId_Ente ORDER BY Progetti.\"PrioGen\""));
+        q->setDatabaseName(m_folder);
+        q->setSession(session);
+        q->setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
+        return q;
+    }
+
+private Q_SLOTS:
+    void init() {
+        static int year = 2000;
+        ++year;
+        m_folder = m_years.makeYear(year);
+        m_db = m_years.inspect(year);
+        addWork("001", "Strada comunale", 1, 100);
+        addWork("001", "Scuola media", 2, 250);
+        addWork("002", "Altro ente", 1, 10);
+    }
+    void cleanup() { m_db.reset(); }
+
+    void cachedEditsReachTheFileOnlyOnApply() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY2(q->open(), qPrintable(q->lastError()));
+        QCOMPARE(q->rowCount(), 2);
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Strada rifatta")));
+        QVERIFY(q->post());
+        QVERIFY(q->append());
+        QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Nuova piazza")));
+        QVERIFY(q->post());
+        q->moveTo(1);
+        QVERIFY(q->deleteRow());
+        QVERIFY(q->updatesPending());
+
+        QCOMPARE(stored("SELECT Denominazione FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toString(),
+                 QStringLiteral("Strada comunale"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti").toInt(), 3);
+
+        QVERIFY2(q->applyUpdates(), qPrintable(q->lastError()));
+        QVERIFY(!q->updatesPending());
+        QCOMPARE(stored("SELECT Denominazione FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toString(),
+                 QStringLiteral("Strada rifatta"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione='Scuola media'").toInt(), 0);
+        // The insert gives back its key, in the row and in lastInsertKey().
+        const qlonglong key = q->lastInsertKey().toLongLong();
+        QVERIFY(key > 0);
+        QVERIFY(q->locate(u"Denominazione", QStringLiteral("Nuova piazza")));
+        QCOMPARE(q->value(u"Id_Progetto").toLongLong(), key);
+        QCOMPARE(stored("SELECT Denominazione FROM Progetti WHERE Id_Progetto=:k", {{"k", key}}).toString(),
+                 QStringLiteral("Nuova piazza"));
+    }
+
+    void failedApplyRollsBackAndKeepsTheCache() {
+        QVERIFY(m_db->exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON Progetti WHEN NEW.Denominazione = 'guasto' "
+            "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END")));
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->setValue(u"CostoProgetto", 999));
+        QVERIFY(q->post());
+        QVERIFY(q->append());
+        QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("guasto")));
+
+        QVERIFY(!q->applyUpdates());
+        QVERIFY(q->lastError().contains(QStringLiteral("scrittura rifiutata")));
+        // Nothing half-written: the update that ran before the failing insert was rolled back.
+        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(), 100.0);
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti").toInt(), 3);
+        // The cache still holds both edits, and the insert has no key yet.
+        QVERIFY(q->updatesPending());
+        QCOMPARE(q->rowCount(), 3);
+        QVERIFY(q->valueAt(2, u"Id_Progetto").isNull());
+        QCOMPARE(q->valueAt(0, u"CostoProgetto").toDouble(), 999.0);
+
+        QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY2(q->applyUpdates(), qPrintable(q->lastError()));
+        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(), 999.0);
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione='guasto'").toInt(), 1);
+    }
+
+    void twoProgramsEditingOtherColumnsBothSurvive() {
+        auto a = progetti(Query::Mode::Cached, QStringLiteral("programA"));
+        auto b = progetti(Query::Mode::Cached, QStringLiteral("programB"));
+        QVERIFY(a->open());
+        QVERIFY(b->open());
+        QVERIFY(a->connection() != b->connection());
+        QVERIFY(a->setValue(u"Denominazione", QStringLiteral("Nome da A")));
+        QVERIFY(b->setValue(u"GeoX", 120));
+        QVERIFY(b->setValue(u"GeoY", 80));
+        QVERIFY(b->applyUpdates());
+        QVERIFY(a->applyUpdates());
+        QVERIFY(b->refresh());
+        QCOMPARE(b->asString(u"Denominazione"), QStringLiteral("Nome da A"));
+        QCOMPARE(b->asInt(u"GeoX"), 120);
+        QCOMPARE(b->asInt(u"GeoY"), 80);
+    }
+
+    void keysAreNeverReused() {
+        auto q = progetti(Query::Mode::Live);
+        QVERIFY(q->open());
+        QVERIFY(q->append());
+        QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
+        QVERIFY(q->post());
+        const qlonglong first = q->lastInsertKey().toLongLong();
+        QCOMPARE(stored("SELECT MAX(Id_Progetto) FROM Progetti").toLongLong(), first);
+        QVERIFY(q->deleteRow()); // the highest key goes
+        QVERIFY(q->append());
+        QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
+        QVERIFY(q->post());
+        QVERIFY(q->lastInsertKey().toLongLong() > first);
+    }
+
+    void liveUpdateOfARowDeletedElsewhereIsAnError() {
+        auto q = progetti(Query::Mode::Live);
+        QVERIFY(q->open());
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Progetti WHERE PrioGen=1")));
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("x")));
+        QVERIFY(!q->post());
+        QVERIFY(!q->lastError().isEmpty());
+        QCOMPARE(q->state(), Query::State::Edit); // the user's edit is still there
+    }
+
+    void valuesFitTheirFields_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("text cut to width") << "Id_Ente" << QVariant("00123") << QVariant("001") << true;
+        QTest::newRow("empty text is null") << "Zona" << QVariant("") << QVariant() << true;
+        QTest::newRow("integer from text") << "PrioGen" << QVariant(" 7 ") << QVariant(7LL) << true;
+        QTest::newRow("integer refuses words") << "PrioGen" << QVariant("sette") << QVariant() << false;
+        QTest::newRow("money with comma") << "SpesaStato" << QVariant("12,5") << QVariant(12.5) << true;
+        QTest::newRow("money keeps 4 decimals") << "SpesaStato" << QVariant(1.234567) << QVariant(1.2346) << true;
+    }
+    void valuesFitTheirFields() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, input);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, accepted);
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QCOMPARE(q->setValue(field, input), accepted);
+        if (accepted) {
+            QCOMPARE(q->value(field).isNull(), expected.isNull());
+            if (!expected.isNull())
+                QCOMPARE(q->value(field).toString(), expected.toString());
+        }
+    }
+
+    void datesAreStoredAsIsoText() {
+        Query ente(QStringLiteral("QrEnte"), Query::Mode::Live);
+        ente.setSql(QStringLiteral("Select * FROM Ente"));
+        ente.setDatabaseName(m_folder);
+        QVERIFY(ente.open());
+        QVERIFY(ente.append());
+        QVERIFY(ente.setValue(u"ID_Ente", QStringLiteral("001")));
+        QVERIFY(ente.setValue(u"Data_Approvazione", QStringLiteral("31/12/2025")));
+        QVERIFY(ente.post());
+        QCOMPARE(stored("SELECT Data_Approvazione FROM Ente").toString(), QStringLiteral("2025-12-31"));
+        QVERIFY(ente.refresh());
+        QCOMPARE(ente.asDate(u"Data_Approvazione"), QDate(2025, 12, 31));
+        QCOMPARE(ente.asString(u"Data_Approvazione"), QStringLiteral("31/12/2025"));
+    }
+
+    void locateWithAndWithoutCase() {
+        auto q = progetti(Query::Mode::ReadOnly);
+        QVERIFY(q->open());
+        QVERIFY(!q->locate(u"Denominazione", QStringLiteral("SCUOLA MEDIA")));
+        QCOMPARE(q->recNo(), 0);
+        QVERIFY(q->locate(u"denominazione", QStringLiteral("SCUOLA MEDIA"), true));
+        QCOMPARE(q->recNo(), 1);
+        QVERIFY(q->locate(u"PrioGen", 1));
+        QCOMPARE(q->recNo(), 0);
+    }
+
+    void readOnlyAndAggregateQueriesRefuseEdits() {
+        Query sums(QStringLiteral("QrSomma"), Query::Mode::Cached);
+        sums.setSql(QStringLiteral("SELECT SUM(CostoProgetto) AS \"SUM OF CostoProgetto\" FROM Progetti"));
+        sums.setDatabaseName(m_folder);
+        QVERIFY(sums.open());
+        QVERIFY(!sums.updatable());
+        QVERIFY(!sums.setValue(u"SUM OF CostoProgetto", 1));
+        QCOMPARE(sums.asDouble(u"SUM OF CostoProgetto"), 360.0);
+    }
+
+    void joinedColumnsAreNumberedAsTheReportsExpect() {
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Progetti SET Id_Settore=2, Id_SubSettore=2")));
+        QVERIFY(m_db->exec(QStringLiteral(
+            "INSERT INTO SubSettori (Id_subSettore, Id_settore, Denominazione) VALUES (2, 2, 'Opere di bonifica')")));
+        Query q(QStringLiteral("QPrnProgetti"));
+        q.setSql(QStringLiteral("SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"="
+                                "SubSettori.\"Id_Settore\" and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" "
+                                "AND Progetti.\"Id_Ente\"=:vId_Ente ORDER BY Progetti.\"PrioGen\""));
+        q.setDatabaseName(m_folder);
+        q.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
+        QVERIFY2(q.open(), qPrintable(q.lastError()));
+        QCOMPARE(q.rowCount(), 2);
+        QCOMPARE(q.asString(u"Denominazione"), QStringLiteral("Agricoltura"));
+        QCOMPARE(q.asString(u"Denominazione_1"), QStringLiteral("Opere di bonifica"));
+        QCOMPARE(q.asString(u"Denominazione_2"), QStringLiteral("Strada comunale"));
+        QVERIFY(q.fieldIndex(u"Id_Settore_2") >= 0);
+        QCOMPARE(q.field(q.fieldIndex(u"CostoProgetto")).def.type, data::FieldType::Money);
+    }
+
+    void cancelUpdatesRestoresTheRows() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("cambiato")));
+        QVERIFY(q->post());
+        q->last();
+        QVERIFY(q->deleteRow());
+        QVERIFY(q->append());
+        QVERIFY(q->post());
+        q->cancelUpdates();
+        QVERIFY(!q->updatesPending());
+        QCOMPARE(q->rowCount(), 2);
+        QCOMPARE(q->valueAt(0, u"Denominazione").toString(), QStringLiteral("Strada comunale"));
+        QCOMPARE(q->valueAt(1, u"Denominazione").toString(), QStringLiteral("Scuola media"));
+    }
+
+    void calculatedFieldsFollowTheRow() {
+        auto q = progetti(Query::Mode::Cached);
+        q->addCalculatedField(QStringLiteral("vDoppio"), data::FieldType::Text, 5,
+                              [](const data::RecordView& r) { return QString::number(r.asInt(u"PrioGen") * 2) + "abcdef"; });
+        QVERIFY(q->open());
+        QCOMPARE(q->asString(u"vDoppio"), QStringLiteral("2abcd"));
+        QVERIFY(q->setValue(u"PrioGen", 21));
+        QCOMPARE(q->asString(u"vDoppio"), QStringLiteral("42abc"));
+        QVERIFY(!q->setValue(u"vDoppio", QStringLiteral("x")));
+    }
+
+    void modelShowsTheQuery() {
+        auto q = progetti(Query::Mode::Cached);
+        data::QueryModel model(q.get());
+        model.setColumns({{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, true}});
+        QVERIFY(q->open());
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Progetti"));
+        QVERIFY(model.setData(model.index(1, 0), QStringLiteral("Scuola elementare")));
+        QCOMPARE(q->recNo(), 1);
+        QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("Scuola elementare"));
+        QVERIFY(q->append());
+        QCOMPARE(model.rowCount(), 3);
+        q->cancel();
+        QCOMPARE(model.rowCount(), 2);
+    }
+
+    void missingFileOrTableIsAnErrorNotANewDatabase() {
+        Query q(QStringLiteral("QrEnte"));
+        q.setSql(QStringLiteral("Select * FROM Ente"));
+        q.setDatabaseName(m_years.root() + QStringLiteral("/data/1900"));
+        QVERIFY(!q.open());
+        QVERIFY(!QFile::exists(m_years.root() + QStringLiteral("/data/1900/tolv.sqlite")));
+        QVERIFY(m_db->exec(QStringLiteral("DROP TABLE Bilancio")));
+        Query b(QStringLiteral("QrBilancio"));
+        b.setSql(QStringLiteral("SELECT * FROM Bilancio"));
+        b.setDatabaseName(m_folder);
+        QVERIFY(!b.open());
+        QVERIFY(b.lastError().contains(QStringLiteral("Bilancio")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "data/connection.h"
+#include "data/yeardatabase.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// A throw-away installation folder with year databases made from the catalogue.
+class TempYears {
+public:
+    TempYears() { QVERIFY2(m_dir.isValid(), "no temporary folder"); }
+
+    QString root() const { return m_dir.path(); }
+    QString yearFolder(int year) const { return m_dir.path() + QStringLiteral("/data/%1").arg(year); }
+
+    // Creates data/<year>/ with its database; the test fails when it cannot.
+    QString makeYear(int year) {
+        QString error;
+        const QString folder = yearFolder(year);
+        if (!data::createYearDatabase(folder, &error))
+            qFatal("cannot make year %d: %s", year, qPrintable(error));
+        return folder;
+    }
+
+    // A connection of its own on a year, for checking what reached the file.
+    std::shared_ptr<data::Connection> inspect(int year, const QString& session = QStringLiteral("inspect")) {
+        QString error;
+        auto c = data::Connection::open(session, data::databaseFileIn(yearFolder(year)), &error);
+        if (!c)
+            qFatal("cannot open year %d: %s", year, qPrintable(error));
+        return c;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
