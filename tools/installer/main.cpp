@@ -32,6 +32,20 @@ int main(int argc, char** argv) {
         err << parser.helpText();
         return 2;
     }
+    // Every year asked for is read before anything is written.
+    QList<std::pair<int, int>> years;
+    for (const QString& spec : parser.values(synthetic)) {
+        const QStringList parts = spec.split(u':');
+        bool okYear = false, okWorks = false;
+        const int year = parts.value(0).toInt(&okYear);
+        const int works = parts.value(1).toInt(&okWorks);
+        if (parts.size() != 2 || !okYear || !okWorks) {
+            err << "tolvinstall: --synthetic vuole ANNO:OPERE, non " << spec << '\n';
+            return 2;
+        }
+        years.append({year, works});
+    }
+
     const QString destDir = parser.value(dest);
     QString error;
     QStringList log;
@@ -44,15 +58,7 @@ int main(int argc, char** argv) {
         err << "tolvinstall: " << error << '\n';
         return 1;
     }
-    for (const QString& spec : parser.values(synthetic)) {
-        const QStringList parts = spec.split(u':');
-        bool okYear = false, okWorks = false;
-        const int year = parts.value(0).toInt(&okYear);
-        const int works = parts.value(1).toInt(&okWorks);
-        if (parts.size() != 2 || !okYear || !okWorks) {
-            err << "tolvinstall: --synthetic vuole ANNO:OPERE, non " << spec << '\n';
-            return 2;
-        }
+    for (const auto& [year, works] : years) {
         QElapsedTimer timer;
         timer.start();
         if (!installer::makeSyntheticYear(destDir, year, works, &error)) {
