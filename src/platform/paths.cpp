@@ -68,8 +68,8 @@ QString Paths::archiveDir() {
 }
 
 QStringList Paths::fixedFolders() {
-    return {dataDir(), templateDir(), imagesDir(), backupDir(), statisticsDir(), mapsDir(), formsDir(),
-            archiveDir()};
+    return {dataDir(),       templateDir(), imagesDir(), backupDir(),
+            statisticsDir(), mapsDir(),     formsDir(),  archiveDir()};
 }
 
 QStringList Paths::yearFolders(const QString& year) {

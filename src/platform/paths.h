@@ -15,20 +15,20 @@ public:
     // An empty dir goes back to the program's folder.
     static void setInstallDir(const QString& dir);
 
-    static QString settingsFile();        // Tolv.ini
-    static QString dataDir();             // data
-    static QString yearDir(const QString& year);         // data/<year>
+    static QString settingsFile();               // Tolv.ini
+    static QString dataDir();                    // data
+    static QString yearDir(const QString& year); // data/<year>
     static QString yearDir(int year) { return yearDir(QString::number(year)); }
-    static QString templateDir();         // data/DbInit
+    static QString templateDir();                        // data/DbInit
     static QString textDir(const QString& year);         // data/<year>/Testo
     static QString webImagesDir(const QString& year);    // data/<year>/internet/images
     static QString labelledMapsDir(const QString& year); // data/<year>/internet/tolvjpg
-    static QString imagesDir();           // Images
-    static QString backupDir();           // BackUp
-    static QString statisticsDir();       // BackUp/statistiche
-    static QString mapsDir();             // Carte
-    static QString formsDir();            // Schede
-    static QString archiveDir();          // Archivio
+    static QString imagesDir();                          // Images
+    static QString backupDir();                          // BackUp
+    static QString statisticsDir();                      // BackUp/statistiche
+    static QString mapsDir();                            // Carte
+    static QString formsDir();                           // Schede
+    static QString archiveDir();                         // Archivio
 
     // The folders of an installation that exist whatever the year, in the order they are made.
     static QStringList fixedFolders();

@@ -58,9 +58,9 @@ private Q_SLOTS:
         QCOMPARE(leaves, 73);
 
         const QStringList sections = {
-            "Presentazione del programma",      "Elenco per priorità generale",
-            "Elenco per priorità di settore",   "Elenco per priorità di categoria",
-            "Lista annuale degli interventi",   "Articolazione finanziaria della lista annuale",
+            "Presentazione del programma",    "Elenco per priorità generale",
+            "Elenco per priorità di settore", "Elenco per priorità di categoria",
+            "Lista annuale degli interventi", "Articolazione finanziaria della lista annuale",
             "Lista dei beni da alienare"};
         for (int id = 139; id <= 145; ++id) {
             QVERIFY2(byId.contains(id), qPrintable(QString::number(id)));
@@ -75,7 +75,8 @@ private Q_SLOTS:
     }
 
     void settoriAreTheTopNodes() {
-        const auto r = rows(QStringLiteral("SELECT Id_Settore, Denominazione FROM Settori ORDER BY Id_Settore"));
+        const auto r =
+            rows(QStringLiteral("SELECT Id_Settore, Denominazione FROM Settori ORDER BY Id_Settore"));
         QCOMPARE(r.size(), 10);
         QCOMPARE(r[0][1].toString(), QStringLiteral("Relazione generale"));
         for (int id = 2; id <= 10; ++id) {
@@ -85,8 +86,8 @@ private Q_SLOTS:
     }
 
     void categoriesAreTheObservatoryCodes() {
-        const auto cats =
-            rows(QStringLiteral("SELECT Id_Categoria, Descrizione, Cod_Categoria1, Cod_Categoria, Id_Cat FROM Categorie"));
+        const auto cats = rows(QStringLiteral(
+            "SELECT Id_Categoria, Descrizione, Cod_Categoria1, Cod_Categoria, Id_Cat FROM Categorie"));
         QVERIFY(cats.size() >= 20);
         const QRegularExpression code(QStringLiteral("^A0[1-6][0-9]{2}$"));
         QSet<QString> codes;
@@ -107,13 +108,12 @@ private Q_SLOTS:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SubSettori WHERE Cod_Categoria IS NOT NULL AND "
                                       "Cod_Categoria NOT IN (SELECT Cod_Categoria FROM Categorie)")),
                  0);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SubSettori WHERE Catgoria <> substr(Cod_Categoria, 1, 3)")),
+        QCOMPARE(count(QStringLiteral(
+                     "SELECT COUNT(*) FROM SubSettori WHERE Catgoria <> substr(Cod_Categoria, 1, 3)")),
                  0);
     }
 
-    void oneSummaryRow() {
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RiepilogoScheda1")), 1);
-    }
+    void oneSummaryRow() { QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RiepilogoScheda1")), 1); }
 };
 
 QTEST_GUILESS_MAIN(TestLookupData)

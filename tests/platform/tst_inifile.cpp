@@ -33,29 +33,37 @@ private Q_SLOTS:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("expected");
         const QByteArray tolv("[DAVIDE]\r\ncdEnte=001\r\nNome=Alfa\r\nDenominazione=Comune\r\n");
-        QTest::newRow("plain") << tolv << "DAVIDE" << "cdEnte" << true << "001";
-        QTest::newRow("section and key in other case") << tolv << "davide" << "CDENTE" << true << "001";
+        QTest::newRow("plain") << tolv << "DAVIDE"
+                               << "cdEnte" << true << "001";
+        QTest::newRow("section and key in other case") << tolv << "davide"
+                                                       << "CDENTE" << true << "001";
         QTest::newRow("file in other case") << QByteArray("[Davide]\ncdente=410\n") << "DAVIDE"
                                             << "cdEnte" << true << "410";
         QTest::newRow("commas and quotes kept")
-            << QByteArray("[DAVIDE]\r\nNome=\"San Vito, dei Normanni\"; centro\r\n") << "DAVIDE" << "Nome" << true
-            << "\"San Vito, dei Normanni\"; centro";
-        QTest::newRow("blanks around trimmed") << QByteArray("[ DAVIDE ]\r\n  Nome  =  Alfa Beta  \r\n")
-                                               << "DAVIDE" << "Nome" << true << "Alfa Beta";
-        QTest::newRow("windows-1252 accents") << QByteArray("[DAVIDE]\r\nNome=Citt\xe0 di Forl\xec \x80\r\n")
-                                              << "DAVIDE" << "Nome" << true << "Città di Forlì €";
-        QTest::newRow("utf-8 accents") << QByteArray("[DAVIDE]\nNome=Citt\xc3\xa0 di Forl\xc3\xac\n") << "DAVIDE"
-                                       << "Nome" << true << "Città di Forlì";
-        QTest::newRow("utf-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF[DAVIDE]\nNome=Alfa\n")
-                                                    << "DAVIDE" << "Nome" << true << "Alfa";
-        QTest::newRow("empty value is present") << QByteArray("[DAVIDE]\ncdEnte=\n") << "DAVIDE" << "cdEnte"
-                                                << true << "";
-        QTest::newRow("first of two equal keys") << QByteArray("[DAVIDE]\ncdEnte=001\nCDENTE=002\n") << "DAVIDE"
-                                                 << "cdEnte" << true << "001";
-        QTest::newRow("key of another section") << QByteArray("[ALTRO]\ncdEnte=009\n[DAVIDE]\nNome=A\n")
-                                                << "DAVIDE" << "cdEnte" << false << "";
-        QTest::newRow("commented key") << QByteArray("[DAVIDE]\n;cdEnte=005\n") << "DAVIDE" << "cdEnte"
-                                       << false << "";
+            << QByteArray("[DAVIDE]\r\nNome=\"San Vito, dei Normanni\"; centro\r\n") << "DAVIDE"
+            << "Nome" << true << "\"San Vito, dei Normanni\"; centro";
+        QTest::newRow("blanks around trimmed")
+            << QByteArray("[ DAVIDE ]\r\n  Nome  =  Alfa Beta  \r\n") << "DAVIDE"
+            << "Nome" << true << "Alfa Beta";
+        QTest::newRow("windows-1252 accents")
+            << QByteArray("[DAVIDE]\r\nNome=Citt\xe0 di Forl\xec \x80\r\n") << "DAVIDE"
+            << "Nome" << true << "Città di Forlì €";
+        QTest::newRow("utf-8 accents")
+            << QByteArray("[DAVIDE]\nNome=Citt\xc3\xa0 di Forl\xc3\xac\n") << "DAVIDE"
+            << "Nome" << true << "Città di Forlì";
+        QTest::newRow("utf-8 with byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[DAVIDE]\nNome=Alfa\n") << "DAVIDE"
+            << "Nome" << true << "Alfa";
+        QTest::newRow("empty value is present") << QByteArray("[DAVIDE]\ncdEnte=\n") << "DAVIDE"
+                                                << "cdEnte" << true << "";
+        QTest::newRow("first of two equal keys")
+            << QByteArray("[DAVIDE]\ncdEnte=001\nCDENTE=002\n") << "DAVIDE"
+            << "cdEnte" << true << "001";
+        QTest::newRow("key of another section")
+            << QByteArray("[ALTRO]\ncdEnte=009\n[DAVIDE]\nNome=A\n") << "DAVIDE"
+            << "cdEnte" << false << "";
+        QTest::newRow("commented key") << QByteArray("[DAVIDE]\n;cdEnte=005\n") << "DAVIDE"
+                                       << "cdEnte" << false << "";
         QTest::newRow("last line without ending") << QByteArray("[DAVIDE]\r\nDatanno=2019") << "DAVIDE"
                                                   << "Datanno" << true << "2019";
         QTest::newRow("old mac endings") << QByteArray("[DAVIDE]\rcdEnte=001\rNome=Alfa\r") << "DAVIDE"
@@ -82,39 +90,54 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("rewrite Datanno, windows-1252 and CRLF kept")
-            << QByteArray("; Tolv\r\n[DAVIDE]\r\ncdEnte=001\r\nNome=Citt\xe0, \"vecchia\"\r\nDatanno=2019\r\n\r\n"
-                          "[ALTRO]\r\nx = 1 \r\n")
-            << "davide" << "DATANNO" << "2024"
-            << QByteArray("; Tolv\r\n[DAVIDE]\r\ncdEnte=001\r\nNome=Citt\xe0, \"vecchia\"\r\nDatanno=2024\r\n\r\n"
-                          "[ALTRO]\r\nx = 1 \r\n");
+            << QByteArray(
+                   "; Tolv\r\n[DAVIDE]\r\ncdEnte=001\r\nNome=Citt\xe0, \"vecchia\"\r\nDatanno=2019\r\n\r\n"
+                   "[ALTRO]\r\nx = 1 \r\n")
+            << "davide"
+            << "DATANNO"
+            << "2024"
+            << QByteArray(
+                   "; Tolv\r\n[DAVIDE]\r\ncdEnte=001\r\nNome=Citt\xe0, \"vecchia\"\r\nDatanno=2024\r\n\r\n"
+                   "[ALTRO]\r\nx = 1 \r\n");
         QTest::newRow("spelling and blanks of the line kept")
-            << QByteArray("[DAVIDE]\ncdEnte=001\nDATANNO =  2019   \n") << "DAVIDE" << "Datanno" << "2024"
-            << QByteArray("[DAVIDE]\ncdEnte=001\nDATANNO =  2024\n");
+            << QByteArray("[DAVIDE]\ncdEnte=001\nDATANNO =  2019   \n") << "DAVIDE"
+            << "Datanno"
+            << "2024" << QByteArray("[DAVIDE]\ncdEnte=001\nDATANNO =  2024\n");
         QTest::newRow("key added to its section, before the blank line")
             << QByteArray("[DAVIDE]\r\ncdEnte=001\r\nNome=Alfa\r\n\r\n[ALTRO]\r\nx=1\r\n") << "DAVIDE"
-            << "Datanno" << "2024"
+            << "Datanno"
+            << "2024"
             << QByteArray("[DAVIDE]\r\ncdEnte=001\r\nNome=Alfa\r\nDatanno=2024\r\n\r\n[ALTRO]\r\nx=1\r\n");
         QTest::newRow("key added after a last line without ending")
-            << QByteArray("[DAVIDE]\r\ncdEnte=001") << "DAVIDE" << "Datanno" << "2024"
-            << QByteArray("[DAVIDE]\r\ncdEnte=001\r\nDatanno=2024\r\n");
+            << QByteArray("[DAVIDE]\r\ncdEnte=001") << "DAVIDE"
+            << "Datanno"
+            << "2024" << QByteArray("[DAVIDE]\r\ncdEnte=001\r\nDatanno=2024\r\n");
         QTest::newRow("section appended, LF kept")
-            << QByteArray("[ALTRO]\nx=1\n") << "DAVIDE" << "Datanno" << "2024"
-            << QByteArray("[ALTRO]\nx=1\n[DAVIDE]\nDatanno=2024\n");
+            << QByteArray("[ALTRO]\nx=1\n") << "DAVIDE"
+            << "Datanno"
+            << "2024" << QByteArray("[ALTRO]\nx=1\n[DAVIDE]\nDatanno=2024\n");
         QTest::newRow("utf-8 file gets a utf-8 value")
-            << QByteArray("[DAVIDE]\nNome=Citt\xc3\xa0\n") << "DAVIDE" << "Nome" << "Forlì"
-            << QByteArray("[DAVIDE]\nNome=Forl\xc3\xac\n");
+            << QByteArray("[DAVIDE]\nNome=Citt\xc3\xa0\n") << "DAVIDE"
+            << "Nome"
+            << "Forlì" << QByteArray("[DAVIDE]\nNome=Forl\xc3\xac\n");
         QTest::newRow("windows-1252 file gets a windows-1252 value")
-            << QByteArray("[DAVIDE]\r\nNome=Citt\xe0\r\n") << "DAVIDE" << "Nome" << "Forlì"
-            << QByteArray("[DAVIDE]\r\nNome=Forl\xec\r\n");
+            << QByteArray("[DAVIDE]\r\nNome=Citt\xe0\r\n") << "DAVIDE"
+            << "Nome"
+            << "Forlì" << QByteArray("[DAVIDE]\r\nNome=Forl\xec\r\n");
         QTest::newRow("ascii file takes windows-1252")
-            << QByteArray("[DAVIDE]\r\nNome=Alfa\r\n") << "DAVIDE" << "Nome" << "Forlì"
-            << QByteArray("[DAVIDE]\r\nNome=Forl\xec\r\n");
+            << QByteArray("[DAVIDE]\r\nNome=Alfa\r\n") << "DAVIDE"
+            << "Nome"
+            << "Forlì" << QByteArray("[DAVIDE]\r\nNome=Forl\xec\r\n");
         QTest::newRow("ascii file takes utf-8 for what windows-1252 lacks")
-            << QByteArray("[DAVIDE]\r\nNome=Alfa\r\n") << "DAVIDE" << "Nome" << "Łódź"
-            << QByteArray("[DAVIDE]\r\nNome=\xc5\x81\xc3\xb3" "d\xc5\xba\r\n");
+            << QByteArray("[DAVIDE]\r\nNome=Alfa\r\n") << "DAVIDE"
+            << "Nome"
+            << "Łódź"
+            << QByteArray("[DAVIDE]\r\nNome=\xc5\x81\xc3\xb3"
+                          "d\xc5\xba\r\n");
         QTest::newRow("byte-order mark kept")
-            << QByteArray("\xEF\xBB\xBF[DAVIDE]\r\nDatanno=2019\r\n") << "DAVIDE" << "Datanno" << "2020"
-            << QByteArray("\xEF\xBB\xBF[DAVIDE]\r\nDatanno=2020\r\n");
+            << QByteArray("\xEF\xBB\xBF[DAVIDE]\r\nDatanno=2019\r\n") << "DAVIDE"
+            << "Datanno"
+            << "2020" << QByteArray("\xEF\xBB\xBF[DAVIDE]\r\nDatanno=2020\r\n");
     }
     void writesOnlyTheKey() {
         QFETCH(QByteArray, before);
@@ -156,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(ini.load());
         QCOMPARE(ini.encoding(), IniFile::Encoding::Cp1252);
         QString error;
-        QVERIFY(!ini.setValue(QStringLiteral("DAVIDE"), QStringLiteral("Nome"), QStringLiteral("Łódź"), &error));
+        QVERIFY(
+            !ini.setValue(QStringLiteral("DAVIDE"), QStringLiteral("Nome"), QStringLiteral("Łódź"), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!ini.setValue(QStringLiteral("DAVIDE"), QStringLiteral("Nome"), QStringLiteral("a\r\nb=c")));
         QVERIFY(!ini.setValue(QStringLiteral("DAVIDE"), QStringLiteral("a=b"), QStringLiteral("x")));
@@ -180,7 +204,9 @@ private Q_SLOTS:
         QVERIFY(!lossless);
 
         QCOMPARE(platform::decodeUtf8OrCp1252("Citt\xc3\xa0"), QStringLiteral("Città"));
-        QCOMPARE(platform::decodeUtf8OrCp1252("\xEF\xBB\xBF" "Citt\xc3\xa0"), QStringLiteral("Città"));
+        QCOMPARE(platform::decodeUtf8OrCp1252("\xEF\xBB\xBF"
+                                              "Citt\xc3\xa0"),
+                 QStringLiteral("Città"));
         QCOMPARE(platform::decodeUtf8OrCp1252("Citt\xe0"), QStringLiteral("Città"));
         // A sequence cut short at the end is not UTF-8.
         QCOMPARE(platform::decodeUtf8OrCp1252("Citt\xc3"), QStringLiteral("CittÃ"));

@@ -35,24 +35,31 @@ private Q_SLOTS:
         QCOMPARE(Paths::settingsFile(), QStringLiteral("/opt/tolv/Tolv.ini"));
         QCOMPARE(Paths::yearDir(2024), QStringLiteral("/opt/tolv/data/2024"));
         QCOMPARE(Paths::textDir(QStringLiteral("2024")), QStringLiteral("/opt/tolv/data/2024/Testo"));
-        QCOMPARE(Paths::webImagesDir(QStringLiteral("2024")), QStringLiteral("/opt/tolv/data/2024/internet/images"));
+        QCOMPARE(Paths::webImagesDir(QStringLiteral("2024")),
+                 QStringLiteral("/opt/tolv/data/2024/internet/images"));
         QCOMPARE(Paths::labelledMapsDir(QStringLiteral("2024")),
                  QStringLiteral("/opt/tolv/data/2024/internet/tolvjpg"));
         QCOMPARE(Paths::fixedFolders(),
-                 QStringList({"/opt/tolv/data", "/opt/tolv/data/DbInit", "/opt/tolv/Images", "/opt/tolv/BackUp",
-                              "/opt/tolv/BackUp/statistiche", "/opt/tolv/Carte", "/opt/tolv/Schede",
-                              "/opt/tolv/Archivio"}));
+                 QStringList({"/opt/tolv/data", "/opt/tolv/data/DbInit", "/opt/tolv/Images",
+                              "/opt/tolv/BackUp", "/opt/tolv/BackUp/statistiche", "/opt/tolv/Carte",
+                              "/opt/tolv/Schede", "/opt/tolv/Archivio"}));
     }
 
     void resolveExisting_data() {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("found");
-        QTest::newRow("exact") << "data/2020/Testo/Rel1.RTF" << "data/2020/Testo/Rel1.RTF";
-        QTest::newRow("file in other case") << "data/2020/Testo/Rel139.RTF" << "data/2020/Testo/rel139.rtf";
-        QTest::newRow("folders in other case") << "Data/2020/TESTO/REL1.rtf" << "data/2020/Testo/Rel1.RTF";
-        QTest::newRow("folder only") << "IMAGES" << "Images";
-        QTest::newRow("missing file") << "data/2020/Testo/Rel2.RTF" << "data/2020/Testo/Rel2.RTF";
-        QTest::newRow("missing folder") << "data/2019/testo/rel1.rtf" << "data/2019/testo/rel1.rtf";
+        QTest::newRow("exact") << "data/2020/Testo/Rel1.RTF"
+                               << "data/2020/Testo/Rel1.RTF";
+        QTest::newRow("file in other case") << "data/2020/Testo/Rel139.RTF"
+                                            << "data/2020/Testo/rel139.rtf";
+        QTest::newRow("folders in other case") << "Data/2020/TESTO/REL1.rtf"
+                                               << "data/2020/Testo/Rel1.RTF";
+        QTest::newRow("folder only") << "IMAGES"
+                                     << "Images";
+        QTest::newRow("missing file") << "data/2020/Testo/Rel2.RTF"
+                                      << "data/2020/Testo/Rel2.RTF";
+        QTest::newRow("missing folder") << "data/2019/testo/rel1.rtf"
+                                        << "data/2019/testo/rel1.rtf";
     }
     void resolveExisting() {
         QFETCH(QString, asked);
