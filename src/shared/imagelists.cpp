@@ -9,7 +9,7 @@ namespace shared {
 
 namespace {
 
-// A style picture laid on a white 16 x 16 square, like the original image lists.
+// A style picture laid on a white 16 x 16 square.
 QIcon onWhite(QStyle::StandardPixmap which) {
     QPixmap out(16, 16);
     out.fill(Qt::white);

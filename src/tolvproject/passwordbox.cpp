@@ -74,12 +74,17 @@ TFrmPassWord::TFrmPassWord(TolvProjectApp& app) : m_app(app) {
 
     QFrame* middle = panel(this);
     auto* grid = new QGridLayout(middle);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setColumnStretch(0, 1);
     // Letters only (and the grave accent), also when pasted; at most the width of the stored field.
     const auto* letters = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z`]*")), this);
     auto addRow = [&](int row, const QString& caption, const QString& name) {
         auto* label = new QLabel(caption, middle);
         label->setFont(pixelFont(11, false));
         label->setStyleSheet(QStringLiteral("color: navy;"));
+        // The captions keep their runs of blanks; what does not fit beside the edit is cut.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* edit = new QLineEdit(middle);
         edit->setObjectName(name);
         edit->setFixedWidth(169);
