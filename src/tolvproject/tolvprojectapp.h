@@ -7,9 +7,17 @@ namespace platform {
 class Prompts;
 }
 
+namespace shared {
+class TFrmEnte;
+class TFrmResponsabile;
+class TFrmZone;
+} // namespace shared
+
 namespace tolvproject {
 
 class TFrmModuloDati;
+class TFrmConsiglieri;
+class TFrmUfficio;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -29,6 +37,11 @@ public:
 
     // The forms, in the order they are created.
     std::unique_ptr<TFrmModuloDati> FrmModuloDati;
+    std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
+    std::unique_ptr<TFrmUfficio> FrmUfficio;
+    std::unique_ptr<shared::TFrmEnte> FrmEnte;
+    std::unique_ptr<shared::TFrmZone> FrmZone;
+    std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
 
 private:
     platform::Prompts& m_prompts;
