@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -130,6 +131,13 @@ std::shared_ptr<Connection> Connection::create(const QString& file, QString* err
 
 QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+sqlite3* Connection::handle() const {
+    const QVariant h = database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 bool Connection::begin(QString* error) {
