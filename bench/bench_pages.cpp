@@ -32,8 +32,12 @@ public:
     std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
         return initial;
     }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override { return m_file; }
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
+        return m_file;
+    }
     std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
     int exec(QDialog&) override { return QDialog::Rejected; }
 
@@ -46,13 +50,17 @@ struct Row {
 };
 
 Row rowOf(int i) {
-    return {QStringLiteral("Viabilità:"), QStringLiteral("Viabilità interna"),
-            QStringLiteral("Rifacimento della pavimentazione stradale"), QStringLiteral("di via Roma, tratto %1").arg(i),
-            QStringLiteral("Manutenzione"), QStringLiteral("Esecutiva"), QStringLiteral("%1").arg(1000 + i * 37)};
+    return {QStringLiteral("Viabilità:"),
+            QStringLiteral("Viabilità interna"),
+            QStringLiteral("Rifacimento della pavimentazione stradale"),
+            QStringLiteral("di via Roma, tratto %1").arg(i),
+            QStringLiteral("Manutenzione"),
+            QStringLiteral("Esecutiva"),
+            QStringLiteral("%1").arg(1000 + i * 37)};
 }
 
-const char* const kHeads[] = {"Settore", "Denominazione dell'opera", "Tipo di opera", "Progettazione",
-                              "di priorità", "Fonti di finanziamento", "Spesa prevista"};
+const char* const kHeads[] = {"Settore",     "Denominazione dell'opera", "Tipo di opera", "Progettazione",
+                              "di priorità", "Fonti di finanziamento",   "Spesa prevista"};
 const int kHeadX[] = {500, 1910, 3320, 3940, 4460, 5020, 5920};
 const int kHeadW[] = {1410, 1410, 620, 520, 560, 900, 740};
 const QString kFooter =
@@ -110,7 +118,9 @@ struct Plain {
     int width(const QString& t) { return qRound(fm->horizontalAdvance(t)); }
     void centred(int x0, int w, int y, const QString& t) { text(X(x0) + (X(w) - width(t)) / 2, Y(y), t); }
     void right(int xr, int y, const QString& t) { text(X(xr) - width(t), Y(y), t); }
-    void box(int x1, int y1, int x2, int y2) { p.drawRect(QRectF(X(x1), Y(y1), X(x2) - X(x1), Y(y2) - Y(y1))); }
+    void box(int x1, int y1, int x2, int y2) {
+        p.drawRect(QRectF(X(x1), Y(y1), X(x2) - X(x1), Y(y2) - Y(y1)));
+    }
     void line(int x1, int y1, int x2, int y2) { p.drawLine(QLineF(X(x1), Y(y1), X(x2), Y(y2))); }
 
     void page(int pageNo) {
@@ -163,7 +173,8 @@ int main(int argc, char** argv) {
         qFatal("%s", qPrintable(error));
     {
         auto db = data::Connection::open(QStringLiteral("bench"), data::databaseFileIn(year), &error);
-        db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('123', 'Comune', 'Esempio')"));
+        db->exec(QStringLiteral(
+            "INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('123', 'Comune', 'Esempio')"));
     }
     SaveTo prompts(dir.filePath(QStringLiteral("engine.pdf")));
     tolvproject::TFrmModuloDati dm(prompts, [] { return QStringLiteral("123"); });
@@ -172,7 +183,8 @@ int main(int argc, char** argv) {
     if (!dm.Inizializza_Database())
         qFatal("cannot open the year");
 
-    std::vector<std::shared_ptr<platform::PrinterDriver>> printers{std::make_shared<platform::VirtualPdfPrinter>(prompts)};
+    std::vector<std::shared_ptr<platform::PrinterDriver>> printers{
+        std::make_shared<platform::VirtualPdfPrinter>(prompts)};
     platform::PrinterRegistry registry(std::move(printers), platform::virtualPdfPrinterName());
     platform::Printer printer(registry);
     tolvproject::ReportState state;
@@ -194,7 +206,8 @@ int main(int argc, char** argv) {
     const BenchResult viaPainter = timeIt(runs, [&] {
         QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
         writer.setResolution(600);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::white);
@@ -209,7 +222,8 @@ int main(int argc, char** argv) {
     report(QStringLiteral("engine on the PDF printer, %1 framed pages of 7 rows").arg(pages), viaEngine);
     report(QStringLiteral("plain QPainter on QPdfWriter, %1 pages").arg(pages), viaPainter);
     QTextStream out(stdout);
-    out << QStringLiteral("engine: %1 pages/s; plain: %2 pages/s; engine/plain time ratio %3 (target <= 1.10)\n")
+    out << QStringLiteral(
+               "engine: %1 pages/s; plain: %2 pages/s; engine/plain time ratio %3 (target <= 1.10)\n")
                .arg(pages / (viaEngine.medianMs / 1000), 0, 'f', 0)
                .arg(pages / (viaPainter.medianMs / 1000), 0, 'f', 0)
                .arg(viaEngine.medianMs / viaPainter.medianMs, 0, 'f', 3);

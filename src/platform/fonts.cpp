@@ -17,8 +17,8 @@ struct Substitute {
 QList<Substitute> substitutes() {
     const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")};
     const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    const QStringList narrow{QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed"),
-                             QStringLiteral("Liberation Sans")};
+    const QStringList narrow{QStringLiteral("Liberation Sans Narrow"),
+                             QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("Liberation Sans")};
     const QStringList mono{QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")};
     return {
         {"Times New Roman", serif},

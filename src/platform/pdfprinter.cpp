@@ -14,13 +14,15 @@ namespace platform {
 
 class PdfJob : public PrintJob {
 public:
-    PdfJob(VirtualPdfPrinter& printer, const JobSettings& settings) : m_printer(printer), m_title(settings.title) {
+    PdfJob(VirtualPdfPrinter& printer, const JobSettings& settings)
+        : m_printer(printer), m_title(settings.title) {
         // The file is written aside and only moved where the user says once the job is complete, as a
         // printer driver would: a job dropped half-way leaves no file behind.
         m_file = m_dir.filePath(QStringLiteral("job.pdf"));
         m_writer = std::make_unique<QPdfWriter>(m_file);
         m_writer->setResolution(VirtualPdfPrinter::Resolution);
-        m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), settings.orientation, QMarginsF(0, 0, 0, 0)));
+        m_writer->setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), settings.orientation, QMarginsF(0, 0, 0, 0)));
         m_writer->setTitle(settings.title);
         m_writer->setCreator(printer.name());
     }
@@ -39,10 +41,11 @@ public:
             m_error = QStringLiteral("Il file PDF non è stato scritto");
             return false;
         }
-        const QString offered = QDir(m_printer.folder()).filePath(VirtualPdfPrinter::offeredFileName(m_title));
-        const std::optional<QString> target = m_printer.m_prompts.saveFileName(
-            QStringLiteral("%1 - Salva il file PDF").arg(m_printer.name()), offered,
-            QStringLiteral("File PDF (*.pdf)"));
+        const QString offered =
+            QDir(m_printer.folder()).filePath(VirtualPdfPrinter::offeredFileName(m_title));
+        const std::optional<QString> target =
+            m_printer.m_prompts.saveFileName(QStringLiteral("%1 - Salva il file PDF").arg(m_printer.name()),
+                                             offered, QStringLiteral("File PDF (*.pdf)"));
         if (!target || target->isEmpty())
             return false; // cancelled: nothing to report
         // The save dialog has already asked before replacing a file.
@@ -67,7 +70,8 @@ private:
     std::unique_ptr<QPdfWriter> m_writer;
 };
 
-VirtualPdfPrinter::VirtualPdfPrinter(Prompts& prompts, const QString& name) : m_prompts(prompts), m_name(name) {
+VirtualPdfPrinter::VirtualPdfPrinter(Prompts& prompts, const QString& name)
+    : m_prompts(prompts), m_name(name) {
     m_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir())
         m_folder = QDir::homePath();

@@ -141,7 +141,7 @@ void Printer::setFontUnderline(bool on) {
 }
 
 void Printer::setPenWidth(int width) {
-    // A width of 0 still draws one pixel, as on the printer canvas of the original.
+    // A width of 0 still draws one pixel: the reports count on a visible line.
     m_pen.setWidth(qMax(1, width));
     m_shapeDirty = true;
 }

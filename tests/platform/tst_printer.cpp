@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,15 @@ private Q_SLOTS:
             m_laser, std::make_shared<RecordingPrinter>(QStringLiteral("Ufficio"), 600),
             std::make_shared<platform::VirtualPdfPrinter>(m_prompts)};
         m_registry = std::make_unique<PrinterRegistry>(std::move(printers), QStringLiteral("Laser"));
+    }
+
+    void machinePrintersEndWithThePdfPrinter() {
+        auto machine = PrinterRegistry::forThisMachine(m_prompts);
+        QCOMPARE(machine->printerNames().last(), platform::virtualPdfPrinterName());
+        // The system's default printer is the program's default at start; without one, the PDF printer.
+        const QString system = QPrinterInfo::defaultPrinterName();
+        QCOMPARE(machine->defaultName(), system.isEmpty() ? platform::virtualPdfPrinterName() : system);
+        QCOMPARE(machine->currentName(), machine->defaultName());
     }
 
     void textIsPlacedByTheTopLeftOfItsCell() {
@@ -115,11 +125,16 @@ private Q_SLOTS:
     void fontsMapToInstalledFamilies_data() {
         QTest::addColumn<QString>("face");
         QTest::addColumn<QString>("family");
-        QTest::newRow("Times New Roman") << "Times New Roman" << "Liberation Serif";
-        QTest::newRow("Arial") << "Arial" << "Liberation Sans";
-        QTest::newRow("the reports' screen face") << "Ms San Serif" << "Liberation Sans";
-        QTest::newRow("condensed") << "Abadi MT Condensed Light" << "Liberation Sans Narrow";
-        QTest::newRow("Courier New") << "Courier New" << "Liberation Mono";
+        QTest::newRow("Times New Roman") << "Times New Roman"
+                                         << "Liberation Serif";
+        QTest::newRow("Arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("the reports' screen face") << "Ms San Serif"
+                                                  << "Liberation Sans";
+        QTest::newRow("condensed") << "Abadi MT Condensed Light"
+                                   << "Liberation Sans Narrow";
+        QTest::newRow("Courier New") << "Courier New"
+                                     << "Liberation Mono";
     }
     void fontsMapToInstalledFamilies() {
         QFETCH(QString, face);
@@ -188,11 +203,16 @@ private Q_SLOTS:
     void offeredFileName_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("with .pdf") << "c123tolv2017.pdf" << "c123tolv2017.pdf";
-        QTest::newRow("upper case") << "Carte.PDF" << "Carte.PDF";
-        QTest::newRow("without") << "Schede dei progetti lista annuale" << "Schede dei progetti lista annuale.pdf";
-        QTest::newRow("slashes") << "Settore 1/2: prova" << "Settore 1_2_ prova.pdf";
-        QTest::newRow("empty") << "" << "documento.pdf";
+        QTest::newRow("with .pdf") << "c123tolv2017.pdf"
+                                   << "c123tolv2017.pdf";
+        QTest::newRow("upper case") << "Carte.PDF"
+                                    << "Carte.PDF";
+        QTest::newRow("without") << "Schede dei progetti lista annuale"
+                                 << "Schede dei progetti lista annuale.pdf";
+        QTest::newRow("slashes") << "Settore 1/2: prova"
+                                 << "Settore 1_2_ prova.pdf";
+        QTest::newRow("empty") << ""
+                               << "documento.pdf";
     }
     void offeredFileName() {
         QFETCH(QString, title);

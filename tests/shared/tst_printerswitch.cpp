@@ -32,16 +32,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chosen"); // "Imposta stampante"; empty: none
         QTest::addColumn<QString>("during"); // the printer a job begun inside the switch goes to
         QTest::addColumn<int>("switchesAtStart");
-        QTest::addColumn<QString>("after");  // default and current printer after the switch
+        QTest::addColumn<QString>("after"); // default and current printer after the switch
 
         const QStringList three{QStringLiteral("Laser"), kPdf, QStringLiteral("Ufficio")};
-        QTest::newRow("from the default") << three << "Laser" << "" << kPdf << 1 << "Laser";
-        QTest::newRow("from the first printer") << three << "Ufficio" << "Laser" << kPdf << 1 << "Laser";
+        QTest::newRow("from the default") << three << "Laser"
+                                          << "" << kPdf << 1 << "Laser";
+        QTest::newRow("from the first printer") << three << "Ufficio"
+                                                << "Laser" << kPdf << 1 << "Laser";
         // A printer chosen for the run becomes the default afterwards.
-        QTest::newRow("from a chosen printer") << three << "Laser" << "Ufficio" << kPdf << 1 << "Ufficio";
-        QTest::newRow("already the PDF printer") << three << "doPDF v7" << "" << kPdf << 0 << kPdf;
-        QTest::newRow("no PDF printer") << QStringList{"Laser", "Ufficio"} << "Laser" << "" << "Laser" << 0
-                                        << "Laser";
+        QTest::newRow("from a chosen printer") << three << "Laser"
+                                               << "Ufficio" << kPdf << 1 << "Ufficio";
+        QTest::newRow("already the PDF printer") << three << "doPDF v7"
+                                                 << "" << kPdf << 0 << kPdf;
+        QTest::newRow("no PDF printer") << QStringList{"Laser", "Ufficio"} << "Laser"
+                                        << ""
+                                        << "Laser" << 0 << "Laser";
     }
     void protocol() {
         QFETCH(QStringList, printers);

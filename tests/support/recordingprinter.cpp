@@ -107,7 +107,8 @@ public:
         d.imageSize = pixmap.size();
         add(d);
     }
-    void drawImage(const QRectF& rect, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override {
+    void drawImage(const QRectF& rect, const QImage& image, const QRectF&,
+                   Qt::ImageConversionFlags) override {
         Drawn d = make(Drawn::Kind::Image);
         d.rect = rect;
         d.imageSize = image.size();
@@ -145,18 +146,28 @@ QPaintEngine* RecordingPaintDevice::paintEngine() const {
 
 int RecordingPaintDevice::metric(PaintDeviceMetric metric) const {
     switch (metric) {
-    case PdmWidth: return m_pixels.width();
-    case PdmHeight: return m_pixels.height();
-    case PdmWidthMM: return qRound(m_pixels.width() * 25.4 / m_dpiX);
-    case PdmHeightMM: return qRound(m_pixels.height() * 25.4 / m_dpiY);
-    case PdmNumColors: return INT_MAX;
-    case PdmDepth: return 32;
+    case PdmWidth:
+        return m_pixels.width();
+    case PdmHeight:
+        return m_pixels.height();
+    case PdmWidthMM:
+        return qRound(m_pixels.width() * 25.4 / m_dpiX);
+    case PdmHeightMM:
+        return qRound(m_pixels.height() * 25.4 / m_dpiY);
+    case PdmNumColors:
+        return INT_MAX;
+    case PdmDepth:
+        return 32;
     case PdmDpiX:
-    case PdmPhysicalDpiX: return m_dpiX;
+    case PdmPhysicalDpiX:
+        return m_dpiX;
     case PdmDpiY:
-    case PdmPhysicalDpiY: return m_dpiY;
-    case PdmDevicePixelRatio: return 1;
-    case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+    case PdmPhysicalDpiY:
+        return m_dpiY;
+    case PdmDevicePixelRatio:
+        return 1;
+    case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
     }
     return 0;
 }
@@ -196,7 +207,8 @@ private:
 RecordingPrinter::RecordingPrinter(const QString& name, int dpiX, int dpiY)
     : m_name(name), m_dpiX(dpiX), m_dpiY(dpiY > 0 ? dpiY : dpiX) {}
 
-std::unique_ptr<platform::PrintJob> RecordingPrinter::startJob(const platform::JobSettings& settings, QString* error) {
+std::unique_ptr<platform::PrintJob> RecordingPrinter::startJob(const platform::JobSettings& settings,
+                                                               QString* error) {
     if (refuseJobs) {
         if (error)
             *error = QStringLiteral("la stampante %1 non risponde").arg(m_name);

@@ -18,12 +18,12 @@ class RecordingEngine;
 struct Drawn {
     enum class Kind { Text, Rect, Line, Path, Ellipse, Image, Polygon };
     Kind kind = Kind::Text;
-    QString text;    // Text
-    QRectF rect;     // Text: its cell (left, top of the cell, advance width, ascent + descent); others: bounds
-    QLineF line;     // Line
-    QFont font;      // Text: the font as drawn (sized for the device)
+    QString text; // Text
+    QRectF rect;  // Text: its cell (left, top of the cell, advance width, ascent + descent); others: bounds
+    QLineF line;  // Line
+    QFont font;   // Text: the font as drawn (sized for the device)
     qreal ascent = 0;
-    QPen pen;        // the painter's pen and brush when drawn
+    QPen pen; // the painter's pen and brush when drawn
     QBrush brush;
     QSize imageSize; // Image
 
@@ -81,12 +81,13 @@ public:
 
     QString name() const override { return m_name; }
     QSize resolution() const override { return {m_dpiX, m_dpiY}; }
-    std::unique_ptr<platform::PrintJob> startJob(const platform::JobSettings& settings, QString* error) override;
+    std::unique_ptr<platform::PrintJob> startJob(const platform::JobSettings& settings,
+                                                 QString* error) override;
 
     // Every job begun, in order; a job's pages are filled in as it ends or is dropped.
     QList<std::shared_ptr<RecordedJob>> jobs;
-    bool refuseJobs = false;  // startJob fails
-    int failNewPageAt = 0;    // the new page that would become this page number fails (0: never)
+    bool refuseJobs = false; // startJob fails
+    int failNewPageAt = 0;   // the new page that would become this page number fails (0: never)
 
     const RecordedJob& lastJob() const { return *jobs.last(); }
 

@@ -59,7 +59,8 @@ class TestPageEngine : public QObject {
         m_p600 = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
         m_p300 = std::make_shared<RecordingPrinter>(QStringLiteral("Laser 300"), 300);
         std::vector<std::shared_ptr<platform::PrinterDriver>> printers{m_p600, m_p300};
-        for (auto [name, x, y] : {std::tuple{"P1200", 1200, 1200}, {"P301", 301, 301}, {"P1000x500", 1000, 500}})
+        for (auto [name, x, y] :
+             {std::tuple{"P1200", 1200, 1200}, {"P301", 301, 301}, {"P1000x500", 1000, 500}})
             printers.push_back(std::make_shared<RecordingPrinter>(QString::fromLatin1(name), x, y));
         if (pdf)
             printers.push_back(pdf);
@@ -74,8 +75,8 @@ class TestPageEngine : public QObject {
     }
 
     QVariant indice(int idSubSettore) {
-        return m_years.inspect(2017)->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_subSettore=:i"),
-                                             {{"i", idSubSettore}});
+        return m_years.inspect(2017)->scalar(
+            QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_subSettore=:i"), {{"i", idSubSettore}});
     }
 
     // Draws in a job of its own on the current printer and gives back its one page.
@@ -97,8 +98,9 @@ private Q_SLOTS:
         platform::installFontSubstitutes();
         m_years.makeYear(2017);
         auto db = m_years.inspect(2017);
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
-                                        "('123', 'Comune', 'Esempio'), ('410', 'Consorzio ASI', 'Zona Nord')")));
+        QVERIFY(
+            db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
+                                    "('123', 'Comune', 'Esempio'), ('410', 'Consorzio ASI', 'Zona Nord')")));
         QVERIFY(db->exec(QStringLiteral(
             "INSERT OR REPLACE INTO SubSettori (Id_subSettore, Id_settore, Denominazione, Indice) VALUES "
             "(18, 4, 'Relazione sul settore', 0), (139, 1, 'Presentazione del programma', 0), "
@@ -209,8 +211,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("idEnte");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("arms");
-        QTest::newRow("with arms") << "123" << "Comune di Esempio" << true;
-        QTest::newRow("body 410, no arms file") << "410" << "Consorzio ASI: Zona Nord" << false;
+        QTest::newRow("with arms") << "123"
+                                   << "Comune di Esempio" << true;
+        QTest::newRow("body 410, no arms file") << "410"
+                                                << "Consorzio ASI: Zona Nord" << false;
     }
     void programmeCover() {
         QFETCH(QString, idEnte);
@@ -242,9 +246,11 @@ private Q_SLOTS:
         };
         const QList<Line> lines{
             {name, 1050, QStringLiteral("Liberation Serif"), 20},
-            {QStringLiteral("Programma triennale delle opere pubbliche"), 2100, QStringLiteral("Liberation Serif"), 30},
+            {QStringLiteral("Programma triennale delle opere pubbliche"), 2100,
+             QStringLiteral("Liberation Serif"), 30},
             {QStringLiteral("anno 2017"), 2500, QStringLiteral("Liberation Sans"), 10},
-            {QStringLiteral("Triennio di riferimento 2017 - 2019"), 4300, QStringLiteral("Liberation Sans"), 10},
+            {QStringLiteral("Triennio di riferimento 2017 - 2019"), 4300, QStringLiteral("Liberation Sans"),
+             10},
         };
         QCOMPARE(page.texts().size(), lines.size());
         for (const Line& l : lines) {
@@ -276,7 +282,8 @@ private Q_SLOTS:
         const QList<Drawn> rules = page.all(Drawn::Kind::Line);
         QCOMPARE(rules.size(), 4);
         for (int i = 0; i < 4; ++i) {
-            QCOMPARE(rules[i].line, QLineF(3580, QList{1200, 1300, 2700, 2800}[i], 6600, QList{1200, 1300, 2700, 2800}[i]));
+            QCOMPARE(rules[i].line,
+                     QLineF(3580, QList{1200, 1300, 2700, 2800}[i], 6600, QList{1200, 1300, 2700, 2800}[i]));
             QCOMPARE(rules[i].pen.color(), QColor(Qt::black));
         }
         struct Line {
@@ -285,8 +292,8 @@ private Q_SLOTS:
             int points;
         };
         for (const Line& l : QList<Line>{{QStringLiteral("Comune di Esempio"), 900, 12},
-                                          {m_state.TitoloSezione, 1900, 14},
-                                          {QStringLiteral("Triennio di riferimento 2017 - 2019"), 3000, 10}}) {
+                                         {m_state.TitoloSezione, 1900, 14},
+                                         {QStringLiteral("Triennio di riferimento 2017 - 2019"), 3000, 10}}) {
             const Drawn* t = page.text(l.text);
             QVERIFY2(t, qPrintable(l.text));
             QCOMPARE(t->top(), l.top);
@@ -296,7 +303,8 @@ private Q_SLOTS:
         }
 
         // A second cover in a row adds one more; a title wider than the band starts left of it.
-        m_state.TitoloSezione = QStringLiteral("Articolazione finanziaria della lista annuale dei lavori pubblici");
+        m_state.TitoloSezione =
+            QStringLiteral("Articolazione finanziaria della lista annuale dei lavori pubblici");
         const RecordedPage second = drawn([&] { m_engine->PrnCopertinaSettore(); });
         QCOMPARE(m_state.ContaPagine, 6);
         const Drawn* wide = second.text(m_state.TitoloSezione);
@@ -317,7 +325,10 @@ private Q_SLOTS:
         QVERIFY(!m_engine->SegnaIndice());
         QCOMPARE(indice(18).toInt(), 0);
         QCOMPARE(indice(140).toInt(), 8);
-        QCOMPARE(m_years.inspect(2017)->scalar(QStringLiteral("SELECT COUNT(*) FROM SubSettori WHERE Indice>0")).toInt(), 1);
+        QCOMPARE(m_years.inspect(2017)
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM SubSettori WHERE Indice>0"))
+                     .toInt(),
+                 1);
 
         // A closed table is a failure of the printout.
         dm().QrSubSettori.close();
@@ -345,18 +356,21 @@ private Q_SLOTS:
         QFETCH(int, contaPagine);
         m_state.ContaPagine = 99;
         m_prompts.inputAnswers = {answer};
-        QCOMPARE(m_engine->askPageNumbering(QStringLiteral("Numerazione da riportare nella prima pagina")), accepted);
+        QCOMPARE(m_engine->askPageNumbering(QStringLiteral("Numerazione da riportare nella prima pagina")),
+                 accepted);
         QCOMPARE(m_state.ContaPagine, contaPagine);
         QCOMPARE(m_prompts.shown[0].title, QStringLiteral("Numerazione pagine da stampare"));
         QCOMPARE(m_prompts.shown[0].text, QStringLiteral("Numerazione da riportare nella prima pagina"));
         if (!accepted)
-            QCOMPARE(m_prompts.messages().value(0), QStringLiteral("'%1' is not a valid integer value").arg(*answer));
+            QCOMPARE(m_prompts.messages().value(0),
+                     QStringLiteral("'%1' is not a valid integer value").arg(*answer));
     }
 
     void menuEntries() {
         // Only a sector prints a sector cover.
-        for (const shared::SectorNode* n : {static_cast<const shared::SectorNode*>(nullptr), &node("Relazione generale"),
-                                            &node("Depuratori"), &shared::sectorTree()[2]}) {
+        for (const shared::SectorNode* n :
+             {static_cast<const shared::SectorNode*>(nullptr), &node("Relazione generale"),
+              &node("Depuratori"), &shared::sectorTree()[2]}) {
             m_prompts.shown.clear();
             QVERIFY(!m_engine->printSectorCover(n));
             QCOMPARE(m_prompts.shown.size(), 1);
@@ -466,7 +480,8 @@ private Q_SLOTS:
             if (left)
                 QVERIFY2(near(l, *left), qPrintable(QStringLiteral("%1 left %2").arg(first).arg(l)));
             if (middle)
-                QVERIFY2(near((l + r) / 2, *middle), qPrintable(QStringLiteral("%1 centre %2").arg(first).arg((l + r) / 2)));
+                QVERIFY2(near((l + r) / 2, *middle),
+                         qPrintable(QStringLiteral("%1 centre %2").arg(first).arg((l + r) / 2)));
             if (right)
                 QVERIFY2(near(r, *right), qPrintable(QStringLiteral("%1 right %2").arg(first).arg(r)));
         };

@@ -18,7 +18,7 @@ namespace {
 const QString kSans = QStringLiteral("Arial");
 const QString kSerif = QStringLiteral("Times New Roman");
 
-// A whole number as the original's conversion read it: leading blanks, an optional sign, then digits only.
+// A whole number as the page-number box has always taken it: leading blanks, an optional sign, digits only.
 std::optional<int> wholeNumber(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text.at(i) == u' ')
@@ -71,7 +71,7 @@ void PageEngine::textAt(int x, int y, const QString& text) const {
 }
 
 void PageEngine::textCentred(int x0, int w, int y, const QString& text) const {
-    // C++ division truncates toward zero like the original's div, so a text wider than w starts left of x0.
+    // Integer division truncates toward zero, so a text wider than w starts left of x0.
     m_printer.textOut(X(x0) + (X(w) - textWidth(text)) / 2, Y(y), text);
 }
 
@@ -97,7 +97,8 @@ void PageEngine::headBox() const {
 
 QString PageEngine::bodyDisplayName() const {
     const data::Query& e = m_dm.QrEnte;
-    return shared::bodyDisplayName(e.asString(u"Denominazione"), e.asString(u"Nome_Ente"), e.asString(u"ID_Ente"));
+    return shared::bodyDisplayName(e.asString(u"Denominazione"), e.asString(u"Nome_Ente"),
+                                   e.asString(u"ID_Ente"));
 }
 
 int PageEngine::annoArchivio() const {
@@ -147,9 +148,9 @@ bool PageEngine::SegnaIndice() {
 }
 
 bool PageEngine::askPageNumbering(const QString& prompt) {
-    const QString answer = m_prompts.inputText(QStringLiteral("Numerazione pagine da stampare"), prompt,
-                                               QStringLiteral("0"))
-                               .value_or(QStringLiteral("0"));
+    const QString answer =
+        m_prompts.inputText(QStringLiteral("Numerazione pagine da stampare"), prompt, QStringLiteral("0"))
+            .value_or(QStringLiteral("0"));
     const std::optional<int> number = wholeNumber(answer);
     if (!number) {
         m_prompts.error(QStringLiteral("'%1' is not a valid integer value").arg(answer));

@@ -24,7 +24,8 @@ class TFrmModuloDati;
 // reports; PageEngine::run drops the job and shows the reason in the standard error box.
 class PrintFailure : public std::runtime_error {
 public:
-    explicit PrintFailure(const QString& reason) : std::runtime_error(reason.toStdString()), m_reason(reason) {}
+    explicit PrintFailure(const QString& reason)
+        : std::runtime_error(reason.toStdString()), m_reason(reason) {}
     const QString& reason() const { return m_reason; }
 
 private:
