@@ -114,6 +114,9 @@ std::shared_ptr<Connection> Connection::open(const QString& session, const QStri
     // The three programs share a year: classic rollback journal, no WAL files beside the database.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
         return {};
+    // A year of ten thousand works is a few megabytes: keep it in memory once read.
+    c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
+    c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     pool().insert(key, c);
     return c;
 }
