@@ -101,10 +101,6 @@ private Q_SLOTS:
         QVERIFY(
             db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
                                     "('123', 'Comune', 'Esempio'), ('410', 'Consorzio ASI', 'Zona Nord')")));
-        QVERIFY(db->exec(QStringLiteral(
-            "INSERT OR REPLACE INTO SubSettori (Id_subSettore, Id_settore, Denominazione, Indice) VALUES "
-            "(18, 4, 'Relazione sul settore', 0), (139, 1, 'Presentazione del programma', 0), "
-            "(140, 1, 'Elenco per priorità generale', 0)")));
         // The coat of arms as it came from Windows, in other case than the program asks for.
         QVERIFY(QDir(m_years.root()).mkpath(QStringLiteral("Images")));
         QImage arms(40, 52, QImage::Format_RGB32);
@@ -321,7 +317,7 @@ private Q_SLOTS:
         // A missing row writes nothing, although the cursor stands on another section.
         QVERIFY(dm().QrSubSettori.locate(u"Id_SubSettore", 18));
         m_state.ContaPagine = 20;
-        m_state.IdSubSettoreCorrente = 144;
+        m_state.IdSubSettoreCorrente = 999;
         QVERIFY(!m_engine->SegnaIndice());
         QCOMPARE(indice(18).toInt(), 0);
         QCOMPARE(indice(140).toInt(), 8);

@@ -1,5 +1,6 @@
 #include "tolvproject/reports/pageengine.h"
 
+#include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/printerchooser.h"
 #include "platform/prompts.h"
@@ -7,7 +8,6 @@
 #include "shared/codetables.h"
 #include "tolvproject/modulodati.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 
@@ -163,17 +163,10 @@ bool PageEngine::askPageNumbering(const QString& prompt) {
 // --- covers ------------------------------------------------------------------------------------------
 
 QString PageEngine::coatOfArmsFile() const {
-    const QString name = QStringLiteral("stm") + m_dm.IdEnte() + QStringLiteral(".bmp");
-    const QDir folder(m_dm.CartellaImmagini.isEmpty() ? m_dm.programFolder() + QStringLiteral("/Images")
-                                                      : m_dm.CartellaImmagini);
-    if (folder.exists(name))
-        return folder.filePath(name);
     // Pictures brought over from Windows may differ in case.
-    for (const QString& entry : folder.entryList(QDir::Files)) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return folder.filePath(entry);
-    }
-    return {};
+    const QString file = platform::Paths::resolveExisting(m_dm.CartellaImmagini + QStringLiteral("stm") +
+                                                          m_dm.IdEnte() + QStringLiteral(".bmp"));
+    return QFileInfo(file).isFile() ? file : QString();
 }
 
 void PageEngine::PrnCopertina() {
