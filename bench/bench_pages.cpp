@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
     const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
-    const int runs = 7;
+    const int runs = 9;
 
     QTemporaryDir dir;
     const QString year = dir.filePath(QStringLiteral("data/2026"));
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     tolvproject::ReportState state;
     tolvproject::PageEngine engine(printer, dm, state, prompts);
 
-    const BenchResult viaEngine = timeIt(runs, [&] {
+    const auto viaEngineStep = [&] {
         engine.run([&] {
             engine.beginJob(QPageLayout::Landscape);
             engine.CalcolaPrnParametro();
@@ -201,9 +201,8 @@ int main(int argc, char** argv) {
             }
             engine.endJob();
         });
-    });
-
-    const BenchResult viaPainter = timeIt(runs, [&] {
+    };
+    const auto viaPainterStep = [&] {
         QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
         writer.setResolution(600);
         writer.setPageLayout(
@@ -217,7 +216,23 @@ int main(int argc, char** argv) {
                 writer.newPage();
             plain.page(i);
         }
-    });
+    };
+
+    // The two ways take turns, so that a busy machine slows both alike; each keeps its own median.
+    BenchResult viaEngine, viaPainter;
+    {
+        std::vector<double> engineMs, painterMs;
+        for (int r = 0; r < runs; ++r) {
+            engineMs.push_back(timeIt(1, viaEngineStep).medianMs);
+            painterMs.push_back(timeIt(1, viaPainterStep).medianMs);
+        }
+        auto summary = [](std::vector<double>& ms) {
+            std::sort(ms.begin(), ms.end());
+            return BenchResult{ms[ms.size() / 2], ms.front()};
+        };
+        viaEngine = summary(engineMs);
+        viaPainter = summary(painterMs);
+    }
 
     report(QStringLiteral("engine on the PDF printer, %1 framed pages of 7 rows").arg(pages), viaEngine);
     report(QStringLiteral("plain QPainter on QPdfWriter, %1 pages").arg(pages), viaPainter);
