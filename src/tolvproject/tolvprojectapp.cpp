@@ -1,5 +1,7 @@
 #include "tolvproject/tolvprojectapp.h"
 
+#include "platform/printer.h"
+#include "platform/printers.h"
 #include "shared/ente.h"
 #include "shared/responsabile.h"
 #include "shared/zone.h"
@@ -22,5 +24,22 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) 
 }
 
 TolvProjectApp::~TolvProjectApp() = default;
+
+platform::PrinterRegistry& TolvProjectApp::printers() {
+    if (!m_printers)
+        m_printers = platform::PrinterRegistry::forThisMachine(m_prompts);
+    return *m_printers;
+}
+
+platform::Printer& TolvProjectApp::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<platform::Printer>(printers());
+    return *m_printer;
+}
+
+void TolvProjectApp::setPrinters(std::unique_ptr<platform::PrinterRegistry> registry) {
+    m_printer.reset();
+    m_printers = std::move(registry);
+}
 
 } // namespace tolvproject

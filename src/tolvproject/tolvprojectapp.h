@@ -4,8 +4,10 @@
 #include <memory>
 
 namespace platform {
+class Printer;
+class PrinterRegistry;
 class Prompts;
-}
+} // namespace platform
 
 namespace shared {
 class TFrmEnte;
@@ -35,6 +37,13 @@ public:
     QString IdEnte() const { return m_idEnte; }
     void setIdEnte(const QString& idEnte) { m_idEnte = idEnte; }
 
+    // The program's printers (the machine's and the PDF printer, with the program's own current and
+    // default printer and the name its PDF prints remember) and its printer object, made on first use.
+    platform::PrinterRegistry& printers();
+    platform::Printer& printer();
+    // Printers of the caller's choosing (tests), before anything has printed.
+    void setPrinters(std::unique_ptr<platform::PrinterRegistry> registry);
+
     // The forms, in the order they are created.
     std::unique_ptr<TFrmModuloDati> FrmModuloDati;
     std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
@@ -46,6 +55,8 @@ public:
 private:
     platform::Prompts& m_prompts;
     QString m_idEnte;
+    std::unique_ptr<platform::PrinterRegistry> m_printers;
+    std::unique_ptr<platform::Printer> m_printer;
 };
 
 } // namespace tolvproject
