@@ -13,7 +13,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -65,13 +67,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     timeToLogin(dir.path()); // warm the file cache
-    QList<double> times;
+    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const double ms = timeToLogin(dir.path());
         if (ms < 0)
             return 1;
-        times.append(ms);
+        times.push_back(ms);
     }
-    bench::report(QStringLiteral("TolvProject start to login shown, year of 10000 works"), bench::spread(times));
+    std::sort(times.begin(), times.end());
+    report(QStringLiteral("TolvProject start to login shown, year of 10000 works"),
+           BenchResult{times[times.size() / 2], times.front()}, 400);
     return 0;
 }

@@ -1,30 +1,39 @@
 #pragma once
 
-// Small helpers shared by the benchmarks: the spread of repeated timings and a one-line report.
-
-#include <QList>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTextStream>
 #include <algorithm>
-#include <cstdio>
+#include <functional>
+#include <vector>
 
-namespace bench {
-
-struct Spread {
-    double min = 0;
-    double median = 0;
-    double max = 0;
+// Times a step several times and reports the median and the best run, in milliseconds.
+struct BenchResult {
+    double medianMs = 0;
+    double bestMs = 0;
 };
 
-inline Spread spread(QList<double> values) {
-    if (values.isEmpty())
-        return {};
-    std::sort(values.begin(), values.end());
-    return {values.first(), values[values.size() / 2], values.last()};
+inline BenchResult timeIt(int runs, const std::function<void()>& step, const std::function<void()>& before = {}) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        step();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front()};
 }
 
-inline void report(const QString& what, const Spread& s, const char* unit = "ms") {
-    std::printf("%-60s min %8.1f  median %8.1f  max %8.1f %s\n", qPrintable(what), s.min, s.median, s.max, unit);
-    std::fflush(stdout);
+inline void report(const QString& what, const BenchResult& r, double targetMs = 0) {
+    QTextStream out(stdout);
+    out << what.leftJustified(58) << QStringLiteral(" median %1 ms  best %2 ms")
+                                          .arg(r.medianMs, 8, 'f', 2)
+                                          .arg(r.bestMs, 8, 'f', 2);
+    if (targetMs > 0)
+        out << QStringLiteral("  (target < %1 ms: %2)").arg(targetMs).arg(r.medianMs < targetMs ? "ok" : "MISSED");
+    out << '\n';
+    out.flush();
 }
-
-} // namespace bench

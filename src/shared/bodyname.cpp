@@ -2,9 +2,14 @@
 
 namespace shared {
 
-QString bodyDisplayName(const QString& kind, const QString& name, const QString& bodyCode, bool rule410) {
-    const bool colon = rule410 && bodyCode == QLatin1String("410");
-    return kind + (colon ? QStringLiteral(": ") : QStringLiteral(" di ")) + name;
+QString bodyDisplayName(const QString& denominazione, const QString& nome, const QString& idEnte) {
+    if (idEnte == QLatin1String("410"))
+        return denominazione + QStringLiteral(": ") + nome;
+    return bodyDisplayNameDi(denominazione, nome);
+}
+
+QString bodyDisplayNameDi(const QString& denominazione, const QString& nome) {
+    return denominazione + QStringLiteral(" di ") + nome;
 }
 
 } // namespace shared

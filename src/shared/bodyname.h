@@ -4,9 +4,13 @@
 
 namespace shared {
 
-// The body's display name: kind + " di " + name ("Comune di Alfa"). With rule410 set, the body with the
-// code exactly "410" reads kind + ": " + name instead; the windows and reports that apply that rule say
-// so, the others (the main window's caption) pass false.
-QString bodyDisplayName(const QString& kind, const QString& name, const QString& bodyCode, bool rule410);
+// The body display name: the kind of body, " di " and its name ("Comune di Esempio"). For the body code
+// "410" the programme's own texts put ": " in place of " di " (the main window's body label, the covers,
+// headings, footers, index and lists of the printed programme, the project forms, the full list of works
+// and the printed report texts).
+QString bodyDisplayName(const QString& denominazione, const QString& nome, const QString& idEnte);
+
+// Always with " di ": window captions, the statistics covers and the certificate of publication.
+QString bodyDisplayNameDi(const QString& denominazione, const QString& nome);
 
 } // namespace shared

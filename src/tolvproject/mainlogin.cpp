@@ -101,8 +101,7 @@ bool TFrmMain::AttivaProgramma() {
     ente.locate(u"Id_Ente", IdEnte, true);
     LblNome_Ente->show();
     setWindowTitle(QStringLiteral("Tolv - ") +
-                   shared::bodyDisplayName(ente.asString(u"Denominazione"), ente.asString(u"Nome_Ente"), IdEnte,
-                                           false));
+                   shared::bodyDisplayNameDi(ente.asString(u"Denominazione"), ente.asString(u"Nome_Ente")));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
 #include "shared/imagelists.h"
+#include "shared/stemma.h"
 #include "shared/yearmenu.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/pictures.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -55,7 +55,7 @@ QLabel* figura(QWidget* parent, const QString& name, const QRect& place) {
 }
 
 QString stemmaDi(const QString& idEnte) {
-    return platform::Paths::imagesDir() + QStringLiteral("/stm") + idEnte + QStringLiteral(".bmp");
+    return shared::percorsoStemma(platform::Paths::imagesDir(), idEnte);
 }
 
 } // namespace
@@ -165,7 +165,7 @@ bool TFrmMain::FormShow() {
         return false;
     PrimaAttivazione = true;
     caricaStemma();
-    LblNome_Ente->setText(shared::bodyDisplayName(DenominazioneIni, NomeIni, IdEnte, true));
+    LblNome_Ente->setText(shared::bodyDisplayName(DenominazioneIni, NomeIni, IdEnte));
     LblNome_Ente->adjustSize();
     PredisponeMenusubArchivio();
     return true;
@@ -323,29 +323,12 @@ bool TFrmMain::VerificaConnessioneInternet() {
 }
 
 bool TFrmMain::ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error) {
-    QImageReader reader(source);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(source, reader.errorString());
-        return false;
-    }
-    QImageWriter writer(target, "jpeg");
-    if (!writer.write(image)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(target, writer.errorString());
-        return false;
-    }
-    return true;
+    return shared::ConvertiBmpInJpeg(source, target, error);
 }
 
 bool TFrmMain::BitmapToJPegConvert() {
-    const QString bmp = platform::Paths::resolveExisting(stemmaDi(IdEnte));
-    if (!QFileInfo::exists(bmp))
-        return true;
-    const QString jpg = platform::Paths::imagesDir() + QStringLiteral("/stm") + IdEnte + QStringLiteral(".jpg");
     QString error;
-    if (!ConvertiBmpInJpeg(bmp, jpg, &error)) {
+    if (!shared::BitmapToJPegConvert(platform::Paths::imagesDir(), IdEnte, &error)) {
         m_app.prompts().error(error);
         return false;
     }

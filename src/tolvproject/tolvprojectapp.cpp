@@ -1,11 +1,18 @@
 #include "tolvproject/tolvprojectapp.h"
 
 #include "platform/paths.h"
+#include "platform/printer.h"
+#include "platform/printers.h"
+#include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
+#include "shared/responsabile.h"
+#include "shared/zone.h"
+#include "tolvproject/consiglieri.h"
 #include "tolvproject/mainwindow.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/passwordbox.h"
+#include "tolvproject/ufficio.h"
 
 namespace tolvproject {
 
@@ -20,6 +27,14 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) 
     FrmMain->IdEnte = m_idEnte;
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);
+    FrmConsiglieri = std::make_unique<TFrmConsiglieri>(*this);
+    FrmUfficio = std::make_unique<TFrmUfficio>(*this);
+    FrmEnte = std::make_unique<shared::TFrmEnte>(
+        FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); },
+        [this] { return FrmModuloDati->programFolder() + QStringLiteral("/Images"); });
+    FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
+    FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
+                                                                 [this] { return IdEnte(); });
 }
 
 TolvProjectApp::~TolvProjectApp() = default;
@@ -52,6 +67,23 @@ void TolvProjectApp::terminate(int exitCode) {
         FrmMain->hide();
     if (m_onTerminate)
         m_onTerminate(exitCode);
+}
+
+platform::PrinterRegistry& TolvProjectApp::printers() {
+    if (!m_printers)
+        m_printers = platform::PrinterRegistry::forThisMachine(m_prompts);
+    return *m_printers;
+}
+
+platform::Printer& TolvProjectApp::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<platform::Printer>(printers());
+    return *m_printer;
+}
+
+void TolvProjectApp::setPrinters(std::unique_ptr<platform::PrinterRegistry> registry) {
+    m_printer.reset();
+    m_printers = std::move(registry);
 }
 
 } // namespace tolvproject

@@ -5,10 +5,16 @@
 #include <memory>
 
 namespace platform {
+class Printer;
+class PrinterRegistry;
 class Prompts;
-}
+} // namespace platform
+
 namespace shared {
+class TFrmEnte;
 class TFrmMessaggio;
+class TFrmResponsabile;
+class TFrmZone;
 class TfrmGetPass;
 } // namespace shared
 
@@ -17,6 +23,8 @@ namespace tolvproject {
 class TFrmModuloDati;
 class TFrmMain;
 class TFrmPassWord;
+class TFrmConsiglieri;
+class TFrmUfficio;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -49,12 +57,24 @@ public:
     int exitCode() const { return m_exitCode; }
     void setOnTerminate(std::function<void(int)> onTerminate) { m_onTerminate = std::move(onTerminate); }
 
+    // The program's printers (the machine's and the PDF printer, with the program's own current and
+    // default printer and the name its PDF prints remember) and its printer object, made on first use.
+    platform::PrinterRegistry& printers();
+    platform::Printer& printer();
+    // Printers of the caller's choosing (tests), before anything has printed.
+    void setPrinters(std::unique_ptr<platform::PrinterRegistry> registry);
+
     // The forms, in the order they are created.
     std::unique_ptr<shared::TFrmMessaggio> FrmMessaggio;
     std::unique_ptr<TFrmModuloDati> FrmModuloDati;
     std::unique_ptr<TFrmMain> FrmMain;
     std::unique_ptr<shared::TfrmGetPass> frmGetPass;
     std::unique_ptr<TFrmPassWord> FrmPassWord;
+    std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
+    std::unique_ptr<TFrmUfficio> FrmUfficio;
+    std::unique_ptr<shared::TFrmEnte> FrmEnte;
+    std::unique_ptr<shared::TFrmZone> FrmZone;
+    std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
 
 private:
     platform::Prompts& m_prompts;
@@ -62,6 +82,8 @@ private:
     bool m_terminated = false;
     int m_exitCode = 0;
     std::function<void(int)> m_onTerminate;
+    std::unique_ptr<platform::PrinterRegistry> m_printers;
+    std::unique_ptr<platform::Printer> m_printer;
 };
 
 } // namespace tolvproject

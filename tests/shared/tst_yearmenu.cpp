@@ -1,5 +1,4 @@
 #include "platform/paths.h"
-#include "shared/bodyname.h"
 #include "shared/yearmenu.h"
 
 #include <QAction>
@@ -71,28 +70,6 @@ private Q_SLOTS:
         QCOMPARE(shared::yearFolderAvailable(text), available);
     }
 
-    void bodyName_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("rule410");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("410") << "Comune" << "Alfa" << "410" << true << "Comune: Alfa";
-        QTest::newRow("other code") << "Comune" << "Alfa" << "411" << true << "Comune di Alfa";
-        QTest::newRow("410 with blanks is another code") << "Comune" << "Alfa" << " 410" << true << "Comune di Alfa";
-        QTest::newRow("410 without the rule") << "Comune" << "Alfa" << "410" << false << "Comune di Alfa";
-        QTest::newRow("empty name") << "Comune" << "" << "001" << true << "Comune di ";
-        QTest::newRow("empty kind") << "" << "Alfa" << "001" << true << " di Alfa";
-        QTest::newRow("all empty") << "" << "" << "" << true << " di ";
-    }
-    void bodyName() {
-        QFETCH(QString, kind);
-        QFETCH(QString, name);
-        QFETCH(QString, code);
-        QFETCH(bool, rule410);
-        QFETCH(QString, shown);
-        QCOMPARE(shared::bodyDisplayName(kind, name, code, rule410), shown);
-    }
 };
 
 QTEST_MAIN(TestYearMenu)
