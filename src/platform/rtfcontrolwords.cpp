@@ -146,6 +146,7 @@ void Parser::handleWord(const QByteArray& w, bool hasParam, int param) {
     } else if (w == "line") {
         appendChar(QChar::LineSeparator);
     } else if (w == "page") {
+        flush();
         pageBreak();
     } else if (w == "sect") {
         endParagraph();
@@ -288,7 +289,7 @@ void Parser::handleWord(const QByteArray& w, bool hasParam, int param) {
     // Table rows.
     else if (w == "trowd") {
         m_cellEdges.clear();
-        m_rowGap = 0;
+        m_rowGap = -1;
         m_rowBorders = false;
     } else if (w == "cellx") {
         if (m_cellEdges.size() < 64)

@@ -160,7 +160,7 @@ private:
     int m_column = 0;
     bool m_rowEnded = false;
     QList<int> m_cellEdges; // \cellx of the row being defined, twips
-    int m_rowGap = 0;       // \trgaph
+    int m_rowGap = -1;      // \trgaph, -1 when not given
     bool m_rowBorders = false;
 };
 

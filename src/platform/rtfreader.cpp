@@ -64,6 +64,7 @@ Parser::Parser(const QByteArray& data, QTextCursor& cursor) : m_data(data), m_cu
 
 void Parser::run() {
     const qsizetype size = m_data.size();
+    m_pos = std::max<qsizetype>(m_data.indexOf('{'), 0); // a byte-order mark or blanks may come first
     while (m_pos < size) {
         const char c = m_data[m_pos];
         switch (c) {
@@ -412,7 +413,6 @@ void Parser::endParagraph() {
 }
 
 void Parser::pageBreak() {
-    flush();
     if (m_table)
         return; // no page breaks inside a table cell
     if (m_cursor.block().length() > 1) {

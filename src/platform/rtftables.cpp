@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
@@ -122,7 +123,7 @@ void Parser::startTable() {
     const int columns = std::clamp<int>(m_cellEdges.size(), 1, kMaxColumns);
     QTextTableFormat format;
     format.setCellSpacing(0);
-    format.setCellPadding(twipsToFormat(m_rowGap > 0 ? m_rowGap : 108));
+    format.setCellPadding(twipsToFormat(m_rowGap >= 0 ? m_rowGap : 108));
     format.setBorder(m_rowBorders ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(Qt::black);
@@ -137,11 +138,12 @@ void Parser::startTable() {
     }
     if (!widths.isEmpty())
         format.setColumnWidthConstraints(widths);
-    // A table follows its own paragraph mark: it takes the empty paragraph the mark opened.
-    if (m_cursor.block().length() > 1) {
-        m_cursor.setBlockFormat(blockFormat());
-        m_cursor.insertBlock();
-    }
+    // A table stands after the paragraph mark that precedes it: the empty paragraph that mark opened
+    // is not kept.
+    const QTextBlock before = m_cursor.block().previous();
+    if (m_lastWasPar && m_cursor.block().length() <= 1 && before.isValid() &&
+        QTextCursor(before).currentFrame() == m_cursor.currentFrame())
+        m_cursor.deletePreviousChar();
     m_table = m_cursor.insertTable(1, columns, format);
     m_row = 0;
     m_column = 0;

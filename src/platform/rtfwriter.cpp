@@ -35,6 +35,8 @@ QByteArray fontClass(const QFont& font) {
     default: break;
     }
     const QString name = font.families().value(0, font.family());
+    if (name.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
+        return "fswiss";
     for (const char* serif : {"Times", "Serif", "Georgia", "Garamond", "Book", "Roman", "Cambria"}) {
         if (name.contains(QLatin1String(serif), Qt::CaseInsensitive))
             return "froman";
