@@ -18,6 +18,8 @@ namespace {
 constexpr int kMaxTwips = 31680;
 constexpr int kMaxColumns = 64;
 constexpr int kMaxTableEntries = 4096;
+// Qt rebuilds a table's grid on every new row; longer tables go on in a table of their own.
+constexpr int kMaxRows = 500;
 
 QAtomicInt imageSerial;
 
@@ -92,6 +94,11 @@ void Parser::syncTable() {
         return;
     }
     if (!m_table) {
+        startTable();
+        return;
+    }
+    if (m_rowEnded && m_row + 1 >= kMaxRows) {
+        endTable();
         startTable();
         return;
     }

@@ -270,6 +270,22 @@ void TestRichText::printerDrawsAtItsResolution() {
     for (double x : lefts)
         QVERIFY(qAbs(x - 1732 / 20.0) < 1.5);
     QVERIFY(top >= 2835 / 20.0 && top < 2835 / 20.0 + 18);
+
+    // Paragraph indents land where they are in twips: a hanging first line at 720, the next at 1440.
+    load(control, "{\\rtf1 \\pard\\li1440\\fi-720\\sl-360\\slmult0 Riga 1\\line Riga 2\\par}");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setResolution(1200);
+        printer.setFullPage(true);
+        QPainter painter(&printer);
+        QVERIFY(control.printPage(painter, 1));
+    }
+    const QList<double> indented = wordLefts(file, 1, &top);
+    QCOMPARE(indented.size(), 2);
+    QVERIFY2(qAbs(indented[0] - (1732 + 720) / 20.0) < 1.5, qPrintable(QString::number(indented[0])));
+    QVERIFY2(qAbs(indented[1] - (1732 + 1440) / 20.0) < 1.5, qPrintable(QString::number(indented[1])));
 }
 
 void TestRichText::contentChangesAreLaidOutAgain() {
