@@ -3,21 +3,21 @@
 #include <QByteArray>
 #include <QString>
 
+// Windows-1252, the code page of the files the suite shares with Windows machines (settings, report
+// texts, the forms' HTML and XML). Qt's codec list does not promise it on every build, so it lives here.
 namespace platform {
 
-// Windows-1252, the code page the original programs wrote their files in. Qt 6.4 has no codec for it
-// without ICU, and ICU's tables leave 0x81, 0x8D, 0x8F, 0x90 and 0x9D undefined where Windows maps them
-// to the C1 controls; this one follows Windows, so every byte decodes and encodes back to itself.
+// Every byte maps to one character; the five bytes that Windows-1252 leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) map to the C1 control of the same number, as Windows itself does.
 QString decodeCp1252(const QByteArray& bytes);
 
-// Characters outside the code page become '?'; *lossless tells whether any did.
+// Characters outside Windows-1252 become '?'; *lossless tells whether that happened.
 QByteArray encodeCp1252(const QString& text, bool* lossless = nullptr);
 
-// Files brought over from Windows are Windows-1252, files written here are UTF-8: bytes that are valid
-// UTF-8 (a byte-order mark is dropped) are read as UTF-8, anything else as Windows-1252.
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else Windows-1252.
 QString decodeUtf8OrCp1252(const QByteArray& bytes);
 
-// The Windows-1252 byte of one character, or -1 when the code page has none.
-int cp1252Byte(char16_t ch);
+// True when the bytes are valid UTF-8 (plain ASCII included).
+bool isValidUtf8(const QByteArray& bytes);
 
 } // namespace platform

@@ -32,7 +32,7 @@ const QSet<QByteArray>& skippedDestinations() {
         "fontfile", "passwordhash", "protusertbl", "nonesttables", "nesttableprops", "upr", "mmath",
         "oleclsid", "pxe", "ffdeftext", "ffformat", "ffhelptext", "ffstattext", "ffentrymcr",
         "ffexitmcr", "ffname", "formfield", "sp", "sn", "sv", "shptxt", "htmltag", "mhtmltag",
-        "expandedcolortbl", "ud_ansi",
+        "expandedcolortbl",
     };
     return names;
 }

@@ -144,7 +144,7 @@ private:
     QHash<int, FontEntry> m_fonts;
     int m_fontId = -1;
     FontEntry m_font;
-    QByteArray m_fontName;
+    QString m_fontName;
     QList<QColor> m_colors;
     int m_red = 0, m_green = 0, m_blue = 0;
     bool m_colorGiven = false;

@@ -282,8 +282,8 @@ void Parser::textByte(char byte) {
 
 void Parser::appendChar(char16_t ch) {
     if (state().destination == Destination::FontTable) {
-        if (ch != '\t')
-            m_fontName.append(QString(QChar(ch)).toUtf8());
+        if (ch != '\t' && m_fontName.size() < 256)
+            m_fontName.append(QChar(ch));
         return;
     }
     if (state().destination != Destination::Text || state().chr.hidden)

@@ -31,11 +31,11 @@ void Parser::fontTableText(char byte) {
         return;
     }
     if (static_cast<unsigned char>(byte) >= 0x20 && m_fontName.size() < 256)
-        m_fontName.append(byte);
+        m_fontName.append(decodeCp1252(QByteArray(1, byte)));
 }
 
 void Parser::commitFont() {
-    const QString name = decodeCp1252(m_fontName).trimmed();
+    const QString name = m_fontName.trimmed();
     m_fontName.clear();
     if (m_fontId < 0 || name.isEmpty() || m_fonts.size() >= kMaxTableEntries)
         return;

@@ -164,9 +164,10 @@ void Writer::writeText(const QString& text) {
             m_out += char(ch);
             continue;
         }
-        const int b = cp1252Byte(ch);
-        if (b >= 0) {
-            m_out += "\\'" + QByteArray::number(b, 16).rightJustified(2, '0');
+        bool fits = false;
+        const QByteArray b = encodeCp1252(QString(QChar(ch)), &fits);
+        if (fits) {
+            m_out += "\\'" + QByteArray::number(static_cast<unsigned char>(b[0]), 16).rightJustified(2, '0');
             continue;
         }
         m_out += "\\u" + number(int(qint16(ch))) + "?";
