@@ -17,17 +17,19 @@ const platform::PageGeometry kLeft{8336, 10489, 1732, 2835, 0, 0};
 const platform::PageGeometry kRight{15620, 10489, 9016, 2835, 0, 0};
 
 QByteArray reportText(int paragraphs) {
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss "
-                     "Arial;}}{\\colortbl;\\red0\\green0\\blue128;}\n";
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss "
+        "Arial;}}{\\colortbl;\\red0\\green0\\blue128;}\n";
     for (int i = 1; i <= paragraphs; ++i) {
         if (i % 8 == 1)
             rtf += "\\pard\\qc\\sb240\\sa120\\f1\\fs28\\b\\cf1 Settore " + QByteArray::number(i / 8 + 1) +
                    "\\b0\\cf0\\par\n";
-        rtf += "\\pard\\qj\\fi360\\sa120\\f0\\fs24 L'Amministrazione comunale intende realizzare nel triennio "
-               "le opere di manutenzione straordinaria delle strade, delle scuole e degli edifici pubblici, "
-               "con una spesa complessiva di \\'80 1.250.000, finanziata con {\\i fondi propri}, mutui e "
-               "contributi regionali. Perch\\'e9 le opere siano realizzate \\'e8 necessario che il programma "
-               "sia approvato entro l'anno e che {\\b i progetti} abbiano il livello richiesto.\\par\n";
+        rtf +=
+            "\\pard\\qj\\fi360\\sa120\\f0\\fs24 L'Amministrazione comunale intende realizzare nel triennio "
+            "le opere di manutenzione straordinaria delle strade, delle scuole e degli edifici pubblici, "
+            "con una spesa complessiva di \\'80 1.250.000, finanziata con {\\i fondi propri}, mutui e "
+            "contributi regionali. Perch\\'e9 le opere siano realizzate \\'e8 necessario che il programma "
+            "sia approvato entro l'anno e che {\\b i progetti} abbiano il livello richiesto.\\par\n";
     }
     return rtf + "}";
 }

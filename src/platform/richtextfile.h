@@ -20,8 +20,7 @@ enum TextFileFormat {
 // document or the file is left as it was and *error says why, in the words the user is shown.
 bool loadTextFile(QTextDocument& document, const QString& path, int format, QString* error = nullptr);
 bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QString* error = nullptr);
-bool saveTextFile(const QTextDocument& document, const QString& path, int format,
-                  QString* error = nullptr);
+bool saveTextFile(const QTextDocument& document, const QString& path, int format, QString* error = nullptr);
 
 // The control's `Text`: the plain text, paragraphs separated by CR LF, pictures left out.
 QString documentText(const QTextDocument& document);

@@ -18,20 +18,120 @@ int clampTwips(int v) {
 // Destinations whose contents are no document text.
 const QSet<QByteArray>& skippedDestinations() {
     static const QSet<QByteArray> names = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "annotation", "atnid", "atnauthor", "atntime", "atnref", "atnicn",
-        "atrfstart", "atrfend", "fldinst", "nonshppict", "shpinst", "xe", "tc", "tcn", "txe", "rxe",
-        "pn", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "generator", "userprops",
-        "template", "docvar", "objdata", "objclass", "objname", "objtime", "objalias", "objsect",
-        "objitem", "objtopic", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn",
-        "background", "do", "bkmkstart", "bkmkend", "datafield", "fldtype", "mmathPr", "themedata",
-        "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "pgdsctbl", "picprop", "blipuid",
-        "pnseclvl", "listpicture", "wgrffmtfilter", "fchars", "lchars", "keywords", "comment", "title",
-        "subject", "author", "operator", "doccomm", "hlinkbase", "company", "manager", "category",
-        "creatim", "revtim", "printim", "buptim", "private", "falt", "panose", "fname", "fontemb",
-        "fontfile", "passwordhash", "protusertbl", "nonesttables", "nesttableprops", "upr", "mmath",
-        "oleclsid", "pxe", "ffdeftext", "ffformat", "ffhelptext", "ffstattext", "ffentrymcr",
-        "ffexitmcr", "ffname", "formfield", "sp", "sn", "sv", "shptxt", "htmltag", "mhtmltag",
+        "stylesheet",
+        "info",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "atntime",
+        "atnref",
+        "atnicn",
+        "atrfstart",
+        "atrfend",
+        "fldinst",
+        "nonshppict",
+        "shpinst",
+        "xe",
+        "tc",
+        "tcn",
+        "txe",
+        "rxe",
+        "pn",
+        "listtable",
+        "listoverridetable",
+        "revtbl",
+        "rsidtbl",
+        "filetbl",
+        "generator",
+        "userprops",
+        "template",
+        "docvar",
+        "objdata",
+        "objclass",
+        "objname",
+        "objtime",
+        "objalias",
+        "objsect",
+        "objitem",
+        "objtopic",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "background",
+        "do",
+        "bkmkstart",
+        "bkmkend",
+        "datafield",
+        "fldtype",
+        "mmathPr",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "pgdsctbl",
+        "picprop",
+        "blipuid",
+        "pnseclvl",
+        "listpicture",
+        "wgrffmtfilter",
+        "fchars",
+        "lchars",
+        "keywords",
+        "comment",
+        "title",
+        "subject",
+        "author",
+        "operator",
+        "doccomm",
+        "hlinkbase",
+        "company",
+        "manager",
+        "category",
+        "creatim",
+        "revtim",
+        "printim",
+        "buptim",
+        "private",
+        "falt",
+        "panose",
+        "fname",
+        "fontemb",
+        "fontfile",
+        "passwordhash",
+        "protusertbl",
+        "nonesttables",
+        "nesttableprops",
+        "upr",
+        "mmath",
+        "oleclsid",
+        "pxe",
+        "ffdeftext",
+        "ffformat",
+        "ffhelptext",
+        "ffstattext",
+        "ffentrymcr",
+        "ffexitmcr",
+        "ffname",
+        "formfield",
+        "sp",
+        "sn",
+        "sv",
+        "shptxt",
+        "htmltag",
+        "mhtmltag",
         "expandedcolortbl",
     };
     return names;
@@ -41,38 +141,62 @@ const QSet<QByteArray>& skippedDestinations() {
 
 int codePageOfCharset(int charset) {
     switch (charset) {
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 255: return 437;
-    default: return 0;
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 255:
+        return 437;
+    default:
+        return 0;
     }
 }
 
 QByteArray codecName(int codePage) {
     switch (codePage) {
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "EUC-KR";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
-    case 65001: return "UTF-8";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "EUC-KR";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    case 65001:
+        return "UTF-8";
     case 437:
     case 850:
     case 852:
-    case 866: return "IBM" + QByteArray::number(codePage);
-    default: return "windows-" + QByteArray::number(codePage);
+    case 866:
+        return "IBM" + QByteArray::number(codePage);
+    default:
+        return "windows-" + QByteArray::number(codePage);
     }
 }
 

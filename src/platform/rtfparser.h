@@ -18,8 +18,8 @@ class QTextTable;
 namespace platform::rtf {
 
 enum class Destination {
-    Text,       // document text
-    Skip,       // read and dropped
+    Text, // document text
+    Skip, // read and dropped
     FontTable,
     ColorTable,
     Picture,
@@ -64,7 +64,7 @@ struct GroupState {
 struct FontEntry {
     QString name;
     QFont::StyleHint hint = QFont::AnyStyle;
-    int codePage = 0; // 0: the document's
+    int codePage = 0;  // 0: the document's
     int symbolMap = 0; // 1 Symbol, 2 Wingdings
 };
 

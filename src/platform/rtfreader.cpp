@@ -35,23 +35,37 @@ int hexValue(char c) {
 char16_t symbolChar(int map, unsigned char b) {
     if (map == 1) {
         switch (b) {
-        case 0xB7: return 0x2022;
-        case 0xA8: return 0x2663;
-        case 0xDE: return 0x21D2;
-        case 0xAE: return 0x2192;
-        default: return 0;
+        case 0xB7:
+            return 0x2022;
+        case 0xA8:
+            return 0x2663;
+        case 0xDE:
+            return 0x21D2;
+        case 0xAE:
+            return 0x2192;
+        default:
+            return 0;
         }
     }
     switch (b) {
-    case 0xA7: return 0x25AA;
-    case 0xA8: return 0x25FB;
-    case 0x6C: return 0x25CF;
-    case 0x6E: return 0x25A0;
-    case 0x71: return 0x2751;
-    case 0x76: return 0x2756;
-    case 0xD8: return 0x27A2;
-    case 0xFC: return 0x2713;
-    default: return 0;
+    case 0xA7:
+        return 0x25AA;
+    case 0xA8:
+        return 0x25FB;
+    case 0x6C:
+        return 0x25CF;
+    case 0x6E:
+        return 0x25A0;
+    case 0x71:
+        return 0x2751;
+    case 0x76:
+        return 0x2756;
+    case 0xD8:
+        return 0x27A2;
+    case 0xFC:
+        return 0x2713;
+    default:
+        return 0;
     }
 }
 
@@ -444,8 +458,8 @@ bool looksLikeRtf(const QByteArray& data) {
     QByteArrayView view(data);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    while (!view.isEmpty() && (view.front() == ' ' || view.front() == '\r' || view.front() == '\n' ||
-                               view.front() == '\t'))
+    while (!view.isEmpty() &&
+           (view.front() == ' ' || view.front() == '\r' || view.front() == '\n' || view.front() == '\t'))
         view = view.sliced(1);
     return view.startsWith("{\\rtf");
 }

@@ -27,12 +27,18 @@ QByteArray number(int v) {
 
 QByteArray fontClass(const QFont& font) {
     switch (font.styleHint()) {
-    case QFont::Serif: return "froman";
-    case QFont::SansSerif: return "fswiss";
-    case QFont::TypeWriter: return "fmodern";
-    case QFont::Cursive: return "fscript";
-    case QFont::Decorative: return "fdecor";
-    default: break;
+    case QFont::Serif:
+        return "froman";
+    case QFont::SansSerif:
+        return "fswiss";
+    case QFont::TypeWriter:
+        return "fmodern";
+    case QFont::Cursive:
+        return "fscript";
+    case QFont::Decorative:
+        return "fdecor";
+    default:
+        break;
     }
     const QString name = font.families().value(0, font.family());
     if (name.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
@@ -124,12 +130,24 @@ QByteArray Writer::charControls(const QTextCharFormat& format) {
         if (font.underline())
             out += "\\ul";
         break;
-    case QTextCharFormat::DashUnderline: out += "\\uldash"; break;
-    case QTextCharFormat::DotLine: out += "\\uld"; break;
-    case QTextCharFormat::DashDotLine: out += "\\uldashd"; break;
-    case QTextCharFormat::DashDotDotLine: out += "\\uldashdd"; break;
-    case QTextCharFormat::WaveUnderline: out += "\\ulwave"; break;
-    default: out += "\\ul"; break;
+    case QTextCharFormat::DashUnderline:
+        out += "\\uldash";
+        break;
+    case QTextCharFormat::DotLine:
+        out += "\\uld";
+        break;
+    case QTextCharFormat::DashDotLine:
+        out += "\\uldashd";
+        break;
+    case QTextCharFormat::DashDotDotLine:
+        out += "\\uldashdd";
+        break;
+    case QTextCharFormat::WaveUnderline:
+        out += "\\ulwave";
+        break;
+    default:
+        out += "\\ul";
+        break;
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
         out += "\\cf" + number(colorIndex(format.foreground().color()));
@@ -146,17 +164,37 @@ void Writer::writeText(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i].unicode();
         switch (ch) {
-        case '\\': m_out += "\\\\"; continue;
-        case '{': m_out += "\\{"; continue;
-        case '}': m_out += "\\}"; continue;
-        case '\t': m_out += "\\tab "; continue;
-        case 0x2028: m_out += "\\line "; continue;
-        case 0x2029: m_out += "\\par "; continue;
-        case 0x00A0: m_out += "\\~"; continue;
-        case 0x00AD: m_out += "\\-"; continue;
-        case 0x2011: m_out += "\\_"; continue;
-        case 0xFFFC: continue;
-        default: break;
+        case '\\':
+            m_out += "\\\\";
+            continue;
+        case '{':
+            m_out += "\\{";
+            continue;
+        case '}':
+            m_out += "\\}";
+            continue;
+        case '\t':
+            m_out += "\\tab ";
+            continue;
+        case 0x2028:
+            m_out += "\\line ";
+            continue;
+        case 0x2029:
+            m_out += "\\par ";
+            continue;
+        case 0x00A0:
+            m_out += "\\~";
+            continue;
+        case 0x00AD:
+            m_out += "\\-";
+            continue;
+        case 0x2011:
+            m_out += "\\_";
+            continue;
+        case 0xFFFC:
+            continue;
+        default:
+            break;
         }
         if (ch < 0x20)
             continue;
@@ -238,7 +276,8 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable, const char* end) 
     case QTextBlockFormat::FixedHeight:
         m_out += "\\sl-" + number(formatToTwips(bf.lineHeight())) + "\\slmult0";
         break;
-    default: break;
+    default:
+        break;
     }
     for (const QTextOption::Tab& tab : bf.tabPositions()) {
         if (tab.type == QTextOption::RightTab)
@@ -372,7 +411,8 @@ QByteArray Writer::run() {
     }
     m_out += "}\n{\\colortbl ;";
     for (const QColor& c : m_colors)
-        m_out += "\\red" + number(c.red()) + "\\green" + number(c.green()) + "\\blue" + number(c.blue()) + ";";
+        m_out +=
+            "\\red" + number(c.red()) + "\\green" + number(c.green()) + "\\blue" + number(c.blue()) + ";";
     m_out += "}\n\\viewkind4\n";
     m_out += body;
     m_out += "}\n";

@@ -64,10 +64,10 @@ WordConversion readWordDocument(const QString& path) {
         QTemporaryDir work;
         const QString outDir = work.filePath(QStringLiteral("out"));
         QDir().mkpath(outDir);
-        if (work.isValid() &&
-            runOffice(office, QStringLiteral("rtf"), QFileInfo(path).absoluteFilePath(), outDir,
-                      work.filePath(QStringLiteral("profile")))) {
-            QFile out(outDir + QLatin1Char('/') + QFileInfo(path).completeBaseName() + QStringLiteral(".rtf"));
+        if (work.isValid() && runOffice(office, QStringLiteral("rtf"), QFileInfo(path).absoluteFilePath(),
+                                        outDir, work.filePath(QStringLiteral("profile")))) {
+            QFile out(outDir + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
+                      QStringLiteral(".rtf"));
             if (out.open(QIODevice::ReadOnly)) {
                 result.rtf = out.readAll();
                 result.ok = !result.rtf.isEmpty();

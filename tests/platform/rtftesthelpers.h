@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QFile>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 
 // Reading helpers shared by the rich-text tests.
 namespace rtftest {

@@ -37,11 +37,14 @@ QByteArray numberedLines(int count) {
 }
 
 QByteArray longReport(int paragraphs) {
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}";
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}";
     for (int i = 1; i <= paragraphs; ++i) {
         if (i % 10 == 1)
-            rtf += "\\pard\\qc\\sb240\\sa120\\f1\\fs28\\b Capitolo " + QByteArray::number(i / 10 + 1) + "\\b0\\par\n";
-        rtf += "\\pard\\qj\\fi360\\sa120\\f0\\fs24 L'Amministrazione comunale intende realizzare nel triennio le "
+            rtf += "\\pard\\qc\\sb240\\sa120\\f1\\fs28\\b Capitolo " + QByteArray::number(i / 10 + 1) +
+                   "\\b0\\par\n";
+        rtf += "\\pard\\qj\\fi360\\sa120\\f0\\fs24 L'Amministrazione comunale intende realizzare nel "
+               "triennio le "
                "opere di manutenzione straordinaria delle strade, delle scuole e degli edifici pubblici, con "
                "una spesa complessiva di \\'80 1.250.000, finanziata con \\i fondi propri\\i0 , mutui e "
                "contributi regionali. Perch\\'e9 le opere siano realizzate \\'e8 necessario che il programma "
@@ -98,8 +101,9 @@ QSet<int> range(int from, int to) {
 // Left edges (points) of the words "Riga" on one page, and the top of the first one.
 QList<double> wordLefts(const QString& pdf, int page, double* top) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                          QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), pdf, QStringLiteral("-")});
     p.waitForFinished(30000);
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     QList<double> lefts;
@@ -445,18 +449,20 @@ void TestRichText::textAndEmptiness_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("empty");
     QTest::newRow("nothing") << QByteArray("{\\rtf1}") << QString() << true;
-    QTest::newRow("paragraph marks") << QByteArray("{\\rtf1 \\par\\par\\line}") << QStringLiteral("\r\n\r\n\r\n")
-                                     << true;
-    QTest::newRow("a picture") << QByteArray("{\\rtf1 {\\pict\\pngblip "
-                                             "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea3400"
-                                             "00001049444154789c6338c1c000470cc81c00579a0641b95f58ab0000000049454e"
-                                             "44ae426082}}")
+    QTest::newRow("paragraph marks") << QByteArray("{\\rtf1 \\par\\par\\line}")
+                                     << QStringLiteral("\r\n\r\n\r\n") << true;
+    QTest::newRow("a picture") << QByteArray(
+                                      "{\\rtf1 {\\pict\\pngblip "
+                                      "89504e470d0a1a0a0000000d4948445200000004000000020802000000f0caea3400"
+                                      "00001049444154789c6338c1c000470cc81c00579a0641b95f58ab0000000049454e"
+                                      "44ae426082}}")
                                << QString() << true;
-    QTest::newRow("an empty table") << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl\\cell\\cell\\row}")
+    QTest::newRow("an empty table") << QByteArray(
+                                           "{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl\\cell\\cell\\row}")
                                     << QStringLiteral("\r\n\r\n\r\n") << true;
     QTest::newRow("one blank") << QByteArray("{\\rtf1 \\par  }") << QStringLiteral("\r\n ") << false;
-    QTest::newRow("two paragraphs") << QByteArray("{\\rtf1 uno\\par due\\par}") << QStringLiteral("uno\r\ndue")
-                                    << false;
+    QTest::newRow("two paragraphs") << QByteArray("{\\rtf1 uno\\par due\\par}")
+                                    << QStringLiteral("uno\r\ndue") << false;
 }
 
 void TestRichText::textAndEmptiness() {

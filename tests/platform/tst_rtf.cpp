@@ -84,9 +84,10 @@ QList<Paragraph> describe(const QTextDocument& doc) {
                     {}};
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat f = it.fragment().charFormat();
-            p.runs.append(Run{it.fragment().text(), family(f), qRound(f.fontPointSize() * 2),
-                              f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
-                              f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0});
+            p.runs.append(
+                Run{it.fragment().text(), family(f), qRound(f.fontPointSize() * 2),
+                    f.fontWeight() >= QFont::Bold, f.fontItalic(), f.fontUnderline(),
+                    f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().rgb() : 0});
         }
         out.append(p);
     }
@@ -241,8 +242,8 @@ void TestRtf::word2003() {
     QTextDocument* doc = readBack(fixture(QStringLiteral("word2003.rtf")), this);
     const QString text = doc->toPlainText();
     // Header, style sheet, document information, field codes, bookmarks and theme are no text.
-    for (const char* absent : {"TESTATA", "Normal", "Ufficio tecnico", "HYPERLINK", "Segnalibro",
-                               "504b03", "Default Paragraph", "Tahoma", "shapeType"})
+    for (const char* absent : {"TESTATA", "Normal", "Ufficio tecnico", "HYPERLINK", "Segnalibro", "504b03",
+                               "Default Paragraph", "Tahoma", "shapeType"})
         QVERIFY2(!text.contains(QLatin1String(absent)), absent);
 
     QCOMPARE(doc->begin().text(), QStringLiteral("Relazione generale"));
@@ -250,7 +251,8 @@ void TestRtf::word2003() {
     QCOMPARE(family(title), QStringLiteral("Verdana"));
     QCOMPARE(title.fontPointSize(), 16.0);
     QCOMPARE(title.foreground().color(), QColor(0, 0, 255));
-    QVERIFY(text.contains(QStringLiteral("L’Amministrazione ha redatto il programma con la spesa di € 2.500")));
+    QVERIFY(
+        text.contains(QStringLiteral("L’Amministrazione ha redatto il programma con la spesa di € 2.500")));
     QVERIFY(text.contains(QStringLiteral("annuale. Sito del Comune.")));
     QVERIFY(formatOf(*doc, QStringLiteral("Sito del Comune")).fontUnderline());
     QCOMPARE(blockOf(*doc, QStringLiteral("L’Amm")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
@@ -297,8 +299,9 @@ void TestRtf::libreOffice() {
     QCOMPARE(title.foreground().color(), QColor(201, 33, 30));
 
     const QTextBlock body = doc->begin().next();
-    QCOMPARE(body.text(), QStringLiteral("Lavori di sistemazione della strada “Via Roma” con asfalto drenante e "
-                                         "vecchio 2x — fine."));
+    QCOMPARE(body.text(),
+             QStringLiteral("Lavori di sistemazione della strada “Via Roma” con asfalto drenante e "
+                            "vecchio 2x — fine."));
     QCOMPARE(formatToTwips(body.blockFormat().leftMargin()), 1134);
     QCOMPARE(formatToTwips(body.blockFormat().bottomMargin()), 140);
     QCOMPARE(family(formatOf(*doc, QStringLiteral("Lavori"))), QStringLiteral("Liberation Serif"));
@@ -329,22 +332,24 @@ void TestRtf::controlWordsAndCodePages_data() {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("unicode with two fallback bytes") << QByteArray("{\\rtf1\\uc2 a\\u8364\\'80\\'80b}")
-                                                     << QStringLiteral("a€b");
-    QTest::newRow("unicode without fallback") << QByteArray("{\\rtf1\\uc0 a\\u8364 b}") << QStringLiteral("a€b");
-    QTest::newRow("fallback ends with its group") << QByteArray("{\\rtf1\\uc3 {a\\u233 x}yz}")
-                                                  << QStringLiteral("aéyz");
+    QTest::newRow("unicode with two fallback bytes")
+        << QByteArray("{\\rtf1\\uc2 a\\u8364\\'80\\'80b}") << QStringLiteral("a€b");
+    QTest::newRow("unicode without fallback")
+        << QByteArray("{\\rtf1\\uc0 a\\u8364 b}") << QStringLiteral("a€b");
+    QTest::newRow("fallback ends with its group")
+        << QByteArray("{\\rtf1\\uc3 {a\\u233 x}yz}") << QStringLiteral("aéyz");
     QTest::newRow("negative unicode") << QByteArray("{\\rtf1 \\u-4064?}") << QString(QChar(0xF020));
-    QTest::newRow("code page of the document") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}")
-                                               << QStringLiteral("При");
+    QTest::newRow("code page of the document")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << QStringLiteral("При");
     QTest::newRow("charset of the font")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset161 Arial Greek;}}\\f1 \\'e1\\f0 \\'e1}")
         << QStringLiteral("αá");
-    QTest::newRow("unknown words and their text") << QByteArray("{\\rtf1 a\\foo12 b{\\bar c}}")
-                                                  << QStringLiteral("abc");
-    QTest::newRow("unknown optional destination") << QByteArray("{\\rtf1 a{\\*\\foo b{c}}d}")
-                                                  << QStringLiteral("ad");
-    QTest::newRow("binary data skipped") << QByteArray("{\\rtf1 a{\\*\\x\\bin4 }{\\}}b}") << QStringLiteral("ab");
+    QTest::newRow("unknown words and their text")
+        << QByteArray("{\\rtf1 a\\foo12 b{\\bar c}}") << QStringLiteral("abc");
+    QTest::newRow("unknown optional destination")
+        << QByteArray("{\\rtf1 a{\\*\\foo b{c}}d}") << QStringLiteral("ad");
+    QTest::newRow("binary data skipped")
+        << QByteArray("{\\rtf1 a{\\*\\x\\bin4 }{\\}}b}") << QStringLiteral("ab");
     QTest::newRow("escaped symbols") << QByteArray("{\\rtf1 \\{x\\}\\\\\\~y\\-z\\_w}")
                                      << QStringLiteral("{x}\\ y\u00ADz\u2011w");
     QTest::newRow("special characters")
@@ -354,8 +359,8 @@ void TestRtf::controlWordsAndCodePages_data() {
     QTest::newRow("stray closing braces") << QByteArray("{\\rtf1 a}}} b") << QStringLiteral("a b");
     QTest::newRow("unterminated") << QByteArray("{\\rtf1 a{\\b b\\par c") << QStringLiteral("ab\nc");
     QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v nascosto}b}") << QStringLiteral("ab");
-    QTest::newRow("unicode destination") << QByteArray("{\\rtf1 {\\upr{x}{\\*\\ud{\\u960?}}}}")
-                                         << QStringLiteral("π");
+    QTest::newRow("unicode destination")
+        << QByteArray("{\\rtf1 {\\upr{x}{\\*\\ud{\\u960?}}}}") << QStringLiteral("π");
     QTest::newRow("section break") << QByteArray("{\\rtf1 a\\sect\\sectd b}") << QStringLiteral("a\nb");
 }
 

@@ -30,11 +30,49 @@ const QStringList kFixtures = {QStringLiteral("wordpad.rtf"), QStringLiteral("wo
                                QStringLiteral("libreoffice.rtf"), QStringLiteral("textedit.rtf")};
 
 const QList<QByteArray> kTokens = {
-    "{", "}", "\\", "\\'", "\\'e", "\\bin99999 ", "\\bin-5 ", "\\u-1", "\\u99999999999", "\\uc9 ", "\\uc-3 ",
-    "{\\pict\\pngblip ", "{\\*", "\\trowd\\cellx1000", "\\cellx-99999", "\\intbl", "\\cell", "\\row",
-    "\\page", "\\sect", "{\\fonttbl", "{\\colortbl;", "\\f99999", "\\fs0", "\\fs99999999", "\\sl-2147483648",
-    "\\li2147483647", "\\tx-1", "\\par", "\\pard", "\\plain", "\\ansicpg932", "\\ansicpg999999", "\\'ff",
-    "\\line", "\\nestcell", "\\itap9", "{\\*\\shppict", "{\\nonshppict", "\\ud", "{\\upr", "\x00", "\xff",
+    "{",
+    "}",
+    "\\",
+    "\\'",
+    "\\'e",
+    "\\bin99999 ",
+    "\\bin-5 ",
+    "\\u-1",
+    "\\u99999999999",
+    "\\uc9 ",
+    "\\uc-3 ",
+    "{\\pict\\pngblip ",
+    "{\\*",
+    "\\trowd\\cellx1000",
+    "\\cellx-99999",
+    "\\intbl",
+    "\\cell",
+    "\\row",
+    "\\page",
+    "\\sect",
+    "{\\fonttbl",
+    "{\\colortbl;",
+    "\\f99999",
+    "\\fs0",
+    "\\fs99999999",
+    "\\sl-2147483648",
+    "\\li2147483647",
+    "\\tx-1",
+    "\\par",
+    "\\pard",
+    "\\plain",
+    "\\ansicpg932",
+    "\\ansicpg999999",
+    "\\'ff",
+    "\\line",
+    "\\nestcell",
+    "\\itap9",
+    "{\\*\\shppict",
+    "{\\nonshppict",
+    "\\ud",
+    "{\\upr",
+    "\x00",
+    "\xff",
 };
 
 QByteArray mutate(QByteArray data, QRandomGenerator& random) {
@@ -113,8 +151,9 @@ void TestRtfRobustness::hostileInputs_data() {
     QTest::newRow("unicode skip past the end") << QByteArray("{\\rtf1\\uc2147483647 \\u65 x");
     QTest::newRow("many columns") << "{\\rtf1 \\trowd" + QByteArray("\\cellx100").repeated(5000) +
                                          QByteArray("\\intbl x\\cell").repeated(5000) + "\\row}";
-    QTest::newRow("many rows") << "{\\rtf1 " + QByteArray("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row")
-                                                   .repeated(3000) + "}";
+    QTest::newRow("many rows")
+        << "{\\rtf1 " +
+               QByteArray("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row").repeated(3000) + "}";
     QTest::newRow("many fonts and colours")
         << "{\\rtf1 {\\fonttbl" + QByteArray("{\\f1 Arial;}").repeated(20000) + "}{\\colortbl" +
                QByteArray(50000, ';') + "}\\f1\\cf40000 x}";
@@ -124,8 +163,8 @@ void TestRtfRobustness::hostileInputs_data() {
     QTest::newRow("picture without end") << "{\\rtf1 {\\pict\\jpegblip ffd8ffe0" + QByteArray(100000, 'f');
     QTest::newRow("page breaks") << "{\\rtf1 " + QByteArray("\\page").repeated(20000) + "}";
     QTest::newRow("words without spaces") << "{\\rtf1 " + QByteArray(200000, 'x') + "}";
-    QTest::newRow("nested table marks") << "{\\rtf1 " + QByteArray("\\itap2\\intbl a\\nestcell\\nestrow\\cell\\row")
-                                                            .repeated(2000) + "}";
+    QTest::newRow("nested table marks")
+        << "{\\rtf1 " + QByteArray("\\itap2\\intbl a\\nestcell\\nestrow\\cell\\row").repeated(2000) + "}";
 }
 
 void TestRtfRobustness::hostileInputs() {
