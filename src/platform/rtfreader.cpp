@@ -439,8 +439,6 @@ void Parser::pageBreak() {
 
 void Parser::finishDocument() {
     flush();
-    while (m_stack.size() > 1)
-        m_stack.pop_back();
     if (m_table && m_rowEnded)
         endTable();
     // The paragraph mark that ends the last paragraph opens no new one.
