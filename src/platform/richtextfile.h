@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+
+namespace platform {
+
+// The rich-text control's file format codes.
+enum TextFileFormat {
+    PlainTextFormat = 1, // Windows-1252 or UTF-8 text
+    ControlFormat = 3,   // the control's own binary format, which no program here reads or writes
+    RtfFormat = 5,
+    WordFormat = 9, // Word 97-2003 .doc, through an installed converter
+};
+
+// Loading replaces the whole document (its undo history is cleared); inserting replaces the cursor's
+// selection. Saving overwrites the file only once the new one is written whole. On failure the
+// document or the file is left as it was and *error says why, in the words the user is shown.
+bool loadTextFile(QTextDocument& document, const QString& path, int format, QString* error = nullptr);
+bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QString* error = nullptr);
+bool saveTextFile(const QTextDocument& document, const QString& path, int format, QString* error = nullptr);
+
+// The control's `Text`: the plain text, paragraphs separated by CR LF, pictures left out.
+QString documentText(const QTextDocument& document);
+
+// True when the document holds no characters: nothing but paragraph and line breaks, pictures and
+// empty tables. Such a text is neither printed nor marked in the index.
+bool documentIsEmpty(const QTextDocument& document);
+
+// The message of a format the control does not read or write.
+QString unsupportedFormatMessage();
+
+} // namespace platform
