@@ -1,12 +1,17 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
 namespace platform {
+
+void Prompts::showMessage(const QString& text) {
+    message(Icon::None, QCoreApplication::applicationName(), text);
+}
 
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
     QMessageBox box(m_parent);

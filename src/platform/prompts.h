@@ -34,6 +34,8 @@ public:
 
     // The standard error box of a failed operation.
     void error(const QString& text) { message(Icon::Critical, QStringLiteral("Errore"), text); }
+    // A plain message box: the application's title and an OK button.
+    void showMessage(const QString& text);
 };
 
 class WidgetPrompts : public Prompts {

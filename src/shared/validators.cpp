@@ -73,21 +73,17 @@ QString messaggioCodiceFiscale(const QString& text) {
     return {};
 }
 
-QString titoloApplicazione() {
-    return QGuiApplication::applicationDisplayName();
-}
-
 QString ControllaPartitaIva(const QString& text, platform::Prompts& prompts) {
     const QString message = messaggioPartitaIva(text);
     if (!message.isEmpty())
-        prompts.message(platform::Prompts::Icon::None, titoloApplicazione(), message);
+        prompts.showMessage(message);
     return message;
 }
 
 QString ControllaCodiceFiscale(const QString& text, platform::Prompts& prompts) {
     const QString message = messaggioCodiceFiscale(text);
     if (!message.isEmpty())
-        prompts.message(platform::Prompts::Icon::None, titoloApplicazione(), message);
+        prompts.showMessage(message);
     return message;
 }
 

@@ -22,7 +22,5 @@ QString messaggioCodiceFiscale(const QString& text);
 QString ControllaPartitaIva(const QString& text, platform::Prompts& prompts);
 QString ControllaCodiceFiscale(const QString& text, platform::Prompts& prompts);
 
-// The title of a plain message box: the application's name.
-QString titoloApplicazione();
 
 } // namespace shared

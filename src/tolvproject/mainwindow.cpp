@@ -336,7 +336,7 @@ bool TFrmMain::BitmapToJPegConvert() {
 }
 
 void TFrmMain::messaggio(const QString& text) {
-    m_app.prompts().message(platform::Prompts::Icon::None, kTitolo, text);
+    m_app.prompts().showMessage(text);
 }
 
 } // namespace tolvproject

@@ -130,8 +130,7 @@ bool TPnlResponsabile::Apri() {
         return false;
     }
     if (q.isEmpty()) {
-        m_app.prompts().message(platform::Prompts::Icon::None, shared::titoloApplicazione(),
-                                QStringLiteral("La lista dei funzionari responsabili è vuota \n\r"));
+        m_app.prompts().showMessage(QStringLiteral("La lista dei funzionari responsabili è vuota \n\r"));
         return false;
     }
     show();

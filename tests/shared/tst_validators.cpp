@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(shared::ControllaPartitaIva(QStringLiteral("1234567890"), prompts), kIvaLength);
         QCOMPARE(shared::ControllaCodiceFiscale(QStringLiteral("RSSMRA80A01H501V"), prompts), kCfCheck);
         QCOMPARE(prompts.messages(), QStringList({kIvaLength, kCfCheck}));
-        QCOMPARE(prompts.shown[0].title, shared::titoloApplicazione());
+        QCOMPARE(prompts.shown[0].title, QCoreApplication::applicationName());
     }
 };
 
