@@ -42,8 +42,6 @@ int runTolvProject() {
     platform::trace(QStringLiteral("splash shown"));
     cancellaAggiornamento(folder);
 
-    // The application's title (not a display name: Qt would append that to every window caption).
-    QApplication::setApplicationName(QStringLiteral("Tolv"));
     QApplication::setQuitOnLastWindowClosed(false); // the main window decides when the program ends
     platform::WidgetPrompts prompts;
     TolvProjectApp app(prompts);

@@ -1,5 +1,7 @@
 #include "tolvproject/tolvprojectapp.h"
 
+#include <QCoreApplication>
+
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
@@ -17,6 +19,8 @@
 namespace tolvproject {
 
 TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) {
+    // The title of the program's plain message boxes.
+    QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
     // The message form comes first: the password form takes its button pictures from it.
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>();
     // The data module before the main window, the main window before every form that takes pictures
