@@ -10,6 +10,9 @@ class Prompts;
 namespace tolvproject {
 
 class TFrmModuloDati;
+class TFrmPrio;
+class TFrmRiordinaEmergenza;
+class TFrmRiordinaPriorita;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -29,6 +32,9 @@ public:
 
     // The forms, in the order they are created.
     std::unique_ptr<TFrmModuloDati> FrmModuloDati;
+    std::unique_ptr<TFrmRiordinaEmergenza> FrmRiordinaEmergenza;
+    std::unique_ptr<TFrmPrio> FrmPrio;
+    std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
 
 private:
     platform::Prompts& m_prompts;
