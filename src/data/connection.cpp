@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -113,6 +114,9 @@ std::shared_ptr<Connection> Connection::open(const QString& session, const QStri
     // The three programs share a year: classic rollback journal, no WAL files beside the database.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
         return {};
+    // A year of ten thousand works is a few megabytes: keep it in memory once read.
+    c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
+    c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     pool().insert(key, c);
     return c;
 }
@@ -130,6 +134,13 @@ std::shared_ptr<Connection> Connection::create(const QString& file, QString* err
 
 QSqlDatabase Connection::database() const {
     return QSqlDatabase::database(m_connectionName, false);
+}
+
+sqlite3* Connection::handle() const {
+    const QVariant h = database().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
 }
 
 bool Connection::begin(QString* error) {

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <memory>
 
+struct sqlite3;
+
 namespace data {
 
 // One open SQLite database file within a session (the connection context of a data module).
@@ -22,6 +24,8 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     QSqlDatabase database() const;
+    // The SQLite handle under the Qt connection, for the fast paths of the dataset layer.
+    struct sqlite3* handle() const;
     const QString& file() const { return m_file; }
 
     // Transactions nest: the outermost takes the write lock at once (BEGIN IMMEDIATE), inner levels are

@@ -3,9 +3,8 @@
 #include "data/connection.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <sqlite3.h>
 #include <QtDebug>
 
 #include <cmath>
@@ -91,6 +90,32 @@ SqlShape shapeOf(const QString& sql) {
     return shape;
 }
 
+void bindValue(sqlite3_stmt* stmt, int at, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, at);
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool: sqlite3_bind_int64(stmt, at, v.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(stmt, at, v.toDouble()); break;
+    case QMetaType::QDate: {
+        const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
 bool equalValues(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
@@ -174,52 +199,77 @@ bool Query::open() {
     if (!m_connection)
         return false;
 
-    QSqlQuery q(m_connection->database());
-    q.setForwardOnly(true);
-    if (!q.prepare(m_sql)) {
+    // Rows are read straight from SQLite: with tens of thousands of works this is the hot path of
+    // opening a year, and the Qt result cache would double the copying.
+    sqlite3* db = m_connection->handle();
+    if (!db) {
         m_connection.reset();
-        return fail(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                            : q.lastError().databaseText());
+        return fail(QStringLiteral("%1: archivio non disponibile").arg(m_name));
     }
-    for (const QString& p : sqlParameterNames(m_sql))
-        q.bindValue(u':' + p, m_params.value(p));
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray sqlText = m_sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &stmt, nullptr) != SQLITE_OK) {
+        const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
         m_connection.reset();
-        return fail(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        return fail(e);
+    }
+    struct Finalizer {
+        sqlite3_stmt* s;
+        ~Finalizer() { sqlite3_finalize(s); }
+    } finalizer{stmt};
+    for (const QString& p : sqlParameterNames(m_sql)) {
+        const int at = sqlite3_bind_parameter_index(stmt, (u':' + p).toUtf8().constData());
+        if (at > 0)
+            bindValue(stmt, at, m_params.value(p));
     }
 
-    const QSqlRecord rec = q.record();
     QStringList columns;
-    for (int i = 0; i < rec.count(); ++i)
-        columns.append(rec.fieldName(i));
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i)
+        columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     resolveFields(columns);
 
     const int total = int(m_fields.size());
-    QVector<int> dateColumns;
+    QVector<bool> dateColumn(m_columnCount, false);
     for (int i = 0; i < m_columnCount; ++i)
-        if (m_fields[i].def.type == FieldType::Date)
-            dateColumns.append(i);
+        dateColumn[i] = m_fields[i].def.type == FieldType::Date;
 
     m_rows.clear();
     m_deleted.clear();
-    while (q.next()) {
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
         row.values.resize(total);
         for (int i = 0; i < m_columnCount; ++i) {
-            QVariant v = q.value(i);
-            if (v.isNull())
-                v = QVariant();
-            row.values[i] = std::move(v);
-        }
-        for (int i : dateColumns) {
-            const QVariant v = row.values[i];
-            if (!v.isNull())
-                row.values[i] = QDate::fromString(v.toString(), Qt::ISODate);
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER: row.values[i] = qlonglong(sqlite3_column_int64(stmt, i)); break;
+            case SQLITE_FLOAT: row.values[i] = sqlite3_column_double(stmt, i); break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+                if (dateColumn[i])
+                    row.values[i] = QDate::fromString(s, Qt::ISODate);
+                else
+                    row.values[i] = s;
+                break;
+            }
+            case SQLITE_BLOB:
+                row.values[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                           sqlite3_column_bytes(stmt, i));
+                break;
+            default: break; // NULL
+            }
         }
         computeCalculated(row.values);
         row.original = row.values;
         m_rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+        m_rows.clear();
+        m_connection.reset();
+        return fail(e);
     }
     m_state = State::Browse;
     m_current = m_rows.empty() ? -1 : 0;

@@ -213,7 +213,7 @@ private Q_SLOTS:
     void joinedColumnsAreNumberedAsTheReportsExpect() {
         QVERIFY(m_db->exec(QStringLiteral("UPDATE Progetti SET Id_Settore=2, Id_SubSettore=2")));
         QVERIFY(m_db->exec(QStringLiteral(
-            "INSERT INTO SubSettori (Id_subSettore, Id_settore, Denominazione) VALUES (2, 2, 'Opere di bonifica')")));
+            "INSERT OR REPLACE INTO SubSettori (Id_subSettore, Id_settore, Denominazione) VALUES (2, 2, 'Opere di bonifica')")));
         Query q(QStringLiteral("QPrnProgetti"));
         q.setSql(QStringLiteral("SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"="
                                 "SubSettori.\"Id_Settore\" and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" "

@@ -1,0 +1,70 @@
+// Opening a year and the summaries of the main program's data module, on synthetic years.
+#include "benchutil.h"
+#include "installer/installer.h"
+#include "platform/prompts.h"
+#include "tolvproject/modulodati.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+class SilentPrompts : public platform::WidgetPrompts {
+public:
+    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
+};
+
+QList<data::Query*> summaries(tolvproject::TFrmModuloDati& dm) {
+    return {&dm.QFonteFinanziamento, &dm.QSettoreIntervento, &dm.QTipoProgetto, &dm.QLivelloProgetto,
+            &dm.QZone, &dm.QComparazione, &dm.QFonteFinanziamentoai, &dm.QSettoreInterventoai,
+            &dm.QTipoProgettoai, &dm.QLivelloProgettoai, &dm.QZoneai, &dm.QComparazioneai,
+            &dm.QAnno, &dm.QrSomma, &dm.QrSommaListaAnnuale};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString error;
+    for (auto [year, works] : {std::pair{2001, 1000}, std::pair{2010, 10000}})
+        if (!installer::makeSyntheticYear(dir.path(), year, works, &error))
+            qFatal("%s", qPrintable(error));
+
+    SilentPrompts prompts;
+    tolvproject::TFrmModuloDati dm(prompts, [] { return QString::fromLatin1(installer::BodyCode); });
+    dm.setProgramFolder(dir.path());
+
+    auto openAndLoad = [&](const QString& year) {
+        dm.AnnoArchivio = year;
+        if (!dm.Inizializza_Database())
+            qFatal("cannot open %s", qPrintable(year));
+        dm.QrProgetti.close();
+        dm.QrProgetti.setParam(QStringLiteral("vId_Ente"), dm.IdEnte());
+        if (!dm.QrProgetti.open())
+            qFatal("%s", qPrintable(dm.QrProgetti.lastError()));
+    };
+    const int runs = 9;
+    const BenchResult small = timeIt(runs, [&] { openAndLoad(QStringLiteral("2001")); }, [&] { dm.Chiude_Database(); });
+    const BenchResult large = timeIt(runs, [&] { openAndLoad(QStringLiteral("2010")); }, [&] { dm.Chiude_Database(); });
+    if (dm.QrProgetti.rowCount() != 10000)
+        qFatal("expected 10000 works, got %d", dm.QrProgetti.rowCount());
+    report(QStringLiteral("open year + load QrProgetti, 1,000 works"), small);
+    report(QStringLiteral("open year + load QrProgetti, 10,000 works"), large, 150);
+    const double ratio = large.medianMs / small.medianMs;
+    QTextStream(stdout) << QStringLiteral("growth 10,000 / 1,000 works: %1x (target <= 12x: %2)\n")
+                               .arg(ratio, 0, 'f', 1)
+                               .arg(ratio <= 12 ? "ok" : "MISSED");
+
+    dm.QAnno.setParam(QStringLiteral("vTolv_Anno"), 2011);
+    const BenchResult sums = timeIt(runs, [&] {
+        for (data::Query* q : summaries(dm)) {
+            q->close();
+            q->setParam(QStringLiteral("vId_Ente"), dm.IdEnte());
+            if (!q->open())
+                qFatal("%s: %s", qPrintable(q->name()), qPrintable(q->lastError()));
+        }
+    });
+    report(QStringLiteral("all summary queries, 10,000 works"), sums, 100);
+    return 0;
+}

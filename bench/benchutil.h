@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QTextStream>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Times a step several times and reports the median and the best run, in milliseconds.
+struct BenchResult {
+    double medianMs = 0;
+    double bestMs = 0;
+};
+
+inline BenchResult timeIt(int runs, const std::function<void()>& step, const std::function<void()>& before = {}) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
+        QElapsedTimer t;
+        t.start();
+        step();
+        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front()};
+}
+
+inline void report(const QString& what, const BenchResult& r, double targetMs = 0) {
+    QTextStream out(stdout);
+    out << what.leftJustified(58) << QStringLiteral(" median %1 ms  best %2 ms")
+                                          .arg(r.medianMs, 8, 'f', 2)
+                                          .arg(r.bestMs, 8, 'f', 2);
+    if (targetMs > 0)
+        out << QStringLiteral("  (target < %1 ms: %2)").arg(targetMs).arg(r.medianMs < targetMs ? "ok" : "MISSED");
+    out << '\n';
+    out.flush();
+}

@@ -1,0 +1,119 @@
+#include "platform/folders.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace platform {
+
+namespace {
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+} // namespace
+
+bool copyFolder(const QString& source, const QString& target, QString* error, const CopyFilter& include,
+                const CopyProgress& progress) {
+    const QDir from(source);
+    if (!from.exists()) {
+        setError(error, QStringLiteral("Cartella inesistente: %1").arg(source));
+        return false;
+    }
+    QStringList files;
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = from.relativeFilePath(it.next());
+        if (!include || include(rel))
+            files.append(rel);
+    }
+    files.sort();
+    QDir to;
+    if (!to.mkpath(target)) {
+        setError(error, QStringLiteral("Impossibile creare la cartella %1").arg(target));
+        return false;
+    }
+    // Empty subfolders are part of a year (Testo/, internet/images/ ...): make them all.
+    QDirIterator dirs(source, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (dirs.hasNext()) {
+        const QString rel = from.relativeFilePath(dirs.next());
+        if (!to.mkpath(target + u'/' + rel)) {
+            setError(error, QStringLiteral("Impossibile creare la cartella %1").arg(target + u'/' + rel));
+            return false;
+        }
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& rel = files[i];
+        if (progress && !progress(i, int(files.size()), rel)) {
+            setError(error, QStringLiteral("Copia annullata"));
+            return false;
+        }
+        const QString dst = target + u'/' + rel;
+        if (QFileInfo::exists(dst) && !QFile::remove(dst)) {
+            setError(error, QStringLiteral("Impossibile sostituire %1").arg(dst));
+            return false;
+        }
+        QFile in(source + u'/' + rel);
+        if (!in.copy(dst)) {
+            setError(error, QStringLiteral("Impossibile copiare %1: %2").arg(rel, in.errorString()));
+            return false;
+        }
+    }
+    if (progress)
+        progress(int(files.size()), int(files.size()), QString());
+    return true;
+}
+
+bool removeFolder(const QString& path, QString* error) {
+    QDir dir(path);
+    if (!dir.exists())
+        return true;
+    if (!dir.removeRecursively()) {
+        setError(error, QStringLiteral("Impossibile cancellare la cartella %1").arg(path));
+        return false;
+    }
+    return true;
+}
+
+QString makeSiblingTempFolder(const QString& near, QString* error) {
+    const QFileInfo info(near);
+    const QString parent = info.absolutePath();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QString candidate = QStringLiteral("%1/.%2.tmp-%3")
+                                      .arg(parent, info.fileName())
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        if (QFileInfo::exists(candidate))
+            continue;
+        if (QDir().mkpath(candidate))
+            return candidate;
+    }
+    setError(error, QStringLiteral("Impossibile creare una cartella temporanea in %1").arg(parent));
+    return QString();
+}
+
+bool swapFolderIn(const QString& staged, const QString& target, QString* previous, QString* error) {
+    QString aside;
+    if (previous)
+        previous->clear();
+    if (QFileInfo::exists(target)) {
+        aside = target + QStringLiteral(".old-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        if (!QDir().rename(target, aside)) {
+            setError(error, QStringLiteral("Impossibile spostare %1").arg(target));
+            return false;
+        }
+    }
+    if (!QDir().rename(staged, target)) {
+        if (!aside.isEmpty())
+            QDir().rename(aside, target);
+        setError(error, QStringLiteral("Impossibile sostituire %1").arg(target));
+        return false;
+    }
+    if (previous)
+        *previous = aside;
+    return true;
+}
+
+} // namespace platform

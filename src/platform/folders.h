@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace platform {
+
+// Called for each file before it is copied: (files done, files in all, relative path). Returning false
+// cancels the copy.
+using CopyProgress = std::function<bool(int done, int total, const QString& relativePath)>;
+// Decides whether a file (path relative to the source folder) is copied.
+using CopyFilter = std::function<bool(const QString& relativePath)>;
+
+// Copies a folder with its subfolders into target (created; files already there are overwritten).
+bool copyFolder(const QString& source, const QString& target, QString* error, const CopyFilter& include = {},
+                const CopyProgress& progress = {});
+
+// Removes a folder and everything below it. A missing folder is not an error.
+bool removeFolder(const QString& path, QString* error = nullptr);
+
+// A fresh empty folder beside `near` (same file system, so it can be renamed into place).
+QString makeSiblingTempFolder(const QString& near, QString* error);
+
+// Puts `staged` where `target` is, atomically per rename: the old target (if any) is moved aside first
+// and put back when the second rename fails. On success the old content is in *previous (empty when
+// there was none); the caller removes or keeps it.
+bool swapFolderIn(const QString& staged, const QString& target, QString* previous, QString* error);
+
+} // namespace platform

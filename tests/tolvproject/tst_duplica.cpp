@@ -1,0 +1,116 @@
+#include "data/connection.h"
+#include "support/tempyear.h"
+#include "tolvproject/duplica.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+class TestDuplica : public QObject {
+    Q_OBJECT
+
+    struct Row {
+        const char* name;
+        int anno;
+        const char* ente;
+    };
+
+    void addWorks(int year, const QList<Row>& rows) {
+        TempYears& y = *m_years;
+        auto db = y.inspect(year);
+        for (const Row& r : rows)
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, Tolv_Anno, CostoProgetto, "
+                                            "Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, Impegno_Spesa_Anno3, "
+                                            "RealizazioneAnnoincorso) VALUES (:e, :n, :a, 90, 1, 2, 3, 'x')"),
+                             {{"e", r.ente}, {"n", r.name}, {"a", r.anno}}));
+    }
+
+    std::unique_ptr<TempYears> m_years;
+
+private Q_SLOTS:
+    void init() { m_years = std::make_unique<TempYears>(); }
+
+    void rollOfTheCopiedYear_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("anno");
+        QTest::addColumn<QString>("annuale");
+        QTest::addColumn<QList<double>>("impegni");
+        QTest::newRow("first year") << "a" << 2017 << "si" << QList<double>{90, 2, 3};
+        QTest::newRow("second year") << "b" << 2018 << "no" << QList<double>{1, 90, 3};
+        QTest::newRow("third year") << "c" << 2019 << "no" << QList<double>{1, 2, 90};
+        QTest::newRow("before") << "d" << 2015 << "x" << QList<double>{1, 2, 3};
+        QTest::newRow("after") << "e" << 2020 << "x" << QList<double>{1, 2, 3};
+        QTest::newRow("other body") << "f" << 2016 << "x" << QList<double>{1, 2, 3};
+    }
+    void rollOfTheCopiedYear() {
+        m_years->makeYear(2016);
+        addWorks(2016, {{"a", 2016, "001"}, {"b", 2017, "001"}, {"c", 2018, "001"}, {"d", 2015, "001"},
+                        {"e", 2020, "001"}, {"f", 2016, "002"}});
+        QDir().mkpath(m_years->yearFolder(2016) + QStringLiteral("/Testo"));
+        QFile rel(m_years->yearFolder(2016) + QStringLiteral("/Testo/Rel139.RTF"));
+        QVERIFY(rel.open(QIODevice::WriteOnly));
+        rel.write("{\\rtf1 ciao}");
+        rel.close();
+
+        QString error;
+        QVERIFY2(tolvproject::duplicaArchivio(m_years->root(), 2016, QStringLiteral("001"), &error), qPrintable(error));
+        QVERIFY(QFile::exists(m_years->yearFolder(2017) + QStringLiteral("/Testo/Rel139.RTF")));
+
+        QFETCH(QString, name);
+        QFETCH(int, anno);
+        QFETCH(QString, annuale);
+        QFETCH(QList<double>, impegni);
+        auto db = m_years->inspect(2017);
+        const QVariantMap k{{"n", name}};
+        QCOMPARE(db->scalar("SELECT Tolv_Anno FROM Progetti WHERE Denominazione=:n", k).toInt(), anno);
+        QCOMPARE(db->scalar("SELECT RealizazioneAnnoincorso FROM Progetti WHERE Denominazione=:n", k).toString(), annuale);
+        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno1 FROM Progetti WHERE Denominazione=:n", k).toDouble(), impegni[0]);
+        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno2 FROM Progetti WHERE Denominazione=:n", k).toDouble(), impegni[1]);
+        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno3 FROM Progetti WHERE Denominazione=:n", k).toDouble(), impegni[2]);
+        // The source year is untouched.
+        QCOMPARE(m_years->inspect(2016)->scalar("SELECT Tolv_Anno FROM Progetti WHERE Denominazione='a'").toInt(), 2016);
+    }
+
+    void theOldNextYearIsReplacedWhole() {
+        m_years->makeYear(2016);
+        m_years->makeYear(2017);
+        addWorks(2016, {{"nuovo", 2016, "001"}});
+        addWorks(2017, {{"vecchio", 2017, "001"}});
+        QFile stray(m_years->yearFolder(2017) + QStringLiteral("/solo-nel-vecchio.txt"));
+        QVERIFY(stray.open(QIODevice::WriteOnly));
+        stray.close();
+        QString error;
+        QVERIFY2(tolvproject::duplicaArchivio(m_years->root(), 2016, QStringLiteral("001"), &error), qPrintable(error));
+        auto db = m_years->inspect(2017);
+        QCOMPARE(db->scalar("SELECT COUNT(*) FROM Progetti").toInt(), 1);
+        QCOMPARE(db->scalar("SELECT Denominazione FROM Progetti").toString(), QStringLiteral("nuovo"));
+        QVERIFY(!QFile::exists(m_years->yearFolder(2017) + QStringLiteral("/solo-nel-vecchio.txt")));
+        const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
+                                     .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList({"2016", "2017"}));
+    }
+
+    void aFailedCopyKeepsTheOldNextYear() {
+        m_years->makeYear(2016);
+        m_years->makeYear(2017);
+        addWorks(2016, {{"nuovo", 2016, "001"}});
+        addWorks(2017, {{"vecchio", 2017, "001"}});
+        QDir().mkpath(m_years->yearFolder(2016) + QStringLiteral("/Testo"));
+        QFile f(m_years->yearFolder(2016) + QStringLiteral("/Testo/Rel1.RTF"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QString error;
+        // The copy breaks off half-way (a full disk, a cancelled progress window...).
+        QVERIFY(!tolvproject::duplicaArchivio(m_years->root(), 2016, QStringLiteral("001"), &error,
+                                              [](int, int, const QString&) { return false; }));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
+                 QStringLiteral("vecchio"));
+        const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
+                                     .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList({"2016", "2017"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDuplica)
+#include "tst_duplica.moc"

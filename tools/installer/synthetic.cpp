@@ -1,0 +1,94 @@
+#include "installer.h"
+
+#include "body.h"
+#include "programme.h"
+#include "yearfolder.h"
+
+#include "data/connection.h"
+#include "shared/codetables.h"
+
+#include <QRandomGenerator>
+
+namespace installer {
+
+namespace {
+
+const char* const kStates[] = {
+    "Da avviare", "Studio di fattibilità", "Progetto preliminare", "Progetto definitivo",
+    "In gara",    "Lavori in corso"};
+const char* const kTitles[] = {"piena proprietà", "diritto di superficie"};
+const char* const kRelevance[] = {"storico-artistica", "architettonica", "paesaggistica", "ambientale",
+                                  "altro"};
+
+// Works over every category in turn (29 is prime to the 64 categories, so the first 64 works cover them
+// all and neighbours in the list fall in different sectors), amounts drawn from a generator seeded by
+// the year and size, so the same arguments give the same year.
+QList<Work> syntheticWorks(int year, int count, const BodyNames& body) {
+    QList<int> categories;
+    QHash<int, QString> names;
+    for (const shared::SectorNode& n : shared::sectorTree())
+        if (n.kind == shared::SectorNode::Kind::Category) {
+            categories.append(n.idSubSettore);
+            names.insert(n.idSubSettore, n.text);
+        }
+    QRandomGenerator gen(quint32(year) * 7919u + quint32(count));
+    QList<Work> works;
+    works.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Work w;
+        w.idSubSettore = categories[(i * 29) % categories.size()];
+        w.denominazione = QStringLiteral("Intervento n. %1 - %2").arg(i + 1).arg(names.value(w.idSubSettore));
+        w.tipo = 1 + int(gen.bounded(8));
+        w.livello = 1 + int(gen.bounded(5));
+        w.tolvAnno = year + int(gen.bounded(3));
+        const int sources = 1 + int(gen.bounded(3));
+        for (int s = 0; s < sources; ++s)
+            w.spesa[gen.bounded(int(Alieni))] += 10 * (1 + gen.bounded(200));
+        if (i % 6 == 5) {
+            const int assets = 1 + int(gen.bounded(2));
+            for (int a = 0; a < assets; ++a) {
+                Asset as;
+                as.denominazione = QStringLiteral("Immobile %1.%2").arg(i + 1).arg(a + 1);
+                as.titolo = QString::fromUtf8(kTitles[gen.bounded(2)]);
+                as.rilevanza = QString::fromUtf8(kRelevance[gen.bounded(5)]);
+                as.valore = 10 * (1 + gen.bounded(50));
+                as.anno = year + int(gen.bounded(3));
+                as.foglio = QString::number(1 + gen.bounded(40));
+                as.particella = QString::number(1 + gen.bounded(2000));
+                w.assets.append(as);
+            }
+        }
+        w.zona = body.zones.value(i % body.zones.size());
+        w.responsabile = body.officials.value(i % body.officials.size());
+        w.conforme = gen.bounded(5) != 0;
+        w.statoAttuazione = QString::fromUtf8(kStates[gen.bounded(6)]);
+        w.rifBilancio = QStringLiteral("Cap. %1/%2").arg(2000 + gen.bounded(900)).arg(1 + gen.bounded(9));
+        if (w.spesa[ProjectFinancing] > 0)
+            w.modCapitalePrivato = QStringLiteral("0%1").arg(1 + gen.bounded(5));
+        works.append(w);
+    }
+    return works;
+}
+
+} // namespace
+
+bool makeSyntheticYear(const QString& installDir, int year, int works, QString* error) {
+    if (year < 1000 || year > 9999 || works < 0) {
+        if (error)
+            *error = QStringLiteral("Anno o numero di opere non valido: %1:%2").arg(year).arg(works);
+        return false;
+    }
+    InstallDirScope scope(installDir);
+    return makeYearFolder(
+        year,
+        [&](data::Connection& db, QString* err) {
+            BodyNames names;
+            if (!writeDemoBody(db, year, &names, err))
+                return false;
+            return writeProgramme(db, QString::fromLatin1(BodyCode), year, syntheticWorks(year, works, names),
+                                  err);
+        },
+        error);
+}
+
+} // namespace installer
