@@ -151,8 +151,8 @@ void TFrmPrio::Chiudi() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     data::Query& progetti = dm.QrProgetti;
     progetti.close();
-    progetti.setSql(QStringLiteral(
-        " Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore AND Progetti.\"Id_Ente\"=:vId_Ente"));
+    progetti.setSql(QStringLiteral(" Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore AND "
+                                   "Progetti.\"Id_Ente\"=:vId_Ente"));
     progetti.setParam(QStringLiteral("vIdSettore"), m_idSubSettoreLista);
     progetti.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
     if (progetti.open())

@@ -26,7 +26,8 @@ constexpr int kRuoloId = Qt::UserRole + 1;
 QString sqlListaPriorita(AmbitoPriorita ambito) {
     QString sql = QStringLiteral(
         "SELECT Progetti.\"Id_Progetto\", Progetti.\"Id_Settore\", Progetti.\"Id_SubSettore\", "
-        "Progetti.\"TipoProgetto\", Progetti.\"LivelloProgetto\", Progetti.\"PrioGen\", Progetti.\"PrioSet\", "
+        "Progetti.\"TipoProgetto\", Progetti.\"LivelloProgetto\", Progetti.\"PrioGen\", "
+        "Progetti.\"PrioSet\", "
         "Progetti.\"PrioCat\", Progetti.\"Denominazione\", Progetti.\"CostoProgetto\" FROM Progetti "
         "WHERE Progetti.\"Id_Ente\"=:vId_Ente");
     if (ambito == AmbitoPriorita::Settore)
@@ -168,7 +169,8 @@ bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, 
         prioritaCambiate(app);
         return true;
     case EsitoPriorita::Stato::FuoriIntervallo:
-        messaggioTolv(app, QStringLiteral("Il valore deve essere compreso fra 1 e ") + QString::number(esito.conteggio));
+        messaggioTolv(app, QStringLiteral("Il valore deve essere compreso fra 1 e ") +
+                               QString::number(esito.conteggio));
         return false;
     case EsitoPriorita::Stato::Uguale:
         messaggioTolv(app, QStringLiteral("Inserisci una priorità diversa da quella attuale "));

@@ -97,7 +97,8 @@ public:
     // The emergency renumbering of one scope: its priority becomes 1, 2, 3 ... in the order of
     // `ordine` (the ids as a window lists them); works of the scope missing from it follow in their
     // present order. With an empty `ordine`, in the scope's present order.
-    bool rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine, QString* error = nullptr);
+    bool rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine,
+                        QString* error = nullptr);
 
     // "Riordina tutte le priorità": PrioGen 1..N in the present general order, then PrioSet and
     // PrioCat 1..n in each sector and category in that order.

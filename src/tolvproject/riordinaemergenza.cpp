@@ -80,8 +80,10 @@ TFrmRiordinaEmergenza::TFrmRiordinaEmergenza(TolvProjectApp& app, QWidget* paren
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewClick(item); });
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFrmRiordinaEmergenza::TitoloClick);
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { TreeViewClick(item); });
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFrmRiordinaEmergenza::TitoloClick);
     connect(BtnRiordinaTutte, &QPushButton::clicked, this, &TFrmRiordinaEmergenza::RiordinaTutte);
     connect(BtnSalva, &QPushButton::clicked, this, &TFrmRiordinaEmergenza::Salva);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmRiordinaEmergenza::Chiudi);

@@ -93,7 +93,8 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TreeViewClick(item); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     connect(BtnCambiaPriorita, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(EditPriorita, &QLineEdit::returnPressed, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(BtnCerca, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CercaProgetto);
