@@ -4,6 +4,7 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
+#include "shared/validators.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/priogen.h"
 #include "tolvproject/riordinaemergenza.h"
@@ -135,7 +136,7 @@ QString minuscoleAZ(const QString& testo) {
 }
 
 void messaggioTolv(TolvProjectApp& app, const QString& testo) {
-    app.prompts().message(platform::Prompts::Icon::None, QStringLiteral("Tolv"), testo);
+    app.prompts().message(platform::Prompts::Icon::None, shared::titoloApplicazione(), testo);
 }
 
 std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo) {

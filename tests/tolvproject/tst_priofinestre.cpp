@@ -66,8 +66,8 @@ private Q_SLOTS:
         priofixture::inserisci(*m_db, QStringLiteral("Z 2 2 1 1 1"), QStringLiteral("002"));
         m_app = std::make_unique<TolvProjectApp>(m_prompts);
         m_app->setIdEnte(QStringLiteral("001"));
+        m_app->setProgramFolder(m_years.root());
         TFrmModuloDati& dm = *m_app->FrmModuloDati;
-        dm.setProgramFolder(m_years.root());
         dm.AnnoArchivio = QString::number(m_year);
         QVERIFY(dm.Inizializza_Database());
     }

@@ -1,0 +1,246 @@
+// Pages per second of the page engine on the PDF printer, against the same drawing made with plain
+// QPainter calls on a QPdfWriter set up the same way: framed landscape pages with seven rows of text,
+// the shape of the full project list.
+#include "benchutil.h"
+
+#include "data/connection.h"
+#include "data/yeardatabase.h"
+#include "platform/fonts.h"
+#include "platform/pdfprinter.h"
+#include "platform/printer.h"
+#include "platform/printers.h"
+#include "platform/prompts.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/reports/pageengine.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+// Answers the PDF printer's save dialog with a fixed file.
+class SaveTo : public platform::Prompts {
+public:
+    explicit SaveTo(QString file) : m_file(std::move(file)) {}
+    void message(Icon, const QString&, const QString& text) override { qWarning("%s", qPrintable(text)); }
+    bool question(const QString&, const QString&) override { return true; }
+    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
+        return initial;
+    }
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
+        return m_file;
+    }
+    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
+    int exec(QDialog&) override { return QDialog::Rejected; }
+
+private:
+    QString m_file;
+};
+
+struct Row {
+    QString sector, subSector, name1, name2, type, level, cost;
+};
+
+Row rowOf(int i) {
+    return {QStringLiteral("Viabilità:"),
+            QStringLiteral("Viabilità interna"),
+            QStringLiteral("Rifacimento della pavimentazione stradale"),
+            QStringLiteral("di via Roma, tratto %1").arg(i),
+            QStringLiteral("Manutenzione"),
+            QStringLiteral("Esecutiva"),
+            QStringLiteral("%1").arg(1000 + i * 37)};
+}
+
+const char* const kHeads[] = {"Settore",     "Denominazione dell'opera", "Tipo di opera", "Progettazione",
+                              "di priorità", "Fonti di finanziamento",   "Spesa prevista"};
+const int kHeadX[] = {500, 1910, 3320, 3940, 4460, 5020, 5920};
+const int kHeadW[] = {1410, 1410, 620, 520, 560, 900, 740};
+const QString kFooter =
+    QStringLiteral("Comune di Esempio - Programma triennale delle opere pubbliche - anno 2026 - 2028");
+
+// The page through the engine.
+void enginePage(tolvproject::PageEngine& e, platform::Printer& p, int pageNo) {
+    p.setFontName(QStringLiteral("Ms San Serif"));
+    e.headBox();
+    p.setFontSize(12);
+    e.textCentred(500, 6160, 400, QStringLiteral("ELENCO DELLE OPERE PROGRAMMATE"));
+    e.box(500, 775, 6640, 1025);
+    p.setFontSize(11);
+    e.textRight(6490, 850, QStringLiteral("Elenco per priorità generale"));
+    e.box(500, 1100, 6640, 4550);
+    p.setFontSize(8);
+    for (int h = 0; h < 7; ++h)
+        e.textCentred(kHeadX[h], kHeadW[h], 1200, QString::fromUtf8(kHeads[h]));
+    e.line(500, 1400, 6640, 1400);
+    int s = 1450;
+    for (int k = 1; k <= 7; ++k) {
+        const Row r = rowOf(pageNo * 7 + k);
+        p.setFontSize(8);
+        e.textAt(550, s, r.sector);
+        e.textAt(550, s + 100, r.subSector);
+        e.textAt(1960, s, r.name1);
+        e.textOut(e.X(1960), e.Y(s) + e.textHeight(r.name1), r.name2);
+        e.textCentred(3320, 620, s + 100, r.type);
+        e.textCentred(3940, 520, s + 100, r.level);
+        e.textRight(4900, s, QStringLiteral("Gen."));
+        e.textRight(6400, s + 100, r.cost);
+        e.line(500, 1400 + 450 * k, 6640, 1400 + 450 * k);
+        s += 450;
+    }
+    for (int x : {1910, 3320, 3940, 4460, 5020, 5920})
+        e.line(x, 1100, x, 1400 + 450 * 7);
+    e.footer();
+    e.pageLabel(p.pageNumber());
+}
+
+// The same drawing with plain painter calls: the same fonts, measurements and positions.
+struct Plain {
+    QPainter& p;
+    int sx = 100, sy = 100;
+    std::optional<QFontMetricsF> fm;
+    int X(int n) const { return sx * n / 100; }
+    int Y(int n) const { return sy * n / 100; }
+    void font(int size) {
+        QFont f(QStringLiteral("Ms San Serif"));
+        f.setPointSize(size);
+        p.setFont(f);
+        fm.emplace(p.font());
+    }
+    void text(int x, int y, const QString& t) { p.drawText(QPointF(x, y + fm->ascent()), t); }
+    int width(const QString& t) { return qRound(fm->horizontalAdvance(t)); }
+    void centred(int x0, int w, int y, const QString& t) { text(X(x0) + (X(w) - width(t)) / 2, Y(y), t); }
+    void right(int xr, int y, const QString& t) { text(X(xr) - width(t), Y(y), t); }
+    void box(int x1, int y1, int x2, int y2) {
+        p.drawRect(QRectF(X(x1), Y(y1), X(x2) - X(x1), Y(y2) - Y(y1)));
+    }
+    void line(int x1, int y1, int x2, int y2) { p.drawLine(QLineF(X(x1), Y(y1), X(x2), Y(y2))); }
+
+    void page(int pageNo) {
+        box(500, 246, 6640, 700);
+        font(12);
+        centred(500, 6160, 400, QStringLiteral("ELENCO DELLE OPERE PROGRAMMATE"));
+        box(500, 775, 6640, 1025);
+        font(11);
+        right(6490, 850, QStringLiteral("Elenco per priorità generale"));
+        box(500, 1100, 6640, 4550);
+        font(8);
+        for (int h = 0; h < 7; ++h)
+            centred(kHeadX[h], kHeadW[h], 1200, QString::fromUtf8(kHeads[h]));
+        line(500, 1400, 6640, 1400);
+        int s = 1450;
+        for (int k = 1; k <= 7; ++k) {
+            const Row r = rowOf(pageNo * 7 + k);
+            font(8);
+            text(X(550), Y(s), r.sector);
+            text(X(550), Y(s + 100), r.subSector);
+            text(X(1960), Y(s), r.name1);
+            text(X(1960), Y(s) + qRound(fm->height()), r.name2);
+            centred(3320, 620, s + 100, r.type);
+            centred(3940, 520, s + 100, r.level);
+            right(4900, s, QStringLiteral("Gen."));
+            right(6400, s + 100, r.cost);
+            line(500, 1400 + 450 * k, 6640, 1400 + 450 * k);
+            s += 450;
+        }
+        for (int x : {1910, 3320, 3940, 4460, 5020, 5920})
+            line(x, 1100, x, 1400 + 450 * 7);
+        font(9);
+        text(X(500), Y(4600), kFooter);
+        right(6640, 4600, QStringLiteral("pagina %1").arg(pageNo + 1));
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::installFontSubstitutes();
+    const int pages = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+    const int runs = 9;
+
+    QTemporaryDir dir;
+    const QString year = dir.filePath(QStringLiteral("data/2026"));
+    QString error;
+    if (!data::createYearDatabase(year, &error))
+        qFatal("%s", qPrintable(error));
+    {
+        auto db = data::Connection::open(QStringLiteral("bench"), data::databaseFileIn(year), &error);
+        db->exec(QStringLiteral(
+            "INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('123', 'Comune', 'Esempio')"));
+    }
+    SaveTo prompts(dir.filePath(QStringLiteral("engine.pdf")));
+    tolvproject::TFrmModuloDati dm(prompts, [] { return QStringLiteral("123"); });
+    dm.setProgramFolder(dir.path());
+    dm.AnnoArchivio = QStringLiteral("2026");
+    if (!dm.Inizializza_Database())
+        qFatal("cannot open the year");
+
+    std::vector<std::shared_ptr<platform::PrinterDriver>> printers{
+        std::make_shared<platform::VirtualPdfPrinter>(prompts)};
+    platform::PrinterRegistry registry(std::move(printers), platform::virtualPdfPrinterName());
+    platform::Printer printer(registry);
+    tolvproject::ReportState state;
+    tolvproject::PageEngine engine(printer, dm, state, prompts);
+
+    const auto viaEngineStep = [&] {
+        engine.run([&] {
+            engine.beginJob(QPageLayout::Landscape);
+            engine.CalcolaPrnParametro();
+            for (int i = 0; i < pages; ++i) {
+                if (i > 0)
+                    engine.newPage();
+                enginePage(engine, printer, i);
+            }
+            engine.endJob();
+        });
+    };
+    const auto viaPainterStep = [&] {
+        QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
+        writer.setResolution(600);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        QPainter painter(&writer);
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::white);
+        Plain plain{painter, 100, 100, {}};
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                writer.newPage();
+            plain.page(i);
+        }
+    };
+
+    // The two ways take turns, so that a busy machine slows both alike; each keeps its own median.
+    BenchResult viaEngine, viaPainter;
+    {
+        std::vector<double> engineMs, painterMs;
+        for (int r = 0; r < runs; ++r) {
+            engineMs.push_back(timeIt(1, viaEngineStep).medianMs);
+            painterMs.push_back(timeIt(1, viaPainterStep).medianMs);
+        }
+        auto summary = [](std::vector<double>& ms) {
+            std::sort(ms.begin(), ms.end());
+            return BenchResult{ms[ms.size() / 2], ms.front()};
+        };
+        viaEngine = summary(engineMs);
+        viaPainter = summary(painterMs);
+    }
+
+    report(QStringLiteral("engine on the PDF printer, %1 framed pages of 7 rows").arg(pages), viaEngine);
+    report(QStringLiteral("plain QPainter on QPdfWriter, %1 pages").arg(pages), viaPainter);
+    QTextStream out(stdout);
+    out << QStringLiteral(
+               "engine: %1 pages/s; plain: %2 pages/s; engine/plain time ratio %3 (target <= 1.10)\n")
+               .arg(pages / (viaEngine.medianMs / 1000), 0, 'f', 0)
+               .arg(pages / (viaPainter.medianMs / 1000), 0, 'f', 0)
+               .arg(viaEngine.medianMs / viaPainter.medianMs, 0, 'f', 3);
+    return 0;
+}

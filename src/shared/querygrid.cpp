@@ -1,0 +1,76 @@
+#include "shared/querygrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace shared {
+
+QueryGrid::QueryGrid(data::Query& query, QList<data::QueryModel::Column> columns, QWidget* parent)
+    : QTableView(parent), m_query(query), m_model(new data::QueryModel(&query, this)) {
+    m_model->setColumns(std::move(columns));
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+
+    connect(&query, &data::Query::currentChanged, this, &QueryGrid::followQuery);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &QueryGrid::followQuery);
+    // Only the user's picks are reported, and after the event: the form may change the query's rows in
+    // answer, which resets the model, and that must not happen inside the selection model's own signal.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (m_following || !current.isValid())
+                    return;
+                const int row = current.row();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, row] {
+                        if (currentIndex().row() == row)
+                            Q_EMIT rowPicked(row);
+                    },
+                    Qt::QueuedConnection);
+            });
+}
+
+void QueryGrid::followQuery() {
+    m_following = true;
+    const int row = m_query.isOpen() ? m_query.recNo() : -1;
+    if (row >= 0 && row < m_model->rowCount())
+        selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->clear();
+    m_following = false;
+}
+
+void QueryGrid::keyReleaseEvent(QKeyEvent* event) {
+    QTableView::keyReleaseEvent(event);
+    Q_EMIT keyReleased(event->key());
+}
+
+bool rigaAggiuntaVuota(const data::Query& query) {
+    if (query.state() != data::Query::State::Insert)
+        return false;
+    for (int i = 0; i < query.fieldCount(); ++i)
+        if (!query.field(i).calculated && !query.value(i).isNull())
+            return false;
+    return true;
+}
+
+bool spostaSuRiga(data::Query& query, int row) {
+    if (!query.isOpen() || row == query.recNo())
+        return false;
+    if (rigaAggiuntaVuota(query)) {
+        const int dropped = query.recNo();
+        query.cancel();
+        if (row > dropped)
+            --row;
+        else if (row == dropped)
+            return false;
+    }
+    return query.moveTo(row);
+}
+
+} // namespace shared

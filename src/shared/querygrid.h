@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/querymodel.h"
+
+#include <QTableView>
+
+namespace shared {
+
+// A read-only grid of some fields of a query, whose highlighted row follows the query's current row.
+// When the user picks another row (mouse or keys) the grid does not move the query itself: it reports
+// the row through rowPicked, after the event that picked it, and the form decides what to do with the
+// row being edited before it moves the query.
+class QueryGrid : public QTableView {
+    Q_OBJECT
+public:
+    QueryGrid(data::Query& query, QList<data::QueryModel::Column> columns, QWidget* parent = nullptr);
+
+    data::Query& query() const { return m_query; }
+    data::QueryModel* queryModel() const { return m_model; }
+
+Q_SIGNALS:
+    void rowPicked(int row);
+    void keyReleased(int key);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void followQuery();
+
+    data::Query& m_query;
+    data::QueryModel* m_model;
+    bool m_following = false;
+};
+
+// True when the current row is a new row in which nothing has been typed yet.
+bool rigaAggiuntaVuota(const data::Query& query);
+
+// Moves a record form's query to a row picked in its grid. A new row in which nothing was typed is
+// dropped first; any other row being edited is kept (posted to the query's cache), never thrown away.
+bool spostaSuRiga(data::Query& query, int row);
+
+} // namespace shared

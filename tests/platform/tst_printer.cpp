@@ -1,0 +1,246 @@
+#include "platform/fonts.h"
+#include "platform/pdfprinter.h"
+#include "platform/printer.h"
+#include "platform/printerchooser.h"
+#include "platform/printers.h"
+#include "support/pdftools.h"
+#include "support/recordingprinter.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::Printer;
+using platform::PrinterRegistry;
+
+class TestPrinter : public QObject {
+    Q_OBJECT
+
+    ScriptedPrompts m_prompts;
+    std::shared_ptr<RecordingPrinter> m_laser;
+    std::unique_ptr<PrinterRegistry> m_registry;
+
+private Q_SLOTS:
+    void initTestCase() { platform::installFontSubstitutes(); }
+
+    void init() {
+        m_prompts = ScriptedPrompts();
+        m_laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 300);
+        std::vector<std::shared_ptr<platform::PrinterDriver>> printers{
+            m_laser, std::make_shared<RecordingPrinter>(QStringLiteral("Ufficio"), 600),
+            std::make_shared<platform::VirtualPdfPrinter>(m_prompts)};
+        m_registry = std::make_unique<PrinterRegistry>(std::move(printers), QStringLiteral("Laser"));
+    }
+
+    void machinePrintersEndWithThePdfPrinter() {
+        auto machine = PrinterRegistry::forThisMachine(m_prompts);
+        QCOMPARE(machine->printerNames().last(), platform::virtualPdfPrinterName());
+        // The system's default printer is the program's default at start; without one, the PDF printer.
+        const QString system = QPrinterInfo::defaultPrinterName();
+        QCOMPARE(machine->defaultName(), system.isEmpty() ? platform::virtualPdfPrinterName() : system);
+        QCOMPARE(machine->currentName(), machine->defaultName());
+    }
+
+    void textIsPlacedByTheTopLeftOfItsCell() {
+        Printer printer(*m_registry);
+        QVERIFY(printer.beginDoc());
+        QCOMPARE(printer.pixelsPerInchX(), 300);
+        printer.setFontName(QStringLiteral("Arial"));
+        printer.setFontSize(12);
+        printer.textOut(100, 200, QStringLiteral("Ágile"));
+        const int width = printer.textWidth(QStringLiteral("Ágile"));
+        const int height = printer.textHeight(QStringLiteral("Ágile"));
+        QVERIFY(printer.endDoc());
+
+        const Drawn* t = m_laser->lastJob().pages[0].text(QStringLiteral("Ágile"));
+        QVERIFY(t);
+        QCOMPARE(t->left(), 100);
+        QCOMPARE(t->top(), 200);
+        // Measured in the font drawn, on the device drawn on: 12 pt at 300 dpi is 50 px high.
+        QCOMPARE(width, qRound(t->rect.width()));
+        QCOMPARE(height, qRound(t->rect.height()));
+        QCOMPARE(t->font.pointSize(), 12);
+        QVERIFY2(height > 50 && height < 65, qPrintable(QString::number(height)));
+    }
+
+    void canvasSettingsOutliveTheJob() {
+        Printer printer(*m_registry);
+        QVERIFY(printer.beginDoc());
+        printer.setFontName(QStringLiteral("Times New Roman"));
+        printer.setFontSize(20);
+        printer.setFontBold(true);
+        printer.setPenWidth(2);
+        printer.setPenColor(Qt::red);
+        printer.setBrushColor(Qt::yellow);
+        QVERIFY(printer.endDoc());
+
+        // The next job sets nothing and draws with what the last one left.
+        QVERIFY(printer.beginDoc());
+        printer.textOut(10, 10, QStringLiteral("eredita"));
+        printer.rectangle(10, 100, 200, 300);
+        QVERIFY(printer.endDoc());
+        const RecordedPage& page = m_laser->lastJob().pages[0];
+        const Drawn* t = page.text(QStringLiteral("eredita"));
+        QVERIFY(t);
+        QCOMPARE(t->family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(t->font.pointSize(), 20);
+        QVERIFY(t->font.bold());
+        QCOMPARE(t->pen.color(), QColor(Qt::black)); // texts take the font colour, not the pen's
+        const QList<Drawn> rects = page.all(Drawn::Kind::Rect);
+        QCOMPARE(rects.size(), 1);
+        QCOMPARE(rects[0].rect, QRectF(10, 100, 190, 200));
+        QCOMPARE(rects[0].pen.width(), 2);
+        QCOMPARE(rects[0].pen.color(), QColor(Qt::red));
+        QCOMPARE(rects[0].brush.color(), QColor(Qt::yellow));
+    }
+
+    void jobsCountTheirPagesAndCanBeDropped() {
+        Printer printer(*m_registry);
+        printer.setTitle(QStringLiteral("Prova"));
+        printer.setOrientation(QPageLayout::Landscape);
+        QVERIFY(printer.beginDoc());
+        QCOMPARE(printer.pageNumber(), 1);
+        QVERIFY(printer.newPage());
+        QVERIFY(printer.newPage());
+        QCOMPARE(printer.pageNumber(), 3);
+        // A title set while printing names the next job, not this one.
+        printer.setTitle(QStringLiteral("Dopo"));
+        QVERIFY(printer.endDoc());
+        QCOMPARE(printer.pageNumber(), 0);
+        QCOMPARE(m_laser->lastJob().title, QStringLiteral("Prova"));
+        QCOMPARE(m_laser->lastJob().orientation, QPageLayout::Landscape);
+        QCOMPARE(m_laser->lastJob().pages.size(), 3);
+
+        QVERIFY(printer.beginDoc());
+        QCOMPARE(m_laser->lastJob().title, QStringLiteral("Dopo"));
+        printer.abortDoc();
+        QVERIFY(!printer.printing());
+        QVERIFY(m_laser->lastJob().aborted);
+        QVERIFY(!m_laser->lastJob().finished);
+    }
+
+    void fontsMapToInstalledFamilies_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Times New Roman") << "Times New Roman"
+                                         << "Liberation Serif";
+        QTest::newRow("Arial") << "Arial"
+                               << "Liberation Sans";
+        QTest::newRow("the reports' screen face") << "Ms San Serif"
+                                                  << "Liberation Sans";
+        QTest::newRow("condensed") << "Abadi MT Condensed Light"
+                                   << "Liberation Sans Narrow";
+        QTest::newRow("Courier New") << "Courier New"
+                                     << "Liberation Mono";
+    }
+    void fontsMapToInstalledFamilies() {
+        QFETCH(QString, face);
+        QFETCH(QString, family);
+        QCOMPARE(platform::substituteFamily(face), family);
+        // And so they print.
+        Printer printer(*m_registry);
+        QVERIFY(printer.beginDoc());
+        printer.setFontName(face);
+        printer.textOut(0, 0, face);
+        QVERIFY(printer.endDoc());
+        QCOMPARE(m_laser->lastJob().pages[0].text(face)->family(), family);
+    }
+
+    void pdfPrinterWritesTheJobWhereTheUserSays() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        auto& pdf = static_cast<platform::VirtualPdfPrinter&>(m_registry->printer(2));
+        pdf.setFolder(dir.path());
+        QVERIFY(m_registry->choose(platform::virtualPdfPrinterName()));
+        const QString target = dir.filePath(QStringLiteral("scelto.pdf"));
+        m_prompts.fileAnswers = {target};
+
+        Printer printer(*m_registry);
+        printer.setTitle(QStringLiteral("c123tolv2017.pdf"));
+        printer.setOrientation(QPageLayout::Landscape);
+        QVERIFY(printer.beginDoc());
+        QCOMPARE(printer.pixelsPerInchX(), 600);
+        QCOMPARE(printer.pixelsPerInchY(), 600);
+        printer.textOut(600, 1200, QStringLiteral("Alfa"));
+        QVERIFY(printer.newPage());
+        QVERIFY(printer.newPage());
+        QVERIFY2(printer.endDoc(), qPrintable(printer.lastError()));
+
+        // The title is offered as the file name, in the folder last saved to.
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown[0].kind, QStringLiteral("save"));
+        QCOMPARE(m_prompts.shown[0].text, dir.filePath(QStringLiteral("c123tolv2017.pdf")));
+        const auto info = pdfInfo(target);
+        QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("3"));
+        QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("c123tolv2017.pdf"));
+        QVERIFY2(info.value(QStringLiteral("Page size")).startsWith(QLatin1String("842 x 595")),
+                 qPrintable(info.value(QStringLiteral("Page size"))));
+        const QList<PdfWord> words = pdfWords(target);
+        QCOMPARE(words.size(), 1);
+        QVERIFY(qAbs(words[0].layoutBox().left() - 600) < 1);
+        QVERIFY(qAbs(words[0].layoutBox().top() - 1200) < 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("scelto.pdf")});
+    }
+
+    void cancelledSaveLeavesNoFile() {
+        QTemporaryDir dir;
+        auto& pdf = static_cast<platform::VirtualPdfPrinter&>(m_registry->printer(2));
+        pdf.setFolder(dir.path());
+        m_registry->makeDefault(platform::virtualPdfPrinterName());
+        Printer printer(*m_registry);
+        printer.setTitle(QStringLiteral("Copertina Ambiente"));
+        QVERIFY(printer.beginDoc());
+        printer.textOut(0, 0, QStringLiteral("x"));
+        QVERIFY(!printer.endDoc());
+        QVERIFY(printer.lastError().isEmpty()); // cancelled, nothing to report
+        QCOMPARE(m_prompts.shown[0].text, dir.filePath(QStringLiteral("Copertina Ambiente.pdf")));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void offeredFileName_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("with .pdf") << "c123tolv2017.pdf"
+                                   << "c123tolv2017.pdf";
+        QTest::newRow("upper case") << "Carte.PDF"
+                                    << "Carte.PDF";
+        QTest::newRow("without") << "Schede dei progetti lista annuale"
+                                 << "Schede dei progetti lista annuale.pdf";
+        QTest::newRow("slashes") << "Settore 1/2: prova"
+                                 << "Settore 1_2_ prova.pdf";
+        QTest::newRow("empty") << ""
+                               << "documento.pdf";
+    }
+    void offeredFileName() {
+        QFETCH(QString, title);
+        QFETCH(QString, offered);
+        QCOMPARE(platform::VirtualPdfPrinter::offeredFileName(title), offered);
+    }
+
+    void chooserMakesTheChoiceCurrent() {
+        int shownSelection = -2;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
+            shownSelection = chooser.selectedIndex();
+            chooser.selectPrinter(QStringLiteral("Ufficio"));
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(platform::choosePrinter(*m_registry, m_prompts));
+        QCOMPARE(shownSelection, 0); // opened on the current printer
+        QCOMPARE(m_registry->currentName(), QStringLiteral("Ufficio"));
+        QCOMPARE(m_registry->defaultName(), QStringLiteral("Laser")); // the default is not touched
+
+        m_prompts.onExec = [](QDialog& d) {
+            static_cast<platform::PrinterChooserDialog&>(d).selectPrinter(QStringLiteral("Laser"));
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(!platform::choosePrinter(*m_registry, m_prompts));
+        QCOMPARE(m_registry->currentName(), QStringLiteral("Ufficio"));
+    }
+};
+
+QTEST_MAIN(TestPrinter)
+#include "tst_printer.moc"

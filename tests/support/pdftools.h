@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QRectF>
+#include <QString>
+
+// Reading back the PDF files the programs write, with poppler's command-line tools.
+
+// The fields pdfinfo prints ("Pages", "Title", "Page size", ...); empty when it fails.
+QMap<QString, QString> pdfInfo(const QString& file);
+
+// The words of a PDF with their boxes in points, from pdftotext -bbox.
+struct PdfWord {
+    int page = 0; // 1-based
+    QString text;
+    QRectF box;
+
+    // The box in 1/600 inch, the layout unit of the printouts.
+    QRectF layoutBox() const;
+};
+QList<PdfWord> pdfWords(const QString& file);
+
+// The words of one line of text: consecutive words on `page` starting with `first`, as many as `count`.
+QList<PdfWord> pdfLine(const QList<PdfWord>& words, int page, const QString& first, int count);

@@ -1,0 +1,317 @@
+#include "installation.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "shared/getpasswd.h"
+#include "shared/messaggio.h"
+#include "support/scriptedprompts.h"
+#include "tolvproject/mainwindow.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/passwordbox.h"
+#include "tolvproject/tolvprojectapp.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using tolvproject::PasswordCheck;
+using tolvproject::TFrmPassWord;
+using tolvproject::TolvProjectApp;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> m_inst;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TolvProjectApp> m_app;
+    QStringList m_forms; // the message form's texts, in order
+    std::optional<QString> m_typed; // the login's answer; nothing: the dialog is closed
+
+    tolvproject::TFrmMain& main() { return *m_app->FrmMain; }
+    TFrmPassWord& form() { return *m_app->FrmPassWord; }
+
+    // Answers the login with m_typed, the message form with OK, and the password form with fill.
+    void answer(std::function<int(TFrmPassWord&)> fill = {}) {
+        m_prompts->onExec = [this, fill](QDialog& d) {
+            if (auto* m = qobject_cast<shared::TFrmMessaggio*>(&d)) {
+                m_forms << m->Label1->text();
+                return int(shared::TFrmMessaggio::OK);
+            }
+            if (auto* login = qobject_cast<shared::TfrmGetPass*>(&d)) {
+                if (!m_typed)
+                    return int(shared::TfrmGetPass::Annulla);
+                login->fldPass->setText(*m_typed);
+                return int(shared::TfrmGetPass::OK);
+            }
+            if (auto* f = qobject_cast<TFrmPassWord*>(&d))
+                return fill ? fill(*f) : 2;
+            return 0;
+        };
+    }
+
+    void login(const std::optional<QString>& typed) {
+        m_typed = typed;
+        answer();
+        QVERIFY(main().FormShow());
+        main().FormActivate();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { platform::Clock::setSource([] { return QDate(2026, 3, 9); }); }
+
+    void init() {
+        m_inst = std::make_unique<TestInstallation>();
+        m_inst->writeIni(QStringLiteral("410"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
+        m_inst->makeYear(2026, QStringLiteral("410"), QStringLiteral("SEGRETA"));
+        m_inst->makeYear(2025, QStringLiteral("410"), QStringLiteral("VECCHIA"));
+        m_prompts = std::make_unique<ScriptedPrompts>();
+        m_app = std::make_unique<TolvProjectApp>(*m_prompts);
+        m_app->setProgramFolder(m_inst->root());
+        m_forms.clear();
+    }
+
+    void cleanup() {
+        m_app.reset();
+        platform::Paths::setInstallDir(QString());
+    }
+
+    // The password of the current year's row, typed in any case, lets the program go on.
+    void accepted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("as stored") << "SEGRETA";
+        QTest::newRow("small letters") << "segreta";
+        QTest::newRow("mixed") << "SeGrEtA";
+    }
+    void accepted() {
+        QFETCH(QString, typed);
+        login(typed);
+        QVERIFY(!m_app->terminated());
+        QVERIFY(!main().PrimaAttivazione);
+        QVERIFY(m_forms.isEmpty());
+        QCOMPARE(m_app->FrmModuloDati->AnnoArchivio, QStringLiteral("2026"));
+        QVERIFY(m_app->FrmModuloDati->QrEnte.isOpen());
+        QVERIFY(!main().LblNome_Ente->isHidden());
+        // The caption always says " di ", the body label keeps the "410" rule.
+        QCOMPARE(main().windowTitle(), QStringLiteral("Tolv - Comune di Alfa 2026"));
+        QCOMPARE(main().LblNome_Ente->text(), QStringLiteral("Comune: Alfa"));
+        // A second activation asks nothing.
+        const int shown = m_prompts->shown.size();
+        main().FormActivate();
+        QCOMPARE(m_prompts->shown.size(), shown);
+    }
+
+    // Every way the login can fail ends the program with a message; nothing runs unchecked.
+    void refused_data() {
+        QTest::addColumn<std::optional<QString>>("typed");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("wrong") << std::optional<QString>("SEGRETA1") << "" << "\n\rPassword non valida!!!" << 0;
+        QTest::newRow("digits typed") << std::optional<QString>("123") << "" << "\n\rPassword non valida!!!" << 0;
+        QTest::newRow("cancelled") << std::optional<QString>() << ""
+                                   << "\n\rPassword non inserita: il programma termina." << 0;
+        QTest::newRow("no current year") << std::optional<QString>("segreta") << "noyear"
+                                         << "\n\rMancano i dati relativi all'anno 2026: il programma termina." << 1;
+        QTest::newRow("year unreadable") << std::optional<QString>("segreta") << "nodatabase"
+                                         << "\n\rL'archivio dell'anno 2026 non si apre: il programma termina." << 1;
+        QTest::newRow("no body row") << std::optional<QString>("segreta") << "noente"
+                                     << "\n\rNell'archivio dell'anno 2026 mancano i dati dell'ente: il programma termina."
+                                     << 1;
+    }
+    void refused() {
+        QFETCH(std::optional<QString>, typed);
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        if (setup == QLatin1String("noyear"))
+            QVERIFY(QDir(m_inst->path(QStringLiteral("data/2026"))).removeRecursively());
+        else if (setup == QLatin1String("nodatabase"))
+            QVERIFY(QFile::remove(m_inst->path(QStringLiteral("data/2026/tolv.sqlite"))));
+        else if (setup == QLatin1String("noente"))
+            QVERIFY(m_inst->years().inspect(2026)->exec(QStringLiteral("DELETE FROM Ente")));
+        login(typed);
+        QVERIFY(m_app->terminated());
+        QCOMPARE(m_app->exitCode(), exitCode);
+        QCOMPARE(m_forms.value(m_forms.size() - 1), message);
+        QCOMPARE(m_prompts->beeps, message.contains(QLatin1String("non valida")) ? 1 : 0);
+        QVERIFY(!main().PrimaAttivazione); // the login is not asked again
+    }
+
+    // The body code matches without regard to case; without any row of the body the first row serves.
+    void bodyRow() {
+        m_inst->writeIni(QStringLiteral("abc"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
+        auto db = m_inst->years().inspect(2026);
+        QVERIFY(db->exec(QStringLiteral("UPDATE Ente SET ID_Ente = 'ZZZ', PassWord = 'PRIMA'")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente, PassWord) "
+                                        "VALUES ('ABC', 'Provincia', 'Beta', 'GIUSTA')")));
+        login(QStringLiteral("giusta"));
+        QVERIFY(!m_app->terminated());
+        QCOMPARE(main().windowTitle(), QStringLiteral("Tolv - Provincia di Beta"));
+
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM Ente WHERE ID_Ente = 'ABC'")));
+        init();
+        m_inst->writeIni(QStringLiteral("abc"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
+        QVERIFY(m_inst->years().inspect(2026)->exec(QStringLiteral("UPDATE Ente SET PassWord = 'PRIMA'")));
+        login(QStringLiteral("prima"));
+        QVERIFY(!m_app->terminated());
+    }
+
+    void passwordChecks_data() {
+        QTest::addColumn<QString>("oldPw");
+        QTest::addColumn<QString>("new1");
+        QTest::addColumn<QString>("new2");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("all good") << "segreta" << "Nuova" << "Nuova" << 0 << int(PasswordCheck::None);
+        QTest::newRow("old wrong") << "altra" << "Nuova" << "Nuova" << 9 << int(PasswordCheck::Old);
+        QTest::newRow("old wrong first") << "altra" << "" << "" << 9 << int(PasswordCheck::Old);
+        QTest::newRow("new empty") << "SEGRETA" << "" << "Nuova" << 10 << int(PasswordCheck::New1);
+        QTest::newRow("repeat empty") << "Segreta" << "Nuova" << "" << 11 << int(PasswordCheck::New2);
+        QTest::newRow("differ") << "segreta" << "Nuova" << "Nuovo" << 12 << int(PasswordCheck::New1);
+        QTest::newRow("differ in case") << "segreta" << "nuova" << "NUOVA" << 12 << int(PasswordCheck::New1);
+    }
+    void passwordChecks() {
+        QFETCH(QString, oldPw);
+        QFETCH(QString, new1);
+        QFETCH(QString, new2);
+        QFETCH(int, code);
+        QFETCH(int, focus);
+        const PasswordCheck c = tolvproject::checkPasswordChange(oldPw, QStringLiteral("SEGRETA"), new1, new2);
+        QCOMPARE(c.code, code);
+        QCOMPARE(int(c.focus), focus);
+    }
+
+    // Through the menu: the message of each refusal, and on success the upper-cased value in the open
+    // year's row only.
+    void passwordChange_data() {
+        QTest::addColumn<QString>("oldPw");
+        QTest::addColumn<QString>("new1");
+        QTest::addColumn<QString>("new2");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored2025");
+        QTest::newRow("changed") << "vecchia" << "Nuova" << "Nuova" << "\n\rNuova password accettata" << "NUOVA";
+        QTest::newRow("old wrong") << "segreta" << "Nuova" << "Nuova" << "\n\rVecchia Password non valida"
+                                   << "VECCHIA";
+        QTest::newRow("no new") << "vecchia" << "" << "" << "\n\rInserire la nuova password" << "VECCHIA";
+        QTest::newRow("no repeat") << "vecchia" << "Nuova" << ""
+                                   << "\n\rInserire un'altra volta la nuova password" << "VECCHIA";
+        QTest::newRow("differ") << "vecchia" << "Nuova" << "nuova" << "\n\rLe due nuove password sono differenti"
+                                << "VECCHIA";
+    }
+    void passwordChange() {
+        QFETCH(QString, oldPw);
+        QFETCH(QString, new1);
+        QFETCH(QString, new2);
+        QFETCH(QString, message);
+        QFETCH(QString, stored2025);
+        login(QStringLiteral("segreta"));
+        main().anniMenu[3]->trigger(); // 2025
+        QCOMPARE(m_app->FrmModuloDati->AnnoArchivio, QStringLiteral("2025"));
+        answer([&](TFrmPassWord& f) {
+            // Each use starts empty, with no caption.
+            if (!f.fldOld->text().isEmpty() || !f.windowTitle().isEmpty() || f.Confermato)
+                return -1;
+            f.fldOld->setText(oldPw);
+            f.fldNew1->setText(new1);
+            f.fldNew2->setText(new2);
+            f.BtnConferma->click();
+            return f.result();
+        });
+        main().MnuCambiaPassword->trigger();
+        QCOMPARE(m_forms, QStringList{message});
+        QCOMPARE(m_inst->password(2025, QStringLiteral("410")), stored2025);
+        QCOMPARE(m_inst->password(2026, QStringLiteral("410")), QStringLiteral("SEGRETA"));
+        QVERIFY(m_prompts->messages().isEmpty());
+    }
+
+    // "Esci" writes nothing; after "Collegamenti" no year is open and the change says so.
+    void passwordChangeNothingWritten() {
+        login(QStringLiteral("segreta"));
+        answer([](TFrmPassWord& f) {
+            f.fldOld->setText(QStringLiteral("segreta"));
+            f.fldNew1->setText(QStringLiteral("abc"));
+            f.fldNew2->setText(QStringLiteral("abc"));
+            f.BtnEsci->click();
+            return f.result();
+        });
+        main().MnuCambiaPassword->trigger();
+        QCOMPARE(form().result(), 2);
+        QCOMPARE(m_inst->password(2026, QStringLiteral("410")), QStringLiteral("SEGRETA"));
+
+        m_app->FrmModuloDati->Chiude_Database();
+        main().MnuCambiaPassword->trigger();
+        QCOMPARE(m_prompts->messages().size(), 1);
+    }
+
+    // Letters and the grave accent only, at most 25; digits, blanks, Enter and Escape do nothing.
+    void keyFilter() {
+        QVERIFY(tolvproject::passwordKeyAccepted(QChar(u'`')));
+        QVERIFY(tolvproject::passwordKeyAccepted(QChar(8)));
+        QVERIFY(!tolvproject::passwordKeyAccepted(QChar(u'{')));
+        QVERIFY(!tolvproject::passwordKeyAccepted(QChar(u'@')));
+        QVERIFY(!tolvproject::passwordKeyAccepted(QChar(u'è')));
+        TFrmPassWord& f = form();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::keyClicks(f.fldNew1, QStringLiteral("ab1 C`z."));
+        QKeyEvent accented(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+        QApplication::sendEvent(f.fldNew1, &accented);
+        QCOMPARE(f.fldNew1->text(), QStringLiteral("abC`z"));
+        QTest::keyClick(f.fldNew1, Qt::Key_Backspace);
+        QCOMPARE(f.fldNew1->text(), QStringLiteral("abC`"));
+        QTest::keyClick(f.fldNew1, Qt::Key_Return);
+        QTest::keyClick(f.fldNew1, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.fldNew1->text(), QStringLiteral("abC`"));
+        QTest::keyClicks(f.fldNew2, QString(30, u'x'));
+        QCOMPARE(f.fldNew2->text().size(), TFrmPassWord::kLunghezzaMassima);
+        f.fldNew2->clear();
+        f.fldNew2->insert(QStringLiteral("ab12")); // pasted text is held to letters too
+        QVERIFY(f.fldNew2->text().isEmpty());
+        f.hide();
+    }
+
+    // The focus moving through the shown form: a wrong old password refused on Tab, with all three edits
+    // emptied; a repetition that differs emptied on leaving it.
+    void focusFlow() {
+        login(QStringLiteral("segreta"));
+        bool checked = false;
+        auto drive = [&](TFrmPassWord& d) {
+            d.show();
+            d.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&d));
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.fldOld), 5000);
+            QTest::keyClicks(d.fldOld, QStringLiteral("sbagliata"));
+            d.fldNew1->setText(QStringLiteral("x"));
+            QTest::keyClick(d.fldOld, Qt::Key_Tab);
+            QTRY_COMPARE_WITH_TIMEOUT(m_forms.size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.fldOld), 5000);
+            QTRY_VERIFY(d.fldOld->text().isEmpty() && d.fldNew1->text().isEmpty() && d.fldNew2->text().isEmpty());
+
+            QTest::keyClicks(d.fldOld, QStringLiteral("Segreta"));
+            QTest::keyClick(d.fldOld, Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.fldNew1));
+            QTest::keyClicks(d.fldNew1, QStringLiteral("pippo"));
+            QTest::keyClick(d.fldNew1, Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.fldNew2));
+            QTest::keyClicks(d.fldNew2, QStringLiteral("pipPo"));
+            QTest::keyClick(d.fldNew2, Qt::Key_Tab);
+            QTRY_VERIFY(d.fldNew1->text().isEmpty() && d.fldNew2->text().isEmpty());
+            QCOMPARE(m_prompts->beeps, 1);
+            QCOMPARE(m_forms.size(), 1);
+            checked = true;
+        };
+        answer([&](TFrmPassWord& d) {
+            drive(d);
+            d.hide();
+            return 2;
+        });
+        main().MnuCambiaPassword->trigger();
+        QVERIFY(checked);
+        QCOMPARE(m_forms, QStringList{QStringLiteral("\n\rVecchia Password non valida")});
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

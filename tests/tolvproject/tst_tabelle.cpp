@@ -1,0 +1,230 @@
+#include "data/connection.h"
+#include "shared/ente.h"
+#include "shared/querygrid.h"
+#include "shared/responsabile.h"
+#include "shared/zone.h"
+#include "support/scriptedprompts.h"
+#include "support/tempyear.h"
+#include "tolvproject/consiglieri.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/responsabiletolv.h"
+#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/ufficio.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tolvproject;
+
+class TestTabelle : public QObject {
+    Q_OBJECT
+
+    TempYears m_years;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<TolvProjectApp> m_app;
+    std::shared_ptr<data::Connection> m_db;
+    int m_year = 2040;
+
+    QVariant stored(const QString& sql) { return m_db->scalar(sql); }
+    TFrmModuloDati& dm() { return *m_app->FrmModuloDati; }
+
+private Q_SLOTS:
+    void init() {
+        m_years.makeYear(++m_year);
+        m_db = m_years.inspect(m_year);
+        QVERIFY(m_db->exec(QStringLiteral(
+            "INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('001', 'Comune', 'Prova')")));
+        QVERIFY(m_db->exec(
+            QStringLiteral("INSERT INTO Responsabile (Id_Ente, Titolo, Nome, Cognome, Cod_FISC) VALUES "
+                           "('001', 'Ing.', 'Mario', 'Rossi', 'RSSMRA80A01H501U'), ('001', 'Arch.', 'Anna', "
+                           "'Bianchi', NULL), "
+                           "('001', 'Geom.', 'Luca', 'Verdi', 'VRDLCU70B02F205X'), ('002', 'Dott.', 'Ugo', "
+                           "'Neri', 'NRIGU')")));
+        m_prompts = ScriptedPrompts();
+        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_app->setIdEnte(QStringLiteral("001"));
+        dm().setProgramFolder(m_years.root());
+        dm().AnnoArchivio = QString::number(m_year);
+        QVERIFY(dm().Inizializza_Database());
+    }
+    void cleanup() {
+        m_app.reset();
+        m_db.reset();
+    }
+
+    void formsAreCreatedWithTheProgram() {
+        QCOMPARE(m_app->FrmEnte->variante(), shared::TFrmEnte::Variante::Principale);
+        QCOMPARE(m_app->FrmZone->variante(), shared::TFrmZone::Variante::Principale);
+        QCOMPARE(m_app->FrmConsiglieri->objectName(), QStringLiteral("FrmConsiglieri"));
+        QCOMPARE(m_app->FrmUfficio->windowTitle(), QStringLiteral("Dati Ufficio comunale TOLV"));
+        QCOMPARE(m_app->FrmResponsabile->windowTitle(),
+                 QStringLiteral("Funzionario responsabile lavori pubblici"));
+    }
+
+    void roleGivesParametro_data() {
+        QTest::addColumn<QString>("ruolo");
+        QTest::addColumn<int>("parametro");
+        QTest::newRow("Sindaco") << "Sindaco" << 0;
+        QTest::newRow("Presidente Provincia") << "Presidente Provincia" << 0;
+        QTest::newRow("Assessore") << "Assessore" << 0;
+        QTest::newRow("Presidente Consiglio") << "Presidente Consiglio" << 1;
+        QTest::newRow("Consigliere") << "Consigliere" << 1;
+        QTest::newRow("Altro") << "Altro" << 2;
+        QTest::newRow("not a role") << "assessore" << -1;
+    }
+    void roleGivesParametro() {
+        QFETCH(QString, ruolo);
+        QTEST(ParametroRuolo(ruolo), "parametro");
+    }
+
+    // A role picked in the list sets Qualifica and Parametro; names are required; closing keeps the list.
+    void councillorsTakeTheirRole() {
+        TFrmConsiglieri& form = *m_app->FrmConsiglieri;
+        auto pick = [&](const QString& role) {
+            Q_EMIT form.LstRuoli->itemClicked(form.LstRuoli->findItems(role, Qt::MatchExactly).first());
+        };
+        m_prompts.onExec = [&](QDialog&) {
+            form.EdtCognome->setText(QStringLiteral("Gialli"));
+            form.BtnNuovo->click();
+            form.EdtNome->setText(QStringLiteral("Paola"));
+            pick(QStringLiteral("Assessore"));
+            form.BtnNuovo->click();
+            form.EdtCognome->setText(QStringLiteral("Blu"));
+            form.EdtNome->setText(QStringLiteral("Piero"));
+            pick(QStringLiteral("Presidente Consiglio"));
+            pick(QStringLiteral("Altro"));
+            form.BtnSalva->click();
+            form.BtnChiudiBarra->click();
+            return form.result();
+        };
+        QCOMPARE(form.showModal(), int(QDialog::Accepted));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList({QStringLiteral(
+                     "Prima di inserire una nuova persona\n\rdevi compilare i campi vuoti")}));
+        QCOMPARE(
+            stored(
+                "SELECT group_concat(Cognome || ':' || Qualifica || ':' || Parametro || ':' || Id_Ente, ',') "
+                "FROM (SELECT * FROM Consiglieri ORDER BY Id_Responsabile)")
+                .toString(),
+            QStringLiteral("Gialli:Assessore:0:001,Blu:Altro:2:001"));
+        QVERIFY(dm().QrConsiglieri.isOpen());
+    }
+
+    void panelSaysWhenThereAreNoOfficials() {
+        m_app->setIdEnte(QStringLiteral("003"));
+        TPnlResponsabile panel(*m_app);
+        QVERIFY(!panel.Apri());
+        QCOMPARE(m_prompts.messages(),
+                 QStringList({QStringLiteral("La lista dei funzionari responsabili è vuota \n\r")}));
+        QVERIFY(panel.isHidden());
+    }
+
+    // Choosing an official writes his tax code into Ente at once and sets the workspace label; an official
+    // without a tax code is refused, because nothing could find him again.
+    void choosingTheProgrammeOfficial() {
+        TPnlResponsabile panel(*m_app);
+        QSignalSpy label(&panel, &TPnlResponsabile::etichettaCambiata);
+        QVERIFY(panel.Apri());
+        QVERIFY(!panel.isHidden());
+        QCOMPARE(panel.DBGridResponsabile->model()->rowCount(), 3);
+
+        QVERIFY(panel.Scegli(0));
+        QVERIFY(m_prompts.shown.isEmpty()); // no question asked
+        QCOMPARE(stored("SELECT Resp_Cod_FISC FROM Ente").toString(), QStringLiteral("RSSMRA80A01H501U"));
+        QCOMPARE(panel.etichetta(), QStringLiteral("Dirigente responsabile Tolv: Ing. Mario Rossi"));
+        QCOMPARE(label.size(), 1);
+
+        QVERIFY(!panel.Scegli(1));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().contains(QStringLiteral("codice fiscale")));
+        QCOMPARE(stored("SELECT Resp_Cod_FISC FROM Ente").toString(), QStringLiteral("RSSMRA80A01H501U"));
+        QCOMPARE(panel.etichetta(), QStringLiteral("Dirigente responsabile Tolv: Ing. Mario Rossi"));
+        QCOMPARE(label.size(), 1);
+
+        // An arrow key released on the grid chooses the official it moved to.
+        panel.DBGridResponsabile->setCurrentIndex(panel.DBGridResponsabile->model()->index(1, 1));
+        QTest::keyClick(panel.DBGridResponsabile, Qt::Key_Down);
+        QCOMPARE(stored("SELECT Resp_Cod_FISC FROM Ente").toString(), QStringLiteral("VRDLCU70B02F205X"));
+        QCOMPARE(label.last().first().toString(),
+                 QStringLiteral("Dirigente responsabile Tolv: Geom. Luca Verdi"));
+
+        panel.BtnChiudi->click();
+        QVERIFY(panel.isHidden());
+        QVERIFY(!dm().QrResponsabile.isOpen());
+    }
+
+    // The workspace rebuilds its label from Resp_Cod_FISC each time it is shown, as after a restart.
+    void labelRebuiltFromTheBodyRow_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<QString>("etichetta");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("found") << "VRDLCU70B02F205X"
+                               << "Dirigente responsabile Tolv:  Geom.  Luca  Verdi  ";
+        QTest::newRow("found without regard to case") << "vrdlcu70b02f205x"
+                                                      << "Dirigente responsabile Tolv:  Geom.  Luca  Verdi  ";
+        QTest::newRow("another body's official") << "NRIGU"
+                                                 << "";
+        QTest::newRow("no such official") << "XXXXXX00X00X000X"
+                                          << "";
+    }
+    void labelRebuiltFromTheBodyRow() {
+        QFETCH(QString, codice);
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Ente SET Resp_Cod_FISC = :c"),
+                           {{"c", codice.isEmpty() ? QVariant() : QVariant(codice)}}));
+        QVERIFY(dm().Inizializza_Database());
+        dm().QrResponsabile.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
+        QVERIFY(dm().QrResponsabile.open());
+        TPnlResponsabile panel(*m_app);
+        QTEST(panel.AggiornaEtichetta(), "etichetta");
+        // The officials are read only when there is a code to look for, and closed after.
+        QCOMPARE(dm().QrResponsabile.isOpen(), codice.isEmpty());
+    }
+
+    // The office form shows the official from the label without its prefix, whichever layout it has.
+    void officeFormShowsTheOfficialAndPostsItsRow() {
+        QCOMPARE(
+            TFrmUfficio::responsabileUfficio(QStringLiteral("Dirigente responsabile Tolv: Ing. Mario Rossi")),
+            QStringLiteral("Ing. Mario Rossi"));
+        QCOMPARE(TFrmUfficio::responsabileUfficio(
+                     QStringLiteral("Dirigente responsabile Tolv:  Ing.  Mario  Rossi  ")),
+                 QStringLiteral(" Ing.  Mario  Rossi  "));
+        QCOMPARE(TFrmUfficio::responsabileUfficio(QString()), QString());
+
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Ente SET Resp_Cod_FISC='RSSMRA80A01H501U'")));
+        QVERIFY(dm().Inizializza_Database());
+        TFrmUfficio& form = *m_app->FrmUfficio;
+        m_prompts.onExec = [&](QDialog&) {
+            form.setResult(-1);
+            [&] { QCOMPARE(form.LblResponsabileUfficio->text(), QStringLiteral(" Ing.  Mario  Rossi  ")); }();
+            form.EdtEmail->setText(QStringLiteral("Ufficio.Tecnico@Prova.IT"));
+            form.EdtDataPubblicazione->setText(QStringLiteral("15/03/2041"));
+            form.EdtNumeroProvvedimento->setText(QStringLiteral("12"));
+            form.BtnOK->click();
+            [&] { QCOMPARE(form.result(), -1); }(); // stays open
+            form.BtnChiudi->click();
+            return form.result();
+        };
+        QCOMPARE(form.showModal(), int(QDialog::Accepted));
+        QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().join(u'|')));
+        QCOMPARE(stored("SELECT Email || '|' || DataPubblicazione || '|' || Numero_Provvedimento FROM Ente")
+                     .toString(),
+                 QStringLiteral("ufficio.tecnico@prova.it|2041-03-15|12.0"));
+
+        // With the workspace's label at hand, the form takes it as it stands.
+        form.testoLblResponsabile = [] {
+            return QStringLiteral("Dirigente responsabile Tolv: Arch. Anna Bianchi");
+        };
+        m_prompts.onExec = [&](QDialog&) { return int(QDialog::Rejected); };
+        form.showModal();
+        QCOMPARE(form.LblResponsabileUfficio->text(), QStringLiteral("Arch. Anna Bianchi"));
+    }
+};
+
+QTEST_MAIN(TestTabelle)
+#include "tst_tabelle.moc"
