@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     int n = 0;
     if (!ordiniCoerenti(*db, ente, &n) || n != works)
         qFatal("the synthetic year does not keep the priority rules");
-    const int runs = 15;
+    const int runs = 31;
 
     // The floor under every operation below: one transaction that writes one row, with its commit.
     const BenchResult floor = timeIt(runs, [&] {
@@ -105,13 +105,15 @@ int main(int argc, char** argv) {
     });
     report(QStringLiteral("general move 1 <-> 10,000 (passes 9,999 works)"), lunga, 20);
 
-    chi = idAlPosto(*db, ente, 5000);
-    giu = true;
-    const BenchResult breve = timeIt(runs, [&] {
-        esito(prio.ModifyPrioGen(chi, giu ? 5010 : 5000), "general move");
-        giu = !giu;
-    });
-    report(QStringLiteral("general move by 10 places"), breve, 20);
+    for (int posti : {10, 1000, 5000}) {
+        chi = idAlPosto(*db, ente, 4000);
+        giu = true;
+        const BenchResult r = timeIt(runs, [&] {
+            esito(prio.ModifyPrioGen(chi, giu ? 4000 + posti : 4000), "general move");
+            giu = !giu;
+        });
+        report(QStringLiteral("general move by %1 places").arg(posti), r, 20);
+    }
 
     // Sector and category moves from first to last of their list and back.
     for (AmbitoPriorita ambito : {AmbitoPriorita::Settore, AmbitoPriorita::Categoria}) {
