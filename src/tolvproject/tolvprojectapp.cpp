@@ -14,6 +14,9 @@
 #include "tolvproject/mainwindow.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/passwordbox.h"
+#include "tolvproject/priogen.h"
+#include "tolvproject/riordinaemergenza.h"
+#include "tolvproject/riordinapriorita.h"
 #include "tolvproject/ufficio.h"
 
 namespace tolvproject {
@@ -33,6 +36,9 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) 
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);
     FrmConsiglieri = std::make_unique<TFrmConsiglieri>(*this);
     FrmUfficio = std::make_unique<TFrmUfficio>(*this);
+    FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
+    FrmPrio = std::make_unique<TFrmPrio>(*this);
+    FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); },
         [this] { return FrmModuloDati->programFolder() + QStringLiteral("/Images"); });

@@ -25,6 +25,9 @@ class TFrmMain;
 class TFrmPassWord;
 class TFrmConsiglieri;
 class TFrmUfficio;
+class TFrmPrio;
+class TFrmRiordinaEmergenza;
+class TFrmRiordinaPriorita;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -72,6 +75,9 @@ public:
     std::unique_ptr<TFrmPassWord> FrmPassWord;
     std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
     std::unique_ptr<TFrmUfficio> FrmUfficio;
+    std::unique_ptr<TFrmRiordinaEmergenza> FrmRiordinaEmergenza;
+    std::unique_ptr<TFrmPrio> FrmPrio;
+    std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<shared::TFrmZone> FrmZone;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;

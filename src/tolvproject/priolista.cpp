@@ -1,0 +1,215 @@
+#include "tolvproject/priolista.h"
+
+#include "data/connection.h"
+#include "data/query.h"
+#include "platform/prompts.h"
+#include "shared/codetables.h"
+#include "shared/validators.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/priogen.h"
+#include "tolvproject/riordinaemergenza.h"
+#include "tolvproject/riordinapriorita.h"
+#include "tolvproject/tolvprojectapp.h"
+
+#include <QItemSelectionModel>
+#include <QLocale>
+#include <QTableView>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace tolvproject {
+
+namespace {
+constexpr int kRuoloAmbito = Qt::UserRole;
+constexpr int kRuoloId = Qt::UserRole + 1;
+} // namespace
+
+QString sqlListaPriorita(AmbitoPriorita ambito) {
+    QString sql = QStringLiteral(
+        "SELECT Progetti.\"Id_Progetto\", Progetti.\"Id_Settore\", Progetti.\"Id_SubSettore\", "
+        "Progetti.\"TipoProgetto\", Progetti.\"LivelloProgetto\", Progetti.\"PrioGen\", "
+        "Progetti.\"PrioSet\", "
+        "Progetti.\"PrioCat\", Progetti.\"Denominazione\", Progetti.\"CostoProgetto\" FROM Progetti "
+        "WHERE Progetti.\"Id_Ente\"=:vId_Ente");
+    if (ambito == AmbitoPriorita::Settore)
+        sql += QStringLiteral(" AND Progetti.\"Id_Settore\"=:vId_Settore");
+    else if (ambito == AmbitoPriorita::Categoria)
+        sql += QStringLiteral(" AND Progetti.\"Id_SubSettore\"=:vId_SubSettore");
+    // Works that share a PrioGen (a list in need of the emergency renumbering) keep one order everywhere.
+    return sql + QStringLiteral(" ORDER BY Progetti.\"PrioGen\", Progetti.\"Id_Progetto\"");
+}
+
+bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito, int idSettore,
+                         int idSubSettore, QString* error) {
+    TFrmModuloDati& dm = *app.FrmModuloDati;
+    lista.close();
+    lista.setSession(dm.QGen.session());
+    lista.setDatabaseName(dm.CartellaDati);
+    lista.setSql(sqlListaPriorita(ambito));
+    lista.setParam(QStringLiteral("vId_Ente"), app.IdEnte());
+    lista.setParam(QStringLiteral("vId_Settore"), idSettore);
+    lista.setParam(QStringLiteral("vId_SubSettore"), idSubSettore);
+    if (!lista.open()) {
+        if (error)
+            *error = lista.lastError();
+        return false;
+    }
+    return true;
+}
+
+QString formatoImporto(const QVariant& valore) {
+    if (valore.isNull())
+        return {};
+    const double v = std::round(valore.toDouble());
+    if (v == 0)
+        return {};
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(qint64(v));
+}
+
+QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
+    auto intero = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
+    return {
+        {QStringLiteral("PrioGen"), QStringLiteral("Priorità gen."), intero, prioritaModificabili},
+        {QStringLiteral("PrioSet"), QStringLiteral("Priorità set."), intero, prioritaModificabili},
+        {QStringLiteral("PrioCat"), QStringLiteral("Priorità cat."), intero, prioritaModificabili},
+        {QStringLiteral("Denominazione"), QStringLiteral("Progetto "), {}, false},
+        {QStringLiteral("CostoProgetto"), QStringLiteral("Importo"), formatoImporto, false},
+    };
+}
+
+void collegaGriglia(QTableView& griglia, data::Query& lista) {
+    QTableView* g = &griglia;
+    data::Query* q = &lista;
+    QObject::connect(q, &data::Query::currentChanged, g, [g](int row) {
+        if (row < 0 || !g->model() || g->currentIndex().row() == row)
+            return;
+        g->selectionModel()->setCurrentIndex(g->model()->index(row, qMax(0, g->currentIndex().column())),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        g->scrollTo(g->currentIndex());
+    });
+    QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, q,
+                     [q](const QModelIndex& current) {
+                         if (current.isValid() && q->isOpen() && current.row() != q->recNo())
+                             q->moveTo(current.row());
+                     });
+}
+
+void riempiAlberoSettori(QTreeWidget& albero) {
+    albero.clear();
+    QTreeWidgetItem* settore = nullptr;
+    for (const shared::SectorNode& n : shared::sectorTree()) {
+        using Kind = shared::SectorNode::Kind;
+        QTreeWidgetItem* item = nullptr;
+        switch (n.kind) {
+        case Kind::GeneralReport:
+            item = new QTreeWidgetItem(&albero, {QStringLiteral("Tolv")});
+            item->setData(0, kRuoloAmbito, int(AmbitoPriorita::Generale));
+            item->setData(0, kRuoloId, 0);
+            break;
+        case Kind::Sector:
+            settore = item = new QTreeWidgetItem(&albero, {n.text});
+            item->setData(0, kRuoloAmbito, int(AmbitoPriorita::Settore));
+            item->setData(0, kRuoloId, n.idSettore);
+            break;
+        case Kind::Category:
+            item = new QTreeWidgetItem(settore, {n.text});
+            item->setData(0, kRuoloAmbito, int(AmbitoPriorita::Categoria));
+            item->setData(0, kRuoloId, n.idSubSettore);
+            break;
+        case Kind::SectorReport:
+            break;
+        }
+    }
+    albero.expandAll();
+}
+
+NodoSettori nodoSettori(const QTreeWidgetItem& item) {
+    return {AmbitoPriorita(item.data(0, kRuoloAmbito).toInt()), item.data(0, kRuoloId).toInt()};
+}
+
+QString minuscoleAZ(const QString& testo) {
+    QString out = testo;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return out;
+}
+
+void messaggioTolv(TolvProjectApp& app, const QString& testo) {
+    app.prompts().message(platform::Prompts::Icon::None, shared::titoloApplicazione(), testo);
+}
+
+std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo) {
+    bool ok = false;
+    const int n = testo.trimmed().toInt(&ok);
+    if (!ok) {
+        app.prompts().error(QStringLiteral("'%1' is not a valid integer value").arg(testo));
+        return std::nullopt;
+    }
+    return n;
+}
+
+std::optional<Priorita> prioritaAnnoAperto(TolvProjectApp& app, QString* error) {
+    TFrmModuloDati& dm = *app.FrmModuloDati;
+    auto db = data::Connection::open(dm.QGen.session(), data::databaseFileIn(dm.CartellaDati), error);
+    if (!db)
+        return std::nullopt;
+    return Priorita(std::move(db), app.IdEnte());
+}
+
+bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, int nuova) {
+    QString err;
+    auto prio = prioritaAnnoAperto(app, &err);
+    if (!prio) {
+        app.prompts().error(err);
+        return false;
+    }
+    const EsitoPriorita esito = prio->modifica(ambito, idProgetto, nuova);
+    switch (esito.stato) {
+    case EsitoPriorita::Stato::Fatto:
+        prioritaCambiate(app);
+        return true;
+    case EsitoPriorita::Stato::FuoriIntervallo:
+        messaggioTolv(app, QStringLiteral("Il valore deve essere compreso fra 1 e ") +
+                               QString::number(esito.conteggio));
+        return false;
+    case EsitoPriorita::Stato::Uguale:
+        messaggioTolv(app, QStringLiteral("Inserisci una priorità diversa da quella attuale "));
+        return false;
+    case EsitoPriorita::Stato::NonTrovato:
+        // Removed meanwhile by another window: the lists catch up.
+        prioritaCambiate(app);
+        return false;
+    case EsitoPriorita::Stato::Errore:
+        app.prompts().error(esito.errore);
+        return false;
+    }
+    return false;
+}
+
+bool eliminaProgetto(TolvProjectApp& app, int idProgetto) {
+    QString err;
+    auto prio = prioritaAnnoAperto(app, &err);
+    if (!prio) {
+        app.prompts().error(err);
+        return false;
+    }
+    const EsitoPriorita esito = prio->eliminaProgetto(idProgetto);
+    if (esito.stato == EsitoPriorita::Stato::Errore) {
+        app.prompts().error(esito.errore);
+        return false;
+    }
+    prioritaCambiate(app);
+    return true;
+}
+
+void prioritaCambiate(TolvProjectApp& app) {
+    if (app.FrmRiordinaEmergenza)
+        app.FrmRiordinaEmergenza->aggiornaLista();
+    if (app.FrmPrio)
+        app.FrmPrio->aggiornaLista();
+    if (app.FrmRiordinaPriorita)
+        app.FrmRiordinaPriorita->aggiornaLista();
+}
+
+} // namespace tolvproject

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "data/querymodel.h"
+#include "tolvproject/priorita.h"
+
+#include <QString>
+#include <optional>
+
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace data {
+class Query;
+}
+
+namespace tolvproject {
+
+class TolvProjectApp;
+
+// What the three priority windows share: their lists, grid, sector tree and messages, and the calls
+// the workspace and the card make into the priorities.
+
+// The SQL of a priority list in a scope: the columns of QGen, the body's works (of one sector or
+// category), in general order.
+QString sqlListaPriorita(AmbitoPriorita ambito);
+
+// (Re)loads a window's own list on the open year, in the session of the data module's queries.
+// idSettore and idSubSettore are used by the sector and category scopes.
+bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito, int idSettore,
+                         int idSubSettore, QString* error);
+
+// The grid columns "Priorità gen.", "Priorità set.", "Priorità cat.", "Progetto ", "Importo".
+QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili);
+// Keeps a grid's current row and its list's current row together (the grid's model must be set).
+void collegaGriglia(QTableView& griglia, data::Query& lista);
+// An amount in the display format "#,###" (whole, thousands separated by '.', nothing for 0).
+QString formatoImporto(const QVariant& valore);
+
+// The sector tree of the priority windows: "Tolv" for the whole programme, then the nine sectors
+// with their categories (without the report nodes of the workspace's tree).
+void riempiAlberoSettori(QTreeWidget& albero);
+struct NodoSettori {
+    AmbitoPriorita ambito = AmbitoPriorita::Generale;
+    int id = 0; // Id_Settore of a sector node, Id_SubSettore of a category
+};
+NodoSettori nodoSettori(const QTreeWidgetItem& item);
+
+// Lower case of the letters A to Z only, as the name search compares.
+QString minuscoleAZ(const QString& testo);
+
+// A plain message box, titled with the program's title.
+void messaggioTolv(TolvProjectApp& app, const QString& testo);
+// The number typed in a new-priority box; a text that is not a whole number gets the number
+// conversion's error box and nothing.
+std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo);
+
+// A move typed in a window, handed to the service: a refusal ("Il valore deve essere compreso fra 1 e
+// ", "Inserisci una priorità diversa da quella attuale ") or a failure is shown; true when the work
+// moved, and then the open priority windows reload.
+bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, int nuova);
+
+// The priority service over the open year, on the connection of the data module's queries, so that it
+// shares their transactions.
+std::optional<Priorita> prioritaAnnoAperto(TolvProjectApp& app, QString* error = nullptr);
+
+// The removal of a work by the workspace or the card: out of the three orders, its row and its assets
+// to be sold deleted, in one transaction. A failure is shown and nothing is changed (false). The open
+// priority windows reload.
+bool eliminaProgetto(TolvProjectApp& app, int idProgetto);
+
+// The priorities have changed (a work written, moved or removed): the open priority windows reload
+// their lists.
+void prioritaCambiate(TolvProjectApp& app);
+
+} // namespace tolvproject
