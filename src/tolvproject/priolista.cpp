@@ -136,7 +136,7 @@ QString minuscoleAZ(const QString& testo) {
 }
 
 void messaggioTolv(TolvProjectApp& app, const QString& testo) {
-    app.prompts().message(platform::Prompts::Icon::None, shared::titoloApplicazione(), testo);
+    app.prompts().showMessage(testo);
 }
 
 std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo) {
