@@ -1,6 +1,7 @@
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -10,6 +11,7 @@
 #include "shared/messaggio.h"
 #include "shared/responsabile.h"
 #include "shared/zone.h"
+#include "tolvproject/archivio.h"
 #include "tolvproject/consiglieri.h"
 #include "tolvproject/mainwindow.h"
 #include "tolvproject/modulodati.h"
@@ -34,8 +36,13 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) 
     FrmMain->IdEnte = m_idEnte;
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);
+    FrmArchivio = std::make_unique<TFrmArchivio>(*this);
+    QObject::connect(FrmMain.get(), &TFrmMain::annoAperto, FrmArchivio.get(),
+                     [this](const QString& anno) { FrmArchivio->annoApertoDalMain(anno); });
     FrmConsiglieri = std::make_unique<TFrmConsiglieri>(*this);
     FrmUfficio = std::make_unique<TFrmUfficio>(*this);
+    // The office form prints the programme official as the workspace's label shows him.
+    FrmUfficio->testoLblResponsabile = [this] { return FrmArchivio->LblResponsabile->text(); };
     FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
     FrmPrio = std::make_unique<TFrmPrio>(*this);
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);

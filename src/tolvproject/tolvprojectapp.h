@@ -23,6 +23,7 @@ namespace tolvproject {
 class TFrmModuloDati;
 class TFrmMain;
 class TFrmPassWord;
+class TFrmArchivio;
 class TFrmConsiglieri;
 class TFrmUfficio;
 class TFrmPrio;
@@ -73,6 +74,7 @@ public:
     std::unique_ptr<TFrmMain> FrmMain;
     std::unique_ptr<shared::TfrmGetPass> frmGetPass;
     std::unique_ptr<TFrmPassWord> FrmPassWord;
+    std::unique_ptr<TFrmArchivio> FrmArchivio;
     std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
     std::unique_ptr<TFrmUfficio> FrmUfficio;
     std::unique_ptr<TFrmRiordinaEmergenza> FrmRiordinaEmergenza;

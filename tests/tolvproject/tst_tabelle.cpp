@@ -9,6 +9,8 @@
 #include "tolvproject/modulodati.h"
 #include "tolvproject/responsabiletolv.h"
 #include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/archivio.h"
+#include "tolvproject/responsabiletolv.h"
 #include "tolvproject/ufficio.h"
 
 #include <QLabel>
@@ -198,6 +200,8 @@ private Q_SLOTS:
 
         QVERIFY(m_db->exec(QStringLiteral("UPDATE Ente SET Resp_Cod_FISC='RSSMRA80A01H501U'")));
         QVERIFY(dm().Inizializza_Database());
+        // The form is reached from the workspace, which rebuilds its label each time it is shown.
+        m_app->FrmArchivio->PnlResponsabile->AggiornaEtichetta();
         TFrmUfficio& form = *m_app->FrmUfficio;
         m_prompts.onExec = [&](QDialog&) {
             form.setResult(-1);

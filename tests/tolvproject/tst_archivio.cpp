@@ -1,0 +1,275 @@
+#include "data/connection.h"
+#include "platform/clock.h"
+#include "shared/codetables.h"
+#include "shared/messaggio.h"
+#include "shared/yearmenu.h"
+#include "support/scriptedprompts.h"
+#include "support/tempyear.h"
+#include "tolvproject/archivio.h"
+#include "tolvproject/mainwindow.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/riordinaemergenza.h"
+#include "tolvproject/tolvprojectapp.h"
+
+#include "priofixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using tolvproject::TFrmArchivio;
+using tolvproject::TolvProjectApp;
+
+// Works of the fixture: name, sector, category, then PrioGen/PrioSet/PrioCat.
+// A and C share sector 6 and category 33; B and E share sector 4 (categories 19 and 20); D is alone.
+static const char* const kLavori = "A 6 33 1 1 1; B 4 19 2 1 1; C 6 33 3 2 2; D 10 74 4 1 1; E 4 20 5 2 1";
+
+class TestArchivio : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempYears> m_years;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<TolvProjectApp> m_app;
+    QHash<QString, int> m_ids;
+
+    TFrmArchivio& ws() { return *m_app->FrmArchivio; }
+    tolvproject::TFrmModuloDati& dm() { return *m_app->FrmModuloDati; }
+    std::shared_ptr<data::Connection> db(int year = 2026) { return m_years->inspect(year); }
+
+    // The message form answers Si (6) or No (7); any other modal form is cancelled.
+    void rispondi(QList<bool> si) {
+        m_prompts.onExec = [this, si](QDialog& d) mutable {
+            if (&d == m_app->FrmMessaggio.get() && m_app->FrmMessaggio->DomandaSiNo() && !si.isEmpty())
+                return int(si.takeFirst() ? shared::TFrmMessaggio::Si : shared::TFrmMessaggio::No);
+            return int(QDialog::Rejected);
+        };
+    }
+    QString ultimoTesto() const {
+        for (auto it = m_prompts.shown.crbegin(); it != m_prompts.shown.crend(); ++it)
+            if (it->kind == QLatin1String("message"))
+                return it->text;
+        return {};
+    }
+
+private Q_SLOTS:
+    void init() {
+        platform::Clock::setSource([] { return QDate(2026, 6, 1); });
+        m_years = std::make_unique<TempYears>();
+        for (int y : {2024, 2025, 2026})
+            m_years->makeYear(y);
+        auto c = db();
+        QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente) VALUES ('001', 'Prova')")));
+        m_ids = priofixture::inserisci(*c, QString::fromLatin1(kLavori));
+        QVERIFY(c->exec(QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
+                                       "VALUES ('001', :a, 'casa di A', 10), ('001', :c, 'casa di C', 20)"),
+                        {{"a", m_ids["A"]}, {"c", m_ids["C"]}}));
+        c.reset();
+        m_prompts.shown.clear();
+        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_app->setIdEnte(QStringLiteral("001"));
+        m_app->setProgramFolder(m_years->root());
+        dm().AnnoArchivio = QStringLiteral("2026");
+        QVERIFY(dm().Inizializza_Database());
+    }
+    void cleanup() {
+        m_app.reset();
+        m_years.reset();
+        platform::Clock::setSource({});
+    }
+
+    void theMainWindowsYearShowsTheWholeList() {
+        m_app->FrmMain->AnnoSelezionato = QStringLiteral("2026");
+        QVERIFY(m_app->FrmMain->ApreAnnoSelezionato());
+        QVERIFY(ws().isVisible());
+        QCOMPARE(ws().LblHeaderProgetti->text(), QStringLiteral("TOLV anno 2026 - Progetti n. 5"));
+        QCOMPARE(ws().AmbitoStampa, 1);
+        QCOMPARE(ws().windowTitle(), QStringLiteral("Tolv anno 2026 - Archivio"));
+        QVERIFY(ws().MnuDuplica->isEnabled());
+        QCOMPARE(ws().MnuDuplica->text(), QStringLiteral("Duplica archivio anno 2026 su 2027"));
+    }
+
+    void treeNodesChooseTheList_data() {
+        QTest::addColumn<int>("posizione");
+        QTest::addColumn<int>("ambito");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("Settore Ambiente") << shared::sectorTreeTop(4)->position << 2
+                                          << "TOLV anno 2026 - Settore Ambiente - Progetti n. 2";
+        QTest::newRow("its report leaf") << shared::sectorTreeLeaf(18)->position << 2
+                                         << "TOLV anno 2026 - Settore Ambiente - Progetti n. 2";
+        QTest::newRow("Depuratori") << shared::sectorTreeLeaf(19)->position << 3
+                                    << "TOLV anno 2026 - Depuratori - Progetti n. 1";
+        QTest::newRow("general report") << 0 << 1 << "TOLV anno 2026 - Progetti n. 5";
+    }
+    void treeNodesChooseTheList() {
+        QFETCH(int, posizione);
+        QFETCH(int, ambito);
+        QFETCH(QString, header);
+        ws().selezionaNodo(posizione);
+        QCOMPARE(ws().AmbitoStampa, ambito);
+        QCOMPARE(ws().LblHeaderProgetti->text(), header);
+    }
+
+    void deletionRenumbersAndTakesTheAssets_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<int>("beni");
+        QTest::newRow("first, with a sector- and category-mate")
+            << "A" << "B:1,1,1 C:2,1,1 D:3,1,1 E:4,2,1" << 1;
+        QTest::newRow("last") << "E" << "A:1,1,1 B:2,1,1 C:3,2,2 D:4,1,1" << 2;
+        QTest::newRow("sector-mate only") << "B" << "A:1,1,1 C:2,2,2 D:3,1,1 E:4,1,1" << 2;
+        QTest::newRow("category-mate, with assets") << "C" << "A:1,1,1 B:2,1,1 D:3,1,1 E:4,2,1" << 1;
+    }
+    void deletionRenumbersAndTakesTheAssets() {
+        QFETCH(QString, nome);
+        QFETCH(QString, dopo);
+        QFETCH(int, beni);
+        ws().ProgettiChangeAllSettore();
+        QVERIFY(dm().QrProgetti.locate(u"Id_Progetto", m_ids[nome]));
+        rispondi({true});
+        ws().MnuEliminaProgettoClick();
+        QCOMPARE(priofixture::stato(*db()), dopo);
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare")).toInt(), beni);
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare WHERE Id_Progetto=:p"),
+                              {{"p", m_ids[nome]}}).toInt(), 0);
+        QCOMPARE(dm().QrProgetti.rowCount(), 4); // the list was reloaded
+    }
+
+    void deletionAskedNoOrOnAnEmptyList() {
+        ws().ProgettiChangeAllSettore();
+        rispondi({false});
+        ws().MnuEliminaProgettoClick();
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt(), 5);
+        ws().selezionaNodo(shared::sectorTreeLeaf(81)->position); // a category without works
+        ws().MnuEliminaProgettoClick();
+        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(), QStringLiteral("\n\r\n\rNon ci sono progetti da eliminere"));
+    }
+
+    void unsavedEditsAreNotThrownAwayWithoutAsking() {
+        ws().ProgettiChangeAllSettore();
+        QVERIFY(dm().QrProgetti.setValue(u"Denominazione", QStringLiteral("nome non salvato")));
+        rispondi({false});
+        ws().selezionaNodo(shared::sectorTreeTop(4)->position);
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("nome non salvato"));
+        QCOMPARE(dm().QrProgetti.rowCount(), 5);
+        rispondi({true});
+        ws().ProgettiChangeAllSettore();
+        QVERIFY(!dm().QrProgetti.updatesPending());
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+    }
+
+    void yearsOfTheWorkspaceAndItsDuplicaEntry_data() {
+        QTest::addColumn<QString>("anno");
+        QTest::addColumn<bool>("aperto");
+        QTest::addColumn<bool>("duplica");
+        QTest::newRow("current - 2") << "2024" << true << false;
+        QTest::newRow("current - 1") << "2025" << true << true;
+        QTest::newRow("current") << "2026" << true << true;
+        QTest::newRow("missing year") << "2027" << false << true;
+    }
+    void yearsOfTheWorkspaceAndItsDuplicaEntry() {
+        QFETCH(QString, anno);
+        QFETCH(bool, aperto);
+        QFETCH(bool, duplica);
+        QVERIFY(ws().ApriAnno(QStringLiteral("2026")));
+        m_prompts.shown.clear();
+        QAction* voce = nullptr;
+        for (QAction* a : ws().VoceAnno)
+            if (shared::stripAccelerators(a->text()) == anno)
+                voce = a;
+        QVERIFY(voce);
+        voce->trigger();
+        QCOMPARE(dm().AnnoArchivio, aperto ? anno : QStringLiteral("2026"));
+        QCOMPARE(ws().MnuDuplica->isEnabled(), duplica);
+        if (!aperto)
+            QCOMPARE(ultimoTesto(), QStringLiteral("  Mancano i dati relativi all'anno 2027"));
+        else
+            QCOMPARE(m_app->FrmMain->AnnoSelezionato, anno);
+    }
+
+    void cancelledYearInputOpensNothing() {
+        m_prompts.inputAnswers = {std::nullopt};
+        ws().MnuApriProgrammaAnnoClick();
+        QCOMPARE(dm().AnnoArchivio, QStringLiteral("2026"));
+    }
+
+    void duplicationFromTheMenu() {
+        QVERIFY(ws().ApriAnno(QStringLiteral("2026")));
+        rispondi({false});
+        ws().MnuDuplicaClick();
+        QVERIFY(!QDir(m_years->yearFolder(2027)).exists());
+        rispondi({true});
+        ws().MnuDuplicaClick();
+        QCOMPARE(ultimoTesto(), QStringLiteral("Copia effettuata correttamente"));
+        QCOMPARE(db(2027)->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt(), 5);
+        QCOMPARE(dm().AnnoArchivio, QStringLiteral("2026")); // the open year does not change
+    }
+
+    void searchMessages() {
+        ws().ProgettiChangeAllSettore();
+        ws().BtnCercaClick();
+        QCOMPARE(ultimoTesto(), QStringLiteral("Il testo da cercare non è stato indicato"));
+        ws().EditCerca->setText(QStringLiteral("zzz"));
+        ws().BtnCercaClick();
+        QCOMPARE(ultimoTesto(), QStringLiteral("Nessun progetto trovato"));
+        ws().EditCerca->setText(QStringLiteral("c"));
+        ws().Ricerca.testoCambiato();
+        ws().BtnCercaClick();
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("C"));
+        ws().BtnCercaClick();
+        QCOMPARE(ultimoTesto(), QStringLiteral("Ricerca terminata  \n\rSono stati trovati  1  progetti  "));
+    }
+
+    void infoProgetto() {
+        ws().ProgettiChangeAllSettore();
+        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET CostoProgetto=1234, TipoProgetto=7, LivelloProgetto=4")));
+        ws().ProgettiChangeAllSettore();
+        ws().MnuInfoProgettoClick();
+        const QString t = ultimoTesto();
+        QVERIFY2(t.startsWith(QStringLiteral("Progetto\r\nA\r\n\r\nCosto dell'opera:  1.234.000  euro\r\n\r\nEdilizia\r\n"
+                                             "Categoria:  Edilizia scolastica\r\n")),
+                 qPrintable(t));
+        QVERIFY(t.contains(QStringLiteral("Tipologia di intervento:  Opera nuova\r\n")));
+        QVERIFY(t.contains(QStringLiteral("Livello di progettazione:  Studio fattibilità\r\n")));
+    }
+
+    void menusReachTheirWindows() {
+        QStringList eseguiti;
+        m_prompts.onExec = [&](QDialog& d) {
+            eseguiti.append(d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className()) : d.objectName());
+            return int(QDialog::Rejected);
+        };
+        for (QAction* a : {ws().MnuZone, ws().MnuFunzionari, ws().MnuDatiComunali, ws().MnuConsiglieri,
+                           ws().MnuApprovazione})
+            a->trigger();
+        QCOMPARE(eseguiti.size(), 5);
+
+        QVERIFY(db()->exec(QStringLiteral("DELETE FROM Progetti")));
+        ws().MnuRiordinaPriorita->trigger();
+        QCOMPARE(ultimoTesto(), QStringLiteral("Archivio vuoto"));
+    }
+
+    void emergencyAsksFirst() {
+        m_prompts.questionAnswers = {false};
+        ws().MnuRiordinaEmergenza->trigger();
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Attenzione !"));
+        QVERIFY(m_prompts.shown.last().text.startsWith(QStringLiteral("Questa è una procedura di emergenza. \r\n")));
+        QVERIFY(!m_app->FrmRiordinaEmergenza->isVisible());
+    }
+
+    void leavingClosesTheQueriesAndKeepsTheBody() {
+        ws().show();
+        dm().QrZone.setParam(QStringLiteral("vIdEnte"), QStringLiteral("001"));
+        QVERIFY(dm().QrZone.open());
+        ws().MnuEsciClick();
+        QVERIFY(!ws().isVisible());
+        QVERIFY(!dm().QrZone.isOpen());
+        QVERIFY(!dm().QrProgetti.isOpen());
+        QVERIFY(dm().QrEnte.isOpen());
+        QCOMPARE(dm().QrEnte.asString(u"Nome_Ente"), QStringLiteral("Prova"));
+    }
+};
+
+QTEST_MAIN(TestArchivio)
+#include "tst_archivio.moc"
