@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
+#include "shared/finestra.h"
 #include "shared/formato.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
@@ -107,6 +108,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     PnlResponsabile->hide();
     colonnaDestra->addWidget(PnlResponsabile);
     divisore->setStretchFactor(1, 1);
+    divisore->setSizes({330, 900});
     colonna->addWidget(divisore, 1);
 
     auto* barra = new QHBoxLayout();
@@ -321,7 +323,7 @@ void TFrmArchivio::aggiornaDuplica(const QString& anno) {
 void TFrmArchivio::annoApertoDalMain(const QString& anno) {
     ProgettiChangeAllSettore();
     aggiornaDuplica(anno);
-    show();
+    shared::mostraATuttoSchermo(this);
     raise();
     activateWindow();
 }

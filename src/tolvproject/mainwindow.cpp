@@ -136,8 +136,6 @@ void TFrmMain::showEvent(QShowEvent* event) {
     if (m_mostrata)
         return;
     m_mostrata = true;
-    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !isMaximized())
-        setGeometry(screen->geometry());
     if (FormShow())
         // Not every window manager activates a new window; the login must run in any case.
         QTimer::singleShot(0, this, &TFrmMain::FormActivate);

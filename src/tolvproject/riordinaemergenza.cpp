@@ -2,6 +2,7 @@
 
 #include "data/querymodel.h"
 #include "platform/prompts.h"
+#include "shared/finestra.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
@@ -98,7 +99,7 @@ void TFrmRiordinaEmergenza::Mostra() {
         activateWindow();
         return;
     }
-    showMaximized();
+    shared::mostraATuttoSchermo(this);
 }
 
 void TFrmRiordinaEmergenza::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "data/querymodel.h"
 #include "platform/prompts.h"
+#include "shared/finestra.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
@@ -115,7 +116,7 @@ void TFrmRiordinaPriorita::Mostra() {
         activateWindow();
         return;
     }
-    showMaximized();
+    shared::mostraATuttoSchermo(this);
 }
 
 void TFrmRiordinaPriorita::showEvent(QShowEvent* event) {

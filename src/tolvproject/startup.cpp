@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/singleinstance.h"
 #include "platform/trace.h"
+#include "shared/finestra.h"
 #include "tolvproject/mainwindow.h"
 #include "tolvproject/splash.h"
 #include "tolvproject/tolvprojectapp.h"
@@ -55,7 +56,7 @@ int runTolvProject() {
 
     splash->hide();
     splash.reset();
-    app.FrmMain->show();
+    shared::mostraATuttoSchermo(app.FrmMain.get());
     // The first show may already have ended the program (no settings file).
     if (app.terminated())
         return app.exitCode();
