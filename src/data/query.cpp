@@ -790,6 +790,21 @@ bool Query::updatesPending() const {
     return false;
 }
 
+Query::RowChange Query::rowChange(int row) const {
+    if (row < 0 || row >= int(m_rows.size()))
+        return RowChange::None;
+    const Row& r = m_rows[row];
+    if (r.status == RowStatus::Inserted || (row == m_current && m_state == State::Insert))
+        return RowChange::Inserted;
+    if (r.status == RowStatus::Modified)
+        return RowChange::Modified;
+    if (row == m_current && m_state == State::Edit)
+        for (int i = 0; i < m_columnCount; ++i)
+            if (!equalValues(m_buffer[i], r.values[i]))
+                return RowChange::Modified;
+    return RowChange::None;
+}
+
 bool Query::applyUpdates() {
     if (!isOpen())
         return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));

@@ -133,6 +133,9 @@ public:
     [[nodiscard]] bool deleteRow();
 
     bool updatesPending() const;
+    // What applyUpdates would do with one row (the edit buffer of the current row counted).
+    enum class RowChange { None, Modified, Inserted };
+    RowChange rowChange(int row) const;
     [[nodiscard]] bool applyUpdates();
     void cancelUpdates();
     // Key given to the last row inserted by post() or applyUpdates().

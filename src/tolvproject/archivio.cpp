@@ -19,6 +19,7 @@
 #include "tolvproject/responsabiletolv.h"
 #include "tolvproject/riordinaemergenza.h"
 #include "tolvproject/riordinapriorita.h"
+#include "tolvproject/scheda.h"
 #include "tolvproject/tolvprojectapp.h"
 #include "tolvproject/ufficio.h"
 #include "shared/ente.h"
@@ -50,6 +51,22 @@ constexpr int kPosizione = Qt::UserRole;
 
 const QString kZoneOrdinate = QStringLiteral(
     "Select  *  FROM  Zone            WHERE  Zone.\"Id_Ente\"=:vIdEnte    ORDER BY   Zone.\"Denominazione\"");
+
+// Double clicks anywhere on a grid, on its rows or below them.
+class DoppioClic : public QObject {
+public:
+    DoppioClic(QObject* parent, std::function<void()> azione) : QObject(parent), m_azione(std::move(azione)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            m_azione();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_azione;
+};
 
 // The support line of the emergency question: a setting of the installation.
 QString lineaAssistenza() {
@@ -126,6 +143,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
 
     connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this, [this] { TreeViewArchivioCambia(); });
     connect(EditCerca, &QLineEdit::textEdited, this, [this] { Ricerca.testoCambiato(); });
+    DBGridSubSettore->viewport()->installEventFilter(new DoppioClic(this, [this] { DBGridSubSettoreDblClick(); }));
     connect(BtnCerca, &QPushButton::clicked, this, &TFrmArchivio::BtnCercaClick);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmArchivio::MnuEsciClick);
     connect(PnlResponsabile, &TPnlResponsabile::etichettaCambiata, LblResponsabile, &QLabel::setText);
@@ -385,6 +403,16 @@ bool TFrmArchivio::DeleteAlieni() {
         return false;
     }
     return true;
+}
+
+void TFrmArchivio::DBGridSubSettoreDblClick() {
+    data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
+    if (!m_app.FrmScheda->verificaSelezione(progetti))
+        return;
+    IdProgettoCorrente = progetti.asInt(QStringLiteral("Id_Progetto"));
+    IdSettoreCorrente = progetti.asInt(QStringLiteral("Id_Settore"));
+    IdSubSettoreCorrente = progetti.asInt(QStringLiteral("Id_SubSettore"));
+    m_app.FrmScheda->Mostra(TFrmScheda::Modalita::Consultazione);
 }
 
 void TFrmArchivio::MnuEliminaProgettoClick() {

@@ -64,6 +64,8 @@ public:
     void MnuApriProgrammaAnnoClick();
 
     // Handlers of the menus and buttons.
+    // Double click on the list: the project card, to look at the current work.
+    void DBGridSubSettoreDblClick();
     void MnuEliminaProgettoClick();
     void MnuInfoProgettoClick();
     void BtnCercaClick();

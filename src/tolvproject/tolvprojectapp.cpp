@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
+#include "shared/benialieni.h"
 #include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
@@ -19,6 +20,7 @@
 #include "tolvproject/priogen.h"
 #include "tolvproject/riordinaemergenza.h"
 #include "tolvproject/riordinapriorita.h"
+#include "tolvproject/scheda.h"
 #include "tolvproject/ufficio.h"
 
 namespace tolvproject {
@@ -45,6 +47,8 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) 
     FrmUfficio->testoLblResponsabile = [this] { return FrmArchivio->LblResponsabile->text(); };
     FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
     FrmPrio = std::make_unique<TFrmPrio>(*this);
+    FrmScheda = std::make_unique<TFrmScheda>(*this);
+    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts, [this] { return IdEnte(); });
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); },

@@ -11,6 +11,7 @@ class Prompts;
 } // namespace platform
 
 namespace shared {
+class TFrmBeniAlieni;
 class TFrmEnte;
 class TFrmMessaggio;
 class TFrmResponsabile;
@@ -29,6 +30,7 @@ class TFrmUfficio;
 class TFrmPrio;
 class TFrmRiordinaEmergenza;
 class TFrmRiordinaPriorita;
+class TFrmScheda;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -79,6 +81,8 @@ public:
     std::unique_ptr<TFrmUfficio> FrmUfficio;
     std::unique_ptr<TFrmRiordinaEmergenza> FrmRiordinaEmergenza;
     std::unique_ptr<TFrmPrio> FrmPrio;
+    std::unique_ptr<TFrmScheda> FrmScheda;
+    std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
     std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<shared::TFrmZone> FrmZone;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <array>
+
+namespace data {
+class Query;
+class RecordView;
+} // namespace data
+
+namespace tolvproject {
+
+class Priorita;
+
+// What the project card does to the row of a work, apart from its window.
+
+// The nine funding sources of a work, in the order of the card's panel.
+struct FonteFinanziamento {
+    QString casella; // the caption of its box
+    QString flag;    // "si"/"no"
+    QString importo; // thousands of euro
+    QString domanda; // asked when its box is unticked while its amount is above 0
+};
+constexpr int NumeroFonti = 9;
+constexpr int FonteProjectFinancing = 7; // "Finanziam. privato"
+constexpr int FonteAlieni = 8;           // "Alienazione imm.": the sum of the work's assets to be sold
+const std::array<FonteFinanziamento, NumeroFonti>& fontiFinanziamento();
+
+// The amounts of a work after the cost computation: each cut toward zero to whole thousands (an empty
+// amount is 0), the cost their sum.
+struct CostoCalcolato {
+    std::array<platform::Money, NumeroFonti> importi;
+    platform::Money costo;
+};
+CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi);
+
+// The cost computation on the current row of a list of works: the nine amounts cut, CostoProgetto
+// their sum. False when the row cannot be edited (the reason in the list's lastError()).
+bool CalcolaCostoProgetto(data::Query& progetti);
+
+// Each flag of the current row: "si" when its amount is above 0, otherwise "no".
+bool allineaFonti(data::Query& progetti);
+// The same over every row of the list; the current row stays current. Nothing is written.
+bool RefreshFonteFinanziamentoCheck(data::Query& progetti);
+
+// The nine flags, ConformitaUrbanistica and RealizazioneAnnoincorso of the current row set to "no".
+bool RefreshDBCheckBox(data::Query& progetti);
+
+// A work is complete with a name, a type, a design level and a cost above 0.
+bool progettoCompleto(const data::RecordView& progetto);
+// The first row that a write would store incomplete: the current row, then every row with pending
+// changes. -1 when there is none.
+int primoIncompleto(const data::Query& progetti);
+
+// Reference year `anno` of the open year y: RealizazioneAnnoincorso is "si" exactly when it is y.
+bool impostaAnnoRiferimento(data::Query& progetti, int anno, int annoAperto);
+// "Lista annuale" unticked: the three commitments and the budget reference go.
+bool azzeraImpegni(data::Query& progetti);
+
+// Official's text as Progetti.Responsabile holds it (the field cuts it to its width).
+QString testoResponsabile(const QString& titolo, const QString& nome, const QString& cognome);
+
+// The write of a list of works: every pending change in one transaction. The works written for the
+// first time take their priorities (last in each order) in that same transaction, counted from the
+// table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
+// On failure nothing is written; `cacheIntatta` tells whether the list still holds the edits (it does
+// unless the final commit itself failed, after the list had taken the write as done).
+struct EsitoScrittura {
+    bool ok = false;
+    bool cacheIntatta = true;
+    QString errore;
+    QList<int> nuovi;
+};
+EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita);
+
+// The priorities a new row of the list shows until it is written (the body's, its sector's and its
+// category's number of works + 1).
+bool mostraPrioritaNuovo(data::Query& progetti, const Priorita& priorita, QString* error);
+
+} // namespace tolvproject
