@@ -40,15 +40,16 @@ QListWidget* listaScelta(QWidget* parent, const QStringList& voci) {
 
 } // namespace
 
-TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts, std::function<QString()> idEnte,
-                               Variante variante, QWidget* parent)
-    : QDialog(parent), m_query(qrAlieni), m_prompts(prompts), m_idEnte(std::move(idEnte)), m_variante(variante),
-      m_binder(new FieldBinder(qrAlieni, prompts, this)) {
+TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts,
+                               std::function<QString()> idEnte, Variante variante, QWidget* parent)
+    : QDialog(parent), m_query(qrAlieni), m_prompts(prompts), m_idEnte(std::move(idEnte)),
+      m_variante(variante), m_binder(new FieldBinder(qrAlieni, prompts, this)) {
     setObjectName(QStringLiteral("FrmBeniAlieni"));
     setWindowTitle(QStringLiteral("Beni immobili da alienare"));
     const bool principale = variante == Variante::Principale;
 
-    Grid = new QueryGrid(qrAlieni, {{QStringLiteral("Denominazione"), QStringLiteral("Denominazione"), {}}}, this);
+    Grid = new QueryGrid(qrAlieni, {{QStringLiteral("Denominazione"), QStringLiteral("Denominazione"), {}}},
+                         this);
     Grid->setMinimumWidth(220);
     MnuElimina = new QAction(QStringLiteral("Elinina bene selezionato"), this);
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -77,7 +78,8 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
     EdtParticella1 = edit(QStringLiteral("Particella1"));
     EdtSub1 = edit(QStringLiteral("Sub1"));
 
-    LstTitolo = listaScelta(this, {QStringLiteral("piena proprietà"), QStringLiteral("diritto di superficie")});
+    LstTitolo =
+        listaScelta(this, {QStringLiteral("piena proprietà"), QStringLiteral("diritto di superficie")});
     LstRilevanza = listaScelta(this, {QStringLiteral("storico-artistica"), QStringLiteral("architettonica"),
                                       QStringLiteral("paesaggistica"), QStringLiteral("ambientale"),
                                       QStringLiteral("altro")});
@@ -110,7 +112,8 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
     if (!principale) {
         // The forms program keeps neither the relevance nor the land register, and an asset's year is
         // its work's.
-        for (QWidget* w : {static_cast<QWidget*>(EdtRilevanza), static_cast<QWidget*>(EdtRifCatastale), catastoBox})
+        for (QWidget* w :
+             {static_cast<QWidget*>(EdtRilevanza), static_cast<QWidget*>(EdtRifCatastale), catastoBox})
             form->setRowVisible(w, false);
         EdtAnno->setReadOnly(true);
     }
@@ -136,10 +139,12 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
 
     for (QLineEdit* e : {EdtTitolo, EdtRilevanza, EdtAnno})
         e->installEventFilter(this);
-    connect(LstTitolo, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { titoloScelto(i->text()); });
+    connect(LstTitolo, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { titoloScelto(i->text()); });
     connect(LstRilevanza, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* i) { rilevanzaScelta(i->text()); });
-    connect(LstAnno, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* i) { annoScelto(i->text().toInt()); });
+    connect(LstAnno, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* i) { annoScelto(i->text().toInt()); });
     // A pick list goes away once the focus leaves it and its box.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && now->window() != this)
@@ -155,7 +160,19 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
     connect(BtnElimina, &QPushButton::clicked, this, &TFrmBeniAlieni::Elimina);
     connect(MnuElimina, &QAction::triggered, this, &TFrmBeniAlieni::Elimina);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmBeniAlieni::Chiudi);
-    connect(Grid, &QueryGrid::rowPicked, this, [this](int row) { spostaSuRiga(m_query, row); });
+    connect(Grid, &QueryGrid::rowPicked, this, [this](int row) {
+        // A new asset is written only with a name: left without one, it is dropped rather than kept
+        // for the next write.
+        if (m_query.state() == data::Query::State::Insert && !nomeCompilato()) {
+            const int nuova = m_query.recNo();
+            if (row == nuova)
+                return;
+            m_query.cancel();
+            if (row > nuova)
+                --row;
+        }
+        spostaSuRiga(m_query, row);
+    });
 }
 
 TFrmBeniAlieni::~TFrmBeniAlieni() = default;
@@ -199,7 +216,8 @@ std::optional<platform::Money> TFrmBeniAlieni::sommaBeni(QString* error) const {
         return std::nullopt;
     QSqlQuery q(db->database());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT Valore_Stimato FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"));
+    q.prepare(
+        QStringLiteral("SELECT Valore_Stimato FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"));
     q.bindValue(QStringLiteral(":e"), m_idEnte ? m_idEnte() : QString());
     q.bindValue(QStringLiteral(":p"), m_lavoro.idProgetto);
     if (!q.exec()) {
@@ -292,10 +310,12 @@ bool TFrmBeniAlieni::Elimina() {
         messaggio(messaggioListaVuota());
         return false;
     }
-    if (!m_prompts.question(QStringLiteral("Conferma"), QStringLiteral("Vuoi eliminare ik record selezionato ?")))
+    if (!m_prompts.question(QStringLiteral("Conferma"),
+                            QStringLiteral("Vuoi eliminare ik record selezionato ?")))
         return false;
     if (!m_query.deleteRow() || !m_query.applyUpdates()) {
-        m_prompts.error(QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.\n\n") + m_query.lastError());
+        m_prompts.error(QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.\n\n") +
+                        m_query.lastError());
         return false;
     }
     return true;
@@ -337,8 +357,8 @@ void TFrmBeniAlieni::annoScelto(int anno) {
 
 bool TFrmBeniAlieni::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        QListWidget* lista = watched == EdtTitolo      ? LstTitolo
-                             : watched == EdtRilevanza ? LstRilevanza
+        QListWidget* lista = watched == EdtTitolo                                       ? LstTitolo
+                             : watched == EdtRilevanza                                  ? LstRilevanza
                              : watched == EdtAnno && m_variante == Variante::Principale ? LstAnno
                                                                                         : nullptr;
         if (lista) {

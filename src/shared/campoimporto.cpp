@@ -13,7 +13,8 @@ namespace shared {
 
 CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, platform::Prompts& prompts,
                            QObject* parent)
-    : QObject(parent), m_box(box), m_osservato(box), m_query(query), m_field(std::move(field)), m_prompts(prompts) {
+    : QObject(parent), m_box(box), m_osservato(box), m_query(query), m_field(std::move(field)),
+      m_prompts(prompts) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, &CampoImporto::typed);
     connect(&query, &data::Query::reset, this, &CampoImporto::refresh);
@@ -72,7 +73,8 @@ void CampoImporto::typed(const QString& text) {
 
 void CampoImporto::left() {
     if (m_invalid) {
-        m_prompts.error(QStringLiteral("'%1' non è un valore valido per il campo %2").arg(m_box->text(), m_field));
+        m_prompts.error(
+            QStringLiteral("'%1' non è un valore valido per il campo %2").arg(m_box->text(), m_field));
         m_invalid = false;
     }
     refresh();

@@ -116,13 +116,14 @@ void TFrmScheda::creaFinestra() {
     EdtCostoProgetto = casellaImporto(centro);
     EdtCostoProgetto->setReadOnly(true);
     EdtCostoProgetto->setMaximumWidth(140);
-    m_costo = new shared::CampoImporto(EdtCostoProgetto, progetti(), QStringLiteral("CostoProgetto"), m_app.prompts(), this);
+    m_costo = new shared::CampoImporto(EdtCostoProgetto, progetti(), QStringLiteral("CostoProgetto"),
+                                       m_app.prompts(), this);
     totale->addWidget(EdtCostoProgetto);
     colonna->addLayout(totale);
     colonna->addWidget(creaRigaLocalizzazione());
 
-    DBGrid1 = new shared::QueryGrid(progetti(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}},
-                                    centro);
+    DBGrid1 = new shared::QueryGrid(
+        progetti(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}}, centro);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     connect(DBGrid1, &shared::QueryGrid::rowPicked, this, [this](int row) { progetti().moveTo(row); });
     colonna->addWidget(DBGrid1, 1);
@@ -164,7 +165,8 @@ QWidget* TFrmScheda::creaPannelli() {
     (new QVBoxLayout(nome))->addWidget(MemoDenominazione);
     pannelli->addWidget(nome, 3);
 
-    auto gruppo = [&](const QString& titolo, const QList<int>& codici, const QList<shared::CodeText>& testi, bool tipo) {
+    auto gruppo = [&](const QString& titolo, const QList<int>& codici, const QList<shared::CodeText>& testi,
+                      bool tipo) {
         auto* box = new QGroupBox(titolo, riga);
         auto* l = new QVBoxLayout(box);
         for (int codice : codici) {
@@ -203,7 +205,8 @@ QWidget* TFrmScheda::creaPannelli() {
     lo->setRowStretch(r, 1);
     pannelli->addWidget(ordine, 1);
 
-    auto* fonti = new QGroupBox(QStringLiteral("   FONTI  DI  FINANZIAMENTO     e  rispettivo  capitolo  di  bilancio"), riga);
+    auto* fonti = new QGroupBox(
+        QStringLiteral("   FONTI  DI  FINANZIAMENTO     e  rispettivo  capitolo  di  bilancio"), riga);
     auto* importi = new QGroupBox(QStringLiteral("    FINANZIAMENTO       (in migliaia di euro)"), riga);
     auto* lf = new QGridLayout(fonti);
     auto* li = new QGridLayout(importi);
@@ -294,7 +297,8 @@ void TFrmScheda::creaListe() {
     LstResponsabili = vista(dm.QrResponsabile, QStringLiteral("Cognome"));
     connect(LstZone, &QListView::clicked, this, [this](const QModelIndex& i) { zonaScelta(i.row()); });
     connect(LstZone, &QListView::doubleClicked, LstZone, &QWidget::hide);
-    connect(LstResponsabili, &QListView::clicked, this, [this](const QModelIndex& i) { responsabileScelto(i.row()); });
+    connect(LstResponsabili, &QListView::clicked, this,
+            [this](const QModelIndex& i) { responsabileScelto(i.row()); });
     connect(LstResponsabili, &QListView::doubleClicked, LstResponsabili, &QWidget::hide);
 
     LstAnni = new QListWidget(centro);
@@ -343,8 +347,9 @@ void TFrmScheda::mostraLista(QWidget* lista, QWidget* box, int spostamento) {
     QWidget* centro = centralWidget();
     const QPoint sotto = box->mapTo(centro, QPoint(spostamento, box->height()));
     // Above the box when there is no room under it.
-    const int y = sotto.y() + lista->height() <= centro->height() ? sotto.y()
-                                                                   : box->mapTo(centro, QPoint()).y() - lista->height();
+    const int y = sotto.y() + lista->height() <= centro->height()
+                      ? sotto.y()
+                      : box->mapTo(centro, QPoint()).y() - lista->height();
     lista->move(sotto.x(), qMax(0, y));
     if (lista != LstAnni)
         lista->setFixedWidth(qMax(box->width(), 160));
@@ -363,7 +368,9 @@ void TFrmScheda::aggiorna() {
     const bool riga = p.isOpen() && p.recNo() >= 0;
     SetCheckTipoProgetto();
     SetCheckLivelloProgetto();
-    auto intero = [&](QStringView campo) { return riga && !p.isNull(campo) ? QString::number(p.asInt(campo)) : QString(); };
+    auto intero = [&](QStringView campo) {
+        return riga && !p.isNull(campo) ? QString::number(p.asInt(campo)) : QString();
+    };
     EdtPrioGen->setText(intero(u"PrioGen"));
     EdtPrioSet->setText(intero(u"PrioSet"));
     EdtPrioCat->setText(intero(u"PrioCat"));
@@ -521,141 +528,6 @@ bool TFrmScheda::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// --- what the user does in the boxes --------------------------------------------------------------------
-
-void TFrmScheda::tipoCliccato(int codice, bool spuntato) {
-    if (!spuntato)
-        return; // unticking a box writes nothing
-    for (auto it = ChkTipo.cbegin(); it != ChkTipo.cend(); ++it)
-        it.value()->setChecked(it.key() == codice);
-    if (!progetti().setValue(u"TipoProgetto", codice))
-        errore(progetti().lastError());
-}
-
-void TFrmScheda::livelloCliccato(int codice, bool spuntato) {
-    if (!spuntato)
-        return;
-    for (auto it = ChkLivello.cbegin(); it != ChkLivello.cend(); ++it)
-        it.value()->setChecked(it.key() == codice);
-    if (!progetti().setValue(u"LivelloProgetto", codice))
-        errore(progetti().lastError());
-}
-
-void TFrmScheda::fonteCliccata(int fonte, bool spuntata) {
-    data::Query& p = progetti();
-    if (!p.isOpen() || p.recNo() < 0)
-        return;
-    const FonteFinanziamento& f = fontiFinanziamento()[fonte];
-    if (spuntata) {
-        if (!p.setValue(f.flag, kSi))
-            errore(p.lastError());
-        return;
-    }
-    if (p.asMoney(f.importo) > platform::Money()) {
-        if (!m_app.prompts().question(QStringLiteral("Messaggio"), f.domanda)) {
-            ChkFonte[fonte]->setChecked(true);
-            return;
-        }
-        if (!p.setValue(f.importo, 0.0)) {
-            errore(p.lastError());
-            return;
-        }
-        if (fonte == FonteProjectFinancing) {
-            p.setValue(u"ModCapitalePrivato", QString());
-            EdtCapitalePrivato->clear();
-        } else if (fonte == FonteAlieni) {
-            m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
-            EliminaAlieni();
-        }
-    }
-    if (!p.setValue(f.flag, kNo))
-        errore(p.lastError());
-}
-
-void TFrmScheda::importoCliccato(int fonte) {
-    data::Query& p = progetti();
-    if (!p.isOpen() || p.recNo() < 0)
-        return;
-    const FonteFinanziamento& f = fontiFinanziamento()[fonte];
-    if (p.asString(f.flag) == kSi) {
-        if (fonte == FonteAlieni)
-            apriBeniAlieni();
-        return;
-    }
-    if (!p.setValue(f.importo, QVariant()))
-        errore(p.lastError());
-    ChkFonte[fonte]->setFocus();
-    notifica(QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
-}
-
-void TFrmScheda::capitalePrivatoRilasciato() {
-    data::Query& p = progetti();
-    QCheckBox* box = ChkFonte[FonteProjectFinancing];
-    const bool mostra = p.isOpen() && p.recNo() >= 0 && box->isChecked() &&
-                        p.asMoney(fontiFinanziamento()[FonteProjectFinancing].importo) == platform::Money();
-    if (!mostra) {
-        PnlCapitalePrivato->hide();
-        return;
-    }
-    const QPoint sotto = box->mapTo(centralWidget(), QPoint(0, box->height() + 10));
-    PnlCapitalePrivato->move(sotto);
-    PnlCapitalePrivato->raise();
-    PnlCapitalePrivato->show();
-}
-
-void TFrmScheda::modalitaCliccata(int riga) {
-    if (QListWidgetItem* item = LstCapitalePrivato->item(riga))
-        EdtCapitalePrivato->setText(item->text());
-}
-
-void TFrmScheda::modalitaScelta(int riga) {
-    QListWidgetItem* item = LstCapitalePrivato->item(riga);
-    if (!item || !progetti().setValue(u"ModCapitalePrivato", item->data(Qt::UserRole)))
-        return;
-    PnlCapitalePrivato->hide();
-    EdtImporto[FonteProjectFinancing]->setFocus();
-}
-
-void TFrmScheda::zonaScelta(int riga) {
-    data::Query& zone = m_app.FrmModuloDati->QrZone;
-    if (!zone.isOpen() || riga < 0 || riga >= zone.rowCount())
-        return;
-    if (!progetti().setValue(u"Zona", zone.valueAt(riga, u"Denominazione")))
-        errore(progetti().lastError());
-}
-
-void TFrmScheda::responsabileScelto(int riga) {
-    data::Query& r = m_app.FrmModuloDati->QrResponsabile;
-    if (!r.isOpen() || riga < 0 || riga >= r.rowCount())
-        return;
-    const QString testo = testoResponsabile(r.valueAt(riga, u"Titolo").toString(), r.valueAt(riga, u"Nome").toString(),
-                                            r.valueAt(riga, u"Cognome").toString());
-    if (!progetti().setValue(u"Responsabile", testo))
-        errore(progetti().lastError());
-}
-
-void TFrmScheda::annoScelto(int anno) {
-    if (!impostaAnnoRiferimento(progetti(), anno, annoAperto())) {
-        errore(progetti().lastError());
-        return;
-    }
-    LstAnni->hide();
-    ChkListaAnnuale->setFocus();
-}
-
-void TFrmScheda::listaAnnualeCliccata(bool spuntata) {
-    data::Query& p = progetti();
-    if (!p.isOpen() || p.recNo() < 0)
-        return;
-    // A row being inserted has no commitments to clear.
-    const bool inInserimento = p.state() == data::Query::State::Insert;
-    bool ok = p.setValue(u"RealizazioneAnnoincorso", spuntata ? kSi : kNo);
-    if (ok && !spuntata && !inInserimento)
-        ok = azzeraImpegni(p);
-    if (!ok)
-        errore(p.lastError());
 }
 
 // --- messages -------------------------------------------------------------------------------------------

@@ -66,10 +66,10 @@ public:
     QString TipoPriorita;
 
     // Handlers of the menus and the tool bar; each tells whether it did what was asked.
-    bool MnuSalvaProgettoClick();  // "Salva", "Salva Progetto"
-    bool MnuNuovoprogettoClick();  // "Nuovo", "Nuovo progetto"
+    bool MnuSalvaProgettoClick();   // "Salva", "Salva Progetto"
+    bool MnuNuovoprogettoClick();   // "Nuovo", "Nuovo progetto"
     bool MnuEliminaprogettoClick(); // "Elimina", "Elimina progetto"
-    bool MnuChiudiClick();         // "Chiudi": false when the card stays open
+    bool MnuChiudiClick();          // "Chiudi": false when the card stays open
 
     void FormShow();
     // The card's write of the list: edit mode, Categoria, the cost, then every pending change of the
@@ -159,7 +159,7 @@ private:
     shared::FieldBinder* m_binder = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     shared::CampoImporto* m_costo = nullptr;
-    bool m_aperta = false;     // between FormShow and a close
+    bool m_aperta = false;      // between FormShow and a close
     bool m_aggiornando = false; // the boxes are being set from the row
     // Works this card wrote as new and that no "Salva" has completed yet; "Chiudi" > "No" removes
     // those still without a name.

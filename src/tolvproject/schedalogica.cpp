@@ -34,9 +34,11 @@ const std::array<FonteFinanziamento, NumeroFonti>& fontiFinanziamento() {
         {QStringLiteral("con contr. statale"), QStringLiteral("FinMutuoContributo"),
          QStringLiteral("SpesaMutuoContributo"), QStringLiteral("Vuoi cancellare il mutuo con contributo ?")},
         {QStringLiteral("senza contributo"), QStringLiteral("FinMutuoSenzaContributo"),
-         QStringLiteral("SpesaMutuoSenzaContributo"), QStringLiteral("Vuoi cancellare il mutuo senza contributo ?")},
+         QStringLiteral("SpesaMutuoSenzaContributo"),
+         QStringLiteral("Vuoi cancellare il mutuo senza contributo ?")},
         {QStringLiteral("Finanziam. privato"), QStringLiteral("FinProjectFinancing"),
-         QStringLiteral("SpesaProjectFinancing"), QStringLiteral("Vuoi cancellare il finaziamento privato ?")},
+         QStringLiteral("SpesaProjectFinancing"),
+         QStringLiteral("Vuoi cancellare il finaziamento privato ?")},
         {QStringLiteral("Alienazione imm."), QStringLiteral("FinAlieni"), QStringLiteral("SpesaAlieni"),
          QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")},
     }};

@@ -25,8 +25,9 @@ namespace tolvproject {
 
 namespace {
 
-const QString kSqlCategoria = QStringLiteral(
-    " Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore AND Progetti.\"Id_Ente\"=:vId_Ente");
+const QString kSqlCategoria =
+    QStringLiteral(" Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore AND "
+                   "Progetti.\"Id_Ente\"=:vId_Ente");
 
 } // namespace
 
@@ -49,9 +50,10 @@ bool TFrmScheda::scrivi() {
     else
         esito.errore = err;
     if (!esito.ok) {
-        m_app.prompts().message(platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
-                                QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
-                                    esito.errore);
+        m_app.prompts().message(
+            platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
+            QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
+                esito.errore);
         // Only when the database refused the final commit has the list already let go of the edits: it
         // shows the table again rather than what is not in it.
         if (!esito.cacheIntatta && !p.refresh())
@@ -213,7 +215,8 @@ bool TFrmScheda::MnuChiudiClick() {
     data::Query& p = progetti();
     const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
     if (p.isOpen() && (p.updatesPending() || senzaNome)) {
-        if (m_app.prompts().question(QStringLiteral("Attenzione !"), QStringLiteral("Vuoi salvare prima di uscire ? "))) {
+        if (m_app.prompts().question(QStringLiteral("Attenzione !"),
+                                     QStringLiteral("Vuoi salvare prima di uscire ? "))) {
             // An incomplete work or a failed write keeps the card open on what was typed.
             if (!MnuSalvaProgettoClick())
                 return false;
@@ -241,8 +244,9 @@ void TFrmScheda::scarta() {
         if (const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err)) {
             for (int id : std::as_const(m_nuovi)) {
                 const QVariant categoria = prio->connection().scalar(
-                    QStringLiteral("SELECT Id_SubSettore FROM Progetti WHERE Id_Progetto = :p AND Id_Ente = :e "
-                                   "AND TRIM(IFNULL(Denominazione, '')) = ''"),
+                    QStringLiteral(
+                        "SELECT Id_SubSettore FROM Progetti WHERE Id_Progetto = :p AND Id_Ente = :e "
+                        "AND TRIM(IFNULL(Denominazione, '')) = ''"),
                     {{QStringLiteral("p"), id}, {QStringLiteral("e"), m_app.IdEnte()}}, &err);
                 if (!categoria.isValid())
                     continue;
@@ -281,9 +285,10 @@ bool TFrmScheda::EliminaAlieni() {
     data::Transaction tx(db);
     const bool ok =
         tx.ok() &&
-        db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params, &err) &&
-        db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = 0 WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
+        db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
                 &err) &&
+        db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = 0 WHERE Id_Ente = :e AND Id_Progetto = :p"),
+                params, &err) &&
         tx.commit();
     if (!ok) {
         errore(err.isEmpty() ? tx.error() : err);

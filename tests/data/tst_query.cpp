@@ -229,6 +229,23 @@ private Q_SLOTS:
         QCOMPARE(q.field(q.fieldIndex(u"CostoProgetto")).def.type, data::FieldType::Money);
     }
 
+    void rowChangeTellsWhatAnApplyWouldWrite() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->edit());
+        QCOMPARE(q->rowChange(0), Query::RowChange::None); // editing without a change
+        QVERIFY(q->setValue(u"CostoProgetto", 120));
+        QCOMPARE(q->rowChange(0), Query::RowChange::Modified); // still in the edit buffer
+        QVERIFY(q->append());
+        QCOMPARE(q->rowChange(2), Query::RowChange::Inserted);
+        QCOMPARE(q->rowChange(1), Query::RowChange::None);
+        q->moveTo(1); // the new row is posted to the cache
+        QCOMPARE(q->rowChange(2), Query::RowChange::Inserted);
+        QVERIFY(q->applyUpdates());
+        for (int r = 0; r < q->rowCount(); ++r)
+            QCOMPARE(q->rowChange(r), Query::RowChange::None);
+    }
+
     void cancelUpdatesRestoresTheRows() {
         auto q = progetti(Query::Mode::Cached);
         QVERIFY(q->open());

@@ -1,0 +1,648 @@
+#include "data/connection.h"
+#include "platform/clock.h"
+#include "shared/benialieni.h"
+#include "shared/codetables.h"
+#include "shared/messaggio.h"
+#include "shared/querygrid.h"
+#include "support/scriptedprompts.h"
+#include "support/tempyear.h"
+#include "tolvproject/archivio.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/priogen.h"
+#include "tolvproject/scheda.h"
+#include "tolvproject/tolvprojectapp.h"
+
+#include "priofixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimer>
+
+using tolvproject::TFrmScheda;
+using tolvproject::TolvProjectApp;
+using Modalita = tolvproject::TFrmScheda::Modalita;
+using platform::Money;
+
+// Name, sector, category, PrioGen/PrioSet/PrioCat. A and C share category 33; B and E sector 4; D is
+// alone in category 74 of sector 10. Every work is complete: type 7, level 1, 1000 of own funds.
+static const char* const kLavori = "A 6 33 1 1 1; B 4 19 2 1 1; C 6 33 3 2 2; D 10 74 4 1 1; E 4 20 5 2 1";
+static const char* const kOrdini = "A:1,1,1 B:2,1,1 C:3,2,2 D:4,1,1 E:5,2,1";
+
+class TestScheda : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempYears> m_years;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<TolvProjectApp> m_app;
+    QHash<QString, int> m_ids;
+    QList<bool> m_si;                      // answers of the message form's questions
+    std::function<int(QDialog&)> m_modale; // any other modal form
+
+    TFrmScheda& card() { return *m_app->FrmScheda; }
+    tolvproject::TFrmArchivio& ws() { return *m_app->FrmArchivio; }
+    data::Query& progetti() { return m_app->FrmModuloDati->QrProgetti; }
+    std::shared_ptr<data::Connection> db() { return m_years->inspect(2026); }
+    QVariant stored(const QString& nome, const QString& campo) {
+        return db()->scalar(QStringLiteral("SELECT %1 FROM Progetti WHERE Denominazione = :n").arg(campo),
+                            {{"n", nome}});
+    }
+    int conta(const QString& tabella) {
+        return db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabella).toInt();
+    }
+    // Every stored value of every work, to tell that nothing was written.
+    QString tabella() {
+        QSqlQuery q(db()->database());
+        q.exec(QStringLiteral("SELECT * FROM Progetti ORDER BY Id_Progetto"));
+        QStringList righe;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r.append(q.value(i).toString());
+            righe.append(r.join(u'|'));
+        }
+        return righe.join(u'\n');
+    }
+    QString ordini() { return priofixture::stato(*db()); }
+    QStringList domande() const {
+        QStringList out;
+        for (const auto& s : m_prompts.shown)
+            if (s.kind == QLatin1String("question"))
+                out.append(s.text);
+        return out;
+    }
+    QString testoModulo() const { return m_app->FrmMessaggio->TestoMessaggio(); }
+
+    // The workspace's list on all works, the card opened on one of them by a double click.
+    void consulta(const QString& nome) {
+        ws().ProgettiChangeAllSettore();
+        QVERIFY(progetti().locate(u"Id_Progetto", m_ids[nome]));
+        ws().DBGridSubSettoreDblClick();
+        QVERIFY(card().isVisible());
+    }
+    // The card on a category, as the report editor opens it.
+    void categoria(int idSubSettore) {
+        const shared::SectorNode* foglia = shared::sectorTreeLeaf(idSubSettore);
+        ws().selezionaNodo(foglia->position);
+        ws().IdSettoreCorrente = foglia->idSettore;
+        ws().IdSubSettoreCorrente = idSubSettore;
+        ws().CodCategoriaCorrente =
+            db()->scalar(QStringLiteral("SELECT Cod_Categoria FROM SubSettori WHERE Id_subSettore = :c"),
+                         {{"c", idSubSettore}})
+                .toString();
+        ws().IntestazioneSettoreCategoria =
+            shared::sectorTreeTop(foglia->idSettore)->text + QStringLiteral(" - ") + foglia->text;
+        card().Mostra(Modalita::Completa);
+    }
+    void scrivi(QLineEdit* box, const QString& testo) {
+        box->clear();
+        QTest::keyClicks(box, testo);
+        QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &uscita);
+    }
+    // A complete new work on the card's current row.
+    void completa(const QString& nome) {
+        card().MemoDenominazione->setPlainText(nome);
+        card().ChkTipo[7]->click();
+        card().ChkLivello[1]->click();
+        card().ChkFonte[0]->click();
+        scrivi(card().EdtImporto[0], QStringLiteral("500"));
+    }
+
+private Q_SLOTS:
+    void init() {
+        platform::Clock::setSource([] { return QDate(2026, 6, 1); });
+        m_years = std::make_unique<TempYears>();
+        m_years->makeYear(2026);
+        auto c = db();
+        QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente) VALUES ('001', 'Prova')")));
+        m_ids = priofixture::inserisci(*c, QString::fromLatin1(kLavori));
+        QVERIFY(c->exec(QStringLiteral(
+            "UPDATE Progetti SET TipoProgetto = 7, LivelloProgetto = 1, FinProprio = 'si', SpesaProprio = "
+            "1000, "
+            "FinProvincia = 'no', FinRegione = 'no', FinStato = 'no', FinCEE = 'no', FinMutuoContributo = "
+            "'no', "
+            "FinMutuoSenzaContributo = 'no', FinProjectFinancing = 'no', FinAlieni = 'no', Tolv_Anno = 2026, "
+            "RealizazioneAnnoincorso = 'si', ConformitaUrbanistica = 'si'")));
+        c.reset();
+        m_si.clear();
+        m_modale = {};
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers.clear();
+        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_prompts.onExec = [this](QDialog& d) {
+            if (&d == m_app->FrmMessaggio.get()) {
+                if (m_app->FrmMessaggio->DomandaSiNo())
+                    return int(!m_si.isEmpty() && m_si.takeFirst() ? shared::TFrmMessaggio::Si
+                                                                   : shared::TFrmMessaggio::No);
+                return int(shared::TFrmMessaggio::OK);
+            }
+            return m_modale ? m_modale(d) : int(QDialog::Rejected);
+        };
+        m_app->setIdEnte(QStringLiteral("001"));
+        m_app->setProgramFolder(m_years->root());
+        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
+        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+    }
+    void cleanup() {
+        m_app.reset();
+        m_years.reset();
+        platform::Clock::setSource({});
+    }
+
+    void costTruncatesEachAmount_data() {
+        QTest::addColumn<QVariantList>("importi");
+        QTest::addColumn<QVariantList>("tagliati");
+        QTest::addColumn<double>("costo");
+        QTest::newRow("fractions") << QVariantList{1234.9, 10.6, 20.7} << QVariantList{1234, 10, 20}
+                                   << 1264.0;
+        QTest::newRow("negatives") << QVariantList{-2.5, 5, -0.9999} << QVariantList{-2, 5, 0} << 3.0;
+        QTest::newRow("empty") << QVariantList{QVariant(), QVariant()} << QVariantList{0, 0} << 0.0;
+        QTest::newRow("all nine") << QVariantList{1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5, 300.8}
+                                  << QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 300} << 336.0;
+    }
+    void costTruncatesEachAmount() {
+        QFETCH(QVariantList, importi);
+        QFETCH(QVariantList, tagliati);
+        QFETCH(double, costo);
+        std::array<QVariant, tolvproject::NumeroFonti> in;
+        for (int i = 0; i < importi.size(); ++i)
+            in[i] = importi[i];
+        const tolvproject::CostoCalcolato c = tolvproject::calcolaCosto(in);
+        for (int i = 0; i < tolvproject::NumeroFonti; ++i)
+            QCOMPARE(c.importi[i].toDouble(), tagliati.value(i, 0).toDouble());
+        QCOMPARE(c.costo.toDouble(), costo);
+    }
+
+    void amountBoxesCutAndSumOnTheCard() {
+        consulta(QStringLiteral("B"));
+        card().ChkFonte[2]->click();
+        scrivi(card().EdtImporto[0], QStringLiteral("1234,9"));
+        scrivi(card().EdtImporto[2], QStringLiteral("20.7"));
+        QCOMPARE(progetti().asDouble(u"SpesaProprio"), 1234.0);
+        QCOMPARE(progetti().asDouble(u"SpesaRegione"), 20.0);
+        QCOMPARE(progetti().asDouble(u"CostoProgetto"), 1254.0);
+        QCOMPARE(card().EdtCostoProgetto->text(), QStringLiteral("1.254"));
+        QCOMPARE(card().EdtImporto[0]->text(), QStringLiteral("1.234"));
+
+        // A click in the amount of a source not ticked clears it and asks for the source first.
+        QTest::mouseClick(card().EdtImporto[3], Qt::LeftButton);
+        QCOMPARE(testoModulo(), QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
+        QVERIFY(progetti().isNull(u"SpesaStato"));
+    }
+
+    void workspaceOpensTheCardToLookAtAWork() {
+        consulta(QStringLiteral("C"));
+        QCOMPARE(card().modalita(), Modalita::Consultazione);
+        for (QAction* a :
+             {card().TlbNuovo, card().MnuNuovoprogetto, card().TlbElimina, card().MnuEliminaprogetto})
+            QVERIFY(!a->isEnabled());
+        for (QLineEdit* e : {card().EdtPrioGen, card().EdtPrioSet, card().EdtPrioCat})
+            QVERIFY(!e->isEnabled());
+        QCOMPARE(ws().IdProgettoCorrente, m_ids["C"]);
+        QCOMPARE(ws().IdSettoreCorrente, 6);
+        QCOMPARE(ws().IdSubSettoreCorrente, 33);
+        QCOMPARE(card().MemoDenominazione->toPlainText(), QStringLiteral("C"));
+        QCOMPARE(card().EdtPrioCat->text(), QStringLiteral("2"));
+        QVERIFY(card().ChkTipo[7]->isChecked());
+        QVERIFY(card().ChkFonte[0]->isChecked() && !card().ChkFonte[1]->isChecked());
+        QCOMPARE(
+            card().windowTitle(),
+            QStringLiteral(
+                "Tolv anno 2026 - Scheda di consultazione - Selezionati: TOLV anno 2026 - Progetti n. 5"));
+        QVERIFY(card().MnuChiudiClick());
+        QVERIFY(!card().isVisible());
+
+        // A double click on an empty list says so and opens nothing.
+        ws().selezionaNodo(shared::sectorTreeLeaf(81)->position);
+        ws().show();
+        QTest::mouseDClick(ws().DBGridSubSettore->viewport(), Qt::LeftButton);
+        QCOMPARE(testoModulo(), QStringLiteral("\n\r\n\rNon è stato selezionato alcun progetto"));
+        QVERIFY(!card().isVisible());
+    }
+
+    void newThenCloseNoLeavesTheOrders() {
+        categoria(33);
+        QCOMPARE(card().windowTitle(),
+                 QStringLiteral("Tolv anno 2026 - Settore Edilizia - Edilizia scolastica"));
+        QVERIFY(card().MnuNuovoprogettoClick());
+        QCOMPARE(conta(QStringLiteral("Progetti")), 6);
+        const int nuovo = ws().IdProgettoCorrente;
+        QCOMPARE(
+            db()->scalar(QStringLiteral(
+                             "SELECT PrioGen || ',' || PrioSet || ',' || PrioCat || ',' || IFNULL(Id, '') "
+                             "FROM Progetti WHERE Id_Progetto = :p"),
+                         {{"p", nuovo}})
+                .toString(),
+            QStringLiteral("6,3,3,"));
+        QVERIFY(!card().DBGrid1->isEnabled());
+
+        // The new work moved to the first place, then the card closed without saving it.
+        m_modale = [this](QDialog& d) {
+            if (&d == m_app->FrmPrio.get()) {
+                m_app->FrmPrio->EditPriorita->setText(QStringLiteral("1"));
+                m_app->FrmPrio->CambiaPriorita();
+            }
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(card().EdtPrioGen, Qt::LeftButton);
+        QCOMPARE(m_app->FrmPrio->ambito(), tolvproject::AmbitoPriorita::Generale);
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT PrioGen FROM Progetti WHERE Id_Progetto = :p"),
+                              {{"p", nuovo}})
+                     .toInt(),
+                 1);
+
+        m_prompts.questionAnswers = {false};
+        QVERIFY(card().MnuChiudiClick());
+        QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi salvare prima di uscire ? ")});
+        QCOMPARE(conta(QStringLiteral("Progetti")), 5);
+        QCOMPARE(ordini(), QString::fromLatin1(kOrdini));
+        QVERIFY(!card().isVisible());
+        QVERIFY(!card().NuovoInCorso);
+    }
+
+    void saveRefusesAnIncompleteWork_data() {
+        QTest::addColumn<QString>("mancante");
+        QTest::newRow("name") << "name";
+        QTest::newRow("type") << "type";
+        QTest::newRow("level") << "level";
+        QTest::newRow("cost") << "cost";
+    }
+    void saveRefusesAnIncompleteWork() {
+        QFETCH(QString, mancante);
+        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET TipoProgetto = 0 WHERE Denominazione = 'D'")));
+        const QString prima = tabella();
+        consulta(mancante == QLatin1String("type") ? QStringLiteral("D") : QStringLiteral("B"));
+        if (mancante == QLatin1String("name"))
+            card().MemoDenominazione->setPlainText(QString());
+        else if (mancante == QLatin1String("level"))
+            QVERIFY(progetti().setValue(u"LivelloProgetto", 0));
+        else if (mancante == QLatin1String("cost"))
+            scrivi(card().EdtImporto[0], QStringLiteral("0"));
+        else
+            card().ChkConformita->click(); // a change beside the missing type
+        QVERIFY(!card().MnuSalvaProgettoClick());
+        QCOMPARE(testoModulo(),
+                 QStringLiteral("\n\r\n\rProgetto non completo\n\rCi sono altri campi da compilare"));
+        QCOMPARE(tabella(), prima);
+        QVERIFY(progetti().updatesPending());
+    }
+
+    void referenceYearSetsTheAnnualFlag_data() {
+        QTest::addColumn<int>("anno");
+        QTest::addColumn<QString>("flag");
+        QTest::newRow("y") << 2026 << "si";
+        QTest::newRow("y+1") << 2027 << "no";
+        QTest::newRow("y+2") << 2028 << "no";
+    }
+    void referenceYearSetsTheAnnualFlag() {
+        QFETCH(int, anno);
+        QFETCH(QString, flag);
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET Tolv_Anno = 2027, RealizazioneAnnoincorso = 'no'")));
+        consulta(QStringLiteral("B"));
+        QCOMPARE(card().LstAnni->item(0)->text(), QStringLiteral("2026"));
+        QCOMPARE(card().LstAnni->item(2)->text(), QStringLiteral("2028"));
+        card().annoScelto(anno);
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("Tolv_Anno")).toInt(), anno);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("RealizazioneAnnoincorso")).toString(), flag);
+        QCOMPARE(card().ChkListaAnnuale->isChecked(), flag == QLatin1String("si"));
+    }
+
+    void untickingTheAnnualListClearsTheCommitments() {
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET Impegno_Spesa_Anno1 = 600, Impegno_Spesa_Anno2 = 300, "
+                           "Impegno_Spesa_Anno3 = 100, Rif_Bilancio = 'cap. 2110'")));
+        consulta(QStringLiteral("B"));
+        QVERIFY(card().ChkListaAnnuale->isChecked());
+        card().ChkListaAnnuale->click();
+        card().ChkListaAnnuale->click(); // ticking again writes only the flag
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(db()->scalar(QStringLiteral(
+                                  "SELECT RealizazioneAnnoincorso || ',' || Impegno_Spesa_Anno1 || ',' || "
+                                  "Impegno_Spesa_Anno2 || ',' || Impegno_Spesa_Anno3 || ',' || "
+                                  "IFNULL(Rif_Bilancio, '') FROM Progetti WHERE Denominazione = 'B'"))
+                     .toString(),
+                 QStringLiteral("si,0.0,0.0,0.0,"));
+        QCOMPARE(stored(QStringLiteral("A"), QStringLiteral("Impegno_Spesa_Anno1")).toDouble(), 600.0);
+    }
+
+    void untickingTheAssetSource_data() {
+        QTest::addColumn<bool>("si");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void untickingTheAssetSource() {
+        QFETCH(bool, si);
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET FinAlieni = 'si', SpesaAlieni = 30, CostoProgetto = 1030 "
+                           "WHERE Denominazione = 'B'")));
+        QVERIFY(db()->exec(
+            QStringLiteral(
+                "INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
+                "VALUES ('001', :b, 'casa', 10), ('001', :b, 'terreno', 20), ('001', :a, 'villa', 5)"),
+            {{"a", m_ids["A"]}, {"b", m_ids["B"]}}));
+        consulta(QStringLiteral("B"));
+        m_prompts.questionAnswers = {si};
+        card().ChkFonte[tolvproject::FonteAlieni]->click();
+        QCOMPARE(domande(),
+                 QStringList{QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")});
+        QCOMPARE(card().ChkFonte[tolvproject::FonteAlieni]->isChecked(), !si);
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), si ? 1 : 3);
+        // The stored amount goes with the assets at once; the rest waits for the save.
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), si ? 0.0 : 30.0);
+        QCOMPARE(progetti().asDouble(u"SpesaAlieni"), si ? 0.0 : 30.0);
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),
+                 si ? 1000.0 : 1030.0);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinAlieni")).toString(),
+                 si ? QStringLiteral("no") : QStringLiteral("si"));
+    }
+
+    void assetsMakeAnExactSumAndTheCostCountsItsWholePart() {
+        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET FinAlieni = 'si' WHERE Denominazione = 'B'")));
+        consulta(QStringLiteral("B"));
+        shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
+        QString caption;
+        m_modale = [&](QDialog& d) {
+            if (&d != &beni)
+                return int(QDialog::Rejected);
+            caption = beni.LblProgetto->text();
+            beni.EdtDenominazione->setText(QStringLiteral("casa"));
+            scrivi(beni.EdtValore, QStringLiteral("100,4"));
+            beni.Nuovo();
+            beni.EdtDenominazione->setText(QStringLiteral("terreno"));
+            scrivi(beni.EdtValore, QStringLiteral("200,4"));
+            beni.annoScelto(2027);
+            beni.Chiudi();
+            return beni.result();
+        };
+        QTest::mouseClick(card().EdtImporto[tolvproject::FonteAlieni], Qt::LeftButton);
+        QCOMPARE(caption, QStringLiteral("B"));
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), 2);
+        QCOMPARE(
+            db()->scalar(QStringLiteral("SELECT Anno FROM Beni_Alienare WHERE Denominazione = 'terreno'"))
+                .toInt(),
+            2027);
+        QCOMPARE(Money::fromVariant(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni"))),
+                 Money::fromRaw(3008000));
+        QCOMPARE(progetti().asDouble(u"SpesaAlieni"), 300.0);
+        QCOMPARE(progetti().asDouble(u"CostoProgetto"), 1300.0);
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(), 1300.0);
+    }
+
+    void closingTheAssetsDialogAnyWayRecomputesTheWorksAmount_data() {
+        QTest::addColumn<bool>("boxDiChiusura");
+        QTest::newRow("Chiudi on the new empty asset") << false;
+        QTest::newRow("the window's close box") << true;
+    }
+    void closingTheAssetsDialogAnyWayRecomputesTheWorksAmount() {
+        QFETCH(bool, boxDiChiusura);
+        QVERIFY(db()->exec(QStringLiteral(
+            "UPDATE Progetti SET FinAlieni = 'si', SpesaAlieni = 50 WHERE Denominazione = 'B'")));
+        QVERIFY(db()->exec(
+            QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
+                           "VALUES ('001', :b, 'casa', 50)"),
+            {{"b", m_ids["B"]}}));
+        consulta(QStringLiteral("B"));
+        shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
+        QString scelto;
+        m_modale = [&](QDialog& d) {
+            if (&d != &beni)
+                return int(QDialog::Rejected);
+            beni.Nuovo(); // writes "casa" as it is and starts a new asset
+            beni.EdtDenominazione->setText(QStringLiteral("bosco"));
+            scrivi(beni.EdtValore, QStringLiteral("25"));
+            beni.Nuovo();
+            scrivi(beni.EdtValore, QStringLiteral("7")); // a value without a name is never written,
+            Q_EMIT beni.Grid->rowPicked(0);              // not even when another asset is picked and saved
+            scelto = beni.EdtDenominazione->text();
+            if (boxDiChiusura)
+                beni.reject();
+            else
+                beni.Chiudi();
+            return beni.result();
+        };
+        card().importoCliccato(tolvproject::FonteAlieni);
+        QCOMPARE(scelto, QStringLiteral("casa"));
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), 2);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), 75.0);
+        QVERIFY(!m_app->FrmModuloDati->QrAlieni.isOpen());
+    }
+
+    void assetsDialogRefusals() {
+        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET FinAlieni = 'si' WHERE Denominazione = 'B'")));
+        QVERIFY(db()->exec(
+            QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
+                           "VALUES ('001', :b, 'casa', 50)"),
+            {{"b", m_ids["B"]}}));
+        consulta(QStringLiteral("B"));
+        shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
+        QStringList messaggi;
+        m_modale = [&](QDialog& d) {
+            if (&d != &beni)
+                return int(QDialog::Rejected);
+            m_prompts.questionAnswers = {true};
+            beni.Elimina(); // the only asset
+            beni.Elimina();
+            beni.Salva();
+            beni.Nuovo();
+            messaggi = m_prompts.messages();
+            return int(QDialog::Rejected);
+        };
+        card().importoCliccato(tolvproject::FonteAlieni);
+        QCOMPARE(messaggi,
+                 (QStringList{QStringLiteral("La lista è vuota\n\rNon ci sono record da eliminare"),
+                              QStringLiteral("Inserisci la denominazione dell'immobile"),
+                              QStringLiteral("Inserisci la denominazione dell'immobile da alienare")}));
+        QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi eliminare ik record selezionato ?")});
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), 0);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), 0.0);
+    }
+
+    void closeNoNeverDeletesAnExistingWork() {
+        consulta(QStringLiteral("A"));
+        card().MemoDenominazione->setPlainText(QString());
+        m_prompts.questionAnswers = {false};
+        QVERIFY(card().MnuChiudiClick());
+        QCOMPARE(conta(QStringLiteral("Progetti")), 5);
+        QCOMPARE(ordini(), QString::fromLatin1(kOrdini));
+        QVERIFY(!progetti().updatesPending());
+        QCOMPARE(progetti().asString(u"Denominazione"), QStringLiteral("A"));
+    }
+
+    void closeYesOnAnIncompleteWorkKeepsTheCardOpen() {
+        categoria(81); // no works: the card starts a new one, not written
+        QVERIFY(card().NuovoInCorso);
+        card().MemoDenominazione->setPlainText(QStringLiteral("Rotatoria"));
+        m_prompts.questionAnswers = {true};
+        QVERIFY(!card().MnuChiudiClick());
+        QVERIFY(card().isVisible());
+        QCOMPARE(testoModulo(),
+                 QStringLiteral("\n\r\n\rProgetto non completo\n\rCi sono altri campi da compilare"));
+        QCOMPARE(conta(QStringLiteral("Progetti")), 5);
+        QCOMPARE(progetti().asString(u"Denominazione"), QStringLiteral("Rotatoria"));
+
+        m_prompts.questionAnswers = {false};
+        QVERIFY(card().MnuChiudiClick());
+        QVERIFY(!card().isVisible());
+        QCOMPARE(conta(QStringLiteral("Progetti")), 5);
+    }
+
+    void everyEditedRowCountsAsAPendingChange() {
+        consulta(QStringLiteral("A"));
+        card().MemoDenominazione->setPlainText(QStringLiteral("A rinominato"));
+        QVERIFY(progetti().locate(u"Id_Progetto", m_ids["B"])); // B is current and untouched
+        m_prompts.questionAnswers = {false};
+        QVERIFY(card().MnuChiudiClick());
+        QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi salvare prima di uscire ? ")});
+        QCOMPARE(stored(QStringLiteral("A"), QStringLiteral("COUNT(*)")).toInt(), 1);
+
+        // And a save checks every edited row, not only the current one.
+        consulta(QStringLiteral("A"));
+        card().MemoDenominazione->setPlainText(QString());
+        QVERIFY(progetti().locate(u"Id_Progetto", m_ids["B"]));
+        QVERIFY(!card().MnuSalvaProgettoClick());
+        QCOMPARE(progetti().asInt(u"Id_Progetto"), m_ids["A"]);
+        QCOMPARE(stored(QStringLiteral("A"), QStringLiteral("COUNT(*)")).toInt(), 1);
+    }
+
+    void newWorksTakeTheirPlacesWhenWritten() {
+        categoria(81);
+        QCOMPARE(card().EdtPrioGen->text(), QStringLiteral("6"));
+        QCOMPARE(card().EdtPrioSet->text(), QStringLiteral("2"));
+        QCOMPARE(card().EdtPrioCat->text(), QStringLiteral("1"));
+        QVERIFY(!card().MnuNuovoprogettoClick());
+        QCOMPARE(m_prompts.messages().last(), QStringLiteral("Stai già inserendo un nuovo progetto"));
+        // Meanwhile another work of the same sector reaches the table.
+        priofixture::inserisci(*db(), QStringLiteral("F 10 75 6 2 1"));
+        completa(QStringLiteral("G"));
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(ordini(), QString::fromLatin1(kOrdini) + QStringLiteral(" F:6,2,1 G:7,3,1"));
+        QVERIFY(!card().NuovoInCorso);
+        QCOMPARE(stored(QStringLiteral("G"), QStringLiteral("Categoria")).toString(),
+                 stored(QStringLiteral("G"), QStringLiteral("Cod_Categoria")).toString());
+    }
+
+    void deletingTheOnlyWorkOfACategoryThenNew() {
+        categoria(74);
+        m_si = {true};
+        QVERIFY(card().MnuEliminaprogettoClick());
+        QCOMPARE(ordini(), QStringLiteral("A:1,1,1 B:2,1,1 C:3,2,2 E:4,2,1"));
+        QVERIFY(progetti().isEmpty() || progetti().rowChange(0) == data::Query::RowChange::Inserted);
+        QCOMPARE(card().EdtPrioGen->text(), QStringLiteral("5"));
+        QVERIFY(!card().MnuNuovoprogettoClick()); // the fresh work is the new one
+        completa(QStringLiteral("H"));
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(ordini(), QStringLiteral("A:1,1,1 B:2,1,1 C:3,2,2 E:4,2,1 H:5,1,1"));
+    }
+
+    void deletingOneOfSeveral() {
+        QVERIFY(db()->exec(
+            QStringLiteral(
+                "INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione) VALUES ('001', :a, 'x')"),
+            {{"a", m_ids["A"]}}));
+        categoria(33);
+        QVERIFY(progetti().locate(u"Id_Progetto", m_ids["A"]));
+        m_si = {true};
+        QVERIFY(card().MnuEliminaprogettoClick());
+        QCOMPARE(ordini(), QStringLiteral("B:1,1,1 C:2,1,1 D:3,1,1 E:4,2,1"));
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), 0);
+        QCOMPARE(progetti().rowCount(), 1);
+        QVERIFY(!card().NuovoInCorso);
+        QVERIFY(card().DBGrid1->isEnabled());
+    }
+
+    void flagsFollowTheAmountsAtEverySave() {
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET FinProprio = 'no', FinRegione = 'si', SpesaRegione = 0 "
+                           "WHERE Denominazione = 'B'")));
+        consulta(QStringLiteral("B"));
+        card().ChkConformita->click();
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinProprio || FinRegione")).toString(),
+                 QStringLiteral("sino"));
+    }
+
+    void aFailedSaveIsShownAndTheEditsStay() {
+        consulta(QStringLiteral("B"));
+        QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE UPDATE ON Progetti BEGIN "
+                                          "SELECT RAISE(ABORT, 'disco protetto'); END")));
+        card().MemoDenominazione->setPlainText(QStringLiteral("B nuovo nome"));
+        QVERIFY(!card().MnuSalvaProgettoClick());
+        QVERIFY(m_prompts.messages().last().contains(QStringLiteral("disco protetto")));
+        QVERIFY(progetti().updatesPending());
+        QCOMPARE(progetti().asString(u"Denominazione"), QStringLiteral("B nuovo nome"));
+        m_prompts.questionAnswers = {true};
+        QVERIFY(!card().MnuChiudiClick()); // the save fails again: the card stays
+        QVERIFY(card().isVisible());
+
+        QVERIFY(db()->exec(QStringLiteral("DROP TRIGGER blocca")));
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(
+            db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Denominazione = 'B nuovo nome'"))
+                .toInt(),
+            1);
+    }
+
+    void aCardOpenedFromAModalWindowIsUsable() {
+        ws().ProgettiChangeAllSettore();
+        QDialog lista;
+        QWidget* inCima = nullptr;
+        bool chiusa = false;
+        QTimer::singleShot(0, &lista, [&] {
+            card().Mostra(Modalita::Consultazione);
+            inCima = QApplication::activeModalWidget();
+            chiusa = card().MnuChiudiClick();
+            lista.reject();
+        });
+        lista.exec();
+        QCOMPARE(inCima, static_cast<QWidget*>(&card()));
+        QVERIFY(chiusa);
+        card().Mostra(Modalita::Consultazione);
+        QCOMPARE(card().windowModality(), Qt::NonModal);
+    }
+
+    void pickListsAndPrivateCapital() {
+        QVERIFY(db()->exec(QStringLiteral(
+            "INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', 'Marina'), ('001', 'Borgo')")));
+        QVERIFY(db()->exec(
+            QStringLiteral("INSERT INTO Responsabile (Id_Ente, Titolo, Nome, Cognome) "
+                           "VALUES ('001', 'Ing.', 'Massimiliano', 'Dell''Acquaviva Santangelo')")));
+        consulta(QStringLiteral("B"));
+        card().zonaScelta(0); // the zones in name order
+        card().responsabileScelto(0);
+        QCOMPARE(progetti().asString(u"Zona"), QStringLiteral("Borgo"));
+        QCOMPARE(progetti().asString(u"Responsabile"), QStringLiteral("Ing. Massimiliano Dell'Acquavi"));
+
+        card().ChkFonte[tolvproject::FonteProjectFinancing]->click();
+        QVERIFY(card().PnlCapitalePrivato->isVisible());
+        card().modalitaCliccata(1);
+        QCOMPARE(card().EdtCapitalePrivato->text(), QStringLiteral("Concessione di costruzione e gestione"));
+        card().modalitaScelta(1);
+        QCOMPARE(progetti().asString(u"ModCapitalePrivato"), QStringLiteral("02"));
+        QVERIFY(!card().PnlCapitalePrivato->isVisible());
+        scrivi(card().EdtImporto[tolvproject::FonteProjectFinancing], QStringLiteral("40"));
+        card().capitalePrivatoRilasciato(); // with an amount the panel stays hidden
+        QVERIFY(!card().PnlCapitalePrivato->isVisible());
+        QVERIFY(card().MnuSalvaProgettoClick());
+        QCOMPARE(stored(QStringLiteral("B"),
+                        QStringLiteral("FinProjectFinancing || ModCapitalePrivato || CostoProgetto"))
+                     .toString(),
+                 QStringLiteral("si021040.0"));
+    }
+};
+
+QTEST_MAIN(TestScheda)
+#include "tst_scheda.moc"
