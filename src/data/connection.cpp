@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace data {
 
@@ -195,20 +196,29 @@ bool Connection::exec(const QString& sql, const QVariantMap& params, QString* er
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantMap& params, QString* error) {
+    QVariantList row;
+    if (!firstRow(sql, params, &row, error))
+        return {};
+    return row.value(0);
+}
+
+bool Connection::firstRow(const QString& sql, const QVariantMap& params, QVariantList* row, QString* error) {
+    row->clear();
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         setError(error, describe(q.lastError()));
-        return {};
+        return false;
     }
     bindAll(q, sql, params);
     if (!q.exec()) {
         setError(error, describe(q.lastError()));
-        return {};
+        return false;
     }
-    if (!q.next())
-        return {};
-    return q.value(0);
+    if (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            row->append(q.value(i));
+    return true;
 }
 
 bool Connection::snapshotTo(const QString& targetFile, QString* error) {

@@ -40,6 +40,8 @@ public:
               int* rowsAffected = nullptr);
     // The first column of the first row of a SELECT, or an invalid QVariant.
     QVariant scalar(const QString& sql, const QVariantMap& params = {}, QString* error = nullptr);
+    // The first row of a SELECT in *row (empty when there is none); false when the statement failed.
+    bool firstRow(const QString& sql, const QVariantMap& params, QVariantList* row, QString* error = nullptr);
 
     // Consistent copy of the whole database into a new file (VACUUM INTO), safe while others use it.
     bool snapshotTo(const QString& targetFile, QString* error = nullptr);

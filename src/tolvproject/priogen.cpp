@@ -129,7 +129,7 @@ void TFrmPrio::vaiAlProgetto() {
 
 void TFrmPrio::CambiaPriorita() {
     if (EditPriorita->text().isEmpty()) {
-        messaggioTolv(m_app, QStringLiteral("Inserire la nuova Priorità"));
+        m_app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
         return;
     }
     const std::optional<int> nuova = numeroDigitato(m_app, EditPriorita->text());

@@ -1,5 +1,7 @@
 #include "tolvproject/priolista.h"
 
+#include "shared/formato.h"
+
 #include "data/connection.h"
 #include "data/query.h"
 #include "platform/prompts.h"
@@ -57,15 +59,6 @@ bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita
     return true;
 }
 
-QString formatoImporto(const QVariant& valore) {
-    if (valore.isNull())
-        return {};
-    const double v = std::round(valore.toDouble());
-    if (v == 0)
-        return {};
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(qint64(v));
-}
-
 QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
     auto intero = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
     return {
@@ -73,7 +66,8 @@ QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
         {QStringLiteral("PrioSet"), QStringLiteral("Priorità set."), intero, prioritaModificabili},
         {QStringLiteral("PrioCat"), QStringLiteral("Priorità cat."), intero, prioritaModificabili},
         {QStringLiteral("Denominazione"), QStringLiteral("Progetto "), {}, false},
-        {QStringLiteral("CostoProgetto"), QStringLiteral("Importo"), formatoImporto, false},
+        {QStringLiteral("CostoProgetto"), QStringLiteral("Importo"),
+         [](const QVariant& v) { return shared::formatMigliaia(v.toDouble()); }, false},
     };
 }
 
@@ -135,10 +129,6 @@ QString minuscoleAZ(const QString& testo) {
     return out;
 }
 
-void messaggioTolv(TolvProjectApp& app, const QString& testo) {
-    app.prompts().showMessage(testo);
-}
-
 std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo) {
     bool ok = false;
     const int n = testo.trimmed().toInt(&ok);
@@ -170,11 +160,11 @@ bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, 
         prioritaCambiate(app);
         return true;
     case EsitoPriorita::Stato::FuoriIntervallo:
-        messaggioTolv(app, QStringLiteral("Il valore deve essere compreso fra 1 e ") +
+        app.prompts().showMessage(QStringLiteral("Il valore deve essere compreso fra 1 e ") +
                                QString::number(esito.conteggio));
         return false;
     case EsitoPriorita::Stato::Uguale:
-        messaggioTolv(app, QStringLiteral("Inserisci una priorità diversa da quella attuale "));
+        app.prompts().showMessage(QStringLiteral("Inserisci una priorità diversa da quella attuale "));
         return false;
     case EsitoPriorita::Stato::NonTrovato:
         // Removed meanwhile by another window: the lists catch up.

@@ -34,8 +34,6 @@ bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita
 QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili);
 // Keeps a grid's current row and its list's current row together (the grid's model must be set).
 void collegaGriglia(QTableView& griglia, data::Query& lista);
-// An amount in the display format "#,###" (whole, thousands separated by '.', nothing for 0).
-QString formatoImporto(const QVariant& valore);
 
 // The sector tree of the priority windows: "Tolv" for the whole programme, then the nine sectors
 // with their categories (without the report nodes of the workspace's tree).
@@ -49,8 +47,6 @@ NodoSettori nodoSettori(const QTreeWidgetItem& item);
 // Lower case of the letters A to Z only, as the name search compares.
 QString minuscoleAZ(const QString& testo);
 
-// A plain message box, titled with the program's title.
-void messaggioTolv(TolvProjectApp& app, const QString& testo);
 // The number typed in a new-priority box; a text that is not a whole number gets the number
 // conversion's error box and nothing.
 std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo);

@@ -4,9 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariantList>
 #include <QVariantMap>
 #include <limits>
@@ -15,49 +12,45 @@ namespace tolvproject {
 
 using Stato = EsitoPriorita::Stato;
 
+namespace {
+
+// What tells the three orders apart: the window's name of the scope, its column and its condition.
+struct Ordine {
+    AmbitoPriorita ambito;
+    const char* testo;
+    const char* colonna;
+    const char* condizione;
+};
+constexpr Ordine kOrdini[] = {
+    {AmbitoPriorita::Generale, "Generale", "PrioGen", ""},
+    {AmbitoPriorita::Settore, "Settore", "PrioSet", " AND Id_Settore = :k"},
+    {AmbitoPriorita::Categoria, "Categoria", "PrioCat", " AND Id_SubSettore = :k"},
+};
+const Ordine& ordine(AmbitoPriorita ambito) {
+    return kOrdini[int(ambito)];
+}
+
+} // namespace
+
 QString testoAmbito(AmbitoPriorita ambito) {
-    switch (ambito) {
-    case AmbitoPriorita::Generale:
-        return QStringLiteral("Generale");
-    case AmbitoPriorita::Settore:
-        return QStringLiteral("Settore");
-    case AmbitoPriorita::Categoria:
-        return QStringLiteral("Categoria");
-    }
-    return {};
+    return QString::fromLatin1(ordine(ambito).testo);
 }
 
 std::optional<AmbitoPriorita> ambitoDaTesto(const QString& testo) {
-    for (AmbitoPriorita a : {AmbitoPriorita::Generale, AmbitoPriorita::Settore, AmbitoPriorita::Categoria})
-        if (testo == testoAmbito(a))
-            return a;
+    for (const Ordine& o : kOrdini)
+        if (testo == QLatin1String(o.testo))
+            return o.ambito;
     return std::nullopt;
 }
 
 namespace {
 
 QString condizione(AmbitoPriorita ambito) {
-    switch (ambito) {
-    case AmbitoPriorita::Generale:
-        return {};
-    case AmbitoPriorita::Settore:
-        return QStringLiteral(" AND Id_Settore = :k");
-    case AmbitoPriorita::Categoria:
-        return QStringLiteral(" AND Id_SubSettore = :k");
-    }
-    return {};
+    return QString::fromLatin1(ordine(ambito).condizione);
 }
 
 QString colonna(AmbitoPriorita ambito) {
-    switch (ambito) {
-    case AmbitoPriorita::Generale:
-        return QStringLiteral("PrioGen");
-    case AmbitoPriorita::Settore:
-        return QStringLiteral("PrioSet");
-    case AmbitoPriorita::Categoria:
-        return QStringLiteral("PrioCat");
-    }
-    return {};
+    return QString::fromLatin1(ordine(ambito).colonna);
 }
 
 // Works are taken in list order: by PrioGen, a work without one first, then by Id_Progetto. K is a
@@ -69,23 +62,7 @@ constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 // The first row of a SELECT; an empty list when there is none.
 bool riga(data::Connection& db, const QString& sql, const QVariantMap& params, QVariantList* out,
           QString* error) {
-    QSqlQuery q(db.database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        *error = q.lastError().text();
-        return false;
-    }
-    for (const QString& name : data::sqlParameterNames(sql))
-        q.bindValue(u':' + name, params.value(name));
-    if (!q.exec()) {
-        *error = q.lastError().text();
-        return false;
-    }
-    out->clear();
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            out->append(q.value(i));
-    return true;
+    return db.firstRow(sql, params, out, error);
 }
 
 EsitoPriorita errore(const QString& testo) {

@@ -182,12 +182,12 @@ void TFrmRiordinaPriorita::TreeViewClick(QTreeWidgetItem* node) {
 
 void TFrmRiordinaPriorita::CambiaPriorita() {
     if (!QGen.isOpen() || QGen.isEmpty()) {
-        messaggioTolv(m_app, QStringLiteral(" Progetti non selezionati "));
+        m_app.prompts().showMessage(QStringLiteral(" Progetti non selezionati "));
         EditPriorita->clear();
         return;
     }
     if (EditPriorita->text().isEmpty()) {
-        messaggioTolv(m_app, QStringLiteral("Inserire la nuova Priorità"));
+        m_app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
         return;
     }
     const std::optional<int> nuova = numeroDigitato(m_app, EditPriorita->text());
@@ -202,7 +202,7 @@ void TFrmRiordinaPriorita::CambiaPriorita() {
 void TFrmRiordinaPriorita::CercaProgetto() {
     const QString testo = EditCerca->text();
     if (testo.isEmpty()) {
-        messaggioTolv(m_app, QStringLiteral("Il testo da cercare non è stato indicato"));
+        m_app.prompts().showMessage(QStringLiteral("Il testo da cercare non è stato indicato"));
         return;
     }
     if (!QGen.isOpen())
@@ -227,9 +227,9 @@ void TFrmRiordinaPriorita::CercaProgetto() {
     // End of the list: back where the search began.
     QGen.locate(u"Id_Progetto", m_idInizioRicerca);
     if (m_contaTrovati == 0) {
-        messaggioTolv(m_app, QStringLiteral("Nessun progetto trovato"));
+        m_app.prompts().showMessage(QStringLiteral("Nessun progetto trovato"));
     } else {
-        messaggioTolv(m_app, QStringLiteral("Ricerca terminata  \n\rSono stati trovati  ") +
+        m_app.prompts().showMessage(QStringLiteral("Ricerca terminata  \n\rSono stati trovati  ") +
                                  QString::number(m_contaTrovati) + QStringLiteral("  progetti  "));
         m_contaTrovati = 0;
     }
