@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 ./scripts/build.sh release
 for b in build/release/bench/bench_*; do
-    [ -x "$b" ] || continue
+    [ -f "$b" ] && [ -x "$b" ] || continue
     echo "== $(basename "$b")"
     QT_QPA_PLATFORM=offscreen "$b" "$@"
 done
