@@ -8,6 +8,8 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace data {
 
@@ -237,30 +239,43 @@ bool Query::open() {
 
     m_rows.clear();
     m_deleted.clear();
+    std::unordered_map<std::string, QString> shortTexts;
+    constexpr int kShortText = 15; // fits the small-string buffer of std::string: no allocation
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
-        row.values.resize(total);
+        row.values.reserve(total);
         for (int i = 0; i < m_columnCount; ++i) {
             switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: row.values[i] = qlonglong(sqlite3_column_int64(stmt, i)); break;
-            case SQLITE_FLOAT: row.values[i] = sqlite3_column_double(stmt, i); break;
+            case SQLITE_INTEGER: row.values.emplace_back(qlonglong(sqlite3_column_int64(stmt, i))); break;
+            case SQLITE_FLOAT: row.values.emplace_back(sqlite3_column_double(stmt, i)); break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt, i));
+                const int bytes = sqlite3_column_bytes(stmt, i);
+                QString s;
+                if (bytes <= kShortText) {
+                    // Flags, codes and body codes repeat on every row: share one string for each.
+                    auto [it, added] = shortTexts.try_emplace(std::string(text, size_t(bytes)));
+                    if (added)
+                        it->second = QString::fromUtf8(text, bytes);
+                    s = it->second;
+                } else {
+                    s = QString::fromUtf8(text, bytes);
+                }
                 if (dateColumn[i])
-                    row.values[i] = QDate::fromString(s, Qt::ISODate);
+                    row.values.emplace_back(QDate::fromString(s, Qt::ISODate));
                 else
-                    row.values[i] = s;
+                    row.values.emplace_back(std::move(s));
                 break;
             }
             case SQLITE_BLOB:
-                row.values[i] = QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                           sqlite3_column_bytes(stmt, i));
+                row.values.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                                   sqlite3_column_bytes(stmt, i)));
                 break;
-            default: break; // NULL
+            default: row.values.emplace_back(); break; // NULL
             }
         }
+        row.values.resize(total);
         computeCalculated(row.values);
         row.original = row.values;
         m_rows.push_back(std::move(row));
@@ -282,7 +297,6 @@ bool Query::open() {
 
 void Query::resolveFields(const QStringList& columns) {
     m_fields.clear();
-    m_index.clear();
     m_table = nullptr;
 
     const SqlShape shape = shapeOf(m_sql);
@@ -315,7 +329,6 @@ void Query::resolveFields(const QStringList& columns) {
         if (f.def.name.isEmpty())
             f.def.type = FieldType::Number; // an expression: sums, counts
         f.def.name = f.name;
-        m_index.insert(f.name.toLower(), int(m_fields.size()));
         m_fields.append(f);
     }
     m_columnCount = int(m_fields.size());
@@ -325,7 +338,6 @@ void Query::resolveFields(const QStringList& columns) {
         f.def = FieldDef{c.name, c.type, c.width};
         f.calculated = true;
         f.calc = c.fn;
-        m_index.insert(f.name.toLower(), int(m_fields.size()));
         m_fields.append(f);
     }
     if (m_table && keyIndex() < 0)
@@ -369,7 +381,15 @@ bool Query::refresh() {
 }
 
 int Query::fieldIndex(QStringView name) const {
-    return m_index.value(name.toString().toLower(), -1);
+    // Asked for once per field of every row a calculated field or a grid reads: no allocation here.
+    // The spelling of the table comes first, then any case.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.size() == name.size() && m_fields[i].name == name)
+            return i;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 QStringList Query::fieldNames() const {

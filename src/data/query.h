@@ -193,7 +193,6 @@ private:
     std::shared_ptr<Connection> m_connection;
     const TableDef* m_table = nullptr;
     QVector<Field> m_fields;
-    QHash<QString, int> m_index; // lower-case name -> field
     int m_columnCount = 0;       // fields read from the database; the calculated ones follow
 
     std::vector<Row> m_rows;

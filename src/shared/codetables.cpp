@@ -6,10 +6,16 @@ namespace shared {
 
 namespace {
 
+// The texts are asked for once per row of every list: keep them made.
 QString lookup(const QList<CodeText>& table, int code) {
+    static QHash<const char*, QString> made;
     for (const CodeText& c : table)
-        if (c.code == code)
-            return QString::fromUtf8(c.text);
+        if (c.code == code) {
+            auto it = made.find(c.text);
+            if (it == made.end())
+                it = made.insert(c.text, QString::fromUtf8(c.text));
+            return *it;
+        }
     return QString();
 }
 
@@ -112,9 +118,10 @@ QString designLevelText(int code) {
 }
 
 QString privateCapitalText(const QString& code) {
-    for (const auto& [c, text] : kPrivateCapital)
-        if (code == QLatin1String(c))
-            return QString::fromUtf8(text);
+    static const QList<std::pair<QString, QString>> modes = privateCapitalModes();
+    for (const auto& [c, text] : modes)
+        if (code == c)
+            return text;
     return QString();
 }
 

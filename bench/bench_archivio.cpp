@@ -1,0 +1,77 @@
+// The archive workspace on a synthetic year of 10,000 works: changing the tree node reloads the list,
+// and the duplication of the year.
+#include "benchutil.h"
+#include "installer/installer.h"
+#include "platform/clock.h"
+#include "platform/prompts.h"
+#include "shared/codetables.h"
+#include "tolvproject/archivio.h"
+#include "tolvproject/duplica.h"
+#include "tolvproject/modulodati.h"
+#include "tolvproject/tolvprojectapp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+class SilentPrompts : public platform::WidgetPrompts {
+public:
+    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    int exec(QDialog&) override { return 0; }
+};
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString error;
+    const int year = platform::Clock::today().year();
+    if (!installer::makeSyntheticYear(dir.path(), year, 10000, &error))
+        qFatal("%s", qPrintable(error));
+    // Report texts as a year has them: one per leaf, a few kilobytes each.
+    QDir().mkpath(dir.path() + QStringLiteral("/data/%1/Testo").arg(year));
+    for (const shared::SectorNode& n : shared::sectorTree()) {
+        QFile f(dir.path() + QStringLiteral("/data/%1/Testo/Rel%2.RTF").arg(year).arg(n.idSubSettore));
+        if (n.isLeaf() && f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("{\\rtf1\\ansi ") + QByteArray(4000, 'x') + "}");
+    }
+
+    SilentPrompts prompts;
+    tolvproject::TolvProjectApp tolv(prompts);
+    tolv.setIdEnte(QString::fromLatin1(installer::BodyCode));
+    tolv.setProgramFolder(dir.path());
+    tolv.FrmModuloDati->AnnoArchivio = QString::number(year);
+    if (!tolv.FrmModuloDati->Inizializza_Database())
+        qFatal("cannot open the year");
+    tolvproject::TFrmArchivio& ws = *tolv.FrmArchivio;
+    ws.show();
+
+    struct Nodo {
+        QString nome;
+        int posizione;
+    };
+    const QList<Nodo> nodi = {
+        {QStringLiteral("\"Relazione generale\" (all 10,000 works)"), 0},
+        {QStringLiteral("a sector (\"Settore Edilizia\")"), shared::sectorTreeTop(6)->position},
+        {QStringLiteral("a category (\"Edilizia scolastica\")"), shared::sectorTreeLeaf(33)->position},
+    };
+    for (const Nodo& n : nodi) {
+        const BenchResult r = timeIt(9, [&] {
+            ws.selezionaNodo(n.posizione);
+            QCoreApplication::processEvents();
+        }, [&] {
+            ws.selezionaNodo(shared::sectorTreeLeaf(81)->position); // an empty category in between
+            QCoreApplication::processEvents();
+        });
+        report(QStringLiteral("tree node -> list: ") + n.nome, r, 50);
+    }
+
+    const BenchResult dup = timeIt(5, [&] {
+        if (!tolvproject::duplicaArchivio(dir.path(), year, tolv.IdEnte(), &error))
+            qFatal("%s", qPrintable(error));
+    });
+    report(QStringLiteral("duplication of the year (database and texts)"), dup, 1000);
+    return 0;
+}
