@@ -1,13 +1,11 @@
 #include "tolvproject/priogen.h"
 
-#include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,25 +18,8 @@ TFrmPrio::TFrmPrio(TolvProjectApp& app, QWidget* parent) : QDialog(parent), m_ap
     setObjectName(QStringLiteral("FrmPrio"));
     resize(760, 520);
 
-    Header = new QLabel(this);
-    Header->setAlignment(Qt::AlignCenter);
-    QFont bold = Header->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    Header->setFont(bold);
-    Header->setFrameShape(QFrame::Panel);
-    Header->setMinimumHeight(32);
-
-    m_model = new data::QueryModel(&QGen, this);
-    m_model->setColumns(colonnePriorita(false));
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    DBGrid1->verticalHeader()->hide();
-    collegaGriglia(*DBGrid1, QGen);
+    Header = intestazionePriorita(this);
+    DBGrid1 = grigliaPriorita(this, QGen, false);
 
     LblNuovaPriorita = new QLabel(this);
     EditPriorita = new QLineEdit(this);

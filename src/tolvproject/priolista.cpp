@@ -4,6 +4,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
 #include "shared/validators.h"
@@ -13,7 +14,9 @@
 #include "tolvproject/riordinapriorita.h"
 #include "tolvproject/tolvprojectapp.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLocale>
 #include <QTableView>
 #include <QTreeWidget>
@@ -59,6 +62,8 @@ bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita
     return true;
 }
 
+namespace {
+
 QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
     auto intero = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
     return {
@@ -71,6 +76,7 @@ QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
     };
 }
 
+// Keeps a grid's current row and its list's current row together (the grid's model must be set).
 void collegaGriglia(QTableView& griglia, data::Query& lista) {
     QTableView* g = &griglia;
     data::Query* q = &lista;
@@ -115,6 +121,47 @@ void riempiAlberoSettori(QTreeWidget& albero) {
         }
     }
     albero.expandAll();
+}
+
+} // namespace
+
+QLabel* intestazionePriorita(QWidget* padre) {
+    auto* header = new QLabel(padre);
+    header->setAlignment(Qt::AlignCenter);
+    QFont bold = header->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    header->setFont(bold);
+    header->setFrameShape(QFrame::Panel);
+    header->setMinimumHeight(32);
+    return header;
+}
+
+QTableView* grigliaPriorita(QWidget* padre, data::Query& lista, bool prioritaModificabili) {
+    auto* griglia = new QTableView(padre);
+    auto* model = new data::QueryModel(&lista, griglia);
+    model->setColumns(colonnePriorita(prioritaModificabili));
+    griglia->setModel(model);
+    if (prioritaModificabili) {
+        griglia->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+        griglia->horizontalHeader()->setSectionsClickable(true);
+    } else {
+        griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    griglia->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    griglia->verticalHeader()->hide();
+    collegaGriglia(*griglia, lista);
+    return griglia;
+}
+
+QTreeWidget* alberoSettori(QWidget* padre) {
+    auto* albero = new QTreeWidget(padre);
+    albero->setHeaderLabel(QStringLiteral("Settori"));
+    riempiAlberoSettori(*albero);
+    return albero;
 }
 
 NodoSettori nodoSettori(const QTreeWidgetItem& item) {

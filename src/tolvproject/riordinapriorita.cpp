@@ -1,22 +1,17 @@
 #include "tolvproject/riordinapriorita.h"
 
-#include "data/querymodel.h"
 #include "platform/prompts.h"
-#include "shared/finestra.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
@@ -25,41 +20,15 @@
 namespace tolvproject {
 
 TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app) {
+    : FinestraPriorita(app, data::Query::Mode::ReadOnly, false, QStringLiteral("Cambia la priorità nel "),
+                       parent) {
     setObjectName(QStringLiteral("FrmRiordinaPriorita"));
-    resize(1100, 720);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     MnuCerca = file->addAction(QStringLiteral("Cerca"));
     MnuChiudi = file->addAction(QStringLiteral("Chiudi"));
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-
-    Header = new QLabel(central);
-    Header->setAlignment(Qt::AlignCenter);
-    QFont bold = Header->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    Header->setFont(bold);
-    Header->setFrameShape(QFrame::Panel);
-    Header->setMinimumHeight(32);
-
-    TreeView1 = new QTreeWidget(central);
-    TreeView1->setHeaderLabel(QStringLiteral("Settori"));
-    riempiAlberoSettori(*TreeView1);
-
-    m_model = new data::QueryModel(&QGen, this);
-    m_model->setColumns(colonnePriorita(false));
-    DBGrid1 = new QTableView(central);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    DBGrid1->verticalHeader()->hide();
-    collegaGriglia(*DBGrid1, QGen);
-
+    QWidget* central = centralWidget();
     DBMemo1 = new QPlainTextEdit(central);
     DBMemo1->setReadOnly(true);
     DBMemo1->setMaximumHeight(60);
@@ -94,8 +63,6 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     connect(BtnCambiaPriorita, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(EditPriorita, &QLineEdit::returnPressed, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(BtnCerca, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CercaProgetto);
@@ -110,44 +77,12 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
 
 TFrmRiordinaPriorita::~TFrmRiordinaPriorita() = default;
 
-void TFrmRiordinaPriorita::Mostra() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    shared::mostraATuttoSchermo(this);
-}
-
-void TFrmRiordinaPriorita::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFrmRiordinaPriorita::FormShow() {
-    m_ambito = AmbitoPriorita::Generale;
-    carica(0);
-    Header->setText(QStringLiteral("Cambia la priorità generale"));
+    listaGenerale();
+    Header->setText(titoloGenerale());
     setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
                    QStringLiteral(" - Riordina la priorità "));
     EditPriorita->clear();
-    TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
-}
-
-bool TFrmRiordinaPriorita::carica(int id) {
-    QString err;
-    if (!caricaListaPriorita(m_app, QGen, m_ambito, m_idSettoreScelto, m_idSubSettoreScelto, &err)) {
-        m_app.prompts().error(err);
-        return false;
-    }
-    if (id > 0)
-        QGen.locate(u"Id_Progetto", id);
-    return true;
-}
-
-int TFrmRiordinaPriorita::idCorrente() const {
-    return QGen.isOpen() && !QGen.isEmpty() ? QGen.asInt(u"Id_Progetto") : 0;
 }
 
 void TFrmRiordinaPriorita::aggiornaMemo() {
@@ -157,27 +92,6 @@ void TFrmRiordinaPriorita::aggiornaMemo() {
 void TFrmRiordinaPriorita::aggiornaLista() {
     if (QGen.isOpen())
         carica(idCorrente());
-}
-
-void TFrmRiordinaPriorita::TreeViewClick(QTreeWidgetItem* node) {
-    if (!node)
-        return;
-    const NodoSettori n = nodoSettori(*node);
-    m_ambito = n.ambito;
-    switch (n.ambito) {
-    case AmbitoPriorita::Generale:
-        Header->setText(QStringLiteral("Cambia la priorità generale"));
-        break;
-    case AmbitoPriorita::Settore:
-        m_idSettoreScelto = n.id;
-        Header->setText(QStringLiteral("Cambia la priorità nel ") + node->text(0));
-        break;
-    case AmbitoPriorita::Categoria:
-        m_idSubSettoreScelto = n.id;
-        Header->setText(QStringLiteral("Cambia la priorità nella categoria ") + node->text(0));
-        break;
-    }
-    carica(0);
 }
 
 void TFrmRiordinaPriorita::CambiaPriorita() {
@@ -233,17 +147,6 @@ void TFrmRiordinaPriorita::CercaProgetto() {
                                  QString::number(m_contaTrovati) + QStringLiteral("  progetti  "));
         m_contaTrovati = 0;
     }
-}
-
-void TFrmRiordinaPriorita::Chiudi() {
-    QGen.close();
-    close();
-}
-
-void TFrmRiordinaPriorita::closeEvent(QCloseEvent* event) {
-    // The close box does what "   Chiudi" does.
-    QGen.close();
-    event->accept();
 }
 
 } // namespace tolvproject
