@@ -2,12 +2,14 @@
 
 #include "platform/prompts.h"
 #include "shared/finestra.h"
+#include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -39,6 +41,20 @@ void FinestraPriorita::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void FinestraPriorita::impagina(QWidget* destra, QLayout* pulsanti) {
+    auto* split = new QSplitter(centralWidget());
+    split->addWidget(TreeView1);
+    split->addWidget(destra);
+    split->setStretchFactor(1, 1);
+    impaginaPriorita(centralWidget(), Header, split, pulsanti);
+}
+
+void FinestraPriorita::mostraListaGenerale(const QString& titolo) {
+    listaGenerale();
+    Header->setText(titoloGenerale());
+    setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio + titolo);
 }
 
 QString FinestraPriorita::titoloGenerale() {

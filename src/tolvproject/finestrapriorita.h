@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class QLayout;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -52,6 +53,12 @@ protected:
 
     // The title line of the whole list.
     static QString titoloGenerale();
+    // The layout: the tree beside destra (the grid, or a column holding it), between the title line and
+    // the row of boxes and buttons.
+    void impagina(QWidget* destra, QLayout* pulsanti);
+    // The start of a showing: the whole list, its title line, the window's title "Tolv anno " + year +
+    // titolo.
+    void mostraListaGenerale(const QString& titolo);
     // The general scope with the tree on "Tolv", and its list.
     void listaGenerale();
     // (Re)loads the list of the scope, put on the work idCorrente when it is still there; a failure is

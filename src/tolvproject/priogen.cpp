@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace tolvproject {
 
@@ -35,10 +34,7 @@ TFrmPrio::TFrmPrio(TolvProjectApp& app, QWidget* parent) : QDialog(parent), m_ap
     bottom->addStretch();
     bottom->addWidget(BtnCambiaPriorita);
     bottom->addWidget(BtnChiudi);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Header);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(bottom);
+    impaginaPriorita(this, Header, DBGrid1, bottom);
 
     connect(BtnCambiaPriorita, &QPushButton::clicked, this, &TFrmPrio::CambiaPriorita);
     connect(EditPriorita, &QLineEdit::returnPressed, this, &TFrmPrio::CambiaPriorita);

@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace tolvproject {
@@ -135,6 +136,13 @@ QLabel* intestazionePriorita(QWidget* padre) {
     header->setFrameShape(QFrame::Panel);
     header->setMinimumHeight(32);
     return header;
+}
+
+void impaginaPriorita(QWidget* contenitore, QLabel* header, QWidget* lista, QLayout* pulsanti) {
+    auto* layout = new QVBoxLayout(contenitore);
+    layout->addWidget(header);
+    layout->addWidget(lista, 1);
+    layout->addLayout(pulsanti);
 }
 
 QTableView* grigliaPriorita(QWidget* padre, data::Query& lista, bool prioritaModificabili) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QLabel;
+class QLayout;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,6 +34,10 @@ bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita
 
 // The bold, framed title line over a priority list.
 QLabel* intestazionePriorita(QWidget* padre);
+
+// The layout of a priority window on contenitore: the title line, the list taking the height, the row
+// of boxes and buttons.
+void impaginaPriorita(QWidget* contenitore, QLabel* header, QWidget* lista, QLayout* pulsanti);
 
 // The grid of a priority list: the columns "Priorità gen.", "Priorità set.", "Priorità cat.",
 // "Progetto ", "Importo", its current row kept together with the list's. With prioritaModificabili the

@@ -1,7 +1,6 @@
 #include "tolvproject/riordinaemergenza.h"
 
 #include "platform/prompts.h"
-#include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
@@ -11,10 +10,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace tolvproject {
 
@@ -32,19 +29,12 @@ TFrmRiordinaEmergenza::TFrmRiordinaEmergenza(TolvProjectApp& app, QWidget* paren
     BtnSalva = new QPushButton(QStringLiteral("      Salva "), central);
     BtnChiudi = new QPushButton(QStringLiteral("       Chiudi"), central);
 
-    auto* split = new QSplitter(central);
-    split->addWidget(TreeView1);
-    split->addWidget(DBGrid1);
-    split->setStretchFactor(1, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(BtnRiordinaTutte);
     bottom->addStretch();
     bottom->addWidget(BtnSalva);
     bottom->addWidget(BtnChiudi);
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(Header);
-    layout->addWidget(split, 1);
-    layout->addLayout(bottom);
+    impagina(DBGrid1, bottom);
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TFrmRiordinaEmergenza::TitoloClick);
@@ -57,10 +47,7 @@ TFrmRiordinaEmergenza::TFrmRiordinaEmergenza(TolvProjectApp& app, QWidget* paren
 TFrmRiordinaEmergenza::~TFrmRiordinaEmergenza() = default;
 
 void TFrmRiordinaEmergenza::FormShow() {
-    listaGenerale();
-    Header->setText(titoloGenerale());
-    setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
-                   QStringLiteral(" - Riordina la priorità in emergenza "));
+    mostraListaGenerale(QStringLiteral(" - Riordina la priorità in emergenza "));
 }
 
 void TFrmRiordinaEmergenza::aggiornaLista() {

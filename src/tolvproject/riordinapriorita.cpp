@@ -1,7 +1,6 @@
 #include "tolvproject/riordinapriorita.h"
 
 #include "platform/prompts.h"
-#include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
@@ -12,7 +11,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -45,11 +43,6 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->addWidget(DBGrid1, 1);
     colonna->addWidget(DBMemo1);
-    auto* split = new QSplitter(central);
-    split->addWidget(TreeView1);
-    split->addWidget(destra);
-    split->setStretchFactor(1, 1);
-
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Testo da cercare"), central));
     bottom->addWidget(EditCerca, 1);
@@ -58,10 +51,7 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
     bottom->addWidget(BtnCambiaPriorita);
     bottom->addWidget(BtnCerca);
     bottom->addWidget(BtnChiudi);
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(Header);
-    layout->addWidget(split, 1);
-    layout->addLayout(bottom);
+    impagina(destra, bottom);
 
     connect(BtnCambiaPriorita, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(EditPriorita, &QLineEdit::returnPressed, this, &TFrmRiordinaPriorita::CambiaPriorita);
@@ -78,10 +68,7 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
 TFrmRiordinaPriorita::~TFrmRiordinaPriorita() = default;
 
 void TFrmRiordinaPriorita::FormShow() {
-    listaGenerale();
-    Header->setText(titoloGenerale());
-    setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
-                   QStringLiteral(" - Riordina la priorità "));
+    mostraListaGenerale(QStringLiteral(" - Riordina la priorità "));
     EditPriorita->clear();
 }
 
