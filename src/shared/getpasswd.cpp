@@ -1,6 +1,6 @@
 #include "shared/getpasswd.h"
 
-#include "shared/passwordedit.h"
+#include "shared/yellowbox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,11 +15,11 @@ TfrmGetPass::TfrmGetPass(const QIcon& confermaIcon, QWidget* parent) : QDialog(p
     setWindowTitle(QStringLiteral("Immissione password"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(357, 193);
-    paintPasswordBox(this);
+    paintPaleYellow(this);
 
     QLabel* header = passwordHeader(QStringLiteral("Immissione password"), this);
 
-    QFrame* middle = passwordPanel(this);
+    QFrame* middle = raisedPanel(this);
     QLabel* label = passwordCaption(QStringLiteral("Password  :"), middle);
     fldPass = new QLineEdit(middle);
     fldPass->setObjectName(QStringLiteral("fldPass"));
@@ -31,7 +31,7 @@ TfrmGetPass::TfrmGetPass(const QIcon& confermaIcon, QWidget* parent) : QDialog(p
     row->addWidget(fldPass);
     row->addStretch();
 
-    QFrame* bottom = passwordPanel(this);
+    QFrame* bottom = raisedPanel(this);
     BtnConferma = passwordButton(QStringLiteral("BtnConferma"), QStringLiteral("   &Conferma     "),
                                  confermaIcon, bottom);
     auto* buttons = new QHBoxLayout(bottom);
@@ -39,7 +39,7 @@ TfrmGetPass::TfrmGetPass(const QIcon& confermaIcon, QWidget* parent) : QDialog(p
     buttons->addWidget(BtnConferma);
     buttons->addStretch();
 
-    layoutPasswordBox(this, header, middle, bottom);
+    stackPanels(this, header, middle, bottom);
 
     connect(fldPass, &QLineEdit::returnPressed, this, [this] { done(OK); });
     connect(BtnConferma, &QToolButton::clicked, this, [this] { done(OK); });

@@ -2,7 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shared/messaggio.h"
-#include "shared/passwordedit.h"
+#include "shared/yellowbox.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QFocusEvent>
@@ -39,11 +39,11 @@ TFrmPassWord::TFrmPassWord(TolvProjectApp& app) : m_app(app) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(327, 209);
-    shared::paintPasswordBox(this);
+    shared::paintPaleYellow(this);
 
     QLabel* header = shared::passwordHeader(QStringLiteral("Cambio password"), this);
 
-    QFrame* middle = shared::passwordPanel(this);
+    QFrame* middle = shared::raisedPanel(this);
     auto* grid = new QGridLayout(middle);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(4);
@@ -74,7 +74,7 @@ TFrmPassWord::TFrmPassWord(TolvProjectApp& app) : m_app(app) {
     grigio(fldNew1, true);
     grigio(fldNew2, true);
 
-    QFrame* bottom = shared::passwordPanel(this);
+    QFrame* bottom = shared::raisedPanel(this);
     const QList<QIcon>& images = m_app.FrmMessaggio->ImageList1;
     BtnConferma = shared::passwordButton(QStringLiteral("BtnConferma"), QStringLiteral(" &Conferma    "),
                                          images.value(0), bottom);
@@ -86,7 +86,7 @@ TFrmPassWord::TFrmPassWord(TolvProjectApp& app) : m_app(app) {
     buttons->addWidget(BtnEsci);
     buttons->addStretch();
 
-    shared::layoutPasswordBox(this, header, middle, bottom);
+    shared::stackPanels(this, header, middle, bottom);
 
     connect(BtnConferma, &QToolButton::clicked, this, &TFrmPassWord::ConfermaClick);
     connect(BtnEsci, &QToolButton::clicked, this, &TFrmPassWord::EsciClick);

@@ -1,4 +1,4 @@
-#include "shared/passwordedit.h"
+#include "shared/yellowbox.h"
 
 #include <QDialog>
 #include <QFont>
@@ -9,12 +9,6 @@
 
 namespace shared {
 
-void setHashEcho(QLineEdit* edit) {
-    edit->setEchoMode(QLineEdit::Password);
-    // The style sheet is the one place Qt lets a widget choose its password character.
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
-}
-
 QFont pixelFont(int pixels, bool bold) {
     QFont f;
     f.setPixelSize(pixels);
@@ -22,11 +16,43 @@ QFont pixelFont(int pixels, bool bold) {
     return f;
 }
 
-void paintPasswordBox(QDialog* box) {
+void paintPaleYellow(QDialog* box) {
     QPalette pal = box->palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 238));
     box->setPalette(pal);
     box->setAutoFillBackground(true);
+}
+
+QFrame* raisedPanel(QWidget* box) {
+    auto* p = new QFrame(box);
+    p->setFrameShape(QFrame::Panel);
+    p->setFrameShadow(QFrame::Raised);
+    return p;
+}
+
+void stackPanels(QDialog* box, QLabel* header, QFrame* middle, QFrame* buttons) {
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
+    layout->addWidget(middle, 1);
+    layout->addWidget(buttons);
+}
+
+QToolButton* toolButton(const QString& name, const QString& text, const QIcon& icon, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(icon);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void setHashEcho(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    // The style sheet is the one place Qt lets a widget choose its password character.
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
 }
 
 QLabel* passwordHeader(const QString& text, QWidget* box) {
@@ -40,13 +66,6 @@ QLabel* passwordHeader(const QString& text, QWidget* box) {
     return header;
 }
 
-QFrame* passwordPanel(QWidget* box) {
-    auto* p = new QFrame(box);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    return p;
-}
-
 QLabel* passwordCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(pixelFont(11, false));
@@ -55,23 +74,9 @@ QLabel* passwordCaption(const QString& text, QWidget* parent) {
 }
 
 QToolButton* passwordButton(const QString& name, const QString& text, const QIcon& icon, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setIcon(icon);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
+    QToolButton* b = toolButton(name, text, icon, parent);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-void layoutPasswordBox(QDialog* box, QLabel* header, QFrame* edits, QFrame* buttons) {
-    auto* layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(edits, 1);
-    layout->addWidget(buttons);
 }
 
 } // namespace shared
