@@ -105,11 +105,7 @@ void TFrmPrio::vaiAlProgetto() {
 }
 
 void TFrmPrio::CambiaPriorita() {
-    if (EditPriorita->text().isEmpty()) {
-        m_app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
-        return;
-    }
-    const std::optional<int> nuova = numeroDigitato(m_app, EditPriorita->text());
+    const std::optional<int> nuova = prioritaDigitata(m_app, EditPriorita->text());
     if (!nuova)
         return;
     vaiAlProgetto();

@@ -184,7 +184,11 @@ QString minuscoleAZ(const QString& testo) {
     return out;
 }
 
-std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo) {
+std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo) {
+    if (testo.isEmpty()) {
+        app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
+        return std::nullopt;
+    }
     bool ok = false;
     const int n = testo.trimmed().toInt(&ok);
     if (!ok) {

@@ -57,9 +57,9 @@ NodoSettori nodoSettori(const QTreeWidgetItem& item);
 // Lower case of the letters A to Z only, as the name search compares.
 QString minuscoleAZ(const QString& testo);
 
-// The number typed in a new-priority box; a text that is not a whole number gets the number
-// conversion's error box and nothing.
-std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo);
+// The number typed in a new-priority box. An empty box gets "Inserire la nuova Priorità", a text that
+// is not a whole number the number conversion's error box; nothing in either case.
+std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo);
 
 // A move typed in a window, handed to the service: a refusal ("Il valore deve essere compreso fra 1 e
 // ", "Inserisci una priorità diversa da quella attuale ") or a failure is shown; true when the work

@@ -87,11 +87,7 @@ void TFrmRiordinaPriorita::CambiaPriorita() {
         EditPriorita->clear();
         return;
     }
-    if (EditPriorita->text().isEmpty()) {
-        m_app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
-        return;
-    }
-    const std::optional<int> nuova = numeroDigitato(m_app, EditPriorita->text());
+    const std::optional<int> nuova = prioritaDigitata(m_app, EditPriorita->text());
     if (!nuova)
         return;
     const int id = idCorrente();
