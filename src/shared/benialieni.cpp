@@ -4,7 +4,6 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/campoimporto.h"
-#include "shared/elencopersone.h"
 #include "shared/fieldbinder.h"
 #include "shared/finestra.h"
 #include "shared/querygrid.h"
@@ -278,12 +277,8 @@ bool TFrmBeniAlieni::Nuovo() {
         messaggio(QStringLiteral("Inserisci la denominazione dell'immobile da alienare"));
         return false;
     }
-    if (!ApplyAlieni())
+    if (!ApplyAlieni() || !appendRecord(m_query, m_prompts))
         return false;
-    if (!m_query.append()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
     EdtDenominazione->setFocus();
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "data/query.h"
 #include "platform/prompts.h"
-#include "shared/elencopersone.h"
 #include "shared/fieldbinder.h"
 #include "shared/finestra.h"
 #include "shared/querygrid.h"
@@ -125,28 +124,12 @@ bool TFrmZone::Salva() {
 }
 
 bool TFrmZone::Nuovo() {
-    if (!Salva())
-        return false;
-    if (!m_query.append()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
-    return true;
+    return Salva() && appendRecord(m_query, m_prompts);
 }
 
 bool TFrmZone::Elimina() {
-    if (!m_query.isOpen() || m_query.isEmpty()) {
-        m_prompts.message(platform::Prompts::Icon::Information, kTitolo, messaggioListaVuota());
-        return false;
-    }
-    if (!m_prompts.question(QStringLiteral("Conferma"),
-                            QStringLiteral("Vuoi eliminare la zona selezionata ?")))
-        return false;
-    if (!m_query.deleteRow()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
-    return ApplyZone();
+    return deleteRecord(m_query, m_prompts, QStringLiteral("Vuoi eliminare la zona selezionata ?"),
+                        m_idEnte ? m_idEnte() : QString());
 }
 
 bool TFrmZone::Chiudi() {
