@@ -4,8 +4,8 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/campoimporto.h"
-#include "shared/elencopersone.h"
 #include "shared/fieldbinder.h"
+#include "shared/finestra.h"
 #include "shared/querygrid.h"
 #include "shared/recordwrite.h"
 
@@ -55,28 +55,23 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     Grid->addAction(MnuElimina);
 
-    auto edit = [this](const QString& field) {
-        auto* e = new QLineEdit(this);
-        m_binder->bind(e, field);
-        return e;
-    };
     LblProgetto = new QLabel(this);
     LblProgetto->setWordWrap(true);
     QFont grassetto = LblProgetto->font();
     grassetto.setBold(true);
     LblProgetto->setFont(grassetto);
-    EdtDenominazione = edit(QStringLiteral("Denominazione"));
-    EdtTitolo = edit(QStringLiteral("Titolo"));
-    EdtRilevanza = edit(QStringLiteral("Rilevanza"));
+    EdtDenominazione = m_binder->lineEdit(this, QStringLiteral("Denominazione"));
+    EdtTitolo = m_binder->lineEdit(this, QStringLiteral("Titolo"));
+    EdtRilevanza = m_binder->lineEdit(this, QStringLiteral("Rilevanza"));
     EdtValore = new QLineEdit(this);
     EdtValore->setAlignment(Qt::AlignRight);
     m_valore = new CampoImporto(EdtValore, qrAlieni, QStringLiteral("Valore_Stimato"), prompts, this);
-    EdtAnno = edit(QStringLiteral("Anno"));
-    EdtRifCatastale = edit(QStringLiteral("Rif_Catastale"));
-    EdtSezione1 = edit(QStringLiteral("Sezione1"));
-    EdtFoglio1 = edit(QStringLiteral("Foglio1"));
-    EdtParticella1 = edit(QStringLiteral("Particella1"));
-    EdtSub1 = edit(QStringLiteral("Sub1"));
+    EdtAnno = m_binder->lineEdit(this, QStringLiteral("Anno"));
+    EdtRifCatastale = m_binder->lineEdit(this, QStringLiteral("Rif_Catastale"));
+    EdtSezione1 = m_binder->lineEdit(this, QStringLiteral("Sezione1"));
+    EdtFoglio1 = m_binder->lineEdit(this, QStringLiteral("Foglio1"));
+    EdtParticella1 = m_binder->lineEdit(this, QStringLiteral("Particella1"));
+    EdtSub1 = m_binder->lineEdit(this, QStringLiteral("Sub1"));
 
     LstTitolo =
         listaScelta(this, {QStringLiteral("piena proprietà"), QStringLiteral("diritto di superficie")});
@@ -122,12 +117,7 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
     BtnNuovo = new QPushButton(QStringLiteral("&Nuovo"), this);
     BtnSalva = new QPushButton(QStringLiteral("Salva"), this);
     BtnChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* b : {BtnElimina, BtnNuovo, BtnSalva, BtnChiudi}) {
-        b->setAutoDefault(false);
-        pulsanti->addWidget(b);
-    }
+    QHBoxLayout* pulsanti = rigaPulsanti({BtnElimina, BtnNuovo, BtnSalva, BtnChiudi});
     auto* destra = new QVBoxLayout;
     destra->addLayout(form);
     destra->addStretch();
@@ -287,12 +277,8 @@ bool TFrmBeniAlieni::Nuovo() {
         messaggio(QStringLiteral("Inserisci la denominazione dell'immobile da alienare"));
         return false;
     }
-    if (!ApplyAlieni())
+    if (!ApplyAlieni() || !appendRecord(m_query, m_prompts))
         return false;
-    if (!m_query.append()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
     EdtDenominazione->setFocus();
     return true;
 }

@@ -13,10 +13,6 @@ const QString kTitolo = QStringLiteral("Messaggio");
 
 } // namespace
 
-QString messaggioListaVuota() {
-    return QStringLiteral("La lista è vuota\n\rNon ci sono record da eliminare");
-}
-
 ElencoPersone::ElencoPersone(data::Query& query, platform::Prompts& prompts, std::function<QString()> idEnte,
                              QString messaggioNuovo)
     : m_query(query), m_prompts(prompts), m_idEnte(std::move(idEnte)),
@@ -48,28 +44,12 @@ bool ElencoPersone::Nuovo() {
         return false;
     }
     // The new row waits until what was typed is safely written.
-    if (!Apply())
-        return false;
-    if (!m_query.append()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
-    return true;
+    return Apply() && appendRecord(m_query, m_prompts);
 }
 
 bool ElencoPersone::Elimina() {
-    if (!m_query.isOpen() || m_query.isEmpty()) {
-        m_prompts.message(platform::Prompts::Icon::Information, kTitolo, messaggioListaVuota());
-        return false;
-    }
-    if (!m_prompts.question(QStringLiteral("Conferma"),
-                            QStringLiteral("Vuoi eliminare il record selezionato ?")))
-        return false;
-    if (!m_query.deleteRow()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
-    return Apply();
+    return deleteRecord(m_query, m_prompts, QStringLiteral("Vuoi eliminare il record selezionato ?"),
+                        m_idEnte ? m_idEnte() : QString());
 }
 
 void ElencoPersone::rigaScelta(int row) {

@@ -46,7 +46,4 @@ private:
     QString m_messaggioNuovo;
 };
 
-// Messages of the record forms, as they read.
-QString messaggioListaVuota();
-
 } // namespace shared

@@ -31,11 +31,6 @@ TFrmEnte::TFrmEnte(data::Query& qrEnte, platform::Prompts& prompts, std::functio
     setWindowTitle(QStringLiteral("Dati comunali"));
     using Case = FieldBinder::Case;
 
-    auto edit = [this](const QString& field, Case c = Case::AsTyped) {
-        auto* e = new QLineEdit(this);
-        m_binder->bind(e, field, c);
-        return e;
-    };
     auto label = [this](const QString& field) {
         auto* l = new QLabel(this);
         m_binder->show(l, field);
@@ -44,7 +39,7 @@ TFrmEnte::TFrmEnte(data::Query& qrEnte, platform::Prompts& prompts, std::functio
 
     auto* form = new QFormLayout;
     if (m_variante == Variante::Principale) {
-        EdtNomeEnte = edit(QStringLiteral("Nome_Ente"));
+        EdtNomeEnte = m_binder->lineEdit(this, QStringLiteral("Nome_Ente"));
         form->addRow(QStringLiteral("Ente"), EdtNomeEnte);
     } else {
         LblDenominazione = label(QStringLiteral("Denominazione"));
@@ -52,19 +47,19 @@ TFrmEnte::TFrmEnte(data::Query& qrEnte, platform::Prompts& prompts, std::functio
     }
     LblNomeComune = label(QStringLiteral("Nome_Ente"));
     LblProvincia = label(QStringLiteral("Provincia"));
-    EdtPopResidente = edit(QStringLiteral("Pop_Residente"));
-    EdtTerritorio = edit(QStringLiteral("Territorio"));
-    EdtPopStagionale = edit(QStringLiteral("Pop_Stagionale"));
-    EdtPerimetro = edit(QStringLiteral("Perimetro"));
-    EdtCodIstat = edit(QStringLiteral("COD_ISTAT"), Case::Upper);
-    EdtPartitaIva = edit(QStringLiteral("COD_FISC"), Case::Upper);
-    EdtIdAmministrazione = edit(QStringLiteral("Id_Amministrazione"));
-    EdtTelefono = edit(QStringLiteral("Telefono"), Case::Upper);
-    EdtFax = edit(QStringLiteral("Fax"), Case::Upper);
-    EdtPrefisso = edit(QStringLiteral("Prefisso"), Case::Upper);
-    EdtLatitudine = edit(QStringLiteral("Latitudine"), Case::Upper);
-    EdtLongitudine = edit(QStringLiteral("Longitudine"), Case::Upper);
-    EdtAltitudine = edit(QStringLiteral("Altitudine"));
+    EdtPopResidente = m_binder->lineEdit(this, QStringLiteral("Pop_Residente"));
+    EdtTerritorio = m_binder->lineEdit(this, QStringLiteral("Territorio"));
+    EdtPopStagionale = m_binder->lineEdit(this, QStringLiteral("Pop_Stagionale"));
+    EdtPerimetro = m_binder->lineEdit(this, QStringLiteral("Perimetro"));
+    EdtCodIstat = m_binder->lineEdit(this, QStringLiteral("COD_ISTAT"), Case::Upper);
+    EdtPartitaIva = m_binder->lineEdit(this, QStringLiteral("COD_FISC"), Case::Upper);
+    EdtIdAmministrazione = m_binder->lineEdit(this, QStringLiteral("Id_Amministrazione"));
+    EdtTelefono = m_binder->lineEdit(this, QStringLiteral("Telefono"), Case::Upper);
+    EdtFax = m_binder->lineEdit(this, QStringLiteral("Fax"), Case::Upper);
+    EdtPrefisso = m_binder->lineEdit(this, QStringLiteral("Prefisso"), Case::Upper);
+    EdtLatitudine = m_binder->lineEdit(this, QStringLiteral("Latitudine"), Case::Upper);
+    EdtLongitudine = m_binder->lineEdit(this, QStringLiteral("Longitudine"), Case::Upper);
+    EdtAltitudine = m_binder->lineEdit(this, QStringLiteral("Altitudine"));
 
     form->addRow(QStringLiteral("Nome Comune"), LblNomeComune);
     form->addRow(QStringLiteral("Nome Provincia"), LblProvincia);

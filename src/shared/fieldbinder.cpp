@@ -19,6 +19,12 @@ FieldBinder::FieldBinder(data::Query& query, platform::Prompts& prompts, QObject
     });
 }
 
+QLineEdit* FieldBinder::lineEdit(QWidget* parent, const QString& field, Case charCase) {
+    auto* edit = new QLineEdit(parent);
+    bind(edit, field, charCase);
+    return edit;
+}
+
 void FieldBinder::bind(QLineEdit* edit, const QString& field, Case charCase) {
     const int index = int(m_bindings.size());
     m_bindings.append({edit, field, charCase});

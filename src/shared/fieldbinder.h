@@ -33,6 +33,8 @@ public:
 
     void bind(QLineEdit* edit, const QString& field, Case charCase = Case::AsTyped);
     void bind(QPlainTextEdit* edit, const QString& field);
+    // A new box on parent, bound to field.
+    QLineEdit* lineEdit(QWidget* parent, const QString& field, Case charCase = Case::AsTyped);
     // A field shown and not edited.
     void show(QLabel* label, const QString& field);
 

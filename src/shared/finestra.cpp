@@ -1,6 +1,8 @@
 #include "shared/finestra.h"
 
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -10,6 +12,16 @@ void mostraATuttoSchermo(QWidget* window) {
     if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
+}
+
+QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti) {
+    auto* riga = new QHBoxLayout;
+    riga->addStretch();
+    for (QPushButton* b : pulsanti) {
+        b->setAutoDefault(false);
+        riga->addWidget(b);
+    }
+    return riga;
 }
 
 } // namespace shared

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 namespace shared {
@@ -7,5 +11,9 @@ namespace shared {
 // Shows a window over the whole screen: maximised where a window manager honours it, and sized to the
 // screen in any case (a bare X server has none to maximise it).
 void mostraATuttoSchermo(QWidget* window);
+
+// The row of a record dialog's buttons, to the right in the given order. None of them is pressed by
+// Enter: the boxes take it.
+QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti);
 
 } // namespace shared

@@ -2,38 +2,14 @@
 
 #include "platform/prompts.h"
 #include "shared/imagelists.h"
+#include "shared/yellowbox.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace shared {
-
-namespace {
-
-const QColor kPaleYellow(255, 255, 238);
-const QColor kMaroon(128, 0, 0);
-
-QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QIcon& icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setIcon(icon);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
-
-QFont pixelFont(int pixels, bool bold) {
-    QFont f;
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-} // namespace
 
 TFrmMessaggio::TFrmMessaggio(bool systemMenu, QWidget* parent) : QDialog(parent), ImageList1(imageList1()) {
     setObjectName(QStringLiteral("FrmMessaggio"));
@@ -43,11 +19,10 @@ TFrmMessaggio::TFrmMessaggio(bool systemMenu, QWidget* parent) : QDialog(parent)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(304, 176);
+    paintPaleYellow(this);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPaleYellow);
-    pal.setColor(QPalette::WindowText, kMaroon);
+    pal.setColor(QPalette::WindowText, QColor(128, 0, 0));
     setPalette(pal);
-    setAutoFillBackground(true);
 
     auto* header = new QLabel(QStringLiteral("Messaggio"), this);
     header->setObjectName(QStringLiteral("Header"));
@@ -65,22 +40,23 @@ TFrmMessaggio::TFrmMessaggio(bool systemMenu, QWidget* parent) : QDialog(parent)
     Label1->setFrameShape(QFrame::Panel);
     Label1->setFrameShadow(QFrame::Raised);
 
-    auto* panel2 = new QFrame(this);
+    QFrame* panel2 = raisedPanel(this);
     panel2->setObjectName(QStringLiteral("Panel2"));
     panel2->setFixedHeight(50);
-    panel2->setFrameShape(QFrame::Panel);
-    panel2->setFrameShadow(QFrame::Raised);
     ToolBar1 = new QWidget(panel2);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton2 = button(ToolBar1, QStringLiteral("ToolButton2"), QStringLiteral("  &Si"), ImageList1.value(2));
-    ToolButton3 = button(ToolBar1, QStringLiteral("ToolButton3"), QStringLiteral("   &No    "), ImageList1.value(0));
+    ToolButton2 =
+        toolButton(QStringLiteral("ToolButton2"), QStringLiteral("  &Si"), ImageList1.value(2), ToolBar1);
+    ToolButton3 = toolButton(QStringLiteral("ToolButton3"), QStringLiteral("   &No    "), ImageList1.value(0),
+                             ToolBar1);
     auto* row1 = new QHBoxLayout(ToolBar1);
     row1->setContentsMargins(0, 0, 0, 0);
     row1->addWidget(ToolButton2);
     row1->addWidget(ToolButton3);
     ToolBar2 = new QWidget(panel2);
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolButton1 = button(ToolBar2, QStringLiteral("ToolButton1"), QStringLiteral("   &OK"), ImageList1.value(2));
+    ToolButton1 =
+        toolButton(QStringLiteral("ToolButton1"), QStringLiteral("   &OK"), ImageList1.value(2), ToolBar2);
     auto* row2 = new QHBoxLayout(ToolBar2);
     row2->setContentsMargins(0, 0, 0, 0);
     row2->addWidget(ToolButton1);
@@ -90,12 +66,7 @@ TFrmMessaggio::TFrmMessaggio(bool systemMenu, QWidget* parent) : QDialog(parent)
     bottom->addWidget(ToolBar2);
     bottom->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(Label1, 1);
-    layout->addWidget(panel2);
+    stackPanels(this, header, Label1, panel2);
 
     connect(ToolButton1, &QToolButton::clicked, this, [this] { done(OK); });
     connect(ToolButton2, &QToolButton::clicked, this, [this] { done(Si); });

@@ -14,4 +14,32 @@ bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& i
     return false;
 }
 
+QString messaggioListaVuota() {
+    return QStringLiteral("La lista è vuota\n\rNon ci sono record da eliminare");
+}
+
+bool appendRecord(data::Query& query, platform::Prompts& prompts) {
+    if (!query.append()) {
+        prompts.error(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool deleteRecord(data::Query& query, platform::Prompts& prompts, const QString& question,
+                  const QString& idEnte) {
+    if (!query.isOpen() || query.isEmpty()) {
+        prompts.message(platform::Prompts::Icon::Information, QStringLiteral("Messaggio"),
+                        messaggioListaVuota());
+        return false;
+    }
+    if (!prompts.question(QStringLiteral("Conferma"), question))
+        return false;
+    if (!query.deleteRow()) {
+        prompts.error(query.lastError());
+        return false;
+    }
+    return saveRecord(query, prompts, idEnte);
+}
+
 } // namespace shared

@@ -16,4 +16,15 @@ namespace shared {
 // and the edits stay in the cache, so nothing typed is lost and the save can be tried again.
 bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& idEnte = QString());
 
+// "Nuovo" of a record dialog once the current row is saved: a new row at the end; a failure is shown.
+bool appendRecord(data::Query& query, platform::Prompts& prompts);
+
+// "Elimina" of a record dialog: an empty list says so; otherwise, when the user confirms `question`, the
+// current row is deleted and the deletion saved as saveRecord does.
+bool deleteRecord(data::Query& query, platform::Prompts& prompts, const QString& question,
+                  const QString& idEnte = QString());
+
+// Messages of the record forms, as they read.
+QString messaggioListaVuota();
+
 } // namespace shared

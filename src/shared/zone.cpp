@@ -2,8 +2,8 @@
 
 #include "data/query.h"
 #include "platform/prompts.h"
-#include "shared/elencopersone.h"
 #include "shared/fieldbinder.h"
+#include "shared/finestra.h"
 #include "shared/querygrid.h"
 #include "shared/recordwrite.h"
 
@@ -41,16 +41,11 @@ TFrmZone::TFrmZone(data::Query& qrZone, platform::Prompts& prompts, std::functio
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     Grid->addAction(MnuEliminaZona);
 
-    auto edit = [this](const QString& field) {
-        auto* e = new QLineEdit(this);
-        m_binder->bind(e, field);
-        return e;
-    };
-    EdtDenominazione = edit(QStringLiteral("Denominazione"));
-    EdtPopResidente = edit(QStringLiteral("Pop_Residente"));
-    EdtSuperficie = edit(QStringLiteral("Superficie"));
-    EdtPerimetro = edit(QStringLiteral("Perimetro"));
-    EdtPopStagionale = edit(QStringLiteral("Pop_Stagionale"));
+    EdtDenominazione = m_binder->lineEdit(this, QStringLiteral("Denominazione"));
+    EdtPopResidente = m_binder->lineEdit(this, QStringLiteral("Pop_Residente"));
+    EdtSuperficie = m_binder->lineEdit(this, QStringLiteral("Superficie"));
+    EdtPerimetro = m_binder->lineEdit(this, QStringLiteral("Perimetro"));
+    EdtPopStagionale = m_binder->lineEdit(this, QStringLiteral("Pop_Stagionale"));
     MemoDescrizione = new QPlainTextEdit(this);
     m_binder->bind(MemoDescrizione, QStringLiteral("Dscrizione"));
 
@@ -66,12 +61,7 @@ TFrmZone::TFrmZone(data::Query& qrZone, platform::Prompts& prompts, std::functio
     BtnNuovo = new QPushButton(QStringLiteral("&Nuovo"), this);
     BtnSalva = new QPushButton(QStringLiteral("Salva"), this);
     BtnChiudi = new QPushButton(QStringLiteral("&Chiudi"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {BtnElimina, BtnNuovo, BtnSalva, BtnChiudi}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    QHBoxLayout* buttons = rigaPulsanti({BtnElimina, BtnNuovo, BtnSalva, BtnChiudi});
     auto* right = new QVBoxLayout;
     right->addLayout(form);
     right->addLayout(buttons);
@@ -134,28 +124,12 @@ bool TFrmZone::Salva() {
 }
 
 bool TFrmZone::Nuovo() {
-    if (!Salva())
-        return false;
-    if (!m_query.append()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
-    return true;
+    return Salva() && appendRecord(m_query, m_prompts);
 }
 
 bool TFrmZone::Elimina() {
-    if (!m_query.isOpen() || m_query.isEmpty()) {
-        m_prompts.message(platform::Prompts::Icon::Information, kTitolo, messaggioListaVuota());
-        return false;
-    }
-    if (!m_prompts.question(QStringLiteral("Conferma"),
-                            QStringLiteral("Vuoi eliminare la zona selezionata ?")))
-        return false;
-    if (!m_query.deleteRow()) {
-        m_prompts.error(m_query.lastError());
-        return false;
-    }
-    return ApplyZone();
+    return deleteRecord(m_query, m_prompts, QStringLiteral("Vuoi eliminare la zona selezionata ?"),
+                        m_idEnte ? m_idEnte() : QString());
 }
 
 bool TFrmZone::Chiudi() {

@@ -2,7 +2,7 @@
 
 #include "data/query.h"
 #include "platform/prompts.h"
-#include "shared/fieldbinder.h"
+#include "shared/finestra.h"
 #include "shared/querygrid.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/tolvprojectapp.h"
@@ -32,15 +32,13 @@ int ParametroRuolo(const QString& ruolo) {
 }
 
 TFrmConsiglieri::TFrmConsiglieri(TolvProjectApp& app, QWidget* parent)
-    : QDialog(parent), m_app(app),
-      m_elenco(
+    : FormPersone(
           app.FrmModuloDati->QrConsiglieri, app.prompts(), [&app] { return app.IdEnte(); },
-          QStringLiteral("Prima di inserire una nuova persona\n\rdevi compilare i campi vuoti")),
-      m_binder(new shared::FieldBinder(app.FrmModuloDati->QrConsiglieri, app.prompts(), this)) {
+          QStringLiteral("Prima di inserire una nuova persona\n\rdevi compilare i campi vuoti"), parent),
+      m_app(app) {
     setObjectName(QStringLiteral("FrmConsiglieri"));
     setWindowTitle(QStringLiteral("Amministratori e Consiglieri comunali"));
     setWindowFlag(Qt::FramelessWindowHint);
-    data::Query& q = app.FrmModuloDati->QrConsiglieri;
 
     LblTitolo = new QLabel(QStringLiteral("     Amministratori e cosiglieri      "), this);
     BtnChiudiBarra = new QToolButton(this);
@@ -49,39 +47,12 @@ TFrmConsiglieri::TFrmConsiglieri(TolvProjectApp& app, QWidget* parent)
     barra->addWidget(LblTitolo, 1);
     barra->addWidget(BtnChiudiBarra);
 
-    Grid = new shared::QueryGrid(
-        q, {{QStringLiteral("Cognome"), QStringLiteral("Amministratori e consiglieri"), {}}}, this);
-    Grid->setMinimumWidth(200);
-
-    using Case = shared::FieldBinder::Case;
-    auto edit = [this](const QString& field, Case c = Case::AsTyped) {
-        auto* e = new QLineEdit(this);
-        m_binder->bind(e, field, c);
-        return e;
-    };
-    EdtTitolo = edit(QStringLiteral("Titolo"));
-    EdtCognome = edit(QStringLiteral("Cognome"));
-    EdtNome = edit(QStringLiteral("Nome"));
-    EdtQualifica = edit(QStringLiteral("Qualifica"));
-    EdtCodFisc = edit(QStringLiteral("Cod_FISC"));
-    EdtIndirizzo = edit(QStringLiteral("Indirizzo"));
-    EdtTelefono = edit(QStringLiteral("Telefono"));
-    EdtCellulare = edit(QStringLiteral("Cellulare"));
-    EdtEmail = edit(QStringLiteral("Email"), Case::Lower);
+    creaGrigliaECampi(QStringLiteral("Amministratori e consiglieri"), 200);
     EdtQualifica->installEventFilter(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Titolo"), EdtTitolo);
-    form->addRow(QStringLiteral("Cognome"), EdtCognome);
-    form->addRow(QStringLiteral("Nome"), EdtNome);
-    form->addRow(QStringLiteral("Qualifica"), EdtQualifica);
-    form->addRow(QStringLiteral("Codice fiscale"), EdtCodFisc);
-    form->addRow(QStringLiteral("Indirizzo"), EdtIndirizzo);
-    auto* telefoni = new QHBoxLayout;
-    telefoni->addWidget(EdtTelefono);
-    telefoni->addWidget(EdtCellulare);
-    form->addRow(QStringLiteral("Telefono / Cellulare"), telefoni);
-    form->addRow(QStringLiteral("e_mail"), EdtEmail);
+    righeDatiPersonali(form);
+    righeContatti(form);
 
     // Floats over the boxes below "Qualifica" while it is open.
     LstRuoli = new QListWidget(this);
@@ -92,12 +63,6 @@ TFrmConsiglieri::TFrmConsiglieri(TolvProjectApp& app, QWidget* parent)
     BtnNuovo = new QPushButton(QStringLiteral("   Nuovo         "), this);
     BtnSalva = new QPushButton(QStringLiteral("   Salva  "), this);
     BtnChiudi = new QPushButton(QStringLiteral("   Chiudi   "), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {BtnElimina, BtnNuovo, BtnSalva, BtnChiudi}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
 
     auto* body = new QHBoxLayout;
     body->addWidget(Grid);
@@ -105,17 +70,11 @@ TFrmConsiglieri::TFrmConsiglieri(TolvProjectApp& app, QWidget* parent)
     auto* main = new QVBoxLayout(this);
     main->addLayout(barra);
     main->addLayout(body, 1);
-    main->addLayout(buttons);
+    main->addLayout(shared::rigaPulsanti({BtnElimina, BtnNuovo, BtnSalva, BtnChiudi}));
 
-    connect(BtnSalva, &QPushButton::clicked, this, [this] { m_elenco.Salva(); });
-    connect(BtnNuovo, &QPushButton::clicked, this, [this] {
-        if (m_elenco.Nuovo())
-            EdtTitolo->setFocus();
-    });
-    connect(BtnElimina, &QPushButton::clicked, this, [this] { m_elenco.Elimina(); });
+    collegaPulsanti(BtnSalva, BtnNuovo, BtnElimina);
     connect(BtnChiudi, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(BtnChiudiBarra, &QToolButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(Grid, &shared::QueryGrid::rowPicked, this, [this](int row) { m_elenco.rigaScelta(row); });
     connect(LstRuoli, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ScegliRuolo(item->text()); });
     connect(LstRuoli, &QListWidget::itemDoubleClicked, LstRuoli, &QWidget::hide);
@@ -124,13 +83,8 @@ TFrmConsiglieri::TFrmConsiglieri(TolvProjectApp& app, QWidget* parent)
 TFrmConsiglieri::~TFrmConsiglieri() = default;
 
 int TFrmConsiglieri::showModal() {
-    data::Query& q = m_app.FrmModuloDati->QrConsiglieri;
-    q.close();
-    q.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
-    if (!q.open()) {
-        m_app.prompts().error(q.lastError());
+    if (!rileggi())
         return QDialog::Rejected;
-    }
     LstRuoli->hide();
     return m_app.prompts().exec(*this);
 }

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "shared/elencopersone.h"
+#include "shared/formpersone.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QToolButton;
-
-namespace shared {
-class FieldBinder;
-class QueryGrid;
-} // namespace shared
 
 namespace tolvproject {
 
@@ -28,7 +21,7 @@ int ParametroRuolo(const QString& ruolo);
 
 // The mayor, aldermen and councillors of the body: a borderless form with its own title bar, on the data
 // module's cached QrConsiglieri. Closing leaves the query open.
-class TFrmConsiglieri : public QDialog {
+class TFrmConsiglieri : public shared::FormPersone {
     Q_OBJECT
 public:
     explicit TFrmConsiglieri(TolvProjectApp& app, QWidget* parent = nullptr);
@@ -45,16 +38,6 @@ public:
 
     QLabel* LblTitolo;
     QToolButton* BtnChiudiBarra;
-    shared::QueryGrid* Grid;
-    QLineEdit* EdtTitolo;
-    QLineEdit* EdtCognome;
-    QLineEdit* EdtNome;
-    QLineEdit* EdtQualifica;
-    QLineEdit* EdtCodFisc;
-    QLineEdit* EdtIndirizzo;
-    QLineEdit* EdtTelefono;
-    QLineEdit* EdtCellulare;
-    QLineEdit* EdtEmail;
     QListWidget* LstRuoli;
     QPushButton* BtnElimina;
     QPushButton* BtnNuovo;
@@ -66,8 +49,6 @@ protected:
 
 private:
     TolvProjectApp& m_app;
-    shared::ElencoPersone m_elenco;
-    shared::FieldBinder* m_binder;
 };
 
 } // namespace tolvproject

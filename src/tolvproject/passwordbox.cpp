@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shared/messaggio.h"
+#include "shared/yellowbox.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QFocusEvent>
@@ -12,7 +13,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace tolvproject {
 
@@ -34,61 +34,31 @@ bool passwordKeyAccepted(QChar c) {
     return u == 7 || u == 8 || (u >= 65 && u <= 90) || (u >= 96 && u <= 122);
 }
 
-namespace {
-
-const QColor kPaleYellow(255, 255, 238);
-
-QFont pixelFont(int pixels, bool bold) {
-    QFont f;
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-QFrame* panel(QWidget* parent) {
-    auto* p = new QFrame(parent);
-    p->setFrameShape(QFrame::Panel);
-    p->setFrameShadow(QFrame::Raised);
-    return p;
-}
-
-} // namespace
-
 TFrmPassWord::TFrmPassWord(TolvProjectApp& app) : m_app(app) {
     setObjectName(QStringLiteral("FrmPassWord"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(327, 209);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPaleYellow);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    shared::paintPaleYellow(this);
 
-    auto* header = new QLabel(QStringLiteral("Cambio password"), this);
-    header->setFont(pixelFont(13, true));
-    header->setStyleSheet(QStringLiteral("color: maroon;"));
-    header->setAlignment(Qt::AlignCenter);
-    header->setFrameShape(QFrame::Panel);
-    header->setFrameShadow(QFrame::Raised);
-    header->setFixedHeight(25);
+    QLabel* header = shared::passwordHeader(QStringLiteral("Cambio password"), this);
 
-    QFrame* middle = panel(this);
+    QFrame* middle = shared::raisedPanel(this);
     auto* grid = new QGridLayout(middle);
     grid->setContentsMargins(8, 6, 8, 6);
     grid->setHorizontalSpacing(4);
     grid->setColumnStretch(0, 1);
     // Letters only (and the grave accent), also when pasted; at most the width of the stored field.
-    const auto* letters = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z`]*")), this);
+    const auto* letters =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z`]*")), this);
     auto addRow = [&](int row, const QString& caption, const QString& name) {
-        auto* label = new QLabel(caption, middle);
-        label->setFont(pixelFont(11, false));
-        label->setStyleSheet(QStringLiteral("color: navy;"));
+        QLabel* label = shared::passwordCaption(caption, middle);
         // The captions keep their runs of blanks; what does not fit beside the edit is cut.
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* edit = new QLineEdit(middle);
         edit->setObjectName(name);
         edit->setFixedWidth(169);
-        edit->setFont(pixelFont(13, false));
+        edit->setFont(shared::pixelFont(13, false));
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(kLunghezzaMassima);
         edit->setValidator(letters);
@@ -104,32 +74,19 @@ TFrmPassWord::TFrmPassWord(TolvProjectApp& app) : m_app(app) {
     grigio(fldNew1, true);
     grigio(fldNew2, true);
 
-    QFrame* bottom = panel(this);
+    QFrame* bottom = shared::raisedPanel(this);
     const QList<QIcon>& images = m_app.FrmMessaggio->ImageList1;
-    auto button = [&](const QString& name, const QString& text, const QIcon& icon) {
-        auto* b = new QToolButton(bottom);
-        b->setObjectName(name);
-        b->setText(text);
-        b->setIcon(icon);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus); // a click leaves the focus where it is, as the tool bar did
-        return b;
-    };
-    BtnConferma = button(QStringLiteral("BtnConferma"), QStringLiteral(" &Conferma    "), images.value(0));
-    BtnEsci = button(QStringLiteral("BtnEsci"), QStringLiteral("  &Esci"), images.value(2));
+    BtnConferma = shared::passwordButton(QStringLiteral("BtnConferma"), QStringLiteral(" &Conferma    "),
+                                         images.value(0), bottom);
+    BtnEsci =
+        shared::passwordButton(QStringLiteral("BtnEsci"), QStringLiteral("  &Esci"), images.value(2), bottom);
     auto* buttons = new QHBoxLayout(bottom);
     buttons->addStretch();
     buttons->addWidget(BtnConferma);
     buttons->addWidget(BtnEsci);
     buttons->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(middle, 1);
-    layout->addWidget(bottom);
+    shared::stackPanels(this, header, middle, bottom);
 
     connect(BtnConferma, &QToolButton::clicked, this, &TFrmPassWord::ConfermaClick);
     connect(BtnEsci, &QToolButton::clicked, this, &TFrmPassWord::EsciClick);

@@ -1,18 +1,15 @@
 #include "tolvproject/priogen.h"
 
-#include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace tolvproject {
 
@@ -20,25 +17,8 @@ TFrmPrio::TFrmPrio(TolvProjectApp& app, QWidget* parent) : QDialog(parent), m_ap
     setObjectName(QStringLiteral("FrmPrio"));
     resize(760, 520);
 
-    Header = new QLabel(this);
-    Header->setAlignment(Qt::AlignCenter);
-    QFont bold = Header->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    Header->setFont(bold);
-    Header->setFrameShape(QFrame::Panel);
-    Header->setMinimumHeight(32);
-
-    m_model = new data::QueryModel(&QGen, this);
-    m_model->setColumns(colonnePriorita(false));
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    DBGrid1->verticalHeader()->hide();
-    collegaGriglia(*DBGrid1, QGen);
+    Header = intestazionePriorita(this);
+    DBGrid1 = grigliaPriorita(this, QGen, false);
 
     LblNuovaPriorita = new QLabel(this);
     EditPriorita = new QLineEdit(this);
@@ -54,10 +34,7 @@ TFrmPrio::TFrmPrio(TolvProjectApp& app, QWidget* parent) : QDialog(parent), m_ap
     bottom->addStretch();
     bottom->addWidget(BtnCambiaPriorita);
     bottom->addWidget(BtnChiudi);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Header);
-    layout->addWidget(DBGrid1, 1);
-    layout->addLayout(bottom);
+    impaginaPriorita(this, Header, DBGrid1, bottom);
 
     connect(BtnCambiaPriorita, &QPushButton::clicked, this, &TFrmPrio::CambiaPriorita);
     connect(EditPriorita, &QLineEdit::returnPressed, this, &TFrmPrio::CambiaPriorita);
@@ -128,11 +105,7 @@ void TFrmPrio::vaiAlProgetto() {
 }
 
 void TFrmPrio::CambiaPriorita() {
-    if (EditPriorita->text().isEmpty()) {
-        m_app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
-        return;
-    }
-    const std::optional<int> nuova = numeroDigitato(m_app, EditPriorita->text());
+    const std::optional<int> nuova = prioritaDigitata(m_app, EditPriorita->text());
     if (!nuova)
         return;
     vaiAlProgetto();

@@ -10,10 +10,6 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 
-namespace data {
-class QueryModel;
-}
-
 namespace tolvproject {
 
 class TolvProjectApp;
@@ -58,7 +54,6 @@ private:
     void vaiAlProgetto();
 
     TolvProjectApp& m_app;
-    data::QueryModel* m_model = nullptr;
     AmbitoPriorita m_ambito = AmbitoPriorita::Generale;
     int m_idProgetto = 0;
     int m_idSettore = 0;

@@ -4,6 +4,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
 #include "shared/validators.h"
@@ -13,10 +14,13 @@
 #include "tolvproject/riordinapriorita.h"
 #include "tolvproject/tolvprojectapp.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLocale>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <cmath>
 
 namespace tolvproject {
@@ -59,6 +63,8 @@ bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita
     return true;
 }
 
+namespace {
+
 QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
     auto intero = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
     return {
@@ -71,6 +77,7 @@ QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili) {
     };
 }
 
+// Keeps a grid's current row and its list's current row together (the grid's model must be set).
 void collegaGriglia(QTableView& griglia, data::Query& lista) {
     QTableView* g = &griglia;
     data::Query* q = &lista;
@@ -117,6 +124,54 @@ void riempiAlberoSettori(QTreeWidget& albero) {
     albero.expandAll();
 }
 
+} // namespace
+
+QLabel* intestazionePriorita(QWidget* padre) {
+    auto* header = new QLabel(padre);
+    header->setAlignment(Qt::AlignCenter);
+    QFont bold = header->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    header->setFont(bold);
+    header->setFrameShape(QFrame::Panel);
+    header->setMinimumHeight(32);
+    return header;
+}
+
+void impaginaPriorita(QWidget* contenitore, QLabel* header, QWidget* lista, QLayout* pulsanti) {
+    auto* layout = new QVBoxLayout(contenitore);
+    layout->addWidget(header);
+    layout->addWidget(lista, 1);
+    layout->addLayout(pulsanti);
+}
+
+QTableView* grigliaPriorita(QWidget* padre, data::Query& lista, bool prioritaModificabili) {
+    auto* griglia = new QTableView(padre);
+    auto* model = new data::QueryModel(&lista, griglia);
+    model->setColumns(colonnePriorita(prioritaModificabili));
+    griglia->setModel(model);
+    if (prioritaModificabili) {
+        griglia->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+        griglia->horizontalHeader()->setSectionsClickable(true);
+    } else {
+        griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    griglia->setSelectionMode(QAbstractItemView::SingleSelection);
+    griglia->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    griglia->verticalHeader()->hide();
+    collegaGriglia(*griglia, lista);
+    return griglia;
+}
+
+QTreeWidget* alberoSettori(QWidget* padre) {
+    auto* albero = new QTreeWidget(padre);
+    albero->setHeaderLabel(QStringLiteral("Settori"));
+    riempiAlberoSettori(*albero);
+    return albero;
+}
+
 NodoSettori nodoSettori(const QTreeWidgetItem& item) {
     return {AmbitoPriorita(item.data(0, kRuoloAmbito).toInt()), item.data(0, kRuoloId).toInt()};
 }
@@ -129,7 +184,11 @@ QString minuscoleAZ(const QString& testo) {
     return out;
 }
 
-std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo) {
+std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo) {
+    if (testo.isEmpty()) {
+        app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
+        return std::nullopt;
+    }
     bool ok = false;
     const int n = testo.trimmed().toInt(&ok);
     if (!ok) {

@@ -1,14 +1,16 @@
 #pragma once
 
-#include "data/querymodel.h"
 #include "tolvproject/priorita.h"
 
 #include <QString>
 #include <optional>
 
+class QLabel;
+class QLayout;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace data {
 class Query;
@@ -30,14 +32,22 @@ QString sqlListaPriorita(AmbitoPriorita ambito);
 bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito, int idSettore,
                          int idSubSettore, QString* error);
 
-// The grid columns "Priorità gen.", "Priorità set.", "Priorità cat.", "Progetto ", "Importo".
-QList<data::QueryModel::Column> colonnePriorita(bool prioritaModificabili);
-// Keeps a grid's current row and its list's current row together (the grid's model must be set).
-void collegaGriglia(QTableView& griglia, data::Query& lista);
+// The bold, framed title line over a priority list.
+QLabel* intestazionePriorita(QWidget* padre);
 
-// The sector tree of the priority windows: "Tolv" for the whole programme, then the nine sectors
-// with their categories (without the report nodes of the workspace's tree).
-void riempiAlberoSettori(QTreeWidget& albero);
+// The layout of a priority window on contenitore: the title line, the list taking the height, the row
+// of boxes and buttons.
+void impaginaPriorita(QWidget* contenitore, QLabel* header, QWidget* lista, QLayout* pulsanti);
+
+// The grid of a priority list: the columns "Priorità gen.", "Priorità set.", "Priorità cat.",
+// "Progetto ", "Importo", its current row kept together with the list's. With prioritaModificabili the
+// three priorities are typed into the cells and the column titles take clicks; otherwise the grid
+// picks whole rows and edits nothing.
+QTableView* grigliaPriorita(QWidget* padre, data::Query& lista, bool prioritaModificabili);
+
+// The sector tree of the priority windows, headed "Settori": "Tolv" for the whole programme, then the
+// nine sectors with their categories (without the report nodes of the workspace's tree).
+QTreeWidget* alberoSettori(QWidget* padre);
 struct NodoSettori {
     AmbitoPriorita ambito = AmbitoPriorita::Generale;
     int id = 0; // Id_Settore of a sector node, Id_SubSettore of a category
@@ -47,9 +57,9 @@ NodoSettori nodoSettori(const QTreeWidgetItem& item);
 // Lower case of the letters A to Z only, as the name search compares.
 QString minuscoleAZ(const QString& testo);
 
-// The number typed in a new-priority box; a text that is not a whole number gets the number
-// conversion's error box and nothing.
-std::optional<int> numeroDigitato(TolvProjectApp& app, const QString& testo);
+// The number typed in a new-priority box. An empty box gets "Inserire la nuova Priorità", a text that
+// is not a whole number the number conversion's error box; nothing in either case.
+std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo);
 
 // A move typed in a window, handed to the service: a refusal ("Il valore deve essere compreso fra 1 e
 // ", "Inserisci una priorità diversa da quella attuale ") or a failure is shown; true when the work

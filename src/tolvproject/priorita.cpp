@@ -81,7 +81,11 @@ struct Posto {
     QVariant se, ca;
     int g = 0, s = 0, c = 0;
     int n = 0, pos = 0;
-    QVariantMap params; // e, kmin, k (the scope), pg and pid (its key)
+    QVariantMap params; // e, kmin, k (the scope), pg and pid (its key), se and ca (its sector and category)
+
+    int attuale(AmbitoPriorita ambito) const {
+        return ambito == AmbitoPriorita::Generale ? g : ambito == AmbitoPriorita::Settore ? s : c;
+    }
 };
 
 bool posto(data::Connection& db, const QString& idEnte, AmbitoPriorita ambito, int idProgetto, Posto* p,
@@ -107,6 +111,8 @@ bool posto(data::Connection& db, const QString& idEnte, AmbitoPriorita ambito, i
     p->params[QStringLiteral("k")] = ambito == AmbitoPriorita::Settore ? p->se : p->ca;
     p->params[QStringLiteral("pg")] = p->chiave;
     p->params[QStringLiteral("pid")] = idProgetto;
+    p->params[QStringLiteral("se")] = p->se;
+    p->params[QStringLiteral("ca")] = p->ca;
     if (!riga(db,
               QStringLiteral("SELECT COUNT(*), TOTAL(") + K +
                   QStringLiteral(" < (:pg, :pid)) FROM Progetti WHERE Id_Ente = :e") + condizione(ambito),
@@ -176,6 +182,57 @@ bool spostaPassati(data::Connection& db, QVariantMap params, int delta, QString*
                    params, error);
 }
 
+// The start of a change to a work's places, in the open transaction tx: the work's place in the list
+// of its scope. An outcome when there is nothing to change: a failure, or the work is gone.
+std::optional<EsitoPriorita> inizio(const data::Transaction& tx, data::Connection& db, const QString& idEnte,
+                                    AmbitoPriorita ambito, int idProgetto, Posto* p) {
+    if (!tx.ok())
+        return errore(tx.error());
+    QString err;
+    if (!posto(db, idEnte, ambito, idProgetto, p, &err))
+        return errore(err);
+    if (!p->trovato)
+        return EsitoPriorita{Stato::NonTrovato, 0, {}};
+    return std::nullopt;
+}
+
+// The same for a move to the place nuova, which must lie in the list and differ from the work's own.
+std::optional<EsitoPriorita> inizioSpostamento(const data::Transaction& tx, data::Connection& db,
+                                               const QString& idEnte, AmbitoPriorita ambito, int idProgetto,
+                                               int nuova, Posto* p) {
+    if (auto esito = inizio(tx, db, idEnte, ambito, idProgetto, p))
+        return esito;
+    if (nuova < 1 || nuova > p->n)
+        return EsitoPriorita{Stato::FuoriIntervallo, p->n, {}};
+    if (nuova == p->attuale(ambito))
+        return EsitoPriorita{Stato::Uguale, p->n, {}};
+    return std::nullopt;
+}
+
+// The end of a change to the places of a list of n works.
+EsitoPriorita fatto(data::Transaction& tx, int n) {
+    if (!tx.commit())
+        return errore(tx.error());
+    return {Stato::Fatto, n, {}};
+}
+
+// One statement in its own transaction.
+bool eseguiInTransazione(data::Connection& db, const QString& sql, const QVariantMap& params,
+                         QString* error) {
+    data::Transaction tx(db);
+    if (!tx.ok()) {
+        imposta(error, tx.error());
+        return false;
+    }
+    if (!db.exec(sql, params, error))
+        return false;
+    if (!tx.commit()) {
+        imposta(error, tx.error());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Priorita::Priorita(std::shared_ptr<data::Connection> db, QString idEnte)
@@ -222,14 +279,10 @@ int Priorita::conteggio(AmbitoPriorita ambito, int chiave, QString* error) const
 
 EsitoPriorita Priorita::DeleteLastQGen(int idProgetto) {
     data::Transaction tx(*m_db);
-    if (!tx.ok())
-        return errore(tx.error());
-    QString err;
     Posto p;
-    if (!posto(*m_db, m_idEnte, AmbitoPriorita::Generale, idProgetto, &p, &err))
-        return errore(err);
-    if (!p.trovato)
-        return {Stato::NonTrovato, 0, {}};
+    if (auto esito = inizio(tx, *m_db, m_idEnte, AmbitoPriorita::Generale, idProgetto, &p))
+        return *esito;
+    QString err;
     // The n - g works after it move up one place (a list with gaps may end first); its own numbers
     // go with its row.
     const int quanti = qMin(p.n - p.g, p.n - p.pos);
@@ -237,17 +290,13 @@ EsitoPriorita Priorita::DeleteLastQGen(int idProgetto) {
         QVariantMap params;
         if (!passati(*m_db, AmbitoPriorita::Generale, p, true, quanti, false, &params, nullptr, &err))
             return errore(err);
-        params[QStringLiteral("se")] = p.se;
-        params[QStringLiteral("ca")] = p.ca;
         if (!spostaPassati(*m_db, params, -1, &err))
             return errore(err);
     }
     if (!m_db->exec(QStringLiteral("DELETE FROM Progetti WHERE Id_Progetto = :id AND Id_Ente = :e"), p.params,
                     &err))
         return errore(err);
-    if (!tx.commit())
-        return errore(tx.error());
-    return {Stato::Fatto, p.n, {}};
+    return fatto(tx, p.n);
 }
 
 EsitoPriorita Priorita::eliminaProgetto(int idProgetto) {
@@ -268,18 +317,10 @@ EsitoPriorita Priorita::eliminaProgetto(int idProgetto) {
 
 EsitoPriorita Priorita::ModifyPrioGen(int idProgetto, int nuova) {
     data::Transaction tx(*m_db);
-    if (!tx.ok())
-        return errore(tx.error());
-    QString err;
     Posto p;
-    if (!posto(*m_db, m_idEnte, AmbitoPriorita::Generale, idProgetto, &p, &err))
-        return errore(err);
-    if (!p.trovato)
-        return {Stato::NonTrovato, 0, {}};
-    if (nuova < 1 || nuova > p.n)
-        return {Stato::FuoriIntervallo, p.n, {}};
-    if (nuova == p.g)
-        return {Stato::Uguale, p.n, {}};
+    if (auto esito = inizioSpostamento(tx, *m_db, m_idEnte, AmbitoPriorita::Generale, idProgetto, nuova, &p))
+        return *esito;
+    QString err;
 
     // The works passed: the |nuova - g| after it when it goes down, before it when it goes up; a list
     // with gaps may end first.
@@ -290,8 +331,6 @@ EsitoPriorita Priorita::ModifyPrioGen(int idProgetto, int nuova) {
         QVariantMap params;
         if (!passati(*m_db, AmbitoPriorita::Generale, p, giu, quanti, false, &params, nullptr, &err))
             return errore(err);
-        params[QStringLiteral("se")] = p.se;
-        params[QStringLiteral("ca")] = p.ca;
         QVariantList conta;
         if (!riga(*m_db,
                   QStringLiteral("SELECT TOTAL(Id_Settore = :se), TOTAL(Id_SubSettore = :ca) FROM Progetti "
@@ -312,9 +351,7 @@ EsitoPriorita Priorita::ModifyPrioGen(int idProgetto, int nuova) {
                      {QStringLiteral("id"), idProgetto}},
                     &err))
         return errore(err);
-    if (!tx.commit())
-        return errore(tx.error());
-    return {Stato::Fatto, p.n, {}};
+    return fatto(tx, p.n);
 }
 
 EsitoPriorita Priorita::ModifyPrioSet(int idProgetto, int nuova) {
@@ -337,20 +374,12 @@ EsitoPriorita Priorita::modifica(AmbitoPriorita ambito, int idProgetto, int nuov
 // move; in a category the whole triple turns.
 EsitoPriorita Priorita::ruota(AmbitoPriorita ambito, int idProgetto, int nuova) {
     data::Transaction tx(*m_db);
-    if (!tx.ok())
-        return errore(tx.error());
-    QString err;
     Posto p;
-    if (!posto(*m_db, m_idEnte, ambito, idProgetto, &p, &err))
-        return errore(err);
-    if (!p.trovato)
-        return {Stato::NonTrovato, 0, {}};
+    if (auto esito = inizioSpostamento(tx, *m_db, m_idEnte, ambito, idProgetto, nuova, &p))
+        return *esito;
+    QString err;
     const bool settore = ambito == AmbitoPriorita::Settore;
-    const int attuale = settore ? p.s : p.c;
-    if (nuova < 1 || nuova > p.n)
-        return {Stato::FuoriIntervallo, p.n, {}};
-    if (nuova == attuale)
-        return {Stato::Uguale, p.n, {}};
+    const int attuale = p.attuale(ambito);
 
     const bool giu = nuova > attuale;
     const int quanti = qMin(qAbs(nuova - attuale), giu ? p.n - p.pos : p.pos - 1);
@@ -360,7 +389,6 @@ EsitoPriorita Priorita::ruota(AmbitoPriorita ambito, int idProgetto, int nuova) 
         QVariantList ultimo;
         if (!passati(*m_db, ambito, p, giu, quanti, true, &params, &ultimo, &err))
             return errore(err);
-        params[QStringLiteral("ca")] = p.ca;
         int contati = 0;
         if (settore) {
             QVariantList conta;
@@ -405,9 +433,7 @@ EsitoPriorita Priorita::ruota(AmbitoPriorita ambito, int idProgetto, int nuova) 
                         &err))
             return errore(err);
     }
-    if (!tx.commit())
-        return errore(tx.error());
-    return {Stato::Fatto, p.n, {}};
+    return fatto(tx, p.n);
 }
 
 bool Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine, QString* error) {
@@ -427,23 +453,12 @@ bool Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int
             "UPDATE Progetti SET %2 = R.nuovo FROM R "
             "WHERE Progetti.Id_Progetto = R.id AND Progetti.%2 IS NOT R.nuovo")
             .arg(scope, col);
-    data::Transaction tx(*m_db);
-    if (!tx.ok()) {
-        imposta(error, tx.error());
-        return false;
-    }
-    if (!m_db->exec(
-            sql,
-            {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))},
-             {QStringLiteral("e"), m_idEnte},
-             {QStringLiteral("k"), chiave}},
-            error))
-        return false;
-    if (!tx.commit()) {
-        imposta(error, tx.error());
-        return false;
-    }
-    return true;
+    return eseguiInTransazione(
+        *m_db, sql,
+        {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))},
+         {QStringLiteral("e"), m_idEnte},
+         {QStringLiteral("k"), chiave}},
+        error);
 }
 
 bool Priorita::RiordinaTutte(QString* error) {
@@ -457,18 +472,7 @@ bool Priorita::RiordinaTutte(QString* error) {
         "UPDATE Progetti SET PrioGen = R.g, PrioSet = R.s, PrioCat = R.c FROM R "
         "WHERE Progetti.Id_Progetto = R.id AND (Progetti.PrioGen IS NOT R.g OR Progetti.PrioSet IS NOT R.s "
         "OR Progetti.PrioCat IS NOT R.c)");
-    data::Transaction tx(*m_db);
-    if (!tx.ok()) {
-        imposta(error, tx.error());
-        return false;
-    }
-    if (!m_db->exec(sql, {{QStringLiteral("e"), m_idEnte}}, error))
-        return false;
-    if (!tx.commit()) {
-        imposta(error, tx.error());
-        return false;
-    }
-    return true;
+    return eseguiInTransazione(*m_db, sql, {{QStringLiteral("e"), m_idEnte}}, error);
 }
 
 } // namespace tolvproject

@@ -1,23 +1,16 @@
 #include "tolvproject/riordinapriorita.h"
 
-#include "data/querymodel.h"
 #include "platform/prompts.h"
-#include "shared/finestra.h"
-#include "tolvproject/modulodati.h"
 #include "tolvproject/priolista.h"
 #include "tolvproject/tolvprojectapp.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,41 +18,15 @@
 namespace tolvproject {
 
 TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
-    : QMainWindow(parent), m_app(app) {
+    : FinestraPriorita(app, data::Query::Mode::ReadOnly, false, QStringLiteral("Cambia la priorità nel "),
+                       parent) {
     setObjectName(QStringLiteral("FrmRiordinaPriorita"));
-    resize(1100, 720);
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
     MnuCerca = file->addAction(QStringLiteral("Cerca"));
     MnuChiudi = file->addAction(QStringLiteral("Chiudi"));
 
-    auto* central = new QWidget(this);
-    setCentralWidget(central);
-
-    Header = new QLabel(central);
-    Header->setAlignment(Qt::AlignCenter);
-    QFont bold = Header->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    Header->setFont(bold);
-    Header->setFrameShape(QFrame::Panel);
-    Header->setMinimumHeight(32);
-
-    TreeView1 = new QTreeWidget(central);
-    TreeView1->setHeaderLabel(QStringLiteral("Settori"));
-    riempiAlberoSettori(*TreeView1);
-
-    m_model = new data::QueryModel(&QGen, this);
-    m_model->setColumns(colonnePriorita(false));
-    DBGrid1 = new QTableView(central);
-    DBGrid1->setModel(m_model);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    DBGrid1->verticalHeader()->hide();
-    collegaGriglia(*DBGrid1, QGen);
-
+    QWidget* central = centralWidget();
     DBMemo1 = new QPlainTextEdit(central);
     DBMemo1->setReadOnly(true);
     DBMemo1->setMaximumHeight(60);
@@ -76,11 +43,6 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
     colonna->setContentsMargins(0, 0, 0, 0);
     colonna->addWidget(DBGrid1, 1);
     colonna->addWidget(DBMemo1);
-    auto* split = new QSplitter(central);
-    split->addWidget(TreeView1);
-    split->addWidget(destra);
-    split->setStretchFactor(1, 1);
-
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Testo da cercare"), central));
     bottom->addWidget(EditCerca, 1);
@@ -89,13 +51,8 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
     bottom->addWidget(BtnCambiaPriorita);
     bottom->addWidget(BtnCerca);
     bottom->addWidget(BtnChiudi);
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(Header);
-    layout->addWidget(split, 1);
-    layout->addLayout(bottom);
+    impagina(destra, bottom);
 
-    connect(TreeView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     connect(BtnCambiaPriorita, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(EditPriorita, &QLineEdit::returnPressed, this, &TFrmRiordinaPriorita::CambiaPriorita);
     connect(BtnCerca, &QPushButton::clicked, this, &TFrmRiordinaPriorita::CercaProgetto);
@@ -110,44 +67,9 @@ TFrmRiordinaPriorita::TFrmRiordinaPriorita(TolvProjectApp& app, QWidget* parent)
 
 TFrmRiordinaPriorita::~TFrmRiordinaPriorita() = default;
 
-void TFrmRiordinaPriorita::Mostra() {
-    if (isVisible()) {
-        raise();
-        activateWindow();
-        return;
-    }
-    shared::mostraATuttoSchermo(this);
-}
-
-void TFrmRiordinaPriorita::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFrmRiordinaPriorita::FormShow() {
-    m_ambito = AmbitoPriorita::Generale;
-    carica(0);
-    Header->setText(QStringLiteral("Cambia la priorità generale"));
-    setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
-                   QStringLiteral(" - Riordina la priorità "));
+    mostraListaGenerale(QStringLiteral(" - Riordina la priorità "));
     EditPriorita->clear();
-    TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
-}
-
-bool TFrmRiordinaPriorita::carica(int id) {
-    QString err;
-    if (!caricaListaPriorita(m_app, QGen, m_ambito, m_idSettoreScelto, m_idSubSettoreScelto, &err)) {
-        m_app.prompts().error(err);
-        return false;
-    }
-    if (id > 0)
-        QGen.locate(u"Id_Progetto", id);
-    return true;
-}
-
-int TFrmRiordinaPriorita::idCorrente() const {
-    return QGen.isOpen() && !QGen.isEmpty() ? QGen.asInt(u"Id_Progetto") : 0;
 }
 
 void TFrmRiordinaPriorita::aggiornaMemo() {
@@ -159,38 +81,13 @@ void TFrmRiordinaPriorita::aggiornaLista() {
         carica(idCorrente());
 }
 
-void TFrmRiordinaPriorita::TreeViewClick(QTreeWidgetItem* node) {
-    if (!node)
-        return;
-    const NodoSettori n = nodoSettori(*node);
-    m_ambito = n.ambito;
-    switch (n.ambito) {
-    case AmbitoPriorita::Generale:
-        Header->setText(QStringLiteral("Cambia la priorità generale"));
-        break;
-    case AmbitoPriorita::Settore:
-        m_idSettoreScelto = n.id;
-        Header->setText(QStringLiteral("Cambia la priorità nel ") + node->text(0));
-        break;
-    case AmbitoPriorita::Categoria:
-        m_idSubSettoreScelto = n.id;
-        Header->setText(QStringLiteral("Cambia la priorità nella categoria ") + node->text(0));
-        break;
-    }
-    carica(0);
-}
-
 void TFrmRiordinaPriorita::CambiaPriorita() {
     if (!QGen.isOpen() || QGen.isEmpty()) {
         m_app.prompts().showMessage(QStringLiteral(" Progetti non selezionati "));
         EditPriorita->clear();
         return;
     }
-    if (EditPriorita->text().isEmpty()) {
-        m_app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
-        return;
-    }
-    const std::optional<int> nuova = numeroDigitato(m_app, EditPriorita->text());
+    const std::optional<int> nuova = prioritaDigitata(m_app, EditPriorita->text());
     if (!nuova)
         return;
     const int id = idCorrente();
@@ -233,17 +130,6 @@ void TFrmRiordinaPriorita::CercaProgetto() {
                                  QString::number(m_contaTrovati) + QStringLiteral("  progetti  "));
         m_contaTrovati = 0;
     }
-}
-
-void TFrmRiordinaPriorita::Chiudi() {
-    QGen.close();
-    close();
-}
-
-void TFrmRiordinaPriorita::closeEvent(QCloseEvent* event) {
-    // The close box does what "   Chiudi" does.
-    QGen.close();
-    event->accept();
 }
 
 } // namespace tolvproject

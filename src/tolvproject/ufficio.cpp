@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/fieldbinder.h"
+#include "shared/finestra.h"
 #include "tolvproject/modulodati.h"
 #include "tolvproject/responsabiletolv.h"
 #include "tolvproject/tolvprojectapp.h"
@@ -27,11 +28,6 @@ TFrmUfficio::TFrmUfficio(TolvProjectApp& app, QWidget* parent)
     setObjectName(QStringLiteral("FrmUfficio"));
     setWindowTitle(QStringLiteral("Dati Ufficio comunale TOLV"));
     using Case = shared::FieldBinder::Case;
-    auto edit = [this](const QString& field, Case c = Case::AsTyped) {
-        auto* e = new QLineEdit(this);
-        m_binder->bind(e, field, c);
-        return e;
-    };
     auto heading = [this](const QString& text) {
         auto* l = new QLabel(text, this);
         QFont f = l->font();
@@ -41,17 +37,17 @@ TFrmUfficio::TFrmUfficio(TolvProjectApp& app, QWidget* parent)
     };
 
     LblResponsabileUfficio = new QLabel(this);
-    EdtUfficio = edit(QStringLiteral("Ufficio"));
-    EdtIndirizzo = edit(QStringLiteral("Indirizzo"));
-    EdtCap = edit(QStringLiteral("CAP"));
-    EdtTelefono = edit(QStringLiteral("Telefono"));
-    EdtFax = edit(QStringLiteral("Fax"));
-    EdtPrefisso = edit(QStringLiteral("Prefisso"));
-    EdtEmail = edit(QStringLiteral("Email"), Case::Lower);
-    EdtDataPubblicazione = edit(QStringLiteral("DataPubblicazione"));
-    EdtTipoProvvedimento = edit(QStringLiteral("Tipo_Provvedimento"));
-    EdtNumeroProvvedimento = edit(QStringLiteral("Numero_Provvedimento"));
-    EdtDataApprovazione = edit(QStringLiteral("Data_Approvazione"));
+    EdtUfficio = m_binder->lineEdit(this, QStringLiteral("Ufficio"));
+    EdtIndirizzo = m_binder->lineEdit(this, QStringLiteral("Indirizzo"));
+    EdtCap = m_binder->lineEdit(this, QStringLiteral("CAP"));
+    EdtTelefono = m_binder->lineEdit(this, QStringLiteral("Telefono"));
+    EdtFax = m_binder->lineEdit(this, QStringLiteral("Fax"));
+    EdtPrefisso = m_binder->lineEdit(this, QStringLiteral("Prefisso"));
+    EdtEmail = m_binder->lineEdit(this, QStringLiteral("Email"), Case::Lower);
+    EdtDataPubblicazione = m_binder->lineEdit(this, QStringLiteral("DataPubblicazione"));
+    EdtTipoProvvedimento = m_binder->lineEdit(this, QStringLiteral("Tipo_Provvedimento"));
+    EdtNumeroProvvedimento = m_binder->lineEdit(this, QStringLiteral("Numero_Provvedimento"));
+    EdtDataApprovazione = m_binder->lineEdit(this, QStringLiteral("Data_Approvazione"));
     ImgFirma = new QLabel(this);
     ImgFirma->setFixedSize(200, 80);
     ImgFirma->setFrameShape(QFrame::StyledPanel);
@@ -82,15 +78,9 @@ TFrmUfficio::TFrmUfficio(TolvProjectApp& app, QWidget* parent)
 
     BtnOK = new QPushButton(QStringLiteral("   &OK    "), this);
     BtnChiudi = new QPushButton(QStringLiteral("Chiudi "), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton* b : {BtnOK, BtnChiudi}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
-    main->addLayout(buttons);
+    main->addLayout(shared::rigaPulsanti({BtnOK, BtnChiudi}));
 
     connect(BtnOK, &QPushButton::clicked, this, &TFrmUfficio::Conferma);
     connect(BtnChiudi, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });

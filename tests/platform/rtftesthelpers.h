@@ -6,8 +6,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-// Reading helpers shared by the rich-text tests.
+// Reading and writing helpers shared by the rich-text tests.
 namespace rtftest {
+
+// Writes a file with exactly these bytes; false when it cannot be written whole.
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 inline QByteArray fixture(const QString& name) {
     QFile file(QStringLiteral(TOLV_FIXTURES "/rtf/") + name);

@@ -346,14 +346,8 @@ void TestRichText::plainTextInEitherEncoding() {
     QTemporaryDir dir;
     const QString windows = dir.filePath(QStringLiteral("windows.txt"));
     const QString utf8 = dir.filePath(QStringLiteral("utf8.txt"));
-    QFile a(windows);
-    QVERIFY(a.open(QIODevice::WriteOnly));
-    a.write("Perch\xe9 \x80 100\r\nseconda riga\r\n");
-    a.close();
-    QFile b(utf8);
-    QVERIFY(b.open(QIODevice::WriteOnly));
-    b.write("\xEF\xBB\xBFPerch\xc3\xa9 \xe2\x82\xac 100\nseconda riga\n");
-    b.close();
+    QVERIFY(rtftest::writeFile(windows, "Perch\xe9 \x80 100\r\nseconda riga\r\n"));
+    QVERIFY(rtftest::writeFile(utf8, "\xEF\xBB\xBFPerch\xc3\xa9 \xe2\x82\xac 100\nseconda riga\n"));
     for (const QString& path : {windows, utf8}) {
         RichTextControl control;
         QVERIFY(control.load(path, PlainTextFormat));
@@ -370,10 +364,7 @@ void TestRichText::plainTextInEitherEncoding() {
 void TestRichText::refusedFormatsLeaveTheTextAlone() {
     QTemporaryDir dir;
     const QString native = dir.filePath(QStringLiteral("testo.txm"));
-    QFile f(native);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("TX\x01\x02");
-    f.close();
+    QVERIFY(rtftest::writeFile(native, "TX\x01\x02"));
     RichTextControl control;
     control.setText(QStringLiteral("resta così"));
     QTextCursor cursor(control.document());
@@ -391,19 +382,15 @@ void TestRichText::refusedFormatsLeaveTheTextAlone() {
 void TestRichText::wordDocumentsThroughAConverter() {
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("relazione.doc"));
-    QFile f(doc);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
-    f.close();
+    QVERIFY(rtftest::writeFile(doc, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
     const QByteArray savedPath = qgetenv("PATH");
     auto restore = qScopeGuard([&] { qputenv("PATH", savedPath); });
     auto script = [&](const QString& folder, const QString& name, const QByteArray& body) {
         QDir().mkpath(dir.filePath(folder));
-        QFile s(dir.filePath(folder + QLatin1Char('/') + name));
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write("#!/bin/sh\n" + body);
-        s.close();
-        s.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString path = dir.filePath(folder + QLatin1Char('/') + name);
+        QVERIFY(rtftest::writeFile(path, "#!/bin/sh\n" + body));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner));
     };
 
     // None installed: refused, the text unchanged.

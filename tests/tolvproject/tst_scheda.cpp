@@ -56,6 +56,13 @@ class TestScheda : public QObject {
         return db()->scalar(QStringLiteral("SELECT %1 FROM Progetti WHERE Denominazione = :n").arg(campo),
                             {{"n", nome}});
     }
+    // An asset to be sold of a work, with its estimated value.
+    void bene(const QString& lavoro, const QString& denominazione, int valore) {
+        QVERIFY(db()->exec(
+            QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
+                           "VALUES ('001', :p, :d, :v)"),
+            {{"p", m_ids[lavoro]}, {"d", denominazione}, {"v", valore}}));
+    }
     int conta(const QString& tabella) {
         return db()->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tabella).toInt();
     }
@@ -347,11 +354,9 @@ private Q_SLOTS:
         QVERIFY(db()->exec(
             QStringLiteral("UPDATE Progetti SET FinAlieni = 'si', SpesaAlieni = 30, CostoProgetto = 1030 "
                            "WHERE Denominazione = 'B'")));
-        QVERIFY(db()->exec(
-            QStringLiteral(
-                "INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
-                "VALUES ('001', :b, 'casa', 10), ('001', :b, 'terreno', 20), ('001', :a, 'villa', 5)"),
-            {{"a", m_ids["A"]}, {"b", m_ids["B"]}}));
+        bene(QStringLiteral("B"), QStringLiteral("casa"), 10);
+        bene(QStringLiteral("B"), QStringLiteral("terreno"), 20);
+        bene(QStringLiteral("A"), QStringLiteral("villa"), 5);
         consulta(QStringLiteral("B"));
         m_prompts.questionAnswers = {si};
         card().ChkFonte[tolvproject::FonteAlieni]->click();
@@ -411,10 +416,7 @@ private Q_SLOTS:
         QFETCH(bool, boxDiChiusura);
         QVERIFY(db()->exec(QStringLiteral(
             "UPDATE Progetti SET FinAlieni = 'si', SpesaAlieni = 50 WHERE Denominazione = 'B'")));
-        QVERIFY(db()->exec(
-            QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
-                           "VALUES ('001', :b, 'casa', 50)"),
-            {{"b", m_ids["B"]}}));
+        bene(QStringLiteral("B"), QStringLiteral("casa"), 50);
         consulta(QStringLiteral("B"));
         shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
         QString scelto;
@@ -443,10 +445,7 @@ private Q_SLOTS:
 
     void assetsDialogRefusals() {
         QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET FinAlieni = 'si' WHERE Denominazione = 'B'")));
-        QVERIFY(db()->exec(
-            QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
-                           "VALUES ('001', :b, 'casa', 50)"),
-            {{"b", m_ids["B"]}}));
+        bene(QStringLiteral("B"), QStringLiteral("casa"), 50);
         consulta(QStringLiteral("B"));
         shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
         QStringList messaggi;
