@@ -232,52 +232,43 @@ bool Query::open() {
         columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     resolveFields(columns);
 
-    const int total = int(m_fields.size());
-    QVector<bool> dateColumn(m_columnCount, false);
-    for (int i = 0; i < m_columnCount; ++i)
-        dateColumn[i] = m_fields[i].def.type == FieldType::Date;
-
     m_rows.clear();
     m_deleted.clear();
-    std::unordered_map<std::string, QString> shortTexts;
-    constexpr int kShortText = 15; // fits the small-string buffer of std::string: no allocation
+    m_shortTexts.clear();
+    // Each row is kept as read, packed in one buffer, and turned into values when it is first used: a
+    // list of ten thousand works opens without ten thousand rows' worth of strings being made.
     int rc;
+    QByteArray packed;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        Row row;
-        row.values.reserve(total);
+        packed.resize(0);
         for (int i = 0; i < m_columnCount; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER: row.values.emplace_back(qlonglong(sqlite3_column_int64(stmt, i))); break;
-            case SQLITE_FLOAT: row.values.emplace_back(sqlite3_column_double(stmt, i)); break;
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                const int bytes = sqlite3_column_bytes(stmt, i);
-                QString s;
-                if (bytes <= kShortText) {
-                    // Flags, codes and body codes repeat on every row: share one string for each.
-                    auto [it, added] = shortTexts.try_emplace(std::string(text, size_t(bytes)));
-                    if (added)
-                        it->second = QString::fromUtf8(text, bytes);
-                    s = it->second;
-                } else {
-                    s = QString::fromUtf8(text, bytes);
-                }
-                if (dateColumn[i])
-                    row.values.emplace_back(QDate::fromString(s, Qt::ISODate));
-                else
-                    row.values.emplace_back(std::move(s));
+            const int type = sqlite3_column_type(stmt, i);
+            packed.append(char(type));
+            switch (type) {
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, i);
+                packed.append(reinterpret_cast<const char*>(&v), sizeof v);
                 break;
             }
-            case SQLITE_BLOB:
-                row.values.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
-                                                   sqlite3_column_bytes(stmt, i)));
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(stmt, i);
+                packed.append(reinterpret_cast<const char*>(&v), sizeof v);
                 break;
-            default: row.values.emplace_back(); break; // NULL
+            }
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                                       : sqlite3_column_blob(stmt, i);
+                const qint32 bytes = sqlite3_column_bytes(stmt, i);
+                packed.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
+                packed.append(static_cast<const char*>(data), bytes);
+                break;
+            }
+            default: break; // NULL
             }
         }
-        row.values.resize(total);
-        computeCalculated(row.values);
-        row.original = row.values;
+        Row row;
+        row.packed = QByteArray(packed.constData(), packed.size());
         m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -353,10 +344,77 @@ void Query::computeCalculated(QVector<QVariant>& values) const {
     }
 }
 
+Query::Row& Query::rowAt(int r) const {
+    Row& row = m_rows[r];
+    if (row.values.isEmpty())
+        materialize(row);
+    return row;
+}
+
+void Query::materialize(Row& row) const {
+    constexpr int kShortText = 15; // fits the small-string buffer of std::string: no allocation
+    row.values.reserve(m_fields.size());
+    const char* p = row.packed.constData();
+    for (int i = 0; i < m_columnCount; ++i) {
+        const int type = *p++;
+        switch (type) {
+        case SQLITE_INTEGER: {
+            qint64 v;
+            memcpy(&v, p, sizeof v);
+            p += sizeof v;
+            row.values.emplace_back(qlonglong(v));
+            break;
+        }
+        case SQLITE_FLOAT: {
+            double v;
+            memcpy(&v, p, sizeof v);
+            p += sizeof v;
+            row.values.emplace_back(v);
+            break;
+        }
+        case SQLITE_TEXT: {
+            qint32 bytes;
+            memcpy(&bytes, p, sizeof bytes);
+            p += sizeof bytes;
+            QString text;
+            if (bytes <= kShortText) {
+                // Flags, codes and body codes repeat on every row: one string serves them all.
+                auto [it, added] = m_shortTexts.try_emplace(std::string(p, size_t(bytes)));
+                if (added)
+                    it->second = QString::fromUtf8(p, bytes);
+                text = it->second;
+            } else {
+                text = QString::fromUtf8(p, bytes);
+            }
+            p += bytes;
+            if (m_fields[i].def.type == FieldType::Date)
+                row.values.emplace_back(QDate::fromString(text, Qt::ISODate));
+            else
+                row.values.emplace_back(std::move(text));
+            break;
+        }
+        case SQLITE_BLOB: {
+            qint32 bytes;
+            memcpy(&bytes, p, sizeof bytes);
+            p += sizeof bytes;
+            row.values.emplace_back(QByteArray(p, bytes));
+            p += bytes;
+            break;
+        }
+        default: row.values.emplace_back(); break; // NULL
+        }
+    }
+    row.values.resize(m_fields.size());
+    computeCalculated(row.values);
+    row.original = row.values;
+    row.packed = QByteArray();
+}
+
 void Query::close() {
     if (m_state == State::Inactive && !m_connection)
         return;
     m_rows.clear();
+    m_shortTexts.clear();
     m_deleted.clear();
     m_buffer.clear();
     m_current = -1;
@@ -368,7 +426,7 @@ void Query::close() {
 
 bool Query::refresh() {
     const int key = m_table ? keyIndex() : -1;
-    const QVariant keyValue = (key >= 0 && m_current >= 0) ? m_rows[m_current].values[key] : QVariant();
+    const QVariant keyValue = (key >= 0 && m_current >= 0) ? rowAt(m_current).values[key] : QVariant();
     const int position = m_current;
     close();
     if (!open())
@@ -475,7 +533,7 @@ bool Query::locate(QStringView fieldName, const QVariant& value, bool caseInsens
     if (!normalize(def, value, &wanted))
         return false;
     for (int r = 0; r < int(m_rows.size()); ++r) {
-        const QVariant& have = m_rows[r].values[i];
+        const QVariant& have = rowAt(r).values[i];
         bool match = false;
         if (have.isNull() || wanted.isNull()) {
             match = have.isNull() && wanted.isNull();
@@ -503,7 +561,7 @@ QVariant Query::value(int index) const {
         return {};
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.value(index);
-    return m_rows[m_current].values[index];
+    return rowAt(m_current).values[index];
 }
 
 QVariant Query::value(QStringView field) const {
@@ -546,7 +604,7 @@ RecordView Query::record() const {
         return RecordView(*this, empty);
     if (m_state == State::Edit || m_state == State::Insert)
         return RecordView(*this, m_buffer);
-    return RecordView(*this, m_rows[m_current].values);
+    return RecordView(*this, rowAt(m_current).values);
 }
 
 QVariant Query::valueAt(int row, int index) const {
@@ -554,7 +612,7 @@ QVariant Query::valueAt(int row, int index) const {
         return {};
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer.value(index);
-    return m_rows[row].values[index];
+    return rowAt(row).values[index];
 }
 
 QVariant Query::valueAt(int row, QStringView field) const {
@@ -564,7 +622,7 @@ QVariant Query::valueAt(int row, QStringView field) const {
 RecordView Query::recordAt(int row) const {
     if (row == m_current)
         return record();
-    return RecordView(*this, m_rows.at(row).values);
+    return RecordView(*this, rowAt(row).values);
 }
 
 // --- editing -----------------------------------------------------------------------------------------
@@ -654,7 +712,7 @@ bool Query::edit() {
         return fail(QStringLiteral("%1: dataset di sola lettura").arg(m_name));
     if (m_rows.empty())
         return append(); // editing an empty dataset starts a new row
-    m_buffer = m_rows[m_current].values;
+    m_buffer = rowAt(m_current).values;
     m_state = State::Edit;
     return true;
 }
@@ -707,7 +765,7 @@ bool Query::setValue(int index, const QVariant& value) {
 bool Query::post() {
     if (m_state != State::Edit && m_state != State::Insert)
         return true;
-    Row& row = m_rows[m_current];
+    Row& row = rowAt(m_current);
     if (m_state == State::Edit) {
         bool changed = false;
         for (int i = 0; i < m_columnCount && !changed; ++i)
@@ -778,7 +836,7 @@ bool Query::deleteRow() {
     if (m_rows.empty())
         return fail(QStringLiteral("%1: nessun record da cancellare").arg(m_name));
     const int at = m_current;
-    Row row = m_rows[at];
+    Row row = rowAt(at);
     if (m_mode == Mode::Live) {
         if (!writeDelete(row))
             return false;
@@ -802,7 +860,7 @@ bool Query::updatesPending() const {
     if (m_state == State::Insert)
         return true;
     if (m_state == State::Edit) {
-        const Row& row = m_rows[m_current];
+        const Row& row = rowAt(m_current);
         for (int i = 0; i < m_columnCount; ++i)
             if (!equalValues(m_buffer[i], row.values[i]))
                 return true;
@@ -813,7 +871,7 @@ bool Query::updatesPending() const {
 Query::RowChange Query::rowChange(int row) const {
     if (row < 0 || row >= int(m_rows.size()))
         return RowChange::None;
-    const Row& r = m_rows[row];
+    const Row& r = rowAt(row);
     if (r.status == RowStatus::Inserted || (row == m_current && m_state == State::Insert))
         return RowChange::Inserted;
     if (r.status == RowStatus::Modified)

@@ -10,6 +10,8 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace data {
@@ -155,8 +157,9 @@ Q_SIGNALS:
 private:
     enum class RowStatus { Unchanged, Modified, Inserted };
     struct Row {
-        QVector<QVariant> values;
+        QVector<QVariant> values; // empty until the row is first used (see packed)
         QVector<QVariant> original;
+        QByteArray packed; // the columns as read, until the row is first used
         RowStatus status = RowStatus::Unchanged;
     };
     struct Deleted {
@@ -165,6 +168,8 @@ private:
     };
 
     bool fail(const QString& error);
+    Row& rowAt(int r) const;
+    void materialize(Row& row) const;
     void resolveFields(const QStringList& columns);
     void computeCalculated(QVector<QVariant>& values) const;
     bool checkBrowse(); // posts a pending edit before the cursor moves
@@ -195,7 +200,9 @@ private:
     QVector<Field> m_fields;
     int m_columnCount = 0;       // fields read from the database; the calculated ones follow
 
-    std::vector<Row> m_rows;
+    // Rows turn their packed columns into values on first use, also through const accessors.
+    mutable std::vector<Row> m_rows;
+    mutable std::unordered_map<std::string, QString> m_shortTexts;
     std::vector<Deleted> m_deleted;
     int m_current = -1;
     bool m_eof = true;

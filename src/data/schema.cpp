@@ -197,4 +197,8 @@ QString createTableSql(const TableDef& table) {
     return QStringLiteral("CREATE TABLE \"") + table.name + QStringLiteral("\" (") + columns.join(QStringLiteral(", ")) + u')';
 }
 
+QStringList yearIndexesSql() {
+    return {QStringLiteral("CREATE INDEX \"Progetti_PrioGen\" ON \"Progetti\" (\"Id_Ente\", \"PrioGen\")")};
+}
+
 } // namespace data

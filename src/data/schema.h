@@ -36,5 +36,7 @@ const TableDef* findTable(QStringView name); // without regard to case
 
 // CREATE TABLE statement of a table (SQLite).
 QString createTableSql(const TableDef& table);
+// CREATE INDEX statements of a year: the body's works in general order, which every list reads.
+QStringList yearIndexesSql();
 
 } // namespace data

@@ -115,6 +115,9 @@ bool createYearDatabase(const QString& folder, QString* error) {
             for (const TableDef& t : yearTables())
                 if (!c->exec(createTableSql(t), {}, error))
                     return false;
+            for (const QString& index : yearIndexesSql())
+                if (!c->exec(index, {}, error))
+                    return false;
             if (!tx.commit()) {
                 if (error)
                     *error = tx.error();
