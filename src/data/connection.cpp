@@ -118,7 +118,6 @@ std::shared_ptr<Connection> Connection::open(const QString& session, const QStri
     // A year of ten thousand works is a few megabytes: keep it in memory once read.
     c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
-    c->exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
     pool().insert(key, c);
     return c;
 }
