@@ -75,6 +75,8 @@ bool writeSettings(QString* error, QStringList* log) {
     ini.setValue(section, QStringLiteral("cdEnte"), QString::fromLatin1(BodyCode));
     ini.setValue(section, QStringLiteral("Nome"), demoBodyName());
     ini.setValue(section, QStringLiteral("Denominazione"), QStringLiteral("Comune"));
+    // The support line that the emergency reordering of priorities shows.
+    ini.setValue(section, QStringLiteral("Assistenza"), QStringLiteral("Assistenza telefonica: 0000 000000"));
     if (!ini.save(error))
         return false;
     if (log)
