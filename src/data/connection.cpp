@@ -225,15 +225,6 @@ bool Connection::snapshotTo(const QString& targetFile, QString* error) {
     return exec(QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), targetFile}}, error);
 }
 
-int Connection::openCount(const QString& file) {
-    const QString path = canonical(file);
-    int n = 0;
-    for (auto it = pool().cbegin(); it != pool().cend(); ++it)
-        if (!it->expired() && it.key().endsWith(u'\n' + path))
-            ++n;
-    return n;
-}
-
 Transaction::Transaction(Connection& connection) : m_connection(connection) {
     m_active = m_connection.begin(&m_error);
 }

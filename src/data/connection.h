@@ -46,9 +46,6 @@ public:
     // Consistent copy of the whole database into a new file (VACUUM INTO), safe while others use it.
     bool snapshotTo(const QString& targetFile, QString* error = nullptr);
 
-    // Number of connections currently open on a file (any session); the year folder may be moved
-    // only when it is 0.
-    static int openCount(const QString& file);
 
 private:
     Connection(QString key, QString file, QString connectionName);

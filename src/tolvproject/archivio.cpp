@@ -1,6 +1,5 @@
 #include "tolvproject/archivio.h"
 
-#include "data/connection.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -383,27 +382,17 @@ bool TFrmArchivio::dopoApertura() {
         }
     dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"), dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")), true);
 
-    ProgettiChangeAllSettore();
     TreeViewArchivio->expandAll();
     TreeViewArchivio->setFocus();
-    TreeViewArchivioCambia();
+    // The list of the selected node replaces the whole list at once: load it only once.
+    if (nodoSelezionato())
+        TreeViewArchivioCambia();
+    else
+        ProgettiChangeAllSettore();
     return true;
 }
 
 // --- works -----------------------------------------------------------------------------------------------
-
-bool TFrmArchivio::DeleteAlieni() {
-    TFrmModuloDati& dm = *m_app.FrmModuloDati;
-    QString error;
-    auto db = data::Connection::open(dm.QrProgetti.session(), data::databaseFileIn(dm.CartellaDati), &error);
-    if (!db || !db->exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"),
-                         {{QStringLiteral("e"), m_app.IdEnte()}, {QStringLiteral("p"), IdProgettoCorrente}},
-                         &error)) {
-        m_app.prompts().error(error);
-        return false;
-    }
-    return true;
-}
 
 void TFrmArchivio::DBGridSubSettoreDblClick() {
     data::Query& progetti = m_app.FrmModuloDati->QrProgetti;

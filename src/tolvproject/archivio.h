@@ -53,8 +53,6 @@ public:
     void ProgettiChangeAllSettore();
     // Reloads the list for the node selected in the tree.
     void TreeViewArchivioCambia();
-    // Deletes every asset to be sold of the work IdProgettoCorrente.
-    bool DeleteAlieni();
 
     // What the main window does after it has opened a year: the whole list, the duplication entry, and
     // the workspace shown.
