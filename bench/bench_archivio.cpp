@@ -5,10 +5,10 @@
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
-#include "tolvproject/archivio.h"
-#include "tolvproject/duplica.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/workspace/duplica.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QApplication>
 #include <QDir>

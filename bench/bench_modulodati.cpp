@@ -2,7 +2,7 @@
 #include "benchutil.h"
 #include "installer/installer.h"
 #include "platform/prompts.h"
-#include "tolvproject/modulodati.h"
+#include "tolvproject/app/modulodati.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

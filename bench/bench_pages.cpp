@@ -10,7 +10,7 @@
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
-#include "tolvproject/modulodati.h"
+#include "tolvproject/app/modulodati.h"
 #include "tolvproject/reports/pageengine.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "benchutil.h"
 #include "data/connection.h"
 #include "installer/installer.h"
-#include "tolvproject/priorita.h"
+#include "tolvproject/priorities/priorita.h"
 
 #include <QCoreApplication>
 #include <QHash>

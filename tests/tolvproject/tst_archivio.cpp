@@ -5,11 +5,11 @@
 #include "shared/yearmenu.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/archivio.h"
-#include "tolvproject/mainwindow.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/riordinaemergenza.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/priorities/riordinaemergenza.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include "priofixture.h"
 

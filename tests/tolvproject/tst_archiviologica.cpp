@@ -1,6 +1,6 @@
 #include "data/query.h"
 #include "support/tempyear.h"
-#include "tolvproject/archiviologica.h"
+#include "tolvproject/workspace/archiviologica.h"
 
 #include <QTest>
 

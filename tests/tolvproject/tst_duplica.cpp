@@ -1,6 +1,6 @@
 #include "data/connection.h"
 #include "support/tempyear.h"
-#include "tolvproject/duplica.h"
+#include "tolvproject/workspace/duplica.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "support/scriptedprompts.h"
-#include "tolvproject/mainwindow.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/passwordbox.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/mainwindow/passwordbox.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QKeyEvent>
 #include <QLabel>

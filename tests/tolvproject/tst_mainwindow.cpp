@@ -4,9 +4,9 @@
 #include "platform/paths.h"
 #include "shared/getpasswd.h"
 #include "support/scriptedprompts.h"
-#include "tolvproject/mainwindow.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QAction>
 #include <QDeadlineTimer>

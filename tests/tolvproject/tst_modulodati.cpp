@@ -1,6 +1,6 @@
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/modulodati.h"
+#include "tolvproject/app/modulodati.h"
 
 #include <QFile>
 #include <QTest>

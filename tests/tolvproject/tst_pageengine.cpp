@@ -8,9 +8,9 @@
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/modulodati.h"
+#include "tolvproject/app/modulodati.h"
 #include "tolvproject/reports/pageengine.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,12 +2,12 @@
 #include "priofixture.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/priogen.h"
-#include "tolvproject/priolista.h"
-#include "tolvproject/riordinaemergenza.h"
-#include "tolvproject/riordinapriorita.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/priorities/priogen.h"
+#include "tolvproject/priorities/priolista.h"
+#include "tolvproject/priorities/riordinaemergenza.h"
+#include "tolvproject/priorities/riordinapriorita.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QHeaderView>
 #include <QLabel>

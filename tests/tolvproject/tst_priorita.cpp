@@ -1,6 +1,6 @@
 #include "priofixture.h"
 #include "support/tempyear.h"
-#include "tolvproject/priorita.h"
+#include "tolvproject/priorities/priorita.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>

@@ -6,11 +6,11 @@
 #include "shared/querygrid.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/archivio.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/priogen.h"
-#include "tolvproject/scheda.h"
-#include "tolvproject/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/priorities/priogen.h"
+#include "tolvproject/card/scheda.h"
+#include "tolvproject/app/tolvprojectapp.h"
 
 #include "priofixture.h"
 

@@ -5,13 +5,13 @@
 #include "shared/zone.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/consiglieri.h"
-#include "tolvproject/modulodati.h"
-#include "tolvproject/responsabiletolv.h"
-#include "tolvproject/tolvprojectapp.h"
-#include "tolvproject/archivio.h"
-#include "tolvproject/responsabiletolv.h"
-#include "tolvproject/ufficio.h"
+#include "tolvproject/records/consiglieri.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/records/responsabiletolv.h"
+#include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/records/responsabiletolv.h"
+#include "tolvproject/records/ufficio.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "platform/fonts.h"
-#include "tolvproject/startup.h"
+#include "tolvproject/app/startup.h"
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
 #include "shared/codetables.h"
-#include "tolvproject/modulodati.h"
+#include "tolvproject/app/modulodati.h"
 
 #include <QFileInfo>
 #include <QImage>

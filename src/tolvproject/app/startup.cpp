@@ -1,0 +1,66 @@
+#include "tolvproject/app/startup.h"
+
+#include "platform/paths.h"
+#include "platform/processstart.h"
+#include "platform/prompts.h"
+#include "platform/singleinstance.h"
+#include "platform/trace.h"
+#include "shared/finestra.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/mainwindow/splash.h"
+#include "tolvproject/app/tolvprojectapp.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace tolvproject {
+
+void avviaAggiornamento(const QString& folder) {
+    const QString program = folder + u'/' + kProgrammaAggiornamento;
+    if (QFile::exists(program))
+        platform::startDetached(program);
+}
+
+void cancellaAggiornamento(const QString& folder) {
+    const QString program = folder + u'/' + kProgrammaAggiornamento;
+    if (QFile::exists(program))
+        QFile::remove(program);
+}
+
+int runTolvProject() {
+    const QString folder = platform::Paths::installDir();
+    platform::SingleInstance copia(platform::SingleInstance::keyFor(QStringLiteral("TolvProject"), folder));
+    if (!copia.claim()) {
+        platform::trace(QStringLiteral("another copy is running; it answered: ") + copia.reply());
+        return 0;
+    }
+
+    avviaAggiornamento(folder);
+    auto splash = std::make_unique<TSplashForm>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    platform::trace(QStringLiteral("splash shown"));
+    cancellaAggiornamento(folder);
+
+    QApplication::setQuitOnLastWindowClosed(false); // the main window decides when the program ends
+    platform::WidgetPrompts prompts;
+    TolvProjectApp app(prompts);
+    prompts.setParent(app.FrmMain.get());
+    app.setOnTerminate([](int code) { QCoreApplication::exit(code); });
+    copia.setShowHandler([&app] {
+        const QString done = app.FrmMain->mostraSuRichiesta();
+        platform::trace(QStringLiteral("show requested: ") + done);
+        return done;
+    });
+
+    splash->hide();
+    splash.reset();
+    shared::mostraATuttoSchermo(app.FrmMain.get());
+    // The first show may already have ended the program (no settings file).
+    if (app.terminated())
+        return app.exitCode();
+    return QApplication::exec();
+}
+
+} // namespace tolvproject

@@ -1,0 +1,110 @@
+#include "tolvproject/app/tolvprojectapp.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "platform/paths.h"
+#include "platform/printer.h"
+#include "platform/printers.h"
+#include "shared/benialieni.h"
+#include "shared/ente.h"
+#include "shared/getpasswd.h"
+#include "shared/messaggio.h"
+#include "shared/responsabile.h"
+#include "shared/zone.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/records/consiglieri.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/mainwindow/passwordbox.h"
+#include "tolvproject/priorities/priogen.h"
+#include "tolvproject/priorities/riordinaemergenza.h"
+#include "tolvproject/priorities/riordinapriorita.h"
+#include "tolvproject/card/scheda.h"
+#include "tolvproject/records/ufficio.h"
+
+namespace tolvproject {
+
+TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) {
+    // The title of the program's plain message boxes.
+    QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
+    // The message form comes first: the password form takes its button pictures from it.
+    FrmMessaggio = std::make_unique<shared::TFrmMessaggio>();
+    // The data module before the main window, the main window before every form that takes pictures
+    // from its ImageList2.
+    FrmModuloDati = std::make_unique<TFrmModuloDati>(prompts, [this] { return IdEnte(); });
+    FrmModuloDati->setProgramFolder(platform::Paths::installDir());
+    FrmMain = std::make_unique<TFrmMain>(*this);
+    FrmMain->IdEnte = m_idEnte;
+    frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
+    FrmPassWord = std::make_unique<TFrmPassWord>(*this);
+    FrmArchivio = std::make_unique<TFrmArchivio>(*this);
+    QObject::connect(FrmMain.get(), &TFrmMain::annoAperto, FrmArchivio.get(),
+                     [this](const QString& anno) { FrmArchivio->annoApertoDalMain(anno); });
+    FrmConsiglieri = std::make_unique<TFrmConsiglieri>(*this);
+    FrmUfficio = std::make_unique<TFrmUfficio>(*this);
+    // The office form prints the programme official as the workspace's label shows him.
+    FrmUfficio->testoLblResponsabile = [this] { return FrmArchivio->LblResponsabile->text(); };
+    FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
+    FrmPrio = std::make_unique<TFrmPrio>(*this);
+    FrmScheda = std::make_unique<TFrmScheda>(*this);
+    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts, [this] { return IdEnte(); });
+    FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
+    FrmEnte = std::make_unique<shared::TFrmEnte>(
+        FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); },
+        [this] { return FrmModuloDati->programFolder() + QStringLiteral("/Images"); });
+    FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
+    FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
+                                                                 [this] { return IdEnte(); });
+}
+
+TolvProjectApp::~TolvProjectApp() = default;
+
+QString TolvProjectApp::IdEnte() const {
+    return FrmMain ? FrmMain->IdEnte : m_idEnte;
+}
+
+void TolvProjectApp::setIdEnte(const QString& idEnte) {
+    m_idEnte = idEnte;
+    if (FrmMain)
+        FrmMain->IdEnte = idEnte;
+}
+
+QString TolvProjectApp::programFolder() const {
+    return platform::Paths::installDir();
+}
+
+void TolvProjectApp::setProgramFolder(const QString& folder) {
+    platform::Paths::setInstallDir(folder);
+    FrmModuloDati->setProgramFolder(platform::Paths::installDir());
+}
+
+void TolvProjectApp::terminate(int exitCode) {
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    m_exitCode = exitCode;
+    if (FrmMain)
+        FrmMain->hide();
+    if (m_onTerminate)
+        m_onTerminate(exitCode);
+}
+
+platform::PrinterRegistry& TolvProjectApp::printers() {
+    if (!m_printers)
+        m_printers = platform::PrinterRegistry::forThisMachine(m_prompts);
+    return *m_printers;
+}
+
+platform::Printer& TolvProjectApp::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<platform::Printer>(printers());
+    return *m_printer;
+}
+
+void TolvProjectApp::setPrinters(std::unique_ptr<platform::PrinterRegistry> registry) {
+    m_printer.reset();
+    m_printers = std::move(registry);
+}
+
+} // namespace tolvproject

@@ -1,0 +1,201 @@
+#include "tolvproject/card/schedalogica.h"
+
+#include "data/connection.h"
+#include "data/query.h"
+#include "tolvproject/priorities/priorita.h"
+
+#include <QHash>
+
+namespace tolvproject {
+
+namespace {
+
+const QString kSi = QStringLiteral("si");
+const QString kNo = QStringLiteral("no");
+
+bool imposta(data::Query& q, const QString& campo, const QVariant& valore) {
+    return q.setValue(campo, valore);
+}
+
+} // namespace
+
+const std::array<FonteFinanziamento, NumeroFonti>& fontiFinanziamento() {
+    static const std::array<FonteFinanziamento, NumeroFonti> fonti = {{
+        {QStringLiteral("Propria"), QStringLiteral("FinProprio"), QStringLiteral("SpesaProprio"),
+         QStringLiteral("Vuoi cancellare il finaziamento proprio ?")},
+        {QStringLiteral("Provincia"), QStringLiteral("FinProvincia"), QStringLiteral("SpesaProvincia"),
+         QStringLiteral("Vuoi cancellare il finaziamento della Provincia ?")},
+        {QStringLiteral("Regione"), QStringLiteral("FinRegione"), QStringLiteral("SpesaRegione"),
+         QStringLiteral("Vuoi cancellare il finaziamento della Regione ?")},
+        {QStringLiteral("Stato"), QStringLiteral("FinStato"), QStringLiteral("SpesaStato"),
+         QStringLiteral("Vuoi cancellare il finaziamento dello Stato ?")},
+        {QStringLiteral("U.E."), QStringLiteral("FinCEE"), QStringLiteral("SpesaCEE"),
+         QStringLiteral("Vuoi cancellare il finaziamento U.E. ?")},
+        {QStringLiteral("con contr. statale"), QStringLiteral("FinMutuoContributo"),
+         QStringLiteral("SpesaMutuoContributo"), QStringLiteral("Vuoi cancellare il mutuo con contributo ?")},
+        {QStringLiteral("senza contributo"), QStringLiteral("FinMutuoSenzaContributo"),
+         QStringLiteral("SpesaMutuoSenzaContributo"),
+         QStringLiteral("Vuoi cancellare il mutuo senza contributo ?")},
+        {QStringLiteral("Finanziam. privato"), QStringLiteral("FinProjectFinancing"),
+         QStringLiteral("SpesaProjectFinancing"),
+         QStringLiteral("Vuoi cancellare il finaziamento privato ?")},
+        {QStringLiteral("Alienazione imm."), QStringLiteral("FinAlieni"), QStringLiteral("SpesaAlieni"),
+         QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")},
+    }};
+    return fonti;
+}
+
+CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi) {
+    CostoCalcolato c;
+    for (int i = 0; i < NumeroFonti; ++i) {
+        c.importi[i] = platform::Money::fromVariant(importi[i]).truncated();
+        c.costo += c.importi[i];
+    }
+    return c;
+}
+
+bool CalcolaCostoProgetto(data::Query& progetti) {
+    if (!progetti.edit())
+        return false;
+    std::array<QVariant, NumeroFonti> importi;
+    for (int i = 0; i < NumeroFonti; ++i)
+        importi[i] = progetti.value(fontiFinanziamento()[i].importo);
+    const CostoCalcolato c = calcolaCosto(importi);
+    for (int i = 0; i < NumeroFonti; ++i)
+        if (!imposta(progetti, fontiFinanziamento()[i].importo, c.importi[i].toVariant()))
+            return false;
+    return imposta(progetti, QStringLiteral("CostoProgetto"), c.costo.toVariant());
+}
+
+bool allineaFonti(data::Query& progetti) {
+    for (const FonteFinanziamento& f : fontiFinanziamento()) {
+        const QString flag = progetti.asMoney(f.importo) > platform::Money() ? kSi : kNo;
+        // Only a flag that differs is set, so a row that agrees stays unchanged.
+        if (progetti.asString(f.flag) != flag && !imposta(progetti, f.flag, flag))
+            return false;
+    }
+    return true;
+}
+
+bool RefreshFonteFinanziamentoCheck(data::Query& progetti) {
+    if (!progetti.isOpen() || progetti.isEmpty())
+        return true;
+    const int corrente = progetti.recNo();
+    bool ok = true;
+    for (int r = 0; r < progetti.rowCount() && ok; ++r)
+        ok = progetti.moveTo(r) && allineaFonti(progetti);
+    progetti.moveTo(corrente);
+    return ok;
+}
+
+bool RefreshDBCheckBox(data::Query& progetti) {
+    for (const FonteFinanziamento& f : fontiFinanziamento())
+        if (!imposta(progetti, f.flag, kNo))
+            return false;
+    return imposta(progetti, QStringLiteral("ConformitaUrbanistica"), kNo) &&
+           imposta(progetti, QStringLiteral("RealizazioneAnnoincorso"), kNo);
+}
+
+bool progettoCompleto(const data::RecordView& p) {
+    return !p.asString(u"Denominazione").trimmed().isEmpty() && p.asInt(u"TipoProgetto") > 0 &&
+           p.asInt(u"LivelloProgetto") > 0 && p.asMoney(u"CostoProgetto") > platform::Money();
+}
+
+int primoIncompleto(const data::Query& progetti) {
+    if (!progetti.isOpen() || progetti.recNo() < 0)
+        return -1;
+    if (!progettoCompleto(progetti.record()))
+        return progetti.recNo();
+    for (int r = 0; r < progetti.rowCount(); ++r)
+        if (r != progetti.recNo() && progetti.rowChange(r) != data::Query::RowChange::None &&
+            !progettoCompleto(progetti.recordAt(r)))
+            return r;
+    return -1;
+}
+
+bool impostaAnnoRiferimento(data::Query& progetti, int anno, int annoAperto) {
+    return imposta(progetti, QStringLiteral("Tolv_Anno"), anno) &&
+           imposta(progetti, QStringLiteral("RealizazioneAnnoincorso"), anno == annoAperto ? kSi : kNo);
+}
+
+bool azzeraImpegni(data::Query& progetti) {
+    for (const char* campo : {"Impegno_Spesa_Anno1", "Impegno_Spesa_Anno2", "Impegno_Spesa_Anno3"})
+        if (!imposta(progetti, QString::fromLatin1(campo), 0.0))
+            return false;
+    return imposta(progetti, QStringLiteral("Rif_Bilancio"), QString());
+}
+
+QString testoResponsabile(const QString& titolo, const QString& nome, const QString& cognome) {
+    return titolo + u' ' + nome + u' ' + cognome;
+}
+
+EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
+    EsitoScrittura esito;
+    QList<int> nuove;
+    for (int r = 0; r < progetti.rowCount(); ++r)
+        if (progetti.rowChange(r) == data::Query::RowChange::Inserted)
+            nuove.append(r);
+    if (nuove.isEmpty()) {
+        esito.ok = progetti.applyUpdates();
+        esito.errore = progetti.lastError();
+        return esito;
+    }
+
+    // The places of the new works are counted inside the transaction that writes them.
+    data::Transaction tx(priorita.connection());
+    if (!tx.ok()) {
+        esito.errore = tx.error();
+        return esito;
+    }
+    const int corrente = progetti.recNo();
+    int generali = 0;
+    QHash<int, int> perSettore;
+    QHash<int, int> perCategoria;
+    for (int r : nuove) {
+        if (r != progetti.recNo() && !progetti.moveTo(r)) {
+            esito.errore = progetti.lastError();
+            return esito;
+        }
+        const int settore = progetti.asInt(u"Id_Settore");
+        const int categoria = progetti.asInt(u"Id_SubSettore");
+        const auto n = priorita.nuovo(settore, categoria, &esito.errore);
+        if (!n)
+            return esito;
+        if (!imposta(progetti, QStringLiteral("PrioGen"), n->PrioGen + generali++) ||
+            !imposta(progetti, QStringLiteral("PrioSet"), n->PrioSet + perSettore[settore]++) ||
+            !imposta(progetti, QStringLiteral("PrioCat"), n->PrioCat + perCategoria[categoria]++)) {
+            esito.errore = progetti.lastError();
+            return esito;
+        }
+    }
+    if (corrente != progetti.recNo())
+        progetti.moveTo(corrente);
+    if (!progetti.applyUpdates()) {
+        esito.errore = progetti.lastError();
+        return esito;
+    }
+    if (!tx.commit()) {
+        esito.errore = tx.error();
+        esito.cacheIntatta = false;
+        return esito;
+    }
+    for (int r : nuove)
+        esito.nuovi.append(progetti.valueAt(r, u"Id_Progetto").toInt());
+    esito.ok = true;
+    return esito;
+}
+
+bool mostraPrioritaNuovo(data::Query& progetti, const Priorita& priorita, QString* error) {
+    const auto n = priorita.nuovo(progetti.asInt(u"Id_Settore"), progetti.asInt(u"Id_SubSettore"), error);
+    if (!n)
+        return false;
+    if (imposta(progetti, QStringLiteral("PrioGen"), n->PrioGen) &&
+        imposta(progetti, QStringLiteral("PrioSet"), n->PrioSet) &&
+        imposta(progetti, QStringLiteral("PrioCat"), n->PrioCat))
+        return true;
+    if (error)
+        *error = progetti.lastError();
+    return false;
+}
+
+} // namespace tolvproject

@@ -1,0 +1,343 @@
+// The project card's operations on the works: save, new, delete, close, and the writes behind the
+// assets dialog and the change of priority.
+
+#include "tolvproject/card/scheda.h"
+
+#include "data/connection.h"
+#include "data/query.h"
+#include "platform/prompts.h"
+#include "shared/benialieni.h"
+#include "shared/querygrid.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/priorities/priogen.h"
+#include "tolvproject/priorities/priolista.h"
+#include "tolvproject/app/tolvprojectapp.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace tolvproject {
+
+namespace {
+
+const QString kSqlCategoria =
+    QStringLiteral(" Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore AND "
+                   "Progetti.\"Id_Ente\"=:vId_Ente");
+
+} // namespace
+
+bool TFrmScheda::verificaSelezione(const data::Query& lista) {
+    if (lista.isOpen() && !lista.isEmpty())
+        return true;
+    notifica(QStringLiteral("\n\r\n\rNon è stato selezionato alcun progetto"));
+    return false;
+}
+
+// --- writes ---------------------------------------------------------------------------------------------
+
+bool TFrmScheda::scrivi() {
+    data::Query& p = progetti();
+    QString err;
+    const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err);
+    EsitoScrittura esito;
+    if (prio)
+        esito = scriviProgetti(p, *prio);
+    else
+        esito.errore = err;
+    if (!esito.ok) {
+        m_app.prompts().message(
+            platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
+            QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
+                esito.errore);
+        // Only when the database refused the final commit has the list already let go of the edits: it
+        // shows the table again rather than what is not in it.
+        if (!esito.cacheIntatta && !p.refresh())
+            errore(p.lastError());
+        return false;
+    }
+    if (!esito.nuovi.isEmpty()) {
+        m_nuovi += esito.nuovi;
+        prioritaCambiate(m_app);
+    }
+    if (p.isOpen() && p.recNo() >= 0)
+        m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
+    return true;
+}
+
+bool TFrmScheda::CalcolaCostoProgetto() {
+    if (tolvproject::CalcolaCostoProgetto(progetti()))
+        return true;
+    errore(progetti().lastError());
+    return false;
+}
+
+bool TFrmScheda::ApplyProgetto() {
+    data::Query& p = progetti();
+    if (!p.isOpen() || p.recNo() < 0)
+        return true;
+    if (!p.edit() || !p.setValue(u"Categoria", p.value(u"Cod_Categoria"))) {
+        errore(p.lastError());
+        return false;
+    }
+    m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
+    return CalcolaCostoProgetto() && scrivi();
+}
+
+bool TFrmScheda::nuovoInPosto() {
+    data::Query& p = progetti();
+    const TFrmArchivio& ws = *m_app.FrmArchivio;
+    if (!p.append() || !p.setValue(u"Id_Settore", ws.IdSettoreCorrente) ||
+        !p.setValue(u"Id_SubSettore", ws.IdSubSettoreCorrente) || !p.setValue(u"Id_Ente", m_app.IdEnte()) ||
+        !p.setValue(u"Cod_Categoria", ws.CodCategoriaCorrente) || !tolvproject::RefreshDBCheckBox(p)) {
+        errore(p.lastError());
+        return false;
+    }
+    // The places shown now; the write counts them again.
+    QString err;
+    const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err);
+    if (!prio || !mostraPrioritaNuovo(p, *prio, &err)) {
+        errore(err);
+        return false;
+    }
+    return true;
+}
+
+bool TFrmScheda::ApriDataBase() {
+    data::Query& p = progetti();
+    p.close();
+    p.setSql(kSqlCategoria);
+    p.setParam(QStringLiteral("vIdSettore"), IdSubSettoreScheda);
+    p.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
+    if (p.open())
+        return true;
+    errore(p.lastError());
+    return false;
+}
+
+// --- the tool bar -----------------------------------------------------------------------------------------
+
+bool TFrmScheda::MnuSalvaProgettoClick() {
+    // The amount box being left has its amount taken first.
+    EdtCostoProgetto->setFocus();
+    data::Query& p = progetti();
+    if (!p.isOpen() || p.recNo() < 0)
+        return false;
+    if (!CalcolaCostoProgetto())
+        return false;
+    const int incompleto = primoIncompleto(p);
+    if (incompleto >= 0) {
+        if (incompleto != p.recNo())
+            p.moveTo(incompleto);
+        notifica(QStringLiteral("\n\r\n\rProgetto non completo\n\rCi sono altri campi da compilare"));
+        return false;
+    }
+    // Every source is stored with the flag its amount calls for.
+    if (!tolvproject::RefreshFonteFinanziamentoCheck(p)) {
+        errore(p.lastError());
+        return false;
+    }
+    if (!ApplyProgetto())
+        return false;
+    DBGrid1->setEnabled(true);
+    NuovoInCorso = false;
+    m_nuovi.clear();
+    return true;
+}
+
+bool TFrmScheda::MnuNuovoprogettoClick() {
+    if (NuovoInCorso) {
+        m_app.prompts().showMessage(QStringLiteral("Stai già inserendo un nuovo progetto"));
+        return false;
+    }
+    if (!progetti().isOpen() || !nuovoInPosto())
+        return false;
+    SetCheckTipoProgetto();
+    SetCheckLivelloProgetto();
+    MemoDenominazione->setFocus();
+    NuovoInCorso = true;
+    DBGrid1->setEnabled(false);
+    // Written at once, still without a name; a failed write leaves it to the next save.
+    return ApplyProgetto();
+}
+
+bool TFrmScheda::MnuEliminaprogettoClick() {
+    data::Query& p = progetti();
+    if (!p.isOpen())
+        return false;
+    IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
+    MemoDenominazione->setFocus();
+    if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending() && !scrivi())
+        return false;
+
+    int memorizzati = 0;
+    for (int r = 0; r < p.rowCount(); ++r)
+        if (p.rowChange(r) != data::Query::RowChange::Inserted)
+            ++memorizzati;
+    if (memorizzati == 0) {
+        notifica(QStringLiteral("\n\r\n\rNon ci sono progetti da eliminere"));
+        return false;
+    }
+    if (!domanda(QStringLiteral("\n\r\n\rVuoi eliminare il progetto selezionato ?")))
+        return false;
+    if (p.rowChange(p.recNo()) == data::Query::RowChange::Inserted) {
+        // Not in the table yet: there is only the row of the list to drop.
+        if (!p.deleteRow())
+            errore(p.lastError());
+        return true;
+    }
+    const int id = p.asInt(u"Id_Progetto");
+    m_app.FrmArchivio->IdProgettoCorrente = id;
+    // Out of the three orders, the row and its assets to be sold: one transaction.
+    if (!eliminaProgetto(m_app, id))
+        return false;
+    m_nuovi.removeAll(id);
+    if (!ApriDataBase())
+        return false;
+    if (p.isEmpty()) {
+        nuovoInPosto();
+        NuovoInCorso = true;
+    } else {
+        DBGrid1->setEnabled(true);
+        NuovoInCorso = false;
+    }
+    SetCheckTipoProgetto();
+    SetCheckLivelloProgetto();
+    return true;
+}
+
+bool TFrmScheda::MnuChiudiClick() {
+    MemoDenominazione->setFocus();
+    data::Query& p = progetti();
+    const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
+    if (p.isOpen() && (p.updatesPending() || senzaNome)) {
+        if (m_app.prompts().question(QStringLiteral("Attenzione !"),
+                                     QStringLiteral("Vuoi salvare prima di uscire ? "))) {
+            // An incomplete work or a failed write keeps the card open on what was typed.
+            if (!MnuSalvaProgettoClick())
+                return false;
+        } else {
+            scarta();
+        }
+    }
+    m_app.FrmModuloDati->QrZone.close();
+    for (QWidget* w : {static_cast<QWidget*>(LstZone), static_cast<QWidget*>(LstResponsabili),
+                       static_cast<QWidget*>(LstAnni), static_cast<QWidget*>(PnlCapitalePrivato)})
+        w->hide();
+    m_aperta = false;
+    hide();
+    return true;
+}
+
+void TFrmScheda::scarta() {
+    data::Query& p = progetti();
+    p.cancelUpdates();
+    // A work this card wrote as new and that still has no name in the table is not a work: it goes.
+    // Any other work keeps what the table holds.
+    bool eliminati = false;
+    if (!m_nuovi.isEmpty()) {
+        QString err;
+        if (const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err)) {
+            for (int id : std::as_const(m_nuovi)) {
+                const QVariant categoria = prio->connection().scalar(
+                    QStringLiteral(
+                        "SELECT Id_SubSettore FROM Progetti WHERE Id_Progetto = :p AND Id_Ente = :e "
+                        "AND TRIM(IFNULL(Denominazione, '')) = ''"),
+                    {{QStringLiteral("p"), id}, {QStringLiteral("e"), m_app.IdEnte()}}, &err);
+                if (!categoria.isValid())
+                    continue;
+                IdSubSettoreScheda = categoria.toInt();
+                m_app.FrmArchivio->IdProgettoCorrente = id;
+                eliminati = eliminaProgetto(m_app, id) || eliminati;
+            }
+        } else {
+            errore(err);
+        }
+    }
+    m_nuovi.clear();
+    NuovoInCorso = false;
+    DBGrid1->setEnabled(true);
+    if (eliminati)
+        ApriDataBase();
+    else if (p.isOpen() && !p.refresh())
+        errore(p.lastError());
+}
+
+// --- the assets dialog, the priorities --------------------------------------------------------------------
+
+bool TFrmScheda::EliminaAlieni() {
+    const int id = m_app.FrmArchivio->IdProgettoCorrente;
+    if (id <= 0)
+        return true; // a work not written has no assets
+    QString err;
+    const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err);
+    if (!prio) {
+        errore(err);
+        return false;
+    }
+    // The work's stored amount goes with its assets, so the table never holds one without the other.
+    data::Connection& db = prio->connection();
+    const QVariantMap params{{QStringLiteral("e"), m_app.IdEnte()}, {QStringLiteral("p"), id}};
+    data::Transaction tx(db);
+    const bool ok =
+        tx.ok() &&
+        db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
+                &err) &&
+        db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = 0 WHERE Id_Ente = :e AND Id_Progetto = :p"),
+                params, &err) &&
+        tx.commit();
+    if (!ok) {
+        errore(err.isEmpty() ? tx.error() : err);
+        return false;
+    }
+    return true;
+}
+
+void TFrmScheda::apriBeniAlieni() {
+    if (!ApplyProgetto())
+        return;
+    data::Query& p = progetti();
+    if (p.recNo() < 0 || !p.edit())
+        return;
+    const int id = p.asInt(u"Id_Progetto");
+    m_app.FrmArchivio->IdProgettoCorrente = id;
+    shared::TFrmBeniAlieni& beni = *m_app.FrmBeniAlieni;
+    beni.LblProgetto->setText(p.asString(u"Denominazione"));
+    shared::TFrmBeniAlieni::Lavoro lavoro;
+    lavoro.idProgetto = id;
+    lavoro.annoAperto = annoAperto();
+    lavoro.scriviSpesaAlieni = [this, id](platform::Money somma) { return scriviSpesaAlieni(id, somma); };
+    beni.Mostra(lavoro);
+    // The amounts, the assets' total among them, cut to whole thousands; stored by the next save.
+    if (p.isOpen() && p.recNo() >= 0 && p.asInt(u"Id_Progetto") == id)
+        CalcolaCostoProgetto();
+}
+
+bool TFrmScheda::scriviSpesaAlieni(int idProgetto, platform::Money somma) {
+    data::Query& p = progetti();
+    if (!p.isOpen() || (p.asInt(u"Id_Progetto") != idProgetto && !p.locate(u"Id_Progetto", idProgetto)))
+        return false;
+    if (!p.setValue(u"SpesaAlieni", somma.toVariant())) {
+        errore(p.lastError());
+        return false;
+    }
+    return scrivi();
+}
+
+void TFrmScheda::VerificaPriorita(const QString& tipo) {
+    TipoPriorita = tipo;
+    if (!ApplyProgetto())
+        return;
+    data::Query& p = progetti();
+    if (!p.isOpen() || p.recNo() < 0)
+        return;
+    const int id = p.asInt(u"Id_Progetto");
+    m_app.FrmArchivio->IdProgettoCorrente = id;
+    m_app.FrmPrio->Mostra(TipoPriorita, id, m_app.FrmArchivio->IdSubSettoreCorrente);
+}
+
+} // namespace tolvproject

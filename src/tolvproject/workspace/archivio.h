@@ -1,0 +1,135 @@
+#pragma once
+
+#include "tolvproject/workspace/archiviologica.h"
+#include "tolvproject/reports/reportstate.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace shared {
+class QueryGrid;
+struct SectorNode;
+} // namespace shared
+
+namespace tolvproject {
+
+class PageEngine;
+class TPnlResponsabile;
+class TolvProjectApp;
+
+// The archive workspace: one programme year of the main program. The fixed sector tree, the list of
+// the works of the chosen node, the deletion and the search of works, the duplication of the year,
+// and the menus that reach every other function of the year.
+class TFrmArchivio : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmArchivio(TolvProjectApp& app);
+    ~TFrmArchivio() override;
+
+    // The selection other windows read.
+    int IdProgettoCorrente = 0;
+    QString CodCategoriaCorrente;
+    QString IntestazioneSettoreCategoria;
+    // The working fields of the printed reports (ContaPagine, TitoloSezione, CondizioneLista, ...),
+    // with the current sector, sub-sector and list scope they share with the workspace.
+    ReportState Stampa;
+    int& IdSettoreCorrente = Stampa.IdSettoreCorrente;
+    int& IdSubSettoreCorrente = Stampa.IdSubSettoreCorrente;
+    int& AmbitoStampa = Stampa.AmbitoStampa;
+    // The search by name (RicercaInCorso, NumeroTrovati).
+    RicercaProgetti Ricerca;
+
+    // Reloads the list with all the body's works of the open year, as the header says.
+    void ProgettiChangeAllSettore();
+    // Reloads the list for the node selected in the tree.
+    void TreeViewArchivioCambia();
+
+    // What the main window does after it has opened a year: the whole list, the duplication entry, and
+    // the workspace shown.
+    void annoApertoDalMain(const QString& anno);
+    // The workspace's own choice of year (its radio items and its input box).
+    bool ApriAnno(const QString& anno);
+    void MnuApriProgrammaAnnoClick();
+
+    // Handlers of the menus and buttons.
+    // Double click on the list: the project card, to look at the current work.
+    void DBGridSubSettoreDblClick();
+    void MnuEliminaProgettoClick();
+    void MnuInfoProgettoClick();
+    void BtnCercaClick();
+    void MnuDuplicaClick();
+    void MnuEsciClick();
+    void MnuRiordinaPrioritaClick();
+    void MnuRiordinaEmergenzaClick();
+
+    // The node selected in the tree (nullptr when none).
+    const shared::SectorNode* nodoSelezionato() const;
+    // Selects the tree node at an absolute position of the tree (shared::SectorNode::position).
+    void selezionaNodo(int posizione);
+
+    PageEngine& stampe();
+
+    QLabel* LblCaption = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* LblResponsabile = nullptr;
+    QLabel* LblHeaderProgetti = nullptr;
+    QTreeWidget* TreeViewArchivio = nullptr;
+    shared::QueryGrid* DBGridSubSettore = nullptr;
+    TPnlResponsabile* PnlResponsabile = nullptr;
+    QLineEdit* EditCerca = nullptr;
+    QPushButton* BtnCerca = nullptr;
+    QPushButton* BtnChiudi = nullptr;
+
+    QMenu* MnuApriProgammaAnno = nullptr;
+    QList<QAction*> VoceAnno; // the five year radio items
+    QAction* MnuApriProgrammaAnnoInput = nullptr;
+    QAction* MnuDuplica = nullptr;
+    QAction* MnuEsci = nullptr;
+    QAction* MnuZone = nullptr;
+    QAction* MnuFunzionari = nullptr;
+    QAction* MnuResponsabileTolv = nullptr;
+    QAction* MnuDatiComunali = nullptr;
+    QAction* MnuConsiglieri = nullptr;
+    QAction* MnuApprovazione = nullptr;
+    QAction* MnuRiordinaPriorita = nullptr;
+    QAction* MnuRiordinaEmergenza = nullptr;
+    QAction* MnuStampaCopertina = nullptr;
+    QAction* MnuStampaCopertinaSettore = nullptr;
+    QAction* MnuImpostaStampante = nullptr;
+    QAction* MnuEliminaProgetto = nullptr;
+    QAction* MnuInfoProgetto = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void creaMenu();
+    void creaAlbero();
+    // Loads QrProgetti with a selection and sets the header; false when the list was kept because the
+    // user chose to keep unsaved edits of the project card.
+    bool caricaLista(const SelezioneLista& selezione, bool aggiornaIntestazione = true);
+    // Before a reload: a list that holds unsaved edits is reloaded only if the user agrees.
+    bool puoRicaricare();
+    bool dopoApertura();
+    void aggiornaDuplica(const QString& anno);
+    // The body's works in the open year (after a reload of the whole list); "Archivio vuoto" when none.
+    bool archivioNonVuoto();
+    void notifica(const QString& testo);
+    bool domanda(const QString& testo);
+
+    TolvProjectApp& m_app;
+    std::unique_ptr<PageEngine> m_stampe;
+};
+
+} // namespace tolvproject

@@ -1,0 +1,69 @@
+#include "tolvproject/workspace/archiviologica.h"
+
+#include "data/query.h"
+
+namespace tolvproject {
+
+namespace {
+const QString kTutti = QStringLiteral(
+    " Select * FROM Progetti  WHERE   Progetti.\"Id_Ente\"=:vId_Ente   ORDER BY  Progetti.\"PrioGen\"");
+const QString kSettore = QStringLiteral(" Select * FROM Progetti  WHERE Progetti.\"Id_Settore\"=:vIdSettore    AND   "
+                                        "Progetti.\"Id_Ente\"=:vId_Ente          ORDER BY  Progetti.\"PrioGen\"");
+const QString kCategoria = QStringLiteral(" Select * FROM Progetti  WHERE Progetti.\"Id_SubSettore\"=:vIdSettore   "
+                                          "AND   Progetti.\"Id_Ente\"=:vId_Ente       ORDER BY  Progetti.\"PrioGen\"");
+} // namespace
+
+SelezioneLista selezioneTutti() {
+    return {kTutti, {}, 1, QString()};
+}
+
+SelezioneLista selezionePerNodo(const shared::SectorNode& node) {
+    using Kind = shared::SectorNode::Kind;
+    switch (node.kind) {
+    case Kind::GeneralReport: return selezioneTutti();
+    case Kind::Sector: return {kSettore, {{QStringLiteral("vIdSettore"), node.idSettore}}, 2, node.text};
+    case Kind::SectorReport: {
+        const shared::SectorNode* top = shared::sectorTreeTop(node.idSettore);
+        return {kSettore, {{QStringLiteral("vIdSettore"), node.idSettore}}, 2, top ? top->text : QString()};
+    }
+    case Kind::Category: return {kCategoria, {{QStringLiteral("vIdSettore"), node.idSubSettore}}, 3, node.text};
+    }
+    return selezioneTutti();
+}
+
+QString intestazioneLista(const QString& anno, const SelezioneLista& sel, int count) {
+    QString text = QStringLiteral("TOLV anno ") + anno;
+    if (!sel.titolo.isEmpty())
+        text += QStringLiteral(" - ") + sel.titolo;
+    return text + QStringLiteral(" - Progetti n. ") + QString::number(count);
+}
+
+RicercaProgetti::Risultato RicercaProgetti::cerca(data::Query& progetti, const QString& testo,
+                                                  int& idProgettoCorrente) {
+    if (testo.isEmpty())
+        return {Esito::TestoVuoto};
+    if (!RicercaInCorso) {
+        idProgettoCorrente = progetti.asInt(QStringLiteral("Id_Progetto"));
+        progetti.first();
+        NumeroTrovati = 0;
+    } else {
+        progetti.next();
+    }
+    const QString wanted = testo.toLower();
+    while (!progetti.eof() && !progetti.isEmpty()) {
+        if (progetti.asString(QStringLiteral("Denominazione")).toLower().contains(wanted)) {
+            RicercaInCorso = true;
+            ++NumeroTrovati;
+            return {Esito::Trovato, NumeroTrovati};
+        }
+        progetti.next();
+    }
+    const int trovati = NumeroTrovati;
+    NumeroTrovati = 0;
+    // The next click searches the list again from the top.
+    RicercaInCorso = false;
+    progetti.locate(QStringLiteral("Id_Progetto"), idProgettoCorrente);
+    return {trovati < 1 ? Esito::NessunoTrovato : Esito::Terminata, trovati};
+}
+
+} // namespace tolvproject
