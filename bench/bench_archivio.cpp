@@ -2,13 +2,13 @@
 // and the duplication of the year.
 #include "benchutil.h"
 #include "installer/installer.h"
-#include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
-#include "tolvproject/workspace/archivio.h"
-#include "tolvproject/workspace/duplica.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/workspace/duplica.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QString error;
-    const int year = platform::Clock::today().year();
+    const int year = QDate::currentDate().year();
     if (!installer::makeSyntheticYear(dir.path(), year, 10000, &error))
         qFatal("%s", qPrintable(error));
     // Report texts as a year has them: one per leaf, a few kilobytes each.
@@ -39,9 +39,8 @@ int main(int argc, char** argv) {
     }
 
     SilentPrompts prompts;
-    tolvproject::TolvProjectApp tolv(prompts);
+    tolvproject::TolvProjectApp tolv(prompts, {platform::Paths(dir.path()), {}, {}});
     tolv.setIdEnte(QString::fromLatin1(installer::BodyCode));
-    tolv.setProgramFolder(dir.path());
     tolv.FrmModuloDati->AnnoArchivio = QString::number(year);
     if (!tolv.FrmModuloDati->Inizializza_Database())
         qFatal("cannot open the year");
@@ -58,18 +57,21 @@ int main(int argc, char** argv) {
         {QStringLiteral("a category (\"Edilizia scolastica\")"), shared::sectorTreeLeaf(33)->position},
     };
     for (const Nodo& n : nodi) {
-        const BenchResult r = timeIt(9, [&] {
-            ws.selezionaNodo(n.posizione);
-            QCoreApplication::processEvents();
-        }, [&] {
-            ws.selezionaNodo(shared::sectorTreeLeaf(81)->position); // an empty category in between
-            QCoreApplication::processEvents();
-        });
+        const BenchResult r = timeIt(
+            9,
+            [&] {
+                ws.selezionaNodo(n.posizione);
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                ws.selezionaNodo(shared::sectorTreeLeaf(81)->position); // an empty category in between
+                QCoreApplication::processEvents();
+            });
         report(QStringLiteral("tree node -> list: ") + n.nome, r, 50);
     }
 
     const BenchResult dup = timeIt(5, [&] {
-        if (!tolvproject::duplicaArchivio(dir.path(), year, tolv.IdEnte(), &error))
+        if (!tolvproject::duplicaArchivio(platform::Paths(dir.path()), year, tolv.IdEnte(), &error))
             qFatal("%s", qPrintable(error));
     });
     report(QStringLiteral("duplication of the year (database and texts)"), dup, 1000);

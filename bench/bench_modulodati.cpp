@@ -2,6 +2,7 @@
 #include "benchutil.h"
 #include "installer/installer.h"
 #include "platform/prompts.h"
+#include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"
 
 #include <QCoreApplication>
@@ -15,10 +16,21 @@ public:
 };
 
 QList<data::Query*> summaries(tolvproject::TFrmModuloDati& dm) {
-    return {&dm.QFonteFinanziamento, &dm.QSettoreIntervento, &dm.QTipoProgetto, &dm.QLivelloProgetto,
-            &dm.QZone, &dm.QComparazione, &dm.QFonteFinanziamentoai, &dm.QSettoreInterventoai,
-            &dm.QTipoProgettoai, &dm.QLivelloProgettoai, &dm.QZoneai, &dm.QComparazioneai,
-            &dm.QAnno, &dm.QrSomma, &dm.QrSommaListaAnnuale};
+    return {&dm.QFonteFinanziamento,
+            &dm.QSettoreIntervento,
+            &dm.QTipoProgetto,
+            &dm.QLivelloProgetto,
+            &dm.QZone,
+            &dm.QComparazione,
+            &dm.QFonteFinanziamentoai,
+            &dm.QSettoreInterventoai,
+            &dm.QTipoProgettoai,
+            &dm.QLivelloProgettoai,
+            &dm.QZoneai,
+            &dm.QComparazioneai,
+            &dm.QAnno,
+            &dm.QrSomma,
+            &dm.QrSommaListaAnnuale};
 }
 
 } // namespace
@@ -32,8 +44,9 @@ int main(int argc, char** argv) {
             qFatal("%s", qPrintable(error));
 
     SilentPrompts prompts;
-    tolvproject::TFrmModuloDati dm(prompts, [] { return QString::fromLatin1(installer::BodyCode); });
-    dm.setProgramFolder(dir.path());
+    shared::OpenYear openYear{platform::Paths(dir.path())};
+    openYear.setIdEnte(QString::fromLatin1(installer::BodyCode));
+    tolvproject::TFrmModuloDati dm(openYear, prompts);
 
     auto openAndLoad = [&](const QString& year) {
         dm.AnnoArchivio = year;
@@ -45,8 +58,15 @@ int main(int argc, char** argv) {
             qFatal("%s", qPrintable(dm.QrProgetti.lastError()));
     };
     const int runs = 9;
-    const BenchResult small = timeIt(runs, [&] { openAndLoad(QStringLiteral("2001")); }, [&] { dm.Chiude_Database(); });
-    const BenchResult large = timeIt(runs, [&] { openAndLoad(QStringLiteral("2010")); }, [&] { dm.Chiude_Database(); });
+    // Each run opens the year afresh, its file included.
+    const auto closeYear = [&] {
+        dm.Chiude_Database();
+        openYear.close();
+    };
+    const BenchResult small = timeIt(
+        runs, [&] { openAndLoad(QStringLiteral("2001")); }, closeYear);
+    const BenchResult large = timeIt(
+        runs, [&] { openAndLoad(QStringLiteral("2010")); }, closeYear);
     if (dm.QrProgetti.rowCount() != 10000)
         qFatal("expected 10000 works, got %d", dm.QrProgetti.rowCount());
     report(QStringLiteral("open year + load QrProgetti, 1,000 works"), small);

@@ -10,8 +10,9 @@
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
+#include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/reports/pageengine.h"
+#include "tolvproject/reports/stampe.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,7 +68,7 @@ const QString kFooter =
     QStringLiteral("Comune di Esempio - Programma triennale delle opere pubbliche - anno 2026 - 2028");
 
 // The page through the engine.
-void enginePage(tolvproject::PageEngine& e, platform::Printer& p, int pageNo) {
+void enginePage(tolvproject::Stampe& e, platform::Printer& p, int pageNo) {
     p.setFontName(QStringLiteral("Ms San Serif"));
     e.headBox();
     p.setFontSize(12);
@@ -172,23 +173,22 @@ int main(int argc, char** argv) {
     if (!data::createYearDatabase(year, &error))
         qFatal("%s", qPrintable(error));
     {
-        auto db = data::Connection::open(QStringLiteral("bench"), data::databaseFileIn(year), &error);
+        auto db = data::Connection::open(data::databaseFileIn(year), &error);
         db->exec(QStringLiteral(
             "INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('123', 'Comune', 'Esempio')"));
     }
     SaveTo prompts(dir.filePath(QStringLiteral("engine.pdf")));
-    tolvproject::TFrmModuloDati dm(prompts, [] { return QStringLiteral("123"); });
-    dm.setProgramFolder(dir.path());
-    dm.AnnoArchivio = QStringLiteral("2026");
-    if (!dm.Inizializza_Database())
-        qFatal("cannot open the year");
+    shared::OpenYear openYear{platform::Paths(dir.path())};
+    openYear.setIdEnte(QStringLiteral("123"));
+    if (!openYear.open(QStringLiteral("2026"), &error))
+        qFatal("cannot open the year: %s", qPrintable(error));
 
     std::vector<std::shared_ptr<platform::PrinterDriver>> printers{
         std::make_shared<platform::VirtualPdfPrinter>(prompts)};
     platform::PrinterRegistry registry(std::move(printers), platform::virtualPdfPrinterName());
     platform::Printer printer(registry);
     tolvproject::ReportState state;
-    tolvproject::PageEngine engine(printer, dm, state, prompts);
+    tolvproject::Stampe engine(printer, openYear, state, prompts);
 
     const auto viaEngineStep = [&] {
         engine.run([&] {

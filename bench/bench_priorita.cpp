@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using tolvproject::AmbitoPriorita;
@@ -17,17 +16,15 @@ namespace {
 
 // The rules of the three orders over the whole body, checked in one pass.
 bool ordiniCoerenti(data::Connection& db, const QString& ente, int* count) {
-    QSqlQuery q(db.database());
-    q.prepare(QStringLiteral("SELECT Id_Settore, Id_SubSettore, PrioGen, PrioSet, PrioCat FROM Progetti "
-                             "WHERE Id_Ente = :e ORDER BY PrioGen"));
-    q.bindValue(QStringLiteral(":e"), ente);
-    if (!q.exec())
+    QVector<QVariantList> rows;
+    if (!db.rows(QStringLiteral("SELECT Id_Settore, Id_SubSettore, PrioGen, PrioSet, PrioCat FROM Progetti "
+                                "WHERE Id_Ente = :e ORDER BY PrioGen"),
+                 {{QStringLiteral("e"), ente}}, &rows))
         return false;
     QHash<int, int> set, cat;
     int n = 0;
-    while (q.next()) {
-        if (q.value(2).toInt() != ++n || q.value(3).toInt() != ++set[q.value(0).toInt()] ||
-            q.value(4).toInt() != ++cat[q.value(1).toInt()])
+    for (const QVariantList& r : rows) {
+        if (r[2].toInt() != ++n || r[3].toInt() != ++set[r[0].toInt()] || r[4].toInt() != ++cat[r[1].toInt()])
             return false;
     }
     *count = n;
@@ -56,8 +53,7 @@ int main(int argc, char** argv) {
     if (!installer::makeSyntheticYear(dir.path(), 2010, works, &error))
         qFatal("%s", qPrintable(error));
     const QString ente = QString::fromLatin1(installer::BodyCode);
-    auto db = data::Connection::open(QStringLiteral("Session1"),
-                                     data::databaseFileIn(dir.path() + QStringLiteral("/data/2010")), &error);
+    auto db = data::Connection::open(data::databaseFileIn(dir.path() + QStringLiteral("/data/2010")), &error);
     if (!db)
         qFatal("%s", qPrintable(error));
     Priorita prio(db, ente);

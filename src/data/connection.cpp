@@ -1,45 +1,54 @@
 #include "data/connection.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace data {
 
 namespace {
-
-QHash<QString, std::weak_ptr<Connection>>& pool() {
-    static QHash<QString, std::weak_ptr<Connection>> connections;
-    return connections;
-}
-
-QString canonical(const QString& file) {
-    QFileInfo info(file);
-    const QString c = info.canonicalFilePath();
-    return c.isEmpty() ? info.absoluteFilePath() : c;
-}
 
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
 }
 
-QString describe(const QSqlError& e) {
-    QString text = e.databaseText();
-    if (text.isEmpty())
-        text = e.text();
-    return text;
+QString closedText() {
+    return QStringLiteral("L'archivio non è aperto");
 }
 
-bool bindAll(QSqlQuery& q, const QString& sql, const QVariantMap& params) {
-    for (const QString& name : sqlParameterNames(sql))
-        q.bindValue(u':' + name, params.value(name));
-    return true;
+// Prepares one statement and binds its named parameters; nullptr with *error on failure.
+sqlite3_stmt* prepare(const Connection& c, const QString& sql, const QVariantMap& params, QString* error) {
+    if (!c.isOpen()) {
+        setError(error, closedText());
+        return nullptr;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(error, c.describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(c.handle()))));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    for (const QString& name : sqlParameterNames(sql)) {
+        const int at = sqlite3_bind_parameter_index(stmt, (u':' + name).toUtf8().constData());
+        if (at > 0)
+            bindValue(stmt, at, params.value(name));
+    }
+    return stmt;
 }
+
+struct Finalizer {
+    sqlite3_stmt* stmt;
+    ~Finalizer() { sqlite3_finalize(stmt); }
+};
 
 } // namespace
 
@@ -70,55 +79,95 @@ QStringList sqlParameterNames(const QString& sql) {
     return names;
 }
 
-Connection::Connection(QString key, QString file, QString connectionName)
-    : m_key(std::move(key)), m_file(std::move(file)), m_connectionName(std::move(connectionName)) {}
-
-Connection::~Connection() {
-    if (m_depth > 0) {
-        m_depth = 1;
-        rollback();
+void bindValue(sqlite3_stmt* stmt, int at, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(stmt, at);
+        return;
     }
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, at, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, at, v.toDouble());
+        break;
+    case QMetaType::QDate: {
+        const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
-    auto it = pool().find(m_key);
-    if (it != pool().end() && it->expired())
-        pool().erase(it);
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
 }
 
-std::shared_ptr<Connection> Connection::open(const QString& session, const QString& file, QString* error) {
-    if (!QFileInfo::exists(file)) {
-        setError(error, QStringLiteral("Archivio non trovato: %1").arg(QFileInfo(file).absoluteFilePath()));
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, i);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                 sqlite3_column_bytes(stmt, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                          sqlite3_column_bytes(stmt, i));
+    default:
+        return QVariant();
+    }
+}
+
+QString databaseFileIn(const QString& folder) {
+    return folder + QStringLiteral("/tolv.sqlite");
+}
+
+// --- connection ----------------------------------------------------------------------------------------
+
+Connection::Connection(QString file, sqlite3* db) : m_file(std::move(file)), m_db(db) {}
+
+Connection::~Connection() {
+    close();
+}
+
+std::shared_ptr<Connection> Connection::open(const QString& file, QString* error) {
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        setError(error, QStringLiteral("Archivio non trovato: %1").arg(info.absoluteFilePath()));
         return {};
     }
-    const QString path = canonical(file);
-    const QString key = session + u'\n' + path;
-    if (auto existing = pool().value(key).lock())
-        return existing;
-
-    static int serial = 0;
-    const QString name = QStringLiteral("tolv-%1-%2").arg(session).arg(++serial);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            setError(error, describe(db.lastError()));
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            return {};
-        }
+    const QString path =
+        info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    std::shared_ptr<Connection> c(new Connection(path, db));
+    if (rc != SQLITE_OK) {
+        setError(error, c->describeFailure(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString()));
+        return {};
     }
-    std::shared_ptr<Connection> c(new Connection(key, path, name));
-    // The three programs share a year: classic rollback journal, no WAL files beside the database.
+    sqlite3_extended_result_codes(db, 0);
+    // Another program of the suite may hold the year for a moment: wait for it rather than fail.
+    sqlite3_busy_timeout(db, 5000);
+    // The three programs share a year: classic rollback journal, no WAL files beside the database. This
+    // is also the first read of the file, so a file that is no database is refused here.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
         return {};
     // A year of ten thousand works is a few megabytes: keep it in memory once read.
     c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
-    pool().insert(key, c);
     return c;
 }
 
@@ -130,23 +179,91 @@ std::shared_ptr<Connection> Connection::create(const QString& file, QString* err
             return {};
         }
     }
-    return open(QStringLiteral("maker"), file, error);
+    return open(file, error);
 }
 
-QSqlDatabase Connection::database() const {
-    return QSqlDatabase::database(m_connectionName, false);
+void Connection::close() {
+    if (!m_db)
+        return;
+    // Users finalize their statements; they must not detach while we walk the list.
+    const std::vector<ConnectionUser*> users = std::move(m_users);
+    m_users.clear();
+    for (ConnectionUser* user : users)
+        user->connectionClosing();
+    if (m_depth > 0) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        m_depth = 0;
+    }
+    // Whatever statement is still prepared would keep the file open: none may outlive the connection.
+    while (sqlite3_stmt* stmt = sqlite3_next_stmt(m_db, nullptr))
+        sqlite3_finalize(stmt);
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
-sqlite3* Connection::handle() const {
-    const QVariant h = database().driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.constData());
+void Connection::attach(ConnectionUser* user) {
+    if (std::find(m_users.begin(), m_users.end(), user) == m_users.end())
+        m_users.push_back(user);
+}
+
+void Connection::detach(ConnectionUser* user) {
+    m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
+}
+
+QString Connection::describeFailure(int code, const QString& detail) const {
+    const QFileInfo info(m_file);
+    const QString folder = info.dir().dirName();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    const QString archive = fourDigits.match(folder).hasMatch()
+                                ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
+                                : QStringLiteral("L'archivio %1").arg(folder);
+    QString sentence;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        sentence =
+            archive + QStringLiteral(" è occupato da un altro programma e non si è liberato in tempo.");
+        break;
+    case SQLITE_CORRUPT:
+        sentence = archive + QStringLiteral(" è danneggiato.");
+        break;
+    case SQLITE_NOTADB:
+        sentence = archive + QStringLiteral(" non è un archivio di Tolv o è danneggiato.");
+        break;
+    case SQLITE_CANTOPEN:
+        sentence = archive + QStringLiteral(" non si può aprire.");
+        break;
+    case SQLITE_READONLY:
+        sentence = archive + QStringLiteral(" è di sola lettura: le modifiche non si possono salvare.");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        sentence = archive + QStringLiteral(": accesso negato.");
+        break;
+    case SQLITE_FULL:
+        sentence = QStringLiteral("Il disco è pieno: ") + archive.at(0).toLower() + archive.mid(1) +
+                   QStringLiteral(" non si può scrivere.");
+        break;
+    case SQLITE_IOERR:
+        sentence = archive + QStringLiteral(": errore di lettura o scrittura sul disco.");
+        break;
+    default:
+        sentence = archive + QStringLiteral(": operazione non riuscita.");
+        break;
+    }
+    QString text = sentence + QStringLiteral("\nFile: ") + QDir::toNativeSeparators(m_file);
+    if (!detail.isEmpty())
+        text += QStringLiteral("\nDettaglio: ") + detail;
+    return text;
+}
+
+QString Connection::lastFailure() const {
+    return describeFailure(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 bool Connection::begin(QString* error) {
-    const QString sql = m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
-                                     : QStringLiteral("SAVEPOINT tolv_%1").arg(m_depth);
+    const QString sql =
+        m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT tolv_%1").arg(m_depth);
     if (!exec(sql, {}, error))
         return false;
     ++m_depth;
@@ -180,18 +297,19 @@ void Connection::rollback() {
 }
 
 bool Connection::exec(const QString& sql, const QVariantMap& params, QString* error, int* rowsAffected) {
-    QSqlQuery q(database());
-    if (!q.prepare(sql)) {
-        setError(error, describe(q.lastError()));
+    sqlite3_stmt* stmt = prepare(*this, sql, params, error);
+    if (!stmt)
         return false;
+    Finalizer f{stmt};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    bindAll(q, sql, params);
-    if (!q.exec()) {
-        setError(error, describe(q.lastError()));
+    if (rc != SQLITE_DONE) {
+        setError(error, lastFailure());
         return false;
     }
     if (rowsAffected)
-        *rowsAffected = q.numRowsAffected();
+        *rowsAffected = sqlite3_changes(m_db);
     return true;
 }
 
@@ -204,26 +322,56 @@ QVariant Connection::scalar(const QString& sql, const QVariantMap& params, QStri
 
 bool Connection::firstRow(const QString& sql, const QVariantMap& params, QVariantList* row, QString* error) {
     row->clear();
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        setError(error, describe(q.lastError()));
+    sqlite3_stmt* stmt = prepare(*this, sql, params, error);
+    if (!stmt)
+        return false;
+    Finalizer f{stmt};
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            row->append(columnValue(stmt, i));
+        return true;
+    }
+    if (rc != SQLITE_DONE) {
+        setError(error, lastFailure());
         return false;
     }
-    bindAll(q, sql, params);
-    if (!q.exec()) {
-        setError(error, describe(q.lastError()));
-        return false;
-    }
-    if (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            row->append(q.value(i));
     return true;
+}
+
+bool Connection::rows(const QString& sql, const QVariantMap& params, QVector<QVariantList>* out,
+                      QString* error) {
+    out->clear();
+    sqlite3_stmt* stmt = prepare(*this, sql, params, error);
+    if (!stmt)
+        return false;
+    Finalizer f{stmt};
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(columnValue(stmt, i));
+        out->append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        out->clear();
+        setError(error, lastFailure());
+        return false;
+    }
+    return true;
+}
+
+qint64 Connection::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 bool Connection::snapshotTo(const QString& targetFile, QString* error) {
     return exec(QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), targetFile}}, error);
 }
+
+// --- transaction ---------------------------------------------------------------------------------------
 
 Transaction::Transaction(Connection& connection) : m_connection(connection) {
     m_active = m_connection.begin(&m_error);
@@ -246,10 +394,90 @@ bool Transaction::commit() {
     return true;
 }
 
-} // namespace data
+// --- statement -----------------------------------------------------------------------------------------
 
-namespace data {
-QString databaseFileIn(const QString& folder) {
-    return folder + QStringLiteral("/tolv.sqlite");
+Statement::Statement(Connection& connection, const QString& sql) : m_connection(&connection) {
+    m_stmt = prepare(connection, sql, {}, &m_error);
+    if (m_stmt)
+        connection.attach(this);
 }
+
+Statement::~Statement() {
+    if (m_stmt) {
+        m_connection->detach(this);
+        sqlite3_finalize(m_stmt);
+    }
+}
+
+void Statement::connectionClosing() {
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_error = closedText();
+}
+
+bool Statement::fail(const QString& detail) {
+    m_error = detail;
+    return false;
+}
+
+void Statement::bind(int position, const QVariant& value) {
+    if (m_stmt)
+        bindValue(m_stmt, position + 1, value);
+}
+
+void Statement::bind(const QString& name, const QVariant& value) {
+    if (!m_stmt)
+        return;
+    const int at = sqlite3_bind_parameter_index(m_stmt, (u':' + name).toUtf8().constData());
+    if (at > 0)
+        bindValue(m_stmt, at, value);
+}
+
+bool Statement::exec() {
+    if (!m_stmt)
+        return fail(m_error.isEmpty() ? closedText() : m_error);
+    sqlite3_reset(m_stmt);
+    m_stepping = false;
+    int rc;
+    while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
+    }
+    const QString detail =
+        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_connection->handle()));
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+        return fail(m_connection->describeFailure(rc, detail));
+    return true;
+}
+
+bool Statement::next() {
+    if (!m_stmt)
+        return false;
+    if (!m_stepping) {
+        sqlite3_reset(m_stmt);
+        m_stepping = true;
+    }
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    m_stepping = false;
+    const QString detail =
+        rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_connection->handle()));
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_DONE)
+        fail(m_connection->describeFailure(rc, detail));
+    return false;
+}
+
+QStringList Statement::columnNames() const {
+    QStringList names;
+    if (m_stmt)
+        for (int i = 0; i < sqlite3_column_count(m_stmt); ++i)
+            names.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+    return names;
+}
+
+QVariant Statement::value(int column) const {
+    return m_stmt && m_stepping ? columnValue(m_stmt, column) : QVariant();
+}
+
 } // namespace data

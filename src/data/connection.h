@@ -1,21 +1,44 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace data {
 
-// One open SQLite database file within a session (the connection context of a data module).
-// Queries of the same session on the same file share one Connection, and so its transactions.
+class Connection;
+
+// Something that holds statements of a connection open (a query, a prepared statement). When the
+// connection closes it tells each one first, so nothing is left reading a file that is no longer open.
+class ConnectionUser {
+public:
+    virtual ~ConnectionUser() = default;
+
+protected:
+    friend class Connection;
+    // The connection is closing: finalize every statement and forget it.
+    virtual void connectionClosing() = 0;
+};
+
+// One open SQLite database file. Whoever opens it owns it (the open year of a program, a tool, a test);
+// there is no pool to find it again by name. The queries and statements made on it are its users:
+// close() closes each of them first, then the file, so that the year folder can be renamed, replaced
+// or restored at once. After close() every call fails with an error and nothing touches the file.
+//
+// A connection is used by one thread at a time: the thread that opened it, or a worker that opened
+// its own.
 class Connection {
 public:
-    // The shared connection of `session` to `file`; opened on first use. A missing file is an error:
-    // the layer never creates a database by opening it.
-    static std::shared_ptr<Connection> open(const QString& session, const QString& file, QString* error);
+    // Opens an existing database file. A missing file is an error: the layer never creates a database
+    // by opening it.
+    static std::shared_ptr<Connection> open(const QString& file, QString* error);
     // Creates (or opens) a database file explicitly; used by the tools that make a year.
     static std::shared_ptr<Connection> create(const QString& file, QString* error);
 
@@ -23,9 +46,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    QSqlDatabase database() const;
-    // The SQLite handle under the Qt connection, for the fast paths of the dataset layer.
-    struct sqlite3* handle() const;
+    bool isOpen() const { return m_db != nullptr; }
+    // Closes every query and statement on this connection, rolls back an open transaction and closes
+    // the file.
+    void close();
+
+    // The SQLite handle, for the fast paths of the dataset layer; nullptr once closed.
+    sqlite3* handle() const { return m_db; }
     const QString& file() const { return m_file; }
 
     // Transactions nest: the outermost takes the write lock at once (BEGIN IMMEDIATE), inner levels are
@@ -42,17 +69,31 @@ public:
     QVariant scalar(const QString& sql, const QVariantMap& params = {}, QString* error = nullptr);
     // The first row of a SELECT in *row (empty when there is none); false when the statement failed.
     bool firstRow(const QString& sql, const QVariantMap& params, QVariantList* row, QString* error = nullptr);
+    // Every row of a SELECT.
+    bool rows(const QString& sql, const QVariantMap& params, QVector<QVariantList>* rows,
+              QString* error = nullptr);
+    // Key of the last row inserted on this connection.
+    qint64 lastInsertId() const;
 
     // Consistent copy of the whole database into a new file (VACUUM INTO), safe while others use it.
     bool snapshotTo(const QString& targetFile, QString* error = nullptr);
 
+    // What a failure of this connection says to the user: an Italian sentence that names the year and
+    // the file, with SQLite's own words as the detail.
+    QString describeFailure(int code, const QString& detail) const;
+
+    // Users register while they hold statements of the connection.
+    void attach(ConnectionUser* user);
+    void detach(ConnectionUser* user);
 
 private:
-    Connection(QString key, QString file, QString connectionName);
-    QString m_key;
+    Connection(QString file, sqlite3* db);
+    QString lastFailure() const;
+
     QString m_file;
-    QString m_connectionName;
+    sqlite3* m_db = nullptr;
     int m_depth = 0;
+    std::vector<ConnectionUser*> m_users;
 };
 
 // Rolls back unless committed; nests through Connection::begin.
@@ -73,12 +114,47 @@ private:
     QString m_error;
 };
 
+// A statement prepared once and run many times (the tools write thousands of rows with one). Positional
+// (?) or named (:name) parameters. Closing its connection finalizes it; later calls fail.
+class Statement : private ConnectionUser {
+public:
+    Statement(Connection& connection, const QString& sql);
+    ~Statement() override;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_stmt != nullptr && m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+
+    // Positions count from 0.
+    void bind(int position, const QVariant& value);
+    void bind(const QString& name, const QVariant& value);
+    // Runs a statement that returns no rows; the bindings are kept for the next run.
+    bool exec();
+    // Runs a SELECT: next() steps to each row in turn, value() reads a column of it.
+    bool next();
+    QVariant value(int column) const;
+    QStringList columnNames() const;
+
+private:
+    void connectionClosing() override;
+    bool fail(const QString& detail);
+
+    Connection* m_connection;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_stepping = false;
+    QString m_error;
+};
+
 // Placeholder names of an SQL text (":name", outside quotes), in order of first appearance.
 QStringList sqlParameterNames(const QString& sql);
 
-} // namespace data
+// Binds a value to a statement parameter as the layer stores it (dates as ISO text).
+void bindValue(sqlite3_stmt* stmt, int at, const QVariant& value);
+// A column of the current row of a statement as a QVariant.
+QVariant columnValue(sqlite3_stmt* stmt, int column);
 
-namespace data {
 // The database file of a year folder.
 QString databaseFileIn(const QString& folder);
+
 } // namespace data

@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 
-#include <sqlite3.h>
 #include <QtDebug>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <string>
@@ -68,9 +68,11 @@ SqlShape shapeOf(const QString& sql) {
     const QString selectList = sql.left(from);
     static const QRegularExpression aggregate(QStringLiteral("\\b(SUM|COUNT|MIN|MAX|AVG|DISTINCT)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-    shape.aggregate = aggregate.match(selectList).hasMatch() || findKeyword(sql, QStringLiteral("GROUP")) >= 0;
+    shape.aggregate =
+        aggregate.match(selectList).hasMatch() || findKeyword(sql, QStringLiteral("GROUP")) >= 0;
     qsizetype end = sql.size();
-    for (QStringView kw : {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("HAVING"), QStringLiteral("LIMIT"), QStringLiteral("UNION")}) {
+    for (QStringView kw : {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+                           QStringLiteral("HAVING"), QStringLiteral("LIMIT"), QStringLiteral("UNION")}) {
         const qsizetype at = findKeyword(sql, kw, from + 4);
         if (at >= 0 && at < end)
             end = at;
@@ -90,32 +92,6 @@ SqlShape shapeOf(const QString& sql) {
         shape.tables.append(unquote(t.left(stop)));
     }
     return shape;
-}
-
-void bindValue(sqlite3_stmt* stmt, int at, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(stmt, at);
-        return;
-    }
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Bool: sqlite3_bind_int64(stmt, at, v.toLongLong()); break;
-    case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(stmt, at, v.toDouble()); break;
-    case QMetaType::QDate: {
-        const QByteArray t = v.toDate().toString(Qt::ISODate).toUtf8();
-        sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default: {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text(stmt, at, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    }
-    }
 }
 
 bool equalValues(const QVariant& a, const QVariant& b) {
@@ -164,7 +140,10 @@ bool RecordView::isNull(QStringView field) const {
 
 Query::Query(const QString& name, Mode mode, QObject* parent) : QObject(parent), m_name(name), m_mode(mode) {}
 
-Query::~Query() = default;
+Query::~Query() {
+    if (m_connection)
+        m_connection->detach(this);
+}
 
 bool Query::fail(const QString& error) {
     m_error = error;
@@ -177,10 +156,15 @@ void Query::setSql(const QString& sql) {
     m_sql = sql;
 }
 
-void Query::setDatabaseName(const QString& folder) {
-    if (isOpen() && folder != m_folder)
-        close();
-    m_folder = folder;
+void Query::setConnection(std::shared_ptr<Connection> connection) {
+    if (connection == m_connection)
+        return;
+    close();
+    m_connection = std::move(connection);
+}
+
+void Query::connectionClosing() {
+    close();
 }
 
 void Query::setParam(const QString& name, const QVariant& value) {
@@ -195,25 +179,18 @@ bool Query::open() {
     if (isOpen())
         return true;
     m_error.clear();
-    if (m_folder.isEmpty())
-        return fail(QStringLiteral("%1: cartella dei dati non impostata").arg(m_name));
-    m_connection = Connection::open(m_session, databaseFileIn(m_folder), &m_error);
-    if (!m_connection)
-        return false;
+    if (!m_connection || !m_connection->isOpen())
+        return fail(QStringLiteral("%1: l'archivio dell'anno non è aperto").arg(m_name));
 
     // Rows are read straight from SQLite: with tens of thousands of works this is the hot path of
-    // opening a year, and the Qt result cache would double the copying.
+    // opening a year.
     sqlite3* db = m_connection->handle();
-    if (!db) {
-        m_connection.reset();
-        return fail(QStringLiteral("%1: archivio non disponibile").arg(m_name));
-    }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray sqlText = m_sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &stmt, nullptr) != SQLITE_OK) {
-        const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+    if (const int rc = sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &stmt, nullptr);
+        rc != SQLITE_OK) {
+        const QString e = m_connection->describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(db)));
         sqlite3_finalize(stmt);
-        m_connection.reset();
         return fail(e);
     }
     struct Finalizer {
@@ -257,14 +234,16 @@ bool Query::open() {
             }
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(stmt, i))
-                                                       : sqlite3_column_blob(stmt, i);
+                const void* data = type == SQLITE_TEXT
+                                       ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                       : sqlite3_column_blob(stmt, i);
                 const qint32 bytes = sqlite3_column_bytes(stmt, i);
                 packed.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
                 packed.append(static_cast<const char*>(data), bytes);
                 break;
             }
-            default: break; // NULL
+            default:
+                break; // NULL
             }
         }
         Row row;
@@ -272,11 +251,11 @@ bool Query::open() {
         m_rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        const QString e = QString::fromUtf8(sqlite3_errmsg(db));
+        const QString e = m_connection->describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(db)));
         m_rows.clear();
-        m_connection.reset();
         return fail(e);
     }
+    m_connection->attach(this);
     m_state = State::Browse;
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -401,7 +380,9 @@ void Query::materialize(Row& row) const {
             p += bytes;
             break;
         }
-        default: row.values.emplace_back(); break; // NULL
+        default:
+            row.values.emplace_back();
+            break; // NULL
         }
     }
     row.values.resize(m_fields.size());
@@ -411,8 +392,10 @@ void Query::materialize(Row& row) const {
 }
 
 void Query::close() {
-    if (m_state == State::Inactive && !m_connection)
+    if (m_state == State::Inactive)
         return;
+    if (m_connection)
+        m_connection->detach(this);
     m_rows.clear();
     m_shortTexts.clear();
     m_deleted.clear();
@@ -420,7 +403,6 @@ void Query::close() {
     m_current = -1;
     m_bof = m_eof = true;
     m_state = State::Inactive;
-    m_connection.reset();
     Q_EMIT reset();
 }
 
@@ -637,7 +619,8 @@ bool Query::normalize(const FieldDef& def, const QVariant& in, QVariant* out) {
     switch (def.type) {
     case FieldType::Text:
     case FieldType::Memo: {
-        QString s = in.metaType().id() == QMetaType::QDate ? in.toDate().toString(Qt::ISODate) : in.toString();
+        QString s =
+            in.metaType().id() == QMetaType::QDate ? in.toDate().toString(Qt::ISODate) : in.toString();
         if (def.width > 0 && s.size() > def.width)
             s.truncate(def.width);
         if (!s.isEmpty())
@@ -755,7 +738,8 @@ bool Query::setValue(int index, const QVariant& value) {
         return false;
     QVariant v;
     if (!normalize(f.def, value, &v))
-        return fail(QStringLiteral("'%1' non è un valore valido per il campo %2").arg(value.toString(), f.name));
+        return fail(
+            QStringLiteral("'%1' non è un valore valido per il campo %2").arg(value.toString(), f.name));
     m_buffer[index] = v;
     computeCalculated(m_buffer);
     Q_EMIT rowChanged(m_current);
@@ -976,8 +960,9 @@ bool Query::writeUpdate(const Row& row) {
     if (sets.isEmpty())
         return true;
     params.insert(QStringLiteral("key"), row.original[k]);
-    const QString sql = QStringLiteral("UPDATE \"") + m_table->name + QStringLiteral("\" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"") +
-                        m_table->key + QStringLiteral("\" = :key");
+    const QString sql = QStringLiteral("UPDATE \"") + m_table->name + QStringLiteral("\" SET ") +
+                        sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"") + m_table->key +
+                        QStringLiteral("\" = :key");
     int affected = 0;
     if (!m_connection->exec(sql, params, &m_error, &affected))
         return false;
@@ -1003,10 +988,12 @@ bool Query::writeInsert(Row& row, QVariant* newKey) {
             v = v.toDate().toString(Qt::ISODate);
         params.insert(p, v);
     }
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" DEFAULT VALUES")
-                            : QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" (") + columns.join(QStringLiteral(", ")) +
-                                  QStringLiteral(") VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" DEFAULT VALUES")
+            : QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" (") +
+                  columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  values.join(QStringLiteral(", ")) + u')';
     if (!m_connection->exec(sql, params, &m_error))
         return false;
     if (m_table->autoIncrementKey() && row.values[k].isNull())
@@ -1018,7 +1005,8 @@ bool Query::writeInsert(Row& row, QVariant* newKey) {
 
 bool Query::writeDelete(const Row& row) {
     const int k = keyIndex();
-    const QString sql = QStringLiteral("DELETE FROM \"") + m_table->name + QStringLiteral("\" WHERE \"") + m_table->key + QStringLiteral("\" = :key");
+    const QString sql = QStringLiteral("DELETE FROM \"") + m_table->name + QStringLiteral("\" WHERE \"") +
+                        m_table->key + QStringLiteral("\" = :key");
     return m_connection->exec(sql, {{QStringLiteral("key"), row.original[k]}}, &m_error);
 }
 
@@ -1027,7 +1015,8 @@ bool Query::writeDelete(const Row& row) {
 bool writeRecord(Query& query, const QString& idEnte) {
     if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
         return false;
-    if (!idEnte.isEmpty() && query.state() != Query::State::Browse && !query.setValue(QStringLiteral("Id_Ente"), idEnte))
+    if (!idEnte.isEmpty() && query.state() != Query::State::Browse &&
+        !query.setValue(QStringLiteral("Id_Ente"), idEnte))
         return false;
     return query.applyUpdates();
 }

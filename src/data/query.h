@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection.h"
 #include "data/schema.h"
 #include "platform/money.h"
 
@@ -44,15 +45,15 @@ using CalcFn = std::function<QVariant(const RecordView&)>;
 // deletes are held until applyUpdates(), which writes them all in one transaction; a failure rolls that
 // transaction back, keeps the cache and leaves the reason in lastError(). Updates write only the columns
 // that changed, keyed by the table's key, so what another program wrote to other columns survives.
-class Query : public QObject {
+class Query : public QObject, private ConnectionUser {
     Q_OBJECT
 public:
     enum class Mode { ReadOnly, Live, Cached };
     enum class State { Inactive, Browse, Edit, Insert };
 
     struct Field {
-        QString name;   // as the callers address it (a repeated column of a join gets "_1", "_2", ...)
-        FieldDef def;   // type and width (the catalogue's, where the column comes from a table)
+        QString name; // as the callers address it (a repeated column of a join gets "_1", "_2", ...)
+        FieldDef def; // type and width (the catalogue's, where the column comes from a table)
         bool calculated = false;
         bool writable = false; // a column of the update table
         CalcFn calc;
@@ -64,14 +65,12 @@ public:
     const QString& name() const { return m_name; }
     Mode mode() const { return m_mode; }
 
-    // Changing the text or the folder of an open query closes it first.
+    // Changing the text or the connection of an open query closes it first.
     void setSql(const QString& sql);
     const QString& sql() const { return m_sql; }
-    // The year folder whose database the query reads.
-    void setDatabaseName(const QString& folder);
-    const QString& databaseName() const { return m_folder; }
-    void setSession(const QString& session) { m_session = session; }
-    const QString& session() const { return m_session; }
+    // The database the query reads (the open year's connection). Closing that connection closes the query.
+    void setConnection(std::shared_ptr<Connection> connection);
+    const std::shared_ptr<Connection>& connection() const { return m_connection; }
 
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const { return m_params.value(name); }
@@ -85,7 +84,6 @@ public:
     // Close and open again, back on the row with the same key when there is one.
     [[nodiscard]] bool refresh();
     const QString& lastError() const { return m_error; }
-    std::shared_ptr<Connection> connection() const { return m_connection; }
 
     // Fields of the open query.
     int fieldCount() const { return int(m_fields.size()); }
@@ -148,8 +146,8 @@ public:
     static bool normalize(const FieldDef& def, const QVariant& in, QVariant* out);
 
 Q_SIGNALS:
-    void reset();                   // opened, closed, reloaded or reverted
-    void rowChanged(int row);       // values of a row changed
+    void reset();             // opened, closed, reloaded or reverted
+    void rowChanged(int row); // values of a row changed
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentChanged(int row);
@@ -168,6 +166,7 @@ private:
     };
 
     bool fail(const QString& error);
+    void connectionClosing() override;
     Row& rowAt(int r) const;
     void materialize(Row& row) const;
     void resolveFields(const QStringList& columns);
@@ -182,8 +181,6 @@ private:
     QString m_name;
     Mode m_mode;
     QString m_sql;
-    QString m_folder;
-    QString m_session = QStringLiteral("default");
     QVariantMap m_params;
     QString m_error;
 
@@ -198,7 +195,7 @@ private:
     std::shared_ptr<Connection> m_connection;
     const TableDef* m_table = nullptr;
     QVector<Field> m_fields;
-    int m_columnCount = 0;       // fields read from the database; the calculated ones follow
+    int m_columnCount = 0; // fields read from the database; the calculated ones follow
 
     // Rows turn their packed columns into values on first use, also through const accessors.
     mutable std::vector<Row> m_rows;

@@ -5,14 +5,20 @@
 
 namespace platform {
 
-// The date the programs take as "today"; tests set a fixed one.
+// The date a program takes as "today". A value handed to the application object: the programs use the
+// system's date, tests a fixed one.
 class Clock {
 public:
-    static QDate today() { return s_source ? s_source() : QDate::currentDate(); }
-    static void setSource(std::function<QDate()> source) { s_source = std::move(source); }
+    Clock() = default;
+    explicit Clock(std::function<QDate()> source) : m_source(std::move(source)) {}
+    static Clock fixed(const QDate& date) {
+        return Clock([date] { return date; });
+    }
+
+    QDate today() const { return m_source ? m_source() : QDate::currentDate(); }
 
 private:
-    static inline std::function<QDate()> s_source;
+    std::function<QDate()> m_source;
 };
 
 } // namespace platform

@@ -8,21 +8,17 @@ namespace {
 constexpr int kTimeoutMs = 2000;
 }
 
-bool Connectivity::isConnected() {
+bool Connectivity::isConnected() const {
     try {
-        return s_check ? s_check() : defaultCheck();
+        return m_check ? m_check() : serverAnswers(m_host, m_port, kTimeoutMs);
     } catch (...) {
         return false;
     }
 }
 
-void Connectivity::setCheck(Check check) {
-    s_check = std::move(check);
-}
-
 void Connectivity::setServer(const QString& host, quint16 port) {
-    s_host = host;
-    s_port = port;
+    m_host = host;
+    m_port = port;
 }
 
 bool Connectivity::serverAnswers(const QString& host, quint16 port, int timeoutMs) {
@@ -33,10 +29,6 @@ bool Connectivity::serverAnswers(const QString& host, quint16 port, int timeoutM
     const bool ok = socket.waitForConnected(timeoutMs);
     socket.abort();
     return ok;
-}
-
-bool Connectivity::defaultCheck() {
-    return serverAnswers(s_host, s_port, kTimeoutMs);
 }
 
 } // namespace platform

@@ -6,73 +6,83 @@
 
 namespace platform {
 
-namespace {
-QString& overrideDir() {
-    static QString dir;
-    return dir;
-}
-} // namespace
+Paths::Paths(const QString& installDir) : m_dir(QDir::cleanPath(QDir(installDir).absolutePath())) {}
 
-QString Paths::installDir() {
-    if (!overrideDir().isEmpty())
-        return overrideDir();
-    return QCoreApplication::applicationDirPath();
+Paths Paths::ofThisProgram() {
+    return Paths(QCoreApplication::applicationDirPath());
 }
 
-void Paths::setInstallDir(const QString& dir) {
-    overrideDir() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+QString Paths::below(const QString& relative) const {
+    return m_dir + u'/' + relative;
 }
 
-QString Paths::below(const QString& relative) {
-    return installDir() + u'/' + relative;
-}
-
-QString Paths::settingsFile() {
+QString Paths::settingsFile() const {
     return below(QStringLiteral("Tolv.ini"));
 }
-QString Paths::dataDir() {
+QString Paths::dataDir() const {
     return below(QStringLiteral("data"));
 }
-QString Paths::yearDir(const QString& year) {
+QString Paths::yearDir(const QString& year) const {
     return dataDir() + u'/' + year;
 }
-QString Paths::templateDir() {
+QString Paths::yearCopyDir(const QString& year) const {
+    return yearDir(year) + QStringLiteral("_copia");
+}
+QString Paths::yearDatabase(const QString& year) const {
+    return yearDir(year) + QStringLiteral("/tolv.sqlite");
+}
+QString Paths::templateDir() const {
     return below(QStringLiteral("data/DbInit"));
 }
-QString Paths::textDir(const QString& year) {
+QString Paths::textDir(const QString& year) const {
     return yearDir(year) + QStringLiteral("/Testo");
 }
-QString Paths::webImagesDir(const QString& year) {
+QString Paths::reportText(const QString& year, int id) const {
+    return textDir(year) + QStringLiteral("/Rel%1.RTF").arg(id);
+}
+QString Paths::webImagesDir(const QString& year) const {
     return yearDir(year) + QStringLiteral("/internet/images");
 }
-QString Paths::labelledMapsDir(const QString& year) {
+QString Paths::labelledMapsDir(const QString& year) const {
     return yearDir(year) + QStringLiteral("/internet/tolvjpg");
 }
-QString Paths::imagesDir() {
+QString Paths::imagesDir() const {
     return below(QStringLiteral("Images"));
 }
-QString Paths::backupDir() {
+QString Paths::coatOfArms(const QString& idEnte) const {
+    return imagesDir() + QStringLiteral("/stm") + idEnte + QStringLiteral(".bmp");
+}
+QString Paths::defaultCoatOfArms() const {
+    return imagesDir() + QStringLiteral("/stm.bmp");
+}
+QString Paths::backupDir() const {
     return below(QStringLiteral("BackUp"));
 }
-QString Paths::statisticsDir() {
+QString Paths::statisticsDir() const {
     return below(QStringLiteral("BackUp/statistiche"));
 }
-QString Paths::mapsDir() {
+QString Paths::mapsDir() const {
     return below(QStringLiteral("Carte"));
 }
-QString Paths::formsDir() {
+QString Paths::mapsCopyDir() const {
+    return below(QStringLiteral("Carte_copia"));
+}
+QString Paths::formsDir() const {
     return below(QStringLiteral("Schede"));
 }
-QString Paths::archiveDir() {
+QString Paths::archiveDir() const {
     return below(QStringLiteral("Archivio"));
 }
+QString Paths::program(const QString& name) const {
+    return below(name);
+}
 
-QStringList Paths::fixedFolders() {
+QStringList Paths::fixedFolders() const {
     return {dataDir(),       templateDir(), imagesDir(), backupDir(),
             statisticsDir(), mapsDir(),     formsDir(),  archiveDir()};
 }
 
-QStringList Paths::yearFolders(const QString& year) {
+QStringList Paths::yearFolders(const QString& year) const {
     return {yearDir(year), textDir(year), webImagesDir(year), labelledMapsDir(year)};
 }
 

@@ -5,35 +5,45 @@
 
 namespace platform {
 
-// The folders and files of an installation. The installation folder is the folder of the running
-// program; every other place is a fixed spelling below it, so the three programs and the backups agree.
-// Paths carry no trailing separator.
+// The folders and files of one installation. The installation folder is the folder of the running
+// program (the program hands it in at start; a test or a tool hands in another); every other place is
+// a fixed spelling below it, so the three programs and the backups agree. Paths carry no trailing
+// separator. Every path of an installation is built here: no module writes "data/<year>" itself.
 class Paths {
 public:
-    // The running program's folder, unless a test or a tool set another one.
-    static QString installDir();
-    // An empty dir goes back to the program's folder.
-    static void setInstallDir(const QString& dir);
+    explicit Paths(const QString& installDir);
+    // The running program's folder.
+    static Paths ofThisProgram();
 
-    static QString settingsFile();               // Tolv.ini
-    static QString dataDir();                    // data
-    static QString yearDir(const QString& year); // data/<year>
-    static QString yearDir(int year) { return yearDir(QString::number(year)); }
-    static QString templateDir();                        // data/DbInit
-    static QString textDir(const QString& year);         // data/<year>/Testo
-    static QString webImagesDir(const QString& year);    // data/<year>/internet/images
-    static QString labelledMapsDir(const QString& year); // data/<year>/internet/tolvjpg
-    static QString imagesDir();                          // Images
-    static QString backupDir();                          // BackUp
-    static QString statisticsDir();                      // BackUp/statistiche
-    static QString mapsDir();                            // Carte
-    static QString formsDir();                           // Schede
-    static QString archiveDir();                         // Archivio
+    const QString& installDir() const { return m_dir; }
+
+    QString settingsFile() const;               // Tolv.ini
+    QString dataDir() const;                    // data
+    QString yearDir(const QString& year) const; // data/<year>
+    QString yearDir(int year) const { return yearDir(QString::number(year)); }
+    QString yearCopyDir(const QString& year) const;        // data/<year>_copia, kept by a restore
+    QString yearDatabase(const QString& year) const;       // data/<year>/tolv.sqlite
+    QString templateDir() const;                           // data/DbInit
+    QString textDir(const QString& year) const;            // data/<year>/Testo
+    QString reportText(const QString& year, int id) const; // data/<year>/Testo/Rel<id>.RTF
+    QString webImagesDir(const QString& year) const;       // data/<year>/internet/images
+    QString labelledMapsDir(const QString& year) const;    // data/<year>/internet/tolvjpg
+    QString imagesDir() const;                             // Images
+    QString coatOfArms(const QString& idEnte) const;       // Images/stm<idEnte>.bmp
+    QString defaultCoatOfArms() const;                     // Images/stm.bmp
+    QString backupDir() const;                             // BackUp
+    QString statisticsDir() const;                         // BackUp/statistiche
+    QString mapsDir() const;                               // Carte
+    QString mapsCopyDir() const;                           // Carte_copia
+    QString formsDir() const;                              // Schede
+    QString archiveDir() const;                            // Archivio
+    // A program of the suite beside this one (no extension on this platform).
+    QString program(const QString& name) const;
 
     // The folders of an installation that exist whatever the year, in the order they are made.
-    static QStringList fixedFolders();
+    QStringList fixedFolders() const;
     // The folders below a year folder.
-    static QStringList yearFolders(const QString& year);
+    QStringList yearFolders(const QString& year) const;
 
     // For reading: the path itself when it exists; otherwise the same path found component by component
     // without regard to case (a year brought over from Windows may say "TESTO\rel139.rtf"); otherwise
@@ -41,7 +51,8 @@ public:
     static QString resolveExisting(const QString& path);
 
 private:
-    static QString below(const QString& relative);
+    QString below(const QString& relative) const;
+    QString m_dir;
 };
 
 } // namespace platform

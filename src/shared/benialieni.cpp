@@ -19,8 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace shared {
@@ -201,23 +199,22 @@ int TFrmBeniAlieni::Mostra(const Lavoro& lavoro) {
 }
 
 std::optional<platform::Money> TFrmBeniAlieni::sommaBeni(QString* error) const {
-    auto db = data::Connection::open(m_query.session(), data::databaseFileIn(m_query.databaseName()), error);
-    if (!db)
-        return std::nullopt;
-    QSqlQuery q(db->database());
-    q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT Valore_Stimato FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"));
-    q.bindValue(QStringLiteral(":e"), m_idEnte ? m_idEnte() : QString());
-    q.bindValue(QStringLiteral(":p"), m_lavoro.idProgetto);
-    if (!q.exec()) {
+    const auto& db = m_query.connection();
+    if (!db) {
         if (error)
-            *error = q.lastError().text();
+            *error = QStringLiteral("L'archivio dell'anno non è aperto");
         return std::nullopt;
     }
+    QVector<QVariantList> valori;
+    if (!db->rows(QStringLiteral(
+                      "SELECT Valore_Stimato FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"),
+                  {{QStringLiteral("e"), m_idEnte ? m_idEnte() : QString()},
+                   {QStringLiteral("p"), m_lavoro.idProgetto}},
+                  &valori, error))
+        return std::nullopt;
     platform::Money somma;
-    while (q.next())
-        somma += platform::Money::fromVariant(q.value(0)); // each value exact to the ten-thousandth
+    for (const QVariantList& v : valori)
+        somma += platform::Money::fromVariant(v.value(0)); // each value exact to the ten-thousandth
     return somma;
 }
 

@@ -1,5 +1,7 @@
 #include "shared/bodyname.h"
 
+#include "data/connection.h"
+
 namespace shared {
 
 QString bodyDisplayName(const QString& denominazione, const QString& nome, const QString& idEnte) {
@@ -10,6 +12,22 @@ QString bodyDisplayName(const QString& denominazione, const QString& nome, const
 
 QString bodyDisplayNameDi(const QString& denominazione, const QString& nome) {
     return denominazione + QStringLiteral(" di ") + nome;
+}
+
+} // namespace shared
+
+namespace shared {
+
+bool readBodyRow(data::Connection& connection, const QString& idEnte, BodyRow* row, QString* error) {
+    *row = {};
+    QVariantList values;
+    if (!connection.firstRow(QStringLiteral("SELECT ID_Ente, Denominazione, Nome_Ente FROM Ente "
+                                            "ORDER BY upper(ID_Ente) = upper(:id) DESC, rowid LIMIT 1"),
+                             {{QStringLiteral("id"), idEnte}}, &values, error))
+        return false;
+    if (!values.isEmpty())
+        *row = {values.value(0).toString(), values.value(1).toString(), values.value(2).toString()};
+    return true;
 }
 
 } // namespace shared

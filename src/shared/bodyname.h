@@ -14,3 +14,22 @@ QString bodyDisplayName(const QString& denominazione, const QString& nome, const
 QString bodyDisplayNameDi(const QString& denominazione, const QString& nome);
 
 } // namespace shared
+
+namespace data {
+class Connection;
+}
+
+namespace shared {
+
+// The fields of the body's Ente row that headings and captions print.
+struct BodyRow {
+    QString idEnte;
+    QString denominazione;
+    QString nome;
+};
+
+// Reads the body's Ente row, located by Id_Ente without regard to case; without one, the table's first row
+// serves (an empty table gives an empty row). False with *error when the table cannot be read.
+bool readBodyRow(data::Connection& connection, const QString& idEnte, BodyRow* row, QString* error);
+
+} // namespace shared

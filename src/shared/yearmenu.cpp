@@ -38,13 +38,13 @@ QString stripAccelerators(const QString& caption) {
     return out;
 }
 
-bool yearFolderAvailable(const QString& text) {
+bool yearFolderAvailable(const platform::Paths& paths, const QString& text) {
     if (text.size() != 4)
         return false;
     for (QChar c : text)
         if (c < u'0' || c > u'9')
             return false;
-    return QFileInfo(platform::Paths::yearDir(text)).isDir();
+    return QFileInfo(paths.yearDir(text)).isDir();
 }
 
 } // namespace shared

@@ -7,6 +7,10 @@
 class QAction;
 class QMenu;
 
+namespace platform {
+class Paths;
+}
+
 namespace shared {
 
 // The choice of the programme year, the same in the three programs.
@@ -23,7 +27,7 @@ QString stripAccelerators(const QString& caption);
 
 // True when text names a year that can be opened: four digits and an existing folder data/<text> of the
 // installation. A text that names some other folder (an empty text, "DbInit") is refused.
-bool yearFolderAvailable(const QString& text);
+bool yearFolderAvailable(const platform::Paths& paths, const QString& text);
 
 // The refusal shown when yearFolderAvailable is false; the year is appended.
 inline const QString kMancanoDati = QStringLiteral("  Mancano i dati relativi all'anno ");

@@ -3,8 +3,6 @@
 #include "support/tempyear.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 using shared::SectorNode;
@@ -16,17 +14,11 @@ class TestLookupData : public QObject {
     std::shared_ptr<data::Connection> m_db;
 
     QList<QVariantList> rows(const QString& sql) {
-        QList<QVariantList> out;
-        QSqlQuery q(m_db->database());
-        if (!q.exec(sql))
-            qFatal("%s", qPrintable(sql));
-        while (q.next()) {
-            QVariantList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r.append(q.value(i));
-            out.append(r);
-        }
-        return out;
+        QVector<QVariantList> out;
+        QString error;
+        if (!m_db->rows(sql, {}, &out, &error))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(error));
+        return QList<QVariantList>(out.begin(), out.end());
     }
     int count(const QString& sql) { return m_db->scalar(sql).toInt(); }
 

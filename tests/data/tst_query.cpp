@@ -12,32 +12,32 @@ class TestQuery : public QObject {
     Q_OBJECT
 
     TempYears m_years;
-    QString m_folder;
+    int m_year = 2000;
     std::shared_ptr<data::Connection> m_db;
 
     void addWork(const QString& ente, const QString& name, int prio, double cost) {
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, CostoProgetto) "
-                                          "VALUES (:e, :n, :p, :c)"),
-                           {{"e", ente}, {"n", name}, {"p", prio}, {"c", cost}}));
+        QVERIFY(
+            m_db->exec(QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, CostoProgetto) "
+                                      "VALUES (:e, :n, :p, :c)"),
+                       {{"e", ente}, {"n", name}, {"p", prio}, {"c", cost}}));
     }
     QVariant stored(const QString& sql, const QVariantMap& params = {}) { return m_db->scalar(sql, params); }
 
-    std::unique_ptr<Query> progetti(Query::Mode mode, const QString& session = QStringLiteral("default")) {
+    // The body's works, on the test's connection or on another one (another program).
+    std::unique_ptr<Query> progetti(Query::Mode mode, std::shared_ptr<data::Connection> db = {}) {
         auto q = std::make_unique<Query>(QStringLiteral("QrProgetti"), mode);
         q->setSql(QStringLiteral(
             "Select * FROM Progetti WHERE Progetti.\"Id_Ente\"=:vId_Ente ORDER BY Progetti.\"PrioGen\""));
-        q->setDatabaseName(m_folder);
-        q->setSession(session);
+        q->setConnection(db ? db : m_db);
         q->setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
         return q;
     }
 
 private Q_SLOTS:
     void init() {
-        static int year = 2000;
-        ++year;
-        m_folder = m_years.makeYear(year);
-        m_db = m_years.inspect(year);
+        ++m_year;
+        m_years.makeYear(m_year);
+        m_db = m_years.inspect(m_year);
         addWork("001", "Strada comunale", 1, 100);
         addWork("001", "Scuola media", 2, 250);
         addWork("002", "Altro ente", 1, 10);
@@ -91,7 +91,8 @@ private Q_SLOTS:
         QVERIFY(!q->applyUpdates());
         QVERIFY(q->lastError().contains(QStringLiteral("scrittura rifiutata")));
         // Nothing half-written: the update that ran before the failing insert was rolled back.
-        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(), 100.0);
+        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(),
+                 100.0);
         QCOMPARE(stored("SELECT COUNT(*) FROM Progetti").toInt(), 3);
         // The cache still holds both edits, and the insert has no key yet.
         QVERIFY(q->updatesPending());
@@ -101,13 +102,14 @@ private Q_SLOTS:
 
         QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER refuse")));
         QVERIFY2(q->applyUpdates(), qPrintable(q->lastError()));
-        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(), 999.0);
+        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(),
+                 999.0);
         QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione='guasto'").toInt(), 1);
     }
 
     void twoProgramsEditingOtherColumnsBothSurvive() {
-        auto a = progetti(Query::Mode::Cached, QStringLiteral("programA"));
-        auto b = progetti(Query::Mode::Cached, QStringLiteral("programB"));
+        auto a = progetti(Query::Mode::Cached, m_years.inspect(m_year));
+        auto b = progetti(Query::Mode::Cached, m_years.inspect(m_year));
         QVERIFY(a->open());
         QVERIFY(b->open());
         QVERIFY(a->connection() != b->connection());
@@ -157,7 +159,8 @@ private Q_SLOTS:
         QTest::newRow("integer from text") << "PrioGen" << QVariant(" 7 ") << QVariant(7LL) << true;
         QTest::newRow("integer refuses words") << "PrioGen" << QVariant("sette") << QVariant() << false;
         QTest::newRow("money with comma") << "SpesaStato" << QVariant("12,5") << QVariant(12.5) << true;
-        QTest::newRow("money keeps 4 decimals") << "SpesaStato" << QVariant(1.234567) << QVariant(1.2346) << true;
+        QTest::newRow("money keeps 4 decimals")
+            << "SpesaStato" << QVariant(1.234567) << QVariant(1.2346) << true;
     }
     void valuesFitTheirFields() {
         QFETCH(QString, field);
@@ -177,7 +180,7 @@ private Q_SLOTS:
     void datesAreStoredAsIsoText() {
         Query ente(QStringLiteral("QrEnte"), Query::Mode::Live);
         ente.setSql(QStringLiteral("Select * FROM Ente"));
-        ente.setDatabaseName(m_folder);
+        ente.setConnection(m_db);
         QVERIFY(ente.open());
         QVERIFY(ente.append());
         QVERIFY(ente.setValue(u"ID_Ente", QStringLiteral("001")));
@@ -203,7 +206,7 @@ private Q_SLOTS:
     void readOnlyAndAggregateQueriesRefuseEdits() {
         Query sums(QStringLiteral("QrSomma"), Query::Mode::Cached);
         sums.setSql(QStringLiteral("SELECT SUM(CostoProgetto) AS \"SUM OF CostoProgetto\" FROM Progetti"));
-        sums.setDatabaseName(m_folder);
+        sums.setConnection(m_db);
         QVERIFY(sums.open());
         QVERIFY(!sums.updatable());
         QVERIFY(!sums.setValue(u"SUM OF CostoProgetto", 1));
@@ -212,13 +215,14 @@ private Q_SLOTS:
 
     void joinedColumnsAreNumberedAsTheReportsExpect() {
         QVERIFY(m_db->exec(QStringLiteral("UPDATE Progetti SET Id_Settore=2, Id_SubSettore=2")));
-        QVERIFY(m_db->exec(QStringLiteral(
-            "INSERT OR REPLACE INTO SubSettori (Id_subSettore, Id_settore, Denominazione) VALUES (2, 2, 'Opere di bonifica')")));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT OR REPLACE INTO SubSettori (Id_subSettore, Id_settore, "
+                                          "Denominazione) VALUES (2, 2, 'Opere di bonifica')")));
         Query q(QStringLiteral("QPrnProgetti"));
-        q.setSql(QStringLiteral("SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"="
-                                "SubSettori.\"Id_Settore\" and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" "
-                                "AND Progetti.\"Id_Ente\"=:vId_Ente ORDER BY Progetti.\"PrioGen\""));
-        q.setDatabaseName(m_folder);
+        q.setSql(QStringLiteral(
+            "SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"="
+            "SubSettori.\"Id_Settore\" and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" "
+            "AND Progetti.\"Id_Ente\"=:vId_Ente ORDER BY Progetti.\"PrioGen\""));
+        q.setConnection(m_db);
         q.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
         QVERIFY2(q.open(), qPrintable(q.lastError()));
         QCOMPARE(q.rowCount(), 2);
@@ -264,8 +268,9 @@ private Q_SLOTS:
 
     void calculatedFieldsFollowTheRow() {
         auto q = progetti(Query::Mode::Cached);
-        q->addCalculatedField(QStringLiteral("vDoppio"), data::FieldType::Text, 5,
-                              [](const data::RecordView& r) { return QString::number(r.asInt(u"PrioGen") * 2) + "abcdef"; });
+        q->addCalculatedField(
+            QStringLiteral("vDoppio"), data::FieldType::Text, 5,
+            [](const data::RecordView& r) { return QString::number(r.asInt(u"PrioGen") * 2) + "abcdef"; });
         QVERIFY(q->open());
         QCOMPARE(q->asString(u"vDoppio"), QStringLiteral("2abcd"));
         QVERIFY(q->setValue(u"PrioGen", 21));
@@ -290,15 +295,17 @@ private Q_SLOTS:
     }
 
     void missingFileOrTableIsAnErrorNotANewDatabase() {
+        QString error;
+        QVERIFY(!data::Connection::open(m_years.root() + QStringLiteral("/data/1900/tolv.sqlite"), &error));
+        QVERIFY(error.contains(QStringLiteral("1900")));
+        QVERIFY(!QFile::exists(m_years.root() + QStringLiteral("/data/1900/tolv.sqlite")));
         Query q(QStringLiteral("QrEnte"));
         q.setSql(QStringLiteral("Select * FROM Ente"));
-        q.setDatabaseName(m_years.root() + QStringLiteral("/data/1900"));
-        QVERIFY(!q.open());
-        QVERIFY(!QFile::exists(m_years.root() + QStringLiteral("/data/1900/tolv.sqlite")));
+        QVERIFY(!q.open()); // no connection: an error, not a crash
         QVERIFY(m_db->exec(QStringLiteral("DROP TABLE Bilancio")));
         Query b(QStringLiteral("QrBilancio"));
         b.setSql(QStringLiteral("SELECT * FROM Bilancio"));
-        b.setDatabaseName(m_folder);
+        b.setConnection(m_db);
         QVERIFY(!b.open());
         QVERIFY(b.lastError().contains(QStringLiteral("Bilancio")));
     }

@@ -20,26 +20,28 @@ class TestPaths : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() { Paths::setInstallDir(QString()); }
-
     void installDirIsTheProgramsFolder() {
-        QCOMPARE(Paths::installDir(), QCoreApplication::applicationDirPath());
-        Paths::setInstallDir(m_dir.path());
-        QCOMPARE(Paths::installDir(), QDir(m_dir.path()).absolutePath());
-        Paths::setInstallDir(QString());
-        QCOMPARE(Paths::installDir(), QCoreApplication::applicationDirPath());
+        QCOMPARE(Paths::ofThisProgram().installDir(), QCoreApplication::applicationDirPath());
+        QCOMPARE(Paths(m_dir.path() + QStringLiteral("/")).installDir(), QDir(m_dir.path()).absolutePath());
     }
 
     void fixedSpellings() {
-        Paths::setInstallDir(QStringLiteral("/opt/tolv"));
-        QCOMPARE(Paths::settingsFile(), QStringLiteral("/opt/tolv/Tolv.ini"));
-        QCOMPARE(Paths::yearDir(2024), QStringLiteral("/opt/tolv/data/2024"));
-        QCOMPARE(Paths::textDir(QStringLiteral("2024")), QStringLiteral("/opt/tolv/data/2024/Testo"));
-        QCOMPARE(Paths::webImagesDir(QStringLiteral("2024")),
+        const Paths paths(QStringLiteral("/opt/tolv"));
+        QCOMPARE(paths.settingsFile(), QStringLiteral("/opt/tolv/Tolv.ini"));
+        QCOMPARE(paths.yearDir(2024), QStringLiteral("/opt/tolv/data/2024"));
+        QCOMPARE(paths.yearCopyDir(QStringLiteral("2024")), QStringLiteral("/opt/tolv/data/2024_copia"));
+        QCOMPARE(paths.yearDatabase(QStringLiteral("2024")),
+                 QStringLiteral("/opt/tolv/data/2024/tolv.sqlite"));
+        QCOMPARE(paths.textDir(QStringLiteral("2024")), QStringLiteral("/opt/tolv/data/2024/Testo"));
+        QCOMPARE(paths.reportText(QStringLiteral("2024"), 139),
+                 QStringLiteral("/opt/tolv/data/2024/Testo/Rel139.RTF"));
+        QCOMPARE(paths.webImagesDir(QStringLiteral("2024")),
                  QStringLiteral("/opt/tolv/data/2024/internet/images"));
-        QCOMPARE(Paths::labelledMapsDir(QStringLiteral("2024")),
+        QCOMPARE(paths.labelledMapsDir(QStringLiteral("2024")),
                  QStringLiteral("/opt/tolv/data/2024/internet/tolvjpg"));
-        QCOMPARE(Paths::fixedFolders(),
+        QCOMPARE(paths.coatOfArms(QStringLiteral("001")), QStringLiteral("/opt/tolv/Images/stm001.bmp"));
+        QCOMPARE(paths.mapsCopyDir(), QStringLiteral("/opt/tolv/Carte_copia"));
+        QCOMPARE(paths.fixedFolders(),
                  QStringList({"/opt/tolv/data", "/opt/tolv/data/DbInit", "/opt/tolv/Images",
                               "/opt/tolv/BackUp", "/opt/tolv/BackUp/statistiche", "/opt/tolv/Carte",
                               "/opt/tolv/Schede", "/opt/tolv/Archivio"}));

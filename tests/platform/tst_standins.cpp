@@ -44,11 +44,6 @@ class TestStandIns : public QObject {
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void cleanup() {
-        Connectivity::setCheck({});
-        Connectivity::setServer(QString(), 0);
-    }
-
     void startDetached() {
         const QString program = m_dir.filePath(QStringLiteral("Programma"));
         const QString log = m_dir.filePath(QStringLiteral("started.txt"));
@@ -88,22 +83,21 @@ private Q_SLOTS:
     }
 
     void connectivityInjected() {
-        Connectivity::setCheck([] { return true; });
-        QVERIFY(Connectivity::isConnected());
-        Connectivity::setCheck([]() -> bool { throw std::runtime_error("no network stack"); });
-        QVERIFY(!Connectivity::isConnected());
+        QVERIFY(Connectivity([] { return true; }).isConnected());
+        QVERIFY(!Connectivity([]() -> bool { throw std::runtime_error("no network stack"); }).isConnected());
     }
 
     // By default: the configured server accepts a connection, or the machine counts as not connected.
     void connectivityDefault() {
-        QVERIFY(!Connectivity::isConnected()); // no server configured
+        Connectivity check;
+        QVERIFY(!check.isConnected()); // no server configured
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         const quint16 port = server.serverPort();
-        Connectivity::setServer(QStringLiteral("127.0.0.1"), port);
-        QVERIFY(Connectivity::isConnected());
+        check.setServer(QStringLiteral("127.0.0.1"), port);
+        QVERIFY(check.isConnected());
         server.close();
-        QVERIFY(!Connectivity::isConnected());
+        QVERIFY(!check.isConnected());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/printer.h"
 #include "platform/printers.h"
-#include "shared/printerswitch.h"
+#include "shared/printing/printerswitch.h"
 #include "support/recordingprinter.h"
 
 #include <QSignalSpy>

@@ -48,14 +48,14 @@ class TestRecordDialogs : public QObject {
     ScriptedPrompts m_prompts;
     QString m_folder;
     std::shared_ptr<data::Connection> m_db;
+    std::shared_ptr<data::Connection> m_dialogs; // the other program's own
     int m_year = 2030;
 
     // The other programs bring their own queries; these are such queries.
     std::unique_ptr<Query> query(const QString& name, const QString& sql, Query::Mode mode) {
         auto q = std::make_unique<Query>(name, mode);
         q->setSql(sql);
-        q->setDatabaseName(m_folder);
-        q->setSession(QStringLiteral("dialogs"));
+        q->setConnection(m_dialogs);
         return q;
     }
     std::unique_ptr<Query> responsabili() {
@@ -85,6 +85,7 @@ private Q_SLOTS:
     void init() {
         m_folder = m_years.makeYear(++m_year);
         m_db = m_years.inspect(m_year);
+        m_dialogs = m_years.inspect(m_year);
         m_prompts = ScriptedPrompts();
         QVERIFY(m_db->exec(
             QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente, Pop_Residente) "

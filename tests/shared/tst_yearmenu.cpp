@@ -12,12 +12,10 @@ class TestYearMenu : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { platform::Paths::setInstallDir(QString()); }
 
     // Five radio items of one group from the current year + 2 down, each followed by a separator.
     void yearItems() {
-        QCOMPARE(shared::yearItemCaptions(2020),
-                 (QStringList{"2022", "2021", "2020", "2019", "2018"}));
+        QCOMPARE(shared::yearItemCaptions(2020), (QStringList{"2022", "2021", "2020", "2019", "2018"}));
         QMenu menu;
         const QList<QAction*> items = shared::fillYearMenu(&menu, 2020);
         const QList<QAction*> all = menu.actions();
@@ -66,10 +64,8 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("x")));
         QFile file(dir.filePath(QStringLiteral("data/2023")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        platform::Paths::setInstallDir(dir.path());
-        QCOMPARE(shared::yearFolderAvailable(text), available);
+        QCOMPARE(shared::yearFolderAvailable(platform::Paths(dir.path()), text), available);
     }
-
 };
 
 QTEST_MAIN(TestYearMenu)

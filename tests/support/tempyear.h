@@ -24,9 +24,9 @@ public:
     }
 
     // A connection of its own on a year, for checking what reached the file.
-    std::shared_ptr<data::Connection> inspect(int year, const QString& session = QStringLiteral("inspect")) {
+    std::shared_ptr<data::Connection> inspect(int year) {
         QString error;
-        auto c = data::Connection::open(session, data::databaseFileIn(yearFolder(year)), &error);
+        auto c = data::Connection::open(data::databaseFileIn(yearFolder(year)), &error);
         if (!c)
             qFatal("cannot open year %d: %s", year, qPrintable(error));
         return c;

@@ -44,11 +44,12 @@ public:
         m_years.makeYear(year);
         if (webFolder)
             QDir().mkpath(path(QStringLiteral("data/%1/internet/images").arg(year)));
-        auto db = m_years.inspect(year, QStringLiteral("setup"));
+        auto db = m_years.inspect(year);
         QString error;
         if (!db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente, PassWord) "
                                      "VALUES (:id, 'Comune', :nome, :pw)"),
-                      {{"id", idEnte}, {"nome", QStringLiteral("Alfa %1").arg(year)}, {"pw", password}}, &error))
+                      {{"id", idEnte}, {"nome", QStringLiteral("Alfa %1").arg(year)}, {"pw", password}},
+                      &error))
             qFatal("cannot write the body's row: %s", qPrintable(error));
     }
 

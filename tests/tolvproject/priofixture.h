@@ -4,8 +4,6 @@
 
 #include <QHash>
 #include <QMap>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTest>
 
@@ -44,17 +42,17 @@ inline QHash<QString, int> inserisci(data::Connection& db, const QString& lavori
 // them) the works are named by it, whatever their Denominazione has become.
 inline QString stato(data::Connection& db, const QString& ente = QStringLiteral("001"),
                      const QHash<QString, int>& nomi = {}) {
-    QSqlQuery q(db.database());
-    q.prepare(QStringLiteral("SELECT Denominazione, PrioGen, PrioSet, PrioCat, Id_Progetto FROM Progetti "
-                             "WHERE Id_Ente = :e"));
-    q.bindValue(QStringLiteral(":e"), ente);
-    if (!q.exec())
-        qFatal("stato: %s", qPrintable(q.lastError().text()));
+    QVector<QVariantList> rows;
+    QString error;
+    if (!db.rows(QStringLiteral("SELECT Denominazione, PrioGen, PrioSet, PrioCat, Id_Progetto FROM Progetti "
+                                "WHERE Id_Ente = :e"),
+                 {{QStringLiteral("e"), ente}}, &rows, &error))
+        qFatal("stato: %s", qPrintable(error));
     QStringList out;
-    while (q.next()) {
-        const QString nome = nomi.isEmpty() ? q.value(0).toString() : nomi.key(q.value(4).toInt());
+    for (const QVariantList& r : rows) {
+        const QString nome = nomi.isEmpty() ? r.value(0).toString() : nomi.key(r.value(4).toInt());
         out.append(QStringLiteral("%1:%2,%3,%4")
-                       .arg(nome, q.value(1).toString(), q.value(2).toString(), q.value(3).toString()));
+                       .arg(nome, r.value(1).toString(), r.value(2).toString(), r.value(3).toString()));
     }
     out.sort();
     return out.join(u' ');

@@ -3,13 +3,14 @@
 #include "shared/codetables.h"
 #include "shared/messaggio.h"
 #include "shared/yearmenu.h"
+#include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/workspace/archivio.h"
-#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/priorities/riordinaemergenza.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include "priofixture.h"
 
@@ -55,28 +56,27 @@ class TestArchivio : public QObject {
 
 private Q_SLOTS:
     void init() {
-        platform::Clock::setSource([] { return QDate(2026, 6, 1); });
         m_years = std::make_unique<TempYears>();
         for (int y : {2024, 2025, 2026})
             m_years->makeYear(y);
         auto c = db();
         QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente) VALUES ('001', 'Prova')")));
         m_ids = priofixture::inserisci(*c, QString::fromLatin1(kLavori));
-        QVERIFY(c->exec(QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
-                                       "VALUES ('001', :a, 'casa di A', 10), ('001', :c, 'casa di C', 20)"),
-                        {{"a", m_ids["A"]}, {"c", m_ids["C"]}}));
+        QVERIFY(c->exec(
+            QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Valore_Stimato) "
+                           "VALUES ('001', :a, 'casa di A', 10), ('001', :c, 'casa di C', 20)"),
+            {{"a", m_ids["A"]}, {"c", m_ids["C"]}}));
         c.reset();
         m_prompts.shown.clear();
-        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_app =
+            std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_years->root(), QDate(2026, 6, 1)));
         m_app->setIdEnte(QStringLiteral("001"));
-        m_app->setProgramFolder(m_years->root());
         dm().AnnoArchivio = QStringLiteral("2026");
         QVERIFY(dm().Inizializza_Database());
     }
     void cleanup() {
         m_app.reset();
         m_years.reset();
-        platform::Clock::setSource({});
     }
 
     void theMainWindowsYearShowsTheWholeList() {
@@ -94,8 +94,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("posizione");
         QTest::addColumn<int>("ambito");
         QTest::addColumn<QString>("header");
-        QTest::newRow("Settore Ambiente") << shared::sectorTreeTop(4)->position << 2
-                                          << "TOLV anno 2026 - Settore Ambiente - Progetti n. 2";
+        QTest::newRow("Settore Ambiente")
+            << shared::sectorTreeTop(4)->position << 2 << "TOLV anno 2026 - Settore Ambiente - Progetti n. 2";
         QTest::newRow("its report leaf") << shared::sectorTreeLeaf(18)->position << 2
                                          << "TOLV anno 2026 - Settore Ambiente - Progetti n. 2";
         QTest::newRow("Depuratori") << shared::sectorTreeLeaf(19)->position << 3
@@ -115,11 +115,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("dopo");
         QTest::addColumn<int>("beni");
-        QTest::newRow("first, with a sector- and category-mate")
-            << "A" << "B:1,1,1 C:2,1,1 D:3,1,1 E:4,2,1" << 1;
-        QTest::newRow("last") << "E" << "A:1,1,1 B:2,1,1 C:3,2,2 D:4,1,1" << 2;
-        QTest::newRow("sector-mate only") << "B" << "A:1,1,1 C:2,2,2 D:3,1,1 E:4,1,1" << 2;
-        QTest::newRow("category-mate, with assets") << "C" << "A:1,1,1 B:2,1,1 D:3,1,1 E:4,2,1" << 1;
+        QTest::newRow("first, with a sector- and category-mate") << "A"
+                                                                 << "B:1,1,1 C:2,1,1 D:3,1,1 E:4,2,1" << 1;
+        QTest::newRow("last") << "E"
+                              << "A:1,1,1 B:2,1,1 C:3,2,2 D:4,1,1" << 2;
+        QTest::newRow("sector-mate only") << "B"
+                                          << "A:1,1,1 C:2,2,2 D:3,1,1 E:4,1,1" << 2;
+        QTest::newRow("category-mate, with assets") << "C"
+                                                    << "A:1,1,1 B:2,1,1 D:3,1,1 E:4,2,1" << 1;
     }
     void deletionRenumbersAndTakesTheAssets() {
         QFETCH(QString, nome);
@@ -132,7 +135,9 @@ private Q_SLOTS:
         QCOMPARE(priofixture::stato(*db()), dopo);
         QCOMPARE(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare")).toInt(), beni);
         QCOMPARE(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare WHERE Id_Progetto=:p"),
-                              {{"p", m_ids[nome]}}).toInt(), 0);
+                              {{"p", m_ids[nome]}})
+                     .toInt(),
+                 0);
         QCOMPARE(dm().QrProgetti.rowCount(), 4); // the list was reloaded
     }
 
@@ -143,7 +148,8 @@ private Q_SLOTS:
         QCOMPARE(db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt(), 5);
         ws().selezionaNodo(shared::sectorTreeLeaf(81)->position); // a category without works
         ws().MnuEliminaProgettoClick();
-        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(), QStringLiteral("\n\r\n\rNon ci sono progetti da eliminere"));
+        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(),
+                 QStringLiteral("\n\r\n\rNon ci sono progetti da eliminere"));
     }
 
     void unsavedEditsAreNotThrownAwayWithoutAsking() {
@@ -223,12 +229,14 @@ private Q_SLOTS:
 
     void infoProgetto() {
         ws().ProgettiChangeAllSettore();
-        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET CostoProgetto=1234, TipoProgetto=7, LivelloProgetto=4")));
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET CostoProgetto=1234, TipoProgetto=7, LivelloProgetto=4")));
         ws().ProgettiChangeAllSettore();
         ws().MnuInfoProgettoClick();
         const QString t = ultimoTesto();
-        QVERIFY2(t.startsWith(QStringLiteral("Progetto\r\nA\r\n\r\nCosto dell'opera:  1.234.000  euro\r\n\r\nEdilizia\r\n"
-                                             "Categoria:  Edilizia scolastica\r\n")),
+        QVERIFY2(t.startsWith(QStringLiteral(
+                     "Progetto\r\nA\r\n\r\nCosto dell'opera:  1.234.000  euro\r\n\r\nEdilizia\r\n"
+                     "Categoria:  Edilizia scolastica\r\n")),
                  qPrintable(t));
         QVERIFY(t.contains(QStringLiteral("Tipologia di intervento:  Opera nuova\r\n")));
         QVERIFY(t.contains(QStringLiteral("Livello di progettazione:  Studio fattibilità\r\n")));
@@ -237,7 +245,8 @@ private Q_SLOTS:
     void menusReachTheirWindows() {
         QStringList eseguiti;
         m_prompts.onExec = [&](QDialog& d) {
-            eseguiti.append(d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className()) : d.objectName());
+            eseguiti.append(d.objectName().isEmpty() ? QString::fromLatin1(d.metaObject()->className())
+                                                     : d.objectName());
             return int(QDialog::Rejected);
         };
         for (QAction* a : {ws().MnuZone, ws().MnuFunzionari, ws().MnuDatiComunali, ws().MnuConsiglieri,
@@ -254,7 +263,8 @@ private Q_SLOTS:
         m_prompts.questionAnswers = {false};
         ws().MnuRiordinaEmergenza->trigger();
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Attenzione !"));
-        QVERIFY(m_prompts.shown.last().text.startsWith(QStringLiteral("Questa è una procedura di emergenza. \r\n")));
+        QVERIFY(m_prompts.shown.last().text.startsWith(
+            QStringLiteral("Questa è una procedura di emergenza. \r\n")));
         QVERIFY(!m_app->FrmRiordinaEmergenza->isVisible());
     }
 

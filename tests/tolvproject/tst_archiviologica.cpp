@@ -9,33 +9,36 @@ using tolvproject::RicercaProgetti;
 class TestArchivioLogica : public QObject {
     Q_OBJECT
     TempYears m_years;
-    QString m_folder;
+    std::shared_ptr<data::Connection> m_db;
 
 private Q_SLOTS:
     void initTestCase() {
-        m_folder = m_years.makeYear(2026);
-        auto db = m_years.inspect(2026);
+        m_years.makeYear(2026);
+        m_db = m_years.inspect(2026);
+        auto& db = m_db;
         int prio = 0;
         for (const char* name : {"Scuola Media", "Strada vicinale", "Ampliamento della SCUOLA", "Piazza"})
-            QVERIFY(db->exec("INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, Id_Settore, Id_SubSettore) "
-                             "VALUES ('001', :n, :p, 6, 33)",
-                             {{"n", name}, {"p", ++prio}}));
+            QVERIFY(
+                db->exec("INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, Id_Settore, Id_SubSettore) "
+                         "VALUES ('001', :n, :p, 6, 33)",
+                         {{"n", name}, {"p", ++prio}}));
         QVERIFY(db->exec("INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, Id_Settore, Id_SubSettore) "
                          "VALUES ('001', 'Depuratore', 5, 4, 19)"));
     }
 
     void nodesSelectTheirWorks_data() {
-        QTest::addColumn<int>("id");     // Id_SubSettore of the node (139: general report)
+        QTest::addColumn<int>("id"); // Id_SubSettore of the node (139: general report)
         QTest::addColumn<int>("ambito");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("header");
         QTest::newRow("general report") << 139 << 1 << 5 << "TOLV anno 2026 - Progetti n. 5";
-        QTest::newRow("a sector's report leaf") << 18 << 2 << 1
-                                                << "TOLV anno 2026 - Settore Ambiente - Progetti n. 1";
+        QTest::newRow("a sector's report leaf")
+            << 18 << 2 << 1 << "TOLV anno 2026 - Settore Ambiente - Progetti n. 1";
         QTest::newRow("a category leaf") << 19 << 3 << 1 << "TOLV anno 2026 - Depuratori - Progetti n. 1";
-        QTest::newRow("edilizia scolastica") << 33 << 3 << 4
-                                             << "TOLV anno 2026 - Edilizia scolastica - Progetti n. 4";
-        QTest::newRow("the last leaf") << 81 << 3 << 0 << "TOLV anno 2026 - Aree per eliporti - Progetti n. 0";
+        QTest::newRow("edilizia scolastica")
+            << 33 << 3 << 4 << "TOLV anno 2026 - Edilizia scolastica - Progetti n. 4";
+        QTest::newRow("the last leaf")
+            << 81 << 3 << 0 << "TOLV anno 2026 - Aree per eliporti - Progetti n. 0";
     }
     void nodesSelectTheirWorks() {
         QFETCH(int, id);
@@ -47,7 +50,7 @@ private Q_SLOTS:
         const auto sel = tolvproject::selezionePerNodo(*node);
         data::Query q(QStringLiteral("QrProgetti"), data::Query::Mode::Cached);
         q.setSql(sel.sql);
-        q.setDatabaseName(m_folder);
+        q.setConnection(m_db);
         q.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
         for (auto it = sel.params.cbegin(); it != sel.params.cend(); ++it)
             q.setParam(it.key(), it.value());
@@ -66,7 +69,7 @@ private Q_SLOTS:
     void searchStopsOnEachHitThenReportsAndGoesBack() {
         data::Query q(QStringLiteral("QrProgetti"));
         q.setSql(tolvproject::selezioneTutti().sql);
-        q.setDatabaseName(m_folder);
+        q.setConnection(m_db);
         q.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
         QVERIFY(q.open());
         q.moveTo(1); // the search begins on "Strada vicinale"

@@ -1,4 +1,5 @@
 #include "data/connection.h"
+#include "platform/paths.h"
 #include "support/tempyear.h"
 #include "tolvproject/workspace/duplica.h"
 
@@ -19,10 +20,11 @@ class TestDuplica : public QObject {
         TempYears& y = *m_years;
         auto db = y.inspect(year);
         for (const Row& r : rows)
-            QVERIFY(db->exec(QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, Tolv_Anno, CostoProgetto, "
-                                            "Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, Impegno_Spesa_Anno3, "
-                                            "RealizazioneAnnoincorso) VALUES (:e, :n, :a, 90, 1, 2, 3, 'x')"),
-                             {{"e", r.ente}, {"n", r.name}, {"a", r.anno}}));
+            QVERIFY(db->exec(
+                QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, Tolv_Anno, CostoProgetto, "
+                               "Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, Impegno_Spesa_Anno3, "
+                               "RealizazioneAnnoincorso) VALUES (:e, :n, :a, 90, 1, 2, 3, 'x')"),
+                {{"e", r.ente}, {"n", r.name}, {"a", r.anno}}));
     }
 
     std::unique_ptr<TempYears> m_years;
@@ -44,8 +46,12 @@ private Q_SLOTS:
     }
     void rollOfTheCopiedYear() {
         m_years->makeYear(2016);
-        addWorks(2016, {{"a", 2016, "001"}, {"b", 2017, "001"}, {"c", 2018, "001"}, {"d", 2015, "001"},
-                        {"e", 2020, "001"}, {"f", 2016, "002"}});
+        addWorks(2016, {{"a", 2016, "001"},
+                        {"b", 2017, "001"},
+                        {"c", 2018, "001"},
+                        {"d", 2015, "001"},
+                        {"e", 2020, "001"},
+                        {"f", 2016, "002"}});
         QDir().mkpath(m_years->yearFolder(2016) + QStringLiteral("/Testo"));
         QFile rel(m_years->yearFolder(2016) + QStringLiteral("/Testo/Rel139.RTF"));
         QVERIFY(rel.open(QIODevice::WriteOnly));
@@ -53,7 +59,9 @@ private Q_SLOTS:
         rel.close();
 
         QString error;
-        QVERIFY2(tolvproject::duplicaArchivio(m_years->root(), 2016, QStringLiteral("001"), &error), qPrintable(error));
+        QVERIFY2(tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
+                                              &error),
+                 qPrintable(error));
         QVERIFY(QFile::exists(m_years->yearFolder(2017) + QStringLiteral("/Testo/Rel139.RTF")));
 
         QFETCH(QString, name);
@@ -63,12 +71,19 @@ private Q_SLOTS:
         auto db = m_years->inspect(2017);
         const QVariantMap k{{"n", name}};
         QCOMPARE(db->scalar("SELECT Tolv_Anno FROM Progetti WHERE Denominazione=:n", k).toInt(), anno);
-        QCOMPARE(db->scalar("SELECT RealizazioneAnnoincorso FROM Progetti WHERE Denominazione=:n", k).toString(), annuale);
-        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno1 FROM Progetti WHERE Denominazione=:n", k).toDouble(), impegni[0]);
-        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno2 FROM Progetti WHERE Denominazione=:n", k).toDouble(), impegni[1]);
-        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno3 FROM Progetti WHERE Denominazione=:n", k).toDouble(), impegni[2]);
+        QCOMPARE(
+            db->scalar("SELECT RealizazioneAnnoincorso FROM Progetti WHERE Denominazione=:n", k).toString(),
+            annuale);
+        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno1 FROM Progetti WHERE Denominazione=:n", k).toDouble(),
+                 impegni[0]);
+        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno2 FROM Progetti WHERE Denominazione=:n", k).toDouble(),
+                 impegni[1]);
+        QCOMPARE(db->scalar("SELECT Impegno_Spesa_Anno3 FROM Progetti WHERE Denominazione=:n", k).toDouble(),
+                 impegni[2]);
         // The source year is untouched.
-        QCOMPARE(m_years->inspect(2016)->scalar("SELECT Tolv_Anno FROM Progetti WHERE Denominazione='a'").toInt(), 2016);
+        QCOMPARE(
+            m_years->inspect(2016)->scalar("SELECT Tolv_Anno FROM Progetti WHERE Denominazione='a'").toInt(),
+            2016);
     }
 
     void theOldNextYearIsReplacedWhole() {
@@ -80,7 +95,9 @@ private Q_SLOTS:
         QVERIFY(stray.open(QIODevice::WriteOnly));
         stray.close();
         QString error;
-        QVERIFY2(tolvproject::duplicaArchivio(m_years->root(), 2016, QStringLiteral("001"), &error), qPrintable(error));
+        QVERIFY2(tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
+                                              &error),
+                 qPrintable(error));
         auto db = m_years->inspect(2017);
         QCOMPARE(db->scalar("SELECT COUNT(*) FROM Progetti").toInt(), 1);
         QCOMPARE(db->scalar("SELECT Denominazione FROM Progetti").toString(), QStringLiteral("nuovo"));
@@ -101,8 +118,8 @@ private Q_SLOTS:
         f.close();
         QString error;
         // The copy breaks off half-way (a full disk, a cancelled progress window...).
-        QVERIFY(!tolvproject::duplicaArchivio(m_years->root(), 2016, QStringLiteral("001"), &error,
-                                              [](int, int, const QString&) { return false; }));
+        QVERIFY(!tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
+                                              &error, [](int, int, const QString&) { return false; }));
         QVERIFY(!error.isEmpty());
         QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
                  QStringLiteral("vecchio"));

@@ -3,11 +3,12 @@
 #include "platform/paths.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
+#include "support/environment.h"
 #include "support/scriptedprompts.h"
-#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/mainwindow/passwordbox.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@ class TestLogin : public QObject {
     std::unique_ptr<TestInstallation> m_inst;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<TolvProjectApp> m_app;
-    QStringList m_forms; // the message form's texts, in order
+    QStringList m_forms;            // the message form's texts, in order
     std::optional<QString> m_typed; // the login's answer; nothing: the dialog is closed
 
     tolvproject::TFrmMain& main() { return *m_app->FrmMain; }
@@ -58,23 +59,18 @@ class TestLogin : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { platform::Clock::setSource([] { return QDate(2026, 3, 9); }); }
-
     void init() {
         m_inst = std::make_unique<TestInstallation>();
         m_inst->writeIni(QStringLiteral("410"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
         m_inst->makeYear(2026, QStringLiteral("410"), QStringLiteral("SEGRETA"));
         m_inst->makeYear(2025, QStringLiteral("410"), QStringLiteral("VECCHIA"));
         m_prompts = std::make_unique<ScriptedPrompts>();
-        m_app = std::make_unique<TolvProjectApp>(*m_prompts);
-        m_app->setProgramFolder(m_inst->root());
+        m_app =
+            std::make_unique<TolvProjectApp>(*m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
         m_forms.clear();
     }
 
-    void cleanup() {
-        m_app.reset();
-        platform::Paths::setInstallDir(QString());
-    }
+    void cleanup() { m_app.reset(); }
 
     // The password of the current year's row, typed in any case, lets the program go on.
     void accepted_data() {
@@ -107,17 +103,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("wrong") << std::optional<QString>("SEGRETA1") << "" << "\n\rPassword non valida!!!" << 0;
-        QTest::newRow("digits typed") << std::optional<QString>("123") << "" << "\n\rPassword non valida!!!" << 0;
+        QTest::newRow("wrong") << std::optional<QString>("SEGRETA1") << ""
+                               << "\n\rPassword non valida!!!" << 0;
+        QTest::newRow("digits typed") << std::optional<QString>("123") << ""
+                                      << "\n\rPassword non valida!!!" << 0;
         QTest::newRow("cancelled") << std::optional<QString>() << ""
                                    << "\n\rPassword non inserita: il programma termina." << 0;
-        QTest::newRow("no current year") << std::optional<QString>("segreta") << "noyear"
-                                         << "\n\rMancano i dati relativi all'anno 2026: il programma termina." << 1;
-        QTest::newRow("year unreadable") << std::optional<QString>("segreta") << "nodatabase"
-                                         << "\n\rL'archivio dell'anno 2026 non si apre: il programma termina." << 1;
-        QTest::newRow("no body row") << std::optional<QString>("segreta") << "noente"
-                                     << "\n\rNell'archivio dell'anno 2026 mancano i dati dell'ente: il programma termina."
-                                     << 1;
+        QTest::newRow("no current year")
+            << std::optional<QString>("segreta") << "noyear"
+            << "\n\rMancano i dati relativi all'anno 2026: il programma termina." << 1;
+        QTest::newRow("year unreadable")
+            << std::optional<QString>("segreta") << "nodatabase"
+            << "\n\rL'archivio dell'anno 2026 non si apre: il programma termina." << 1;
+        QTest::newRow("no body row")
+            << std::optional<QString>("segreta") << "noente"
+            << "\n\rNell'archivio dell'anno 2026 mancano i dati dell'ente: il programma termina." << 1;
     }
     void refused() {
         QFETCH(std::optional<QString>, typed);
@@ -163,13 +163,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("new2");
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("focus");
-        QTest::newRow("all good") << "segreta" << "Nuova" << "Nuova" << 0 << int(PasswordCheck::None);
-        QTest::newRow("old wrong") << "altra" << "Nuova" << "Nuova" << 9 << int(PasswordCheck::Old);
-        QTest::newRow("old wrong first") << "altra" << "" << "" << 9 << int(PasswordCheck::Old);
-        QTest::newRow("new empty") << "SEGRETA" << "" << "Nuova" << 10 << int(PasswordCheck::New1);
-        QTest::newRow("repeat empty") << "Segreta" << "Nuova" << "" << 11 << int(PasswordCheck::New2);
-        QTest::newRow("differ") << "segreta" << "Nuova" << "Nuovo" << 12 << int(PasswordCheck::New1);
-        QTest::newRow("differ in case") << "segreta" << "nuova" << "NUOVA" << 12 << int(PasswordCheck::New1);
+        QTest::newRow("all good") << "segreta"
+                                  << "Nuova"
+                                  << "Nuova" << 0 << int(PasswordCheck::None);
+        QTest::newRow("old wrong") << "altra"
+                                   << "Nuova"
+                                   << "Nuova" << 9 << int(PasswordCheck::Old);
+        QTest::newRow("old wrong first") << "altra"
+                                         << ""
+                                         << "" << 9 << int(PasswordCheck::Old);
+        QTest::newRow("new empty") << "SEGRETA"
+                                   << ""
+                                   << "Nuova" << 10 << int(PasswordCheck::New1);
+        QTest::newRow("repeat empty") << "Segreta"
+                                      << "Nuova"
+                                      << "" << 11 << int(PasswordCheck::New2);
+        QTest::newRow("differ") << "segreta"
+                                << "Nuova"
+                                << "Nuovo" << 12 << int(PasswordCheck::New1);
+        QTest::newRow("differ in case") << "segreta"
+                                        << "nuova"
+                                        << "NUOVA" << 12 << int(PasswordCheck::New1);
     }
     void passwordChecks() {
         QFETCH(QString, oldPw);
@@ -177,7 +191,8 @@ private Q_SLOTS:
         QFETCH(QString, new2);
         QFETCH(int, code);
         QFETCH(int, focus);
-        const PasswordCheck c = tolvproject::checkPasswordChange(oldPw, QStringLiteral("SEGRETA"), new1, new2);
+        const PasswordCheck c =
+            tolvproject::checkPasswordChange(oldPw, QStringLiteral("SEGRETA"), new1, new2);
         QCOMPARE(c.code, code);
         QCOMPARE(int(c.focus), focus);
     }
@@ -190,13 +205,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("new2");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored2025");
-        QTest::newRow("changed") << "vecchia" << "Nuova" << "Nuova" << "\n\rNuova password accettata" << "NUOVA";
-        QTest::newRow("old wrong") << "segreta" << "Nuova" << "Nuova" << "\n\rVecchia Password non valida"
+        QTest::newRow("changed") << "vecchia"
+                                 << "Nuova"
+                                 << "Nuova"
+                                 << "\n\rNuova password accettata"
+                                 << "NUOVA";
+        QTest::newRow("old wrong") << "segreta"
+                                   << "Nuova"
+                                   << "Nuova"
+                                   << "\n\rVecchia Password non valida"
                                    << "VECCHIA";
-        QTest::newRow("no new") << "vecchia" << "" << "" << "\n\rInserire la nuova password" << "VECCHIA";
-        QTest::newRow("no repeat") << "vecchia" << "Nuova" << ""
-                                   << "\n\rInserire un'altra volta la nuova password" << "VECCHIA";
-        QTest::newRow("differ") << "vecchia" << "Nuova" << "nuova" << "\n\rLe due nuove password sono differenti"
+        QTest::newRow("no new") << "vecchia"
+                                << ""
+                                << ""
+                                << "\n\rInserire la nuova password"
+                                << "VECCHIA";
+        QTest::newRow("no repeat") << "vecchia"
+                                   << "Nuova"
+                                   << ""
+                                   << "\n\rInserire un'altra volta la nuova password"
+                                   << "VECCHIA";
+        QTest::newRow("differ") << "vecchia"
+                                << "Nuova"
+                                << "nuova"
+                                << "\n\rLe due nuove password sono differenti"
                                 << "VECCHIA";
     }
     void passwordChange() {
@@ -287,7 +319,8 @@ private Q_SLOTS:
             QTest::keyClick(d.fldOld, Qt::Key_Tab);
             QTRY_COMPARE_WITH_TIMEOUT(m_forms.size(), 1, 5000);
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(d.fldOld), 5000);
-            QTRY_VERIFY(d.fldOld->text().isEmpty() && d.fldNew1->text().isEmpty() && d.fldNew2->text().isEmpty());
+            QTRY_VERIFY(d.fldOld->text().isEmpty() && d.fldNew1->text().isEmpty() &&
+                        d.fldNew2->text().isEmpty());
 
             QTest::keyClicks(d.fldOld, QStringLiteral("Segreta"));
             QTest::keyClick(d.fldOld, Qt::Key_Tab);

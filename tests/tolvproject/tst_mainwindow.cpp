@@ -3,10 +3,11 @@
 #include "platform/connectivity.h"
 #include "platform/paths.h"
 #include "shared/getpasswd.h"
+#include "support/environment.h"
 #include "support/scriptedprompts.h"
-#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -26,6 +27,7 @@ class TestMainWindow : public QObject {
     std::unique_ptr<TestInstallation> m_inst;
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<TolvProjectApp> m_app;
+    bool m_online = false; // what the network check answers
 
     TFrmMain& main() { return *m_app->FrmMain; }
     tolvproject::TFrmModuloDati& dm() { return *m_app->FrmModuloDati; }
@@ -33,13 +35,11 @@ class TestMainWindow : public QObject {
     void newApp() {
         m_app.reset();
         m_prompts = std::make_unique<ScriptedPrompts>();
-        m_app = std::make_unique<TolvProjectApp>(*m_prompts);
-        m_app->setProgramFolder(m_inst->root());
+        m_app = std::make_unique<TolvProjectApp>(
+            *m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9), [this] { return m_online; }));
     }
 
 private Q_SLOTS:
-    void initTestCase() { platform::Clock::setSource([] { return QDate(2026, 3, 9); }); }
-
     void init() {
         m_inst = std::make_unique<TestInstallation>();
         m_inst->writeIni(QStringLiteral("410"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
@@ -51,8 +51,7 @@ private Q_SLOTS:
 
     void cleanup() {
         m_app.reset();
-        platform::Paths::setInstallDir(QString());
-        platform::Connectivity::setCheck({});
+        m_online = false;
     }
 
     // Without Tolv.ini the program says so and ends before anything else happens.
@@ -72,7 +71,6 @@ private Q_SLOTS:
     void firstShow() {
         QVERIFY(main().FormShow());
         QVERIFY(m_prompts->shown.isEmpty());
-        QCOMPARE(main().IdEnte, QStringLiteral("410"));
         QCOMPARE(m_app->IdEnte(), QStringLiteral("410"));
         QCOMPARE(main().LblAnno->text(), QStringLiteral("anno 2026"));
         QCOMPARE(main().AnnoCorrente, 2026);
@@ -100,9 +98,11 @@ private Q_SLOTS:
         m_inst->writeBitmap(QStringLiteral("Images/stm410.bmp"), Qt::blue);
         m_inst->writeBitmap(QStringLiteral("data/2026/internet/images/stm410.bmp"), Qt::green);
         QVERIFY(main().FormShow());
-        QCOMPARE(QImage(m_inst->path(QStringLiteral("Images/stm410.bmp"))).pixelColor(0, 0), QColor(Qt::blue));
-        QCOMPARE(QImage(m_inst->path(QStringLiteral("data/2026/internet/images/stm410.bmp"))).pixelColor(0, 0),
-                 QColor(Qt::green));
+        QCOMPARE(QImage(m_inst->path(QStringLiteral("Images/stm410.bmp"))).pixelColor(0, 0),
+                 QColor(Qt::blue));
+        QCOMPARE(
+            QImage(m_inst->path(QStringLiteral("data/2026/internet/images/stm410.bmp"))).pixelColor(0, 0),
+            QColor(Qt::green));
 
         m_inst->writeIni(QStringLiteral("7"), QStringLiteral("Beta"), QStringLiteral("Provincia"));
         QVERIFY(QDir(m_inst->path(QStringLiteral("data/2026/internet"))).removeRecursively());
@@ -139,7 +139,8 @@ private Q_SLOTS:
 
         // A year without its folder is refused and the open year stays.
         main().anniMenu[1]->trigger();
-        QCOMPARE(m_prompts->messages(), QStringList{QStringLiteral("  Mancano i dati relativi all'anno 2027")});
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("  Mancano i dati relativi all'anno 2027")});
         QCOMPARE(m_prompts->shown.last().title, QStringLiteral("Tolv"));
         QCOMPARE(dm().AnnoArchivio, QStringLiteral("2025"));
         QVERIFY(dm().QrEnte.isOpen());
@@ -150,12 +151,18 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("answer");
         QTest::addColumn<QString>("opened");  // empty: nothing opened
         QTest::addColumn<QString>("message"); // empty: none
-        QTest::newRow("cancelled") << std::optional<QString>() << "" << "";
-        QTest::newRow("a year") << std::optional<QString>("2025") << "2025" << "";
-        QTest::newRow("no folder") << std::optional<QString>("2019") << "" << "  Mancano i dati relativi all'anno 2019";
-        QTest::newRow("empty") << std::optional<QString>("") << "" << "  Mancano i dati relativi all'anno ";
-        QTest::newRow("template") << std::optional<QString>("DbInit") << "" << "  Mancano i dati relativi all'anno DbInit";
-        QTest::newRow("blank") << std::optional<QString>("2025 ") << "" << "  Mancano i dati relativi all'anno 2025 ";
+        QTest::newRow("cancelled") << std::optional<QString>() << ""
+                                   << "";
+        QTest::newRow("a year") << std::optional<QString>("2025") << "2025"
+                                << "";
+        QTest::newRow("no folder") << std::optional<QString>("2019") << ""
+                                   << "  Mancano i dati relativi all'anno 2019";
+        QTest::newRow("empty") << std::optional<QString>("") << ""
+                               << "  Mancano i dati relativi all'anno ";
+        QTest::newRow("template") << std::optional<QString>("DbInit") << ""
+                                  << "  Mancano i dati relativi all'anno DbInit";
+        QTest::newRow("blank") << std::optional<QString>("2025 ") << ""
+                               << "  Mancano i dati relativi all'anno 2025 ";
     }
     void yearInputBox() {
         QFETCH(std::optional<QString>, answer);
@@ -176,16 +183,18 @@ private Q_SLOTS:
 
     // "Fine" writes the open year and ends; only that key changes. The close box writes nothing.
     void fine() {
-        const QByteArray before = "; impostazioni\r\n[davide]\r\ncdEnte=410\r\nNome=Alfa, Beta\r\n\r\n[Altro]\r\nx=1\r\n";
+        const QByteArray before =
+            "; impostazioni\r\n[davide]\r\ncdEnte=410\r\nNome=Alfa, Beta\r\n\r\n[Altro]\r\nx=1\r\n";
         m_inst->writeIni(before);
         QVERIFY(main().FormShow());
         main().anniMenu[3]->trigger();
         main().MnuFine->trigger();
         QVERIFY(m_app->terminated());
         QCOMPARE(m_app->exitCode(), 0);
-        QCOMPARE(m_inst->ini(),
-                 QByteArray("; impostazioni\r\n[davide]\r\ncdEnte=410\r\nNome=Alfa, Beta\r\nDatanno=2025\r\n\r\n"
-                            "[Altro]\r\nx=1\r\n"));
+        QCOMPARE(
+            m_inst->ini(),
+            QByteArray("; impostazioni\r\n[davide]\r\ncdEnte=410\r\nNome=Alfa, Beta\r\nDatanno=2025\r\n\r\n"
+                       "[Altro]\r\nx=1\r\n"));
 
         newApp();
         m_inst->writeIni(before);
@@ -214,7 +223,7 @@ private Q_SLOTS:
         main().anniMenu[2]->trigger();
         main().MnuCartografia1->trigger();
         QVERIFY(!dm().QrEnte.isOpen());
-        QVERIFY(m_prompts->shown.isEmpty());
+        QVERIFY2(m_prompts->shown.isEmpty(), qPrintable(m_prompts->shown.value(0).text));
     }
 
     void coatOfArmsAsJpeg() {
@@ -225,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(jpeg.size(), QSize(40, 44));
 
         // Nothing to convert: nothing done, nothing said.
-        main().IdEnte = QStringLiteral("999");
+        m_app->setIdEnte(QStringLiteral("999"));
         QVERIFY(main().BitmapToJPegConvert());
         QVERIFY(!QFile::exists(m_inst->path(QStringLiteral("Images/stm999.jpg"))));
         QVERIFY(m_prompts->shown.isEmpty());
@@ -244,10 +253,10 @@ private Q_SLOTS:
     }
 
     void connection() {
-        platform::Connectivity::setCheck([] { return true; });
+        m_online = true;
         QVERIFY(main().VerificaConnessioneInternet());
         QVERIFY(main().Connesso);
-        platform::Connectivity::setCheck([] { return false; });
+        m_online = false;
         QVERIFY(!main().VerificaConnessioneInternet());
         QVERIFY(!main().Connesso);
     }

@@ -1,3 +1,5 @@
+#include "data/connection.h"
+#include "shared/openyear.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
@@ -24,10 +26,8 @@ struct Work {
 
 // Two bodies; "002" has works only outside the annual list, "003" has none.
 const Work kWorks[] = {
-    {"001", 2, 1, 1, "Centro", "si", 100, 0, 50, 2026},
-    {"001", 2, 7, 5, "Centro", "si", 10, 20, 0, 2026},
-    {"001", 6, 7, 3, "Periferia", "no", 0, 300, 0, 2027},
-    {"001", 10, 4, 5, nullptr, "no", 5, 0, 0, 2028},
+    {"001", 2, 1, 1, "Centro", "si", 100, 0, 50, 2026},   {"001", 2, 7, 5, "Centro", "si", 10, 20, 0, 2026},
+    {"001", 6, 7, 3, "Periferia", "no", 0, 300, 0, 2027}, {"001", 10, 4, 5, nullptr, "no", 5, 0, 0, 2028},
     {"002", 6, 2, 2, "Altrove", "no", 1000, 0, 0, 2027},
 };
 
@@ -39,21 +39,37 @@ class TestModuloDati : public QObject {
     TempYears m_years;
     ScriptedPrompts m_prompts;
     QString m_ente = QStringLiteral("001");
+    std::unique_ptr<shared::OpenYear> m_anno;
     std::unique_ptr<TFrmModuloDati> m_dm;
+
+    // The body the year is opened for.
+    void ente(const QString& idEnte) {
+        m_ente = idEnte;
+        m_anno->setIdEnte(idEnte);
+    }
 
     void fill(int year) {
         auto db = m_years.inspect(year);
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente, PassWord) VALUES ('999', 'Primo', 'A'), "
-                                        "('001', 'Comune di prova', 'SEGRETA')")));
+        QVERIFY(db->exec(
+            QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente, PassWord) VALUES ('999', 'Primo', 'A'), "
+                           "('001', 'Comune di prova', 'SEGRETA')")));
         for (const Work& w : kWorks) {
             QVERIFY(db->exec(
-                QStringLiteral("INSERT INTO Progetti (Id_Ente, Id_Settore, TipoProgetto, LivelloProgetto, Zona, "
-                               "RealizazioneAnnoincorso, SpesaProprio, SpesaStato, SpesaMutuoContributo, "
-                               "SpesaMutuoSenzaContributo, CostoProgetto, Impegno_Spesa_Anno1, Tolv_Anno, "
-                               "ModCapitalePrivato) VALUES (:e, :s, :t, :l, :z, :a, :p, :st, :m, 1, :c, :c, :y, '03')"),
-                {{"e", w.ente}, {"s", w.settore}, {"t", w.tipo}, {"l", w.livello},
-                 {"z", w.zona ? QVariant(QString::fromLatin1(w.zona)) : QVariant()}, {"a", w.annuale},
-                 {"p", w.proprio}, {"st", w.stato}, {"m", w.mutuo}, {"c", w.proprio + w.stato + w.mutuo + 1},
+                QStringLiteral(
+                    "INSERT INTO Progetti (Id_Ente, Id_Settore, TipoProgetto, LivelloProgetto, Zona, "
+                    "RealizazioneAnnoincorso, SpesaProprio, SpesaStato, SpesaMutuoContributo, "
+                    "SpesaMutuoSenzaContributo, CostoProgetto, Impegno_Spesa_Anno1, Tolv_Anno, "
+                    "ModCapitalePrivato) VALUES (:e, :s, :t, :l, :z, :a, :p, :st, :m, 1, :c, :c, :y, '03')"),
+                {{"e", w.ente},
+                 {"s", w.settore},
+                 {"t", w.tipo},
+                 {"l", w.livello},
+                 {"z", w.zona ? QVariant(QString::fromLatin1(w.zona)) : QVariant()},
+                 {"a", w.annuale},
+                 {"p", w.proprio},
+                 {"st", w.stato},
+                 {"m", w.mutuo},
+                 {"c", w.proprio + w.stato + w.mutuo + 1},
                  {"y", w.anno}}));
         }
     }
@@ -71,12 +87,12 @@ private Q_SLOTS:
         m_years.makeYear(2026);
         fill(2026);
         m_years.makeYear(2027);
-        m_dm = std::make_unique<TFrmModuloDati>(m_prompts, [this] { return m_ente; });
-        m_dm->setProgramFolder(m_years.root());
+        m_anno = std::make_unique<shared::OpenYear>(platform::Paths(m_years.root()));
+        m_dm = std::make_unique<TFrmModuloDati>(*m_anno, m_prompts);
     }
 
     void init() {
-        m_ente = QStringLiteral("001");
+        ente(QStringLiteral("001"));
         m_dm->AnnoArchivio = QStringLiteral("2026");
         m_prompts.shown.clear();
         QVERIFY(m_dm->Inizializza_Database());
@@ -93,18 +109,22 @@ private Q_SLOTS:
 
         m_dm->AnnoArchivio = QStringLiteral("2027");
         QVERIFY(m_dm->Inizializza_Database());
+        QCOMPARE(m_anno->year(), QStringLiteral("2027"));
+        QCOMPARE(m_anno->connection()->file(), m_years.root() + QStringLiteral("/data/2027/tolv.sqlite"));
         for (data::Query* q : m_dm->queries())
-            QCOMPARE(q->databaseName(), m_years.root() + QStringLiteral("/data/2027"));
+            QCOMPARE(q->connection(), m_anno->connection());
         QVERIFY(!m_dm->QrConsiglieri.isOpen());
-        QVERIFY(!m_dm->QrEnte.isEmpty() || m_dm->QrEnte.isOpen());
+        // 2027 has no body row: the body's query is open on the new year and empty.
+        QVERIFY(m_dm->QrEnte.isOpen());
+        QVERIFY(m_dm->QrEnte.isEmpty());
         QCOMPARE(open(m_dm->QrProgetti, m_ente).rowCount(), 0); // the new year's own table
     }
 
     void enteRowLocatedWithoutCaseOrFirstRow() {
-        m_ente = QStringLiteral("999");
+        ente(QStringLiteral("999"));
         QVERIFY(m_dm->Inizializza_Database());
         QCOMPARE(m_dm->QrEnte.asString(u"Nome_Ente"), QStringLiteral("Primo"));
-        m_ente = QStringLiteral("404"); // no such body: the first row serves
+        ente(QStringLiteral("404")); // no such body: the first row serves
         QVERIFY(m_dm->Inizializza_Database());
         QCOMPARE(m_dm->QrEnte.recNo(), 0);
     }
@@ -184,10 +204,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tipoText");
         QTest::addColumn<QString>("livelloText");
         QTest::addColumn<QString>("capitaleText");
-        QTest::newRow("known codes") << 7 << 4 << "02" << "Opera nuova" << "Studio fattibilità"
-                                    << "Concessione di costruzione e gestione";
-        QTest::newRow("unknown codes") << 9 << 0 << "07" << "" << "" << "";
-        QTest::newRow("empty") << -1 << -1 << "" << "" << "" << "";
+        QTest::newRow("known codes") << 7 << 4 << "02"
+                                     << "Opera nuova"
+                                     << "Studio fattibilità"
+                                     << "Concessione di costruzione e gestione";
+        QTest::newRow("unknown codes") << 9 << 0 << "07"
+                                       << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("empty") << -1 << -1 << ""
+                               << ""
+                               << ""
+                               << "";
     }
     void calculatedTexts() {
         QFETCH(int, tipo);

@@ -4,20 +4,22 @@
 #include "platform/printerchooser.h"
 #include "platform/printers.h"
 #include "shared/codetables.h"
+#include "shared/openyear.h"
+#include "support/environment.h"
 #include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/reports/pageengine.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/reports/stampe.h"
 
 #include <QDir>
 #include <QImage>
 #include <QTest>
 
 using platform::PdfPrinterSwitch;
-using tolvproject::PageEngine;
+using tolvproject::Stampe;
 
 namespace {
 
@@ -47,7 +49,7 @@ class TestPageEngine : public QObject {
     ScriptedPrompts m_prompts;
     std::unique_ptr<tolvproject::TolvProjectApp> m_app;
     tolvproject::ReportState m_state;
-    std::unique_ptr<PageEngine> m_engine;
+    std::unique_ptr<Stampe> m_engine;
     std::shared_ptr<RecordingPrinter> m_p600;
     std::shared_ptr<RecordingPrinter> m_p300;
 
@@ -66,7 +68,7 @@ class TestPageEngine : public QObject {
             printers.push_back(pdf);
         m_app->setPrinters(
             std::make_unique<platform::PrinterRegistry>(std::move(printers), QStringLiteral("Laser")));
-        m_engine = std::make_unique<PageEngine>(m_app->printer(), dm(), m_state, m_prompts);
+        m_engine = std::make_unique<Stampe>(m_app->printer(), m_app->annoAperto(), m_state, m_prompts);
     }
 
     void openBody(const QString& idEnte) {
@@ -111,8 +113,7 @@ private Q_SLOTS:
     void init() {
         m_prompts = ScriptedPrompts();
         m_state = {};
-        m_app = std::make_unique<tolvproject::TolvProjectApp>(m_prompts);
-        dm().setProgramFolder(m_years.root());
+        m_app = std::make_unique<tolvproject::TolvProjectApp>(m_prompts, testEnvironment(m_years.root()));
         dm().AnnoArchivio = QStringLiteral("2017");
         openBody(QStringLiteral("123"));
         QVERIFY(dm().QrSubSettori.open());
@@ -186,12 +187,12 @@ private Q_SLOTS:
         QFETCH(QString, idEnte);
         QFETCH(QString, text);
         openBody(idEnte);
-        QCOMPARE(m_engine->footerText(), text);
         const RecordedPage page = drawn([&] {
             printer().setFontName(QStringLiteral("Ms San Serif"));
             m_engine->footer();
             m_engine->pageLabel(7);
         });
+        QCOMPARE(m_engine->footerText(), text);
         const Drawn* footer = page.text(text);
         QVERIFY(footer);
         QCOMPARE(footer->left(), 500);
@@ -326,8 +327,8 @@ private Q_SLOTS:
                      .toInt(),
                  1);
 
-        // A closed table is a failure of the printout.
-        dm().QrSubSettori.close();
+        // A closed year is a failure of the printout.
+        m_app->annoAperto().close();
         m_state.IdSubSettoreCorrente = 18;
         QVERIFY(!m_engine->run([&] { m_engine->SegnaIndice(); }));
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));

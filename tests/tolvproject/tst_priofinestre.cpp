@@ -1,13 +1,14 @@
 #include "data/querymodel.h"
 #include "priofixture.h"
+#include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priogen.h"
 #include "tolvproject/priorities/priolista.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
-#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -64,9 +65,8 @@ private Q_SLOTS:
                            "WHEN 'A' THEN 'Strada Nuova' WHEN 'B' THEN 'Scuola' WHEN 'C' THEN 'STRADONE' "
                            "WHEN 'D' THEN 'Piazza' ELSE 'CITTÀ alta' END")));
         priofixture::inserisci(*m_db, QStringLiteral("Z 2 2 1 1 1"), QStringLiteral("002"));
-        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_app = std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_years.root()));
         m_app->setIdEnte(QStringLiteral("001"));
-        m_app->setProgramFolder(m_years.root());
         TFrmModuloDati& dm = *m_app->FrmModuloDati;
         dm.AnnoArchivio = QString::number(m_year);
         QVERIFY(dm.Inizializza_Database());

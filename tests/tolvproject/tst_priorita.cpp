@@ -1,9 +1,9 @@
 #include "priofixture.h"
+#include "support/environment.h"
 #include "support/tempyear.h"
 #include "tolvproject/priorities/priorita.h"
 
 #include <QRandomGenerator>
-#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 
@@ -49,14 +49,16 @@ class TestPriorita : public QObject {
     }
 
     QList<Lavoro> lavori() {
-        QSqlQuery q(m_db->database());
-        q.exec(QStringLiteral(
-            "SELECT Id_Progetto, Id_Settore, Id_SubSettore, PrioGen, PrioSet, PrioCat FROM Progetti "
-            "WHERE Id_Ente = '001' ORDER BY PrioGen"));
+        QVector<QVariantList> rows;
+        if (!m_db->rows(
+                QStringLiteral(
+                    "SELECT Id_Progetto, Id_Settore, Id_SubSettore, PrioGen, PrioSet, PrioCat FROM Progetti "
+                    "WHERE Id_Ente = '001' ORDER BY PrioGen"),
+                {}, &rows))
+            qFatal("Progetti unreadable");
         QList<Lavoro> out;
-        while (q.next())
-            out.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                        q.value(4).toInt(), q.value(5).toInt()});
+        for (const QVariantList& r : rows)
+            out.append({r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt(), r[5].toInt()});
         return out;
     }
 

@@ -4,13 +4,14 @@
 #include "shared/codetables.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
+#include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/workspace/archivio.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/priorities/priogen.h"
-#include "tolvproject/card/scheda.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/card/scheda.h"
+#include "tolvproject/priorities/priogen.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include "priofixture.h"
 
@@ -23,8 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 
@@ -68,13 +67,17 @@ class TestScheda : public QObject {
     }
     // Every stored value of every work, to tell that nothing was written.
     QString tabella() {
-        QSqlQuery q(db()->database());
-        q.exec(QStringLiteral("SELECT * FROM Progetti ORDER BY Id_Progetto"));
+        QVector<QVariantList> rows;
+        QString error;
+        if (!db()->rows(QStringLiteral("SELECT * FROM Progetti ORDER BY Id_Progetto"), {}, &rows, &error))
+            qFatal("Progetti: %s", qPrintable(error));
+        if (rows.isEmpty())
+            qFatal("Progetti is empty: the comparison would prove nothing");
         QStringList righe;
-        while (q.next()) {
+        for (const QVariantList& row : rows) {
             QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r.append(q.value(i).toString());
+            for (const QVariant& v : row)
+                r.append(v.toString());
             righe.append(r.join(u'|'));
         }
         return righe.join(u'\n');
@@ -127,7 +130,6 @@ class TestScheda : public QObject {
 
 private Q_SLOTS:
     void init() {
-        platform::Clock::setSource([] { return QDate(2026, 6, 1); });
         m_years = std::make_unique<TempYears>();
         m_years->makeYear(2026);
         auto c = db();
@@ -145,7 +147,8 @@ private Q_SLOTS:
         m_modale = {};
         m_prompts.shown.clear();
         m_prompts.questionAnswers.clear();
-        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_app =
+            std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_years->root(), QDate(2026, 6, 1)));
         m_prompts.onExec = [this](QDialog& d) {
             if (&d == m_app->FrmMessaggio.get()) {
                 if (m_app->FrmMessaggio->DomandaSiNo())
@@ -156,14 +159,12 @@ private Q_SLOTS:
             return m_modale ? m_modale(d) : int(QDialog::Rejected);
         };
         m_app->setIdEnte(QStringLiteral("001"));
-        m_app->setProgramFolder(m_years->root());
         m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
     }
     void cleanup() {
         m_app.reset();
         m_years.reset();
-        platform::Clock::setSource({});
     }
 
     void costTruncatesEachAmount_data() {

@@ -3,15 +3,15 @@
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
 #include "shared/zone.h"
+#include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/tempyear.h"
-#include "tolvproject/records/consiglieri.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/app/tolvprojectapp.h"
-#include "tolvproject/workspace/archivio.h"
+#include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,9 +48,8 @@ private Q_SLOTS:
                            "('001', 'Geom.', 'Luca', 'Verdi', 'VRDLCU70B02F205X'), ('002', 'Dott.', 'Ugo', "
                            "'Neri', 'NRIGU')")));
         m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<TolvProjectApp>(m_prompts);
+        m_app = std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_years.root()));
         m_app->setIdEnte(QStringLiteral("001"));
-        dm().setProgramFolder(m_years.root());
         dm().AnnoArchivio = QString::number(m_year);
         QVERIFY(dm().Inizializza_Database());
     }

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +54,9 @@ QByteArray readFile(const QString& path) {
 
 } // namespace
 
+// The day the demo installations of these tests are made.
+const platform::Clock kClock = platform::Clock::fixed(QDate(2025, 3, 10));
+
 class TestInstaller : public QObject {
     Q_OBJECT
 
@@ -63,21 +64,21 @@ class TestInstaller : public QObject {
 
     std::shared_ptr<data::Connection> open(const QString& dir, int year) {
         QString error;
-        auto c = data::Connection::open(QStringLiteral("check"),
-                                        dir + QStringLiteral("/data/%1/tolv.sqlite").arg(year), &error);
+        auto c = data::Connection::open(dir + QStringLiteral("/data/%1/tolv.sqlite").arg(year), &error);
         if (!c)
             qFatal("%s", qPrintable(error));
         return c;
     }
     static QList<QVariantMap> rows(data::Connection& db, const QString& sql) {
         QList<QVariantMap> out;
-        QSqlQuery q(db.database());
-        if (!q.exec(sql))
-            qFatal("%s", qPrintable(sql));
+        data::Statement q(db, sql);
+        if (!q.ok())
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.error()));
+        const QStringList names = q.columnNames();
         while (q.next()) {
             QVariantMap r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r.insert(q.record().fieldName(i), q.value(i));
+            for (int i = 0; i < names.size(); ++i)
+                r.insert(names[i], q.value(i));
             out.append(r);
         }
         return out;
@@ -191,7 +192,6 @@ class TestInstaller : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        platform::Clock::setSource([] { return QDate(2025, 3, 10); });
         // Stand-ins for the built programs: only what exists is copied.
         for (const char* name : {"TolvProject", "MappaProject"}) {
             QFile f(m_programs.filePath(QLatin1String(name)));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTemporaryDir dest;
         QString error;
         QStringList log;
-        QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error, &log),
+        QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error, &log, kClock),
                  qPrintable(error));
 
         platform::IniFile ini(dest.filePath(QStringLiteral("Tolv.ini")));
@@ -239,8 +239,7 @@ private Q_SLOTS:
 
         {
             QString e;
-            auto tpl = data::Connection::open(QStringLiteral("check"),
-                                              dest.filePath(QStringLiteral("data/DbInit/tolv.sqlite")), &e);
+            auto tpl = data::Connection::open(dest.filePath(QStringLiteral("data/DbInit/tolv.sqlite")), &e);
             QVERIFY2(tpl, qPrintable(e));
             QCOMPARE(count(*tpl, QStringLiteral("SELECT COUNT(*) FROM Progetti")), 0);
             QCOMPARE(count(*tpl, QStringLiteral("SELECT COUNT(*) FROM SubSettori")), 80);
@@ -271,7 +270,8 @@ private Q_SLOTS:
     void rerunKeepsTheUsersData() {
         QTemporaryDir dest;
         QString error;
-        QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error), qPrintable(error));
+        QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error, nullptr, kClock),
+                 qPrintable(error));
 
         int works = 0;
         {
@@ -300,7 +300,8 @@ private Q_SLOTS:
         }
         QVERIFY(QDir(dest.filePath(QStringLiteral("data/2024"))).removeRecursively());
 
-        QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error), qPrintable(error));
+        QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error, nullptr, kClock),
+                 qPrintable(error));
         auto db = open(dest.path(), 2025);
         QCOMPARE(db->scalar(QStringLiteral("SELECT Denominazione FROM Progetti WHERE PrioGen=1")).toString(),
                  QStringLiteral("Opera cambiata"));

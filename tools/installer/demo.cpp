@@ -190,8 +190,8 @@ QList<Text> demoTexts(int y) {
     };
 }
 
-bool writeTexts(int year, QStringList* log) {
-    const QString folder = Paths::textDir(QString::number(year));
+bool writeTexts(const Paths& paths, int year, QStringList* log) {
+    const QString folder = paths.textDir(QString::number(year));
     for (const Text& t : demoTexts(year)) {
         const QString path = QDir(folder).filePath(QStringLiteral("Rel%1.RTF").arg(t.id));
         if (QFileInfo::exists(path))
@@ -206,9 +206,9 @@ bool writeTexts(int year, QStringList* log) {
     return true;
 }
 
-bool makeDemoYear(int year, int works, QString* error, QStringList* log) {
+bool makeDemoYear(const Paths& paths, int year, int works, QString* error, QStringList* log) {
     const bool ok = makeYearFolder(
-        year,
+        paths, year,
         [&](data::Connection& db, QString* err) {
             BodyNames names;
             if (!writeDemoBody(db, year, &names, err))
@@ -220,11 +220,11 @@ bool makeDemoYear(int year, int works, QString* error, QStringList* log) {
     if (!ok)
         return false;
     if (log)
-        log->append(QStringLiteral("anno dimostrativo %1").arg(Paths::yearDir(year)));
-    if (!writeTexts(year, log)) {
+        log->append(QStringLiteral("anno dimostrativo %1").arg(paths.yearDir(year)));
+    if (!writeTexts(paths, year, log)) {
         if (error)
             *error = QStringLiteral("Impossibile scrivere le relazioni in %1")
-                         .arg(Paths::textDir(QString::number(year)));
+                         .arg(paths.textDir(QString::number(year)));
         return false;
     }
     return true;
@@ -233,15 +233,15 @@ bool makeDemoYear(int year, int works, QString* error, QStringList* log) {
 } // namespace
 
 bool makeDemoInstallation(const QString& installDir, const QString& programsDir, QString* error,
-                          QStringList* log) {
+                          QStringList* log, const platform::Clock& clock) {
     if (!layOutInstallation(installDir, programsDir, error, log))
         return false;
-    InstallDirScope scope(installDir);
-    const int current = platform::Clock::today().year();
+    const Paths paths(installDir);
+    const int current = clock.today().year();
     for (int year : {current - 1, current}) {
-        if (QFileInfo::exists(data::databaseFileIn(Paths::yearDir(year))))
+        if (QFileInfo::exists(paths.yearDatabase(QString::number(year))))
             continue; // the user's data of that year stays as it is
-        if (!makeDemoYear(year, year == current ? 13 : 10, error, log))
+        if (!makeDemoYear(paths, year, year == current ? 13 : 10, error, log))
             return false;
     }
     return true;

@@ -3,12 +3,10 @@
 #include "data/connection.h"
 #include "data/schema.h"
 
-#include <QSqlError>
-
 namespace installer {
 
 Inserter::Inserter(data::Connection& db, const QString& table, const QStringList& columns)
-    : m_table(data::findTable(table)), m_columns(columns), m_query(db.database()) {
+    : m_table(data::findTable(table)), m_columns(columns), m_db(db) {
     if (!m_table) {
         m_error = QStringLiteral("tabella sconosciuta %1").arg(table);
         return;
@@ -27,8 +25,9 @@ Inserter::Inserter(data::Connection& db, const QString& table, const QStringList
     const QString sql = QStringLiteral("INSERT INTO \"") + m_table->name + QStringLiteral("\" (") +
                         quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                         marks.join(QStringLiteral(", ")) + u')';
-    if (!m_query.prepare(sql))
-        m_error = m_query.lastError().text();
+    m_query = std::make_unique<data::Statement>(db, sql);
+    if (!m_query->ok())
+        m_error = m_query->error();
 }
 
 bool Inserter::insert(const QVariantList& values, qint64* id) {
@@ -53,14 +52,14 @@ bool Inserter::insert(const QVariantList& values, qint64* id) {
                           .arg(m_widths[i]);
             return false;
         }
-        m_query.bindValue(i, v);
+        m_query->bind(i, v);
     }
-    if (!m_query.exec()) {
-        m_error = m_query.lastError().text();
+    if (!m_query->exec()) {
+        m_error = m_query->error();
         return false;
     }
     if (id)
-        *id = m_query.lastInsertId().toLongLong();
+        *id = m_db.lastInsertId();
     return true;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QSqlQuery>
+#include "data/connection.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 namespace data {
-class Connection;
 struct TableDef;
 } // namespace data
 
@@ -28,7 +29,8 @@ private:
     const data::TableDef* m_table = nullptr;
     QStringList m_columns;
     QList<int> m_widths;
-    QSqlQuery m_query;
+    data::Connection& m_db;
+    std::unique_ptr<data::Statement> m_query;
     QString m_error;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/clock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +23,9 @@ bool layOutInstallation(const QString& installDir, const QString& programsDir, Q
                         QStringList* log = nullptr);
 
 // layOutInstallation, then the demo programme of the current calendar year and of the year before
-// (platform::Clock), each made only when its database is missing, so edits survive a re-run.
+// (by `clock`), each made only when its database is missing, so edits survive a re-run.
 bool makeDemoInstallation(const QString& installDir, const QString& programsDir, QString* error,
-                          QStringList* log = nullptr);
+                          QStringList* log = nullptr, const platform::Clock& clock = {});
 
 // data/<year>/ of installDir with the demo body's records and `works` works spread over every sector
 // and category, consistent as the programs keep them. Refuses a year whose database exists.

@@ -41,12 +41,12 @@ bool replaceFile(const QString& from, const QString& to, QString* error) {
     return true;
 }
 
-bool copyPrograms(const QString& programsDir, QString* error, QStringList* log) {
+bool copyPrograms(const Paths& paths, const QString& programsDir, QString* error, QStringList* log) {
     if (programsDir.isEmpty())
         return true;
     for (const char* name : {"TolvProject", "TolvSchedeProject", "MappaProject"}) {
         const QString source = QDir(programsDir).filePath(QLatin1String(name));
-        const QString target = QDir(Paths::installDir()).filePath(QLatin1String(name));
+        const QString target = QDir(paths.installDir()).filePath(QLatin1String(name));
         const QFileInfo info(source);
         if (!info.isFile())
             continue;
@@ -65,8 +65,8 @@ bool copyPrograms(const QString& programsDir, QString* error, QStringList* log) 
     return true;
 }
 
-bool writeSettings(QString* error, QStringList* log) {
-    platform::IniFile ini(Paths::settingsFile());
+bool writeSettings(const Paths& paths, QString* error, QStringList* log) {
+    platform::IniFile ini(paths.settingsFile());
     if (ini.load())
         return true; // the installation's own settings stay as they are
     if (ini.exists())
@@ -84,8 +84,8 @@ bool writeSettings(QString* error, QStringList* log) {
     return true;
 }
 
-bool writeCoatOfArms(QString* error, QStringList* log) {
-    const QString path = QDir(Paths::imagesDir()).filePath(QStringLiteral("stm.bmp"));
+bool writeCoatOfArms(const Paths& paths, QString* error, QStringList* log) {
+    const QString path = QDir(paths.imagesDir()).filePath(QStringLiteral("stm.bmp"));
     if (QFileInfo::exists(path))
         return true;
     QSaveFile file(path);
@@ -100,43 +100,43 @@ bool writeCoatOfArms(QString* error, QStringList* log) {
 }
 
 // The template of a year follows the program, so it is made anew each time.
-bool writeTemplate(QString* error, QStringList* log) {
-    QTemporaryDir scratch(QDir(Paths::dataDir()).filePath(QStringLiteral(".DbInit-XXXXXX")));
+bool writeTemplate(const Paths& paths, QString* error, QStringList* log) {
+    QTemporaryDir scratch(QDir(paths.dataDir()).filePath(QStringLiteral(".DbInit-XXXXXX")));
     if (!scratch.isValid())
-        return setError(error, QStringLiteral("Impossibile creare una cartella in %1").arg(Paths::dataDir()));
+        return setError(error, QStringLiteral("Impossibile creare una cartella in %1").arg(paths.dataDir()));
     if (!data::createYearDatabase(scratch.path(), error))
         return false;
-    if (!replaceFile(data::databaseFileIn(scratch.path()), data::databaseFileIn(Paths::templateDir()), error))
+    if (!replaceFile(data::databaseFileIn(scratch.path()), data::databaseFileIn(paths.templateDir()), error))
         return false;
     if (log)
-        log->append(QStringLiteral("modello %1").arg(Paths::templateDir()));
+        log->append(QStringLiteral("modello %1").arg(paths.templateDir()));
     return true;
 }
 
 } // namespace
 
-bool makeYearFolder(int year, const std::function<bool(data::Connection&, QString*)>& fill, QString* error) {
-    const QString folder = Paths::yearDir(year);
+bool makeYearFolder(const Paths& paths, int year,
+                    const std::function<bool(data::Connection&, QString*)>& fill, QString* error) {
+    const QString folder = paths.yearDir(year);
     const QString file = data::databaseFileIn(folder);
     if (QFileInfo::exists(file))
         return setError(error, QStringLiteral("L'archivio esiste già: %1").arg(file));
-    if (!QDir().mkpath(Paths::dataDir()))
-        return setError(error, QStringLiteral("Impossibile creare %1").arg(Paths::dataDir()));
-    QTemporaryDir scratch(QDir(Paths::dataDir()).filePath(QStringLiteral(".%1-XXXXXX").arg(year)));
+    if (!QDir().mkpath(paths.dataDir()))
+        return setError(error, QStringLiteral("Impossibile creare %1").arg(paths.dataDir()));
+    QTemporaryDir scratch(QDir(paths.dataDir()).filePath(QStringLiteral(".%1-XXXXXX").arg(year)));
     if (!scratch.isValid())
-        return setError(error, QStringLiteral("Impossibile creare una cartella in %1").arg(Paths::dataDir()));
+        return setError(error, QStringLiteral("Impossibile creare una cartella in %1").arg(paths.dataDir()));
     if (!data::createYearDatabase(scratch.path(), error))
         return false;
     {
         QString openError;
-        auto db = data::Connection::open(QStringLiteral("installer"), data::databaseFileIn(scratch.path()),
-                                         &openError);
+        auto db = data::Connection::open(data::databaseFileIn(scratch.path()), &openError);
         if (!db)
             return setError(error, openError);
         if (!fill(*db, error))
             return false;
     }
-    for (const QString& f : Paths::yearFolders(QString::number(year)))
+    for (const QString& f : paths.yearFolders(QString::number(year)))
         if (!QDir().mkpath(f))
             return setError(error, QStringLiteral("Impossibile creare %1").arg(f));
     return replaceFile(data::databaseFileIn(scratch.path()), file, error);
@@ -146,13 +146,14 @@ bool layOutInstallation(const QString& installDir, const QString& programsDir, Q
                         QStringList* log) {
     if (!QDir().mkpath(installDir))
         return setError(error, QStringLiteral("Impossibile creare %1").arg(installDir));
-    InstallDirScope scope(installDir);
-    if (!copyPrograms(programsDir, error, log))
+    const Paths paths(installDir);
+    if (!copyPrograms(paths, programsDir, error, log))
         return false;
-    for (const QString& f : Paths::fixedFolders())
+    for (const QString& f : paths.fixedFolders())
         if (!QDir().mkpath(f))
             return setError(error, QStringLiteral("Impossibile creare %1").arg(f));
-    return writeSettings(error, log) && writeCoatOfArms(error, log) && writeTemplate(error, log);
+    return writeSettings(paths, error, log) && writeCoatOfArms(paths, error, log) &&
+           writeTemplate(paths, error, log);
 }
 
 } // namespace installer

@@ -6,7 +6,6 @@
 #include "shared/codetables.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 namespace installer {
 
@@ -33,11 +32,11 @@ bool writeProgramme(data::Connection& db, const QString& bodyCode, int year, con
     // The category of a work is its leaf's, as the year's own lookup rows give it.
     QHash<int, QString> categoryOf;
     {
-        QSqlQuery q(db.database());
-        if (!q.exec(QStringLiteral("SELECT Id_subSettore, Cod_Categoria FROM SubSettori")))
+        QVector<QVariantList> rows;
+        if (!db.rows(QStringLiteral("SELECT Id_subSettore, Cod_Categoria FROM SubSettori"), {}, &rows))
             return fail(QStringLiteral("SubSettori illeggibile"));
-        while (q.next())
-            categoryOf.insert(q.value(0).toInt(), q.value(1).toString());
+        for (const QVariantList& r : rows)
+            categoryOf.insert(r.value(0).toInt(), r.value(1).toString());
     }
 
     QStringList columns = {"Id_Ente",         "Id_Settore", "Id_SubSettore", "Denominazione", "TipoProgetto",

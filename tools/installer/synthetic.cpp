@@ -78,9 +78,8 @@ bool makeSyntheticYear(const QString& installDir, int year, int works, QString* 
             *error = QStringLiteral("Anno o numero di opere non valido: %1:%2").arg(year).arg(works);
         return false;
     }
-    InstallDirScope scope(installDir);
     return makeYearFolder(
-        year,
+        platform::Paths(installDir), year,
         [&](data::Connection& db, QString* err) {
             BodyNames names;
             if (!writeDemoBody(db, year, &names, err))

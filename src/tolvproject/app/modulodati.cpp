@@ -2,8 +2,8 @@
 
 #include "platform/prompts.h"
 #include "shared/codetables.h"
+#include "shared/openyear.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 
@@ -11,14 +11,12 @@ namespace tolvproject {
 
 namespace {
 
-const QString kSession = QStringLiteral("Session1");
-
 // The ten sums over the funding sources and the cost, each named as the screens address it.
 QString s10() {
     QStringList sums;
-    for (const char* f : {"SpesaProprio", "SpesaProvincia", "SpesaRegione", "SpesaStato", "SpesaCEE",
-                          "SpesaMutuoContributo", "SpesaMutuoSenzaContributo", "SpesaProjectFinancing",
-                          "SpesaAlieni", "CostoProgetto"}) {
+    for (const char* f :
+         {"SpesaProprio", "SpesaProvincia", "SpesaRegione", "SpesaStato", "SpesaCEE", "SpesaMutuoContributo",
+          "SpesaMutuoSenzaContributo", "SpesaProjectFinancing", "SpesaAlieni", "CostoProgetto"}) {
         const QString field = QString::fromLatin1(f);
         sums.append(QStringLiteral("Sum(Progetti.\"%1\") AS \"%2\"").arg(field, sumOf(field)));
     }
@@ -37,10 +35,10 @@ QString summary(const QString& leading, const QString& groupBy, bool annual) {
     return sql;
 }
 
-const QString kColumns =
-    QStringLiteral("SELECT Progetti.\"Id_Progetto\", Progetti.\"Id_Settore\", Progetti.\"Id_SubSettore\", "
-                   "Progetti.\"PrioGen\", Progetti.\"PrioSet\", Progetti.\"PrioCat\", Progetti.\"Denominazione\", "
-                   "Progetti.\"CostoProgetto\",Progetti.\"Stato_Attuazione\" FROM Progetti ");
+const QString kColumns = QStringLiteral(
+    "SELECT Progetti.\"Id_Progetto\", Progetti.\"Id_Settore\", Progetti.\"Id_SubSettore\", "
+    "Progetti.\"PrioGen\", Progetti.\"PrioSet\", Progetti.\"PrioCat\", Progetti.\"Denominazione\", "
+    "Progetti.\"CostoProgetto\",Progetti.\"Stato_Attuazione\" FROM Progetti ");
 
 const QHash<QString, QString>& initialSql() {
     static const QHash<QString, QString> texts = [] {
@@ -58,10 +56,12 @@ const QHash<QString, QString>& initialSql() {
                                       "Progetti.\"Id_Ente\"=:vId_Ente ORDER BY PrioGen");
         t[QStringLiteral("QGen")] = QStringLiteral(
             "SELECT Progetti.\"Id_Progetto\", Progetti.\"Id_Settore\", Progetti.\"Id_SubSettore\", "
-            "Progetti.\"TipoProgetto\", Progetti.\"LivelloProgetto\", Progetti.\"PrioGen\", Progetti.\"PrioSet\", "
+            "Progetti.\"TipoProgetto\", Progetti.\"LivelloProgetto\", Progetti.\"PrioGen\", "
+            "Progetti.\"PrioSet\", "
             "Progetti.\"PrioCat\", Progetti.\"Denominazione\", Progetti.\"CostoProgetto\" FROM Progetti "
             "WHERE Progetti.\"Id_Ente\"=:vId_Ente ORDER BY PrioGen");
-        t[QStringLiteral("QrZone")] = QStringLiteral("Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte");
+        t[QStringLiteral("QrZone")] = QStringLiteral(
+            "Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\"");
         t[QStringLiteral("QrAlieni")] =
             QStringLiteral("SELECT * FROM Beni_Alienare WHERE Beni_Alienare.\"Id_Ente\"=:vId_Ente");
         t[QStringLiteral("QrResponsabile")] =
@@ -71,7 +71,8 @@ const QHash<QString, QString>& initialSql() {
         t[QStringLiteral("QrCategorie")] =
             QStringLiteral("Select * FROM Categorie WHERE Id_Categoria>0 ORDER BY Descrizione");
         t[QStringLiteral("QPrnProgetti")] = QStringLiteral(
-            "SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
+            "SELECT * FROM Settori, SubSettori, Progetti WHERE "
+            "Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
             "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" AND Progetti.\"Id_Ente\"=:vId_Ente "
             "ORDER BY Progetti.\"PrioGen\"");
         t[QStringLiteral("QrIndice")] = QStringLiteral(
@@ -83,7 +84,8 @@ const QHash<QString, QString>& initialSql() {
             QStringLiteral(", Sum(IFNULL(Progetti.\"SpesaProvincia\",0)+IFNULL(Progetti.\"SpesaRegione\",0)"
                            "+IFNULL(Progetti.\"SpesaStato\",0)+IFNULL(Progetti.\"SpesaCEE\",0)) "
                            "AS \"SUM OF    SpesaProvincia\", "
-                           "Sum(IFNULL(Progetti.\"SpesaMutuoContributo\",0)+IFNULL(Progetti.\"SpesaMutuoSenzaContributo\",0)) "
+                           "Sum(IFNULL(Progetti.\"SpesaMutuoContributo\",0)+IFNULL(Progetti."
+                           "\"SpesaMutuoSenzaContributo\",0)) "
                            "AS \"SUM OF  SpesaMutuoContrib\", "
                            "Sum(Progetti.\"Impegno_Spesa_Anno1\") AS \"SUM OF Impegno_Spesa_Anno\", "
                            "Sum(Progetti.\"Impegno_Spesa_Anno2\") AS \"SUM OF Impegno_Spesa_An_1\", "
@@ -102,19 +104,23 @@ const QHash<QString, QString>& initialSql() {
         const QString tipo = QStringLiteral("Progetti.\"TipoProgetto\"");
         const QString livello = QStringLiteral("Progetti.\"LivelloProgetto\"");
         const QString zona = QStringLiteral("Progetti.\"Zona\"");
-        const QString comparazione = QStringLiteral(
-            "Progetti.\"FinAlieni\", Progetti.\"ConformitaUrbanistica\", Progetti.\"RealizazioneAnnoincorso\"");
+        const QString comparazione =
+            QStringLiteral("Progetti.\"FinAlieni\", Progetti.\"ConformitaUrbanistica\", "
+                           "Progetti.\"RealizazioneAnnoincorso\"");
         for (bool ai : {false, true}) {
             const QString suffix = ai ? QStringLiteral("ai") : QString();
             t[QStringLiteral("QFonteFinanziamento") + suffix] = summary({}, {}, ai);
-            t[QStringLiteral("QSettoreIntervento") + suffix] = summary(settore + QStringLiteral(", "), settore, ai);
+            t[QStringLiteral("QSettoreIntervento") + suffix] =
+                summary(settore + QStringLiteral(", "), settore, ai);
             t[QStringLiteral("QTipoProgetto") + suffix] = summary(tipo + QStringLiteral(", "), tipo, ai);
-            t[QStringLiteral("QLivelloProgetto") + suffix] = summary(livello + QStringLiteral(", "), livello, ai);
+            t[QStringLiteral("QLivelloProgetto") + suffix] =
+                summary(livello + QStringLiteral(", "), livello, ai);
             t[QStringLiteral("QZone") + suffix] = summary(zona + QStringLiteral(", "), zona, ai);
             t[QStringLiteral("QComparazione") + suffix] =
                 summary(comparazione + QStringLiteral(", Count(*) AS \"COUNT(*)\", "), comparazione, ai);
         }
-        t[QStringLiteral("QAnno")] = summary({}, {}, false) + QStringLiteral(" AND Progetti.\"Tolv_Anno\"=:vTolv_Anno");
+        t[QStringLiteral("QAnno")] =
+            summary({}, {}, false) + QStringLiteral(" AND Progetti.\"Tolv_Anno\"=:vTolv_Anno");
         return t;
     }();
     return texts;
@@ -136,32 +142,60 @@ QString TFrmModuloDati::sqlIniziale(const QString& queryName) {
     return initialSql().value(queryName);
 }
 
-TFrmModuloDati::TFrmModuloDati(platform::Prompts& prompts, std::function<QString()> idEnte, QObject* parent)
-    : QObject(parent), m_prompts(prompts), m_idEnte(std::move(idEnte)),
-      m_programFolder(QCoreApplication::applicationDirPath()) {
-    m_queries = {&QrEnte, &QrAlieni, &QrZone, &QrProgetti, &QrCat, &QrSubSettori, &QrSettori, &QrResponsabile,
-                 &QSet, &QGen, &QFonteFinanziamento, &QAnno, &QSettoreIntervento, &QTipoProgetto,
-                 &QLivelloProgetto, &QComparazione, &QZone, &QFonteFinanziamentoai, &QSettoreInterventoai,
-                 &QTipoProgettoai, &QLivelloProgettoai, &QZoneai, &QComparazioneai, &QrBilancio, &QPrnProgetti,
-                 &QrCategorie, &QrSomma, &QrIndice, &QrSommaListaAnnuale, &QrCount, &QrConsiglieri};
-    for (data::Query* q : m_queries) {
+TFrmModuloDati::TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent)
+    : QObject(parent), m_year(year), m_prompts(prompts) {
+    m_queries = {&QrEnte,
+                 &QrAlieni,
+                 &QrZone,
+                 &QrProgetti,
+                 &QrCat,
+                 &QrSubSettori,
+                 &QrSettori,
+                 &QrResponsabile,
+                 &QSet,
+                 &QGen,
+                 &QFonteFinanziamento,
+                 &QAnno,
+                 &QSettoreIntervento,
+                 &QTipoProgetto,
+                 &QLivelloProgetto,
+                 &QComparazione,
+                 &QZone,
+                 &QFonteFinanziamentoai,
+                 &QSettoreInterventoai,
+                 &QTipoProgettoai,
+                 &QLivelloProgettoai,
+                 &QZoneai,
+                 &QComparazioneai,
+                 &QrBilancio,
+                 &QPrnProgetti,
+                 &QrCategorie,
+                 &QrSomma,
+                 &QrIndice,
+                 &QrSommaListaAnnuale,
+                 &QrCount,
+                 &QrConsiglieri};
+    for (data::Query* q : m_queries)
         q->setSql(sqlIniziale(q->name()));
-        q->setSession(kSession);
-    }
 
     using data::FieldType;
-    auto tipo = [](const data::RecordView& r) { return codeText(shared::workTypeText, r, QStringLiteral("TipoProgetto")); };
+    auto tipo = [](const data::RecordView& r) {
+        return codeText(shared::workTypeText, r, QStringLiteral("TipoProgetto"));
+    };
     auto livello = [](const data::RecordView& r) {
         return codeText(shared::designLevelText, r, QStringLiteral("LivelloProgetto"));
     };
-    auto settore = [](const data::RecordView& r) { return codeText(shared::sectorText, r, QStringLiteral("Id_Settore")); };
+    auto settore = [](const data::RecordView& r) {
+        return codeText(shared::sectorText, r, QStringLiteral("Id_Settore"));
+    };
     auto fonte = [this](const data::RecordView&) { return QVariant(QStringLiteral("f") + IdEnte()); };
 
     QrProgetti.addCalculatedField(QStringLiteral("VcfTipOpera"), FieldType::Text, 20, tipo);
     QrProgetti.addCalculatedField(QStringLiteral("VcfLivelloProgetto"), FieldType::Text, 20, livello);
     QrProgetti.addCalculatedField(QStringLiteral("vModCapitaleprivato"), FieldType::Text, 50,
                                   [](const data::RecordView& r) -> QVariant {
-                                      return shared::privateCapitalText(r.asString(QStringLiteral("ModCapitalePrivato")));
+                                      return shared::privateCapitalText(
+                                          r.asString(QStringLiteral("ModCapitalePrivato")));
                                   });
     QPrnProgetti.addCalculatedField(QStringLiteral("VcfTipOpera"), FieldType::Text, 20, tipo);
     QPrnProgetti.addCalculatedField(QStringLiteral("VcfLivelloProgetto"), FieldType::Text, 18, livello);
@@ -173,6 +207,10 @@ TFrmModuloDati::TFrmModuloDati(platform::Prompts& prompts, std::function<QString
     QLivelloProgettoai.addCalculatedField(QStringLiteral("vLivelloProgetto"), FieldType::Text, 15, livello);
     for (data::Query* q : {&QFonteFinanziamento, &QFonteFinanziamentoai, &QAnno})
         q->addCalculatedField(QStringLiteral("vIdFonte"), FieldType::Text, 10, fonte);
+}
+
+QString TFrmModuloDati::IdEnte() const {
+    return m_year.idEnte();
 }
 
 bool TFrmModuloDati::Inizializza_Database() {
@@ -187,19 +225,25 @@ void TFrmModuloDati::Chiude_Database() {
 }
 
 void TFrmModuloDati::Setta_Directory() {
-    const QString base = m_programFolder.endsWith(u'/') ? m_programFolder : m_programFolder + u'/';
-    CartellaDati = base + QStringLiteral("data/") + AnnoArchivio;
-    CartellaTesto = CartellaDati + QStringLiteral("/Testo/");
-    CartellaImmagini = base + QStringLiteral("Images/");
+    const platform::Paths& paths = m_year.paths();
+    CartellaDati = paths.yearDir(AnnoArchivio);
+    CartellaTesto = paths.textDir(AnnoArchivio) + u'/';
+    CartellaImmagini = paths.imagesDir() + u'/';
     DeleteNet();
-    for (data::Query* q : m_queries) {
-        if (q == &QrEnte && QrEnte.isOpen())
-            continue;
-        q->setDatabaseName(CartellaDati);
-    }
+    m_openError.clear();
+    if (!m_year.isOpen() || m_year.year() != AnnoArchivio)
+        m_year.open(AnnoArchivio, &m_openError);
+    for (data::Query* q : m_queries)
+        q->setConnection(m_year.connection());
 }
 
 bool TFrmModuloDati::Apre_DataBase() {
+    if (!m_year.isOpen()) {
+        m_prompts.error(m_openError.isEmpty()
+                            ? QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio)
+                            : m_openError);
+        return false;
+    }
     if (!QrEnte.open()) {
         m_prompts.error(QrEnte.lastError());
         return false;

@@ -10,6 +10,10 @@ namespace platform {
 class Prompts;
 }
 
+namespace shared {
+class OpenYear;
+}
+
 namespace tolvproject {
 
 // The data module of the main program: every dataset over the tables of the open programme year, the
@@ -17,13 +21,11 @@ namespace tolvproject {
 class TFrmModuloDati : public QObject {
     Q_OBJECT
 public:
-    // idEnte gives the body code of the main window at the moment a parameter is set.
-    TFrmModuloDati(platform::Prompts& prompts, std::function<QString()> idEnte, QObject* parent = nullptr);
+    // The queries read the year that `year` has open; the body code is the open year's.
+    TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent = nullptr);
 
-    // The folder of the program; the year folders lie below it.
-    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
-    const QString& programFolder() const { return m_programFolder; }
-    QString IdEnte() const { return m_idEnte ? m_idEnte() : QString(); }
+    shared::OpenYear& annoAperto() const { return m_year; }
+    QString IdEnte() const;
 
     QString AnnoArchivio;
     QString CartellaDati;     // program folder + "data/" + AnnoArchivio
@@ -33,7 +35,10 @@ public:
     // Opens the year named by AnnoArchivio: Chiude_Database, Setta_Directory, Apre_DataBase. A failure
     // is shown in the standard error box and the remaining steps do not run.
     bool Inizializza_Database();
+    // Closes every query; the year stays open, so callers can reopen what they need.
     void Chiude_Database();
+    // The year's folders; the year named by AnnoArchivio is opened (the one open before is closed) and
+    // every query points at it.
     void Setta_Directory();
     bool Apre_DataBase();
     // Removes the stale lock files of the old data layer from the year folder (and nothing else).
@@ -77,9 +82,9 @@ public:
     data::Query QrConsiglieri{QStringLiteral("QrConsiglieri"), data::Query::Mode::Cached};
 
 private:
+    shared::OpenYear& m_year;
     platform::Prompts& m_prompts;
-    std::function<QString()> m_idEnte;
-    QString m_programFolder;
+    QString m_openError;
     QList<data::Query*> m_queries;
 };
 

@@ -1,14 +1,14 @@
 #include "tolvproject/app/startup.h"
 
-#include "platform/paths.h"
+#include "platform/environment.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "platform/singleinstance.h"
 #include "platform/trace.h"
 #include "shared/finestra.h"
+#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/splash.h"
-#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -28,7 +28,8 @@ void cancellaAggiornamento(const QString& folder) {
 }
 
 int runTolvProject() {
-    const QString folder = platform::Paths::installDir();
+    platform::Environment environment;
+    const QString folder = environment.paths.installDir();
     platform::SingleInstance copia(platform::SingleInstance::keyFor(QStringLiteral("TolvProject"), folder));
     if (!copia.claim()) {
         platform::trace(QStringLiteral("another copy is running; it answered: ") + copia.reply());
@@ -45,7 +46,7 @@ int runTolvProject() {
 
     QApplication::setQuitOnLastWindowClosed(false); // the main window decides when the program ends
     platform::WidgetPrompts prompts;
-    TolvProjectApp app(prompts);
+    TolvProjectApp app(prompts, std::move(environment));
     prompts.setParent(app.FrmMain.get());
     app.setOnTerminate([](int code) { QCoreApplication::exit(code); });
     copia.setShowHandler([&app] {

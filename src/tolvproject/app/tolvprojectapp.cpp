@@ -3,39 +3,39 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "shared/benialieni.h"
 #include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
+#include "shared/openyear.h"
 #include "shared/responsabile.h"
 #include "shared/zone.h"
-#include "tolvproject/workspace/archivio.h"
-#include "tolvproject/records/consiglieri.h"
-#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/card/scheda.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/priorities/priogen.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
-#include "tolvproject/card/scheda.h"
+#include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/workspace/archivio.h"
 
 namespace tolvproject {
 
-TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) {
+TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment environment)
+    : m_prompts(prompts), m_environment(std::move(environment)),
+      m_annoAperto(std::make_unique<shared::OpenYear>(m_environment.paths)) {
     // The title of the program's plain message boxes.
     QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
     // The message form comes first: the password form takes its button pictures from it.
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>();
     // The data module before the main window, the main window before every form that takes pictures
     // from its ImageList2.
-    FrmModuloDati = std::make_unique<TFrmModuloDati>(prompts, [this] { return IdEnte(); });
-    FrmModuloDati->setProgramFolder(platform::Paths::installDir());
+    FrmModuloDati = std::make_unique<TFrmModuloDati>(*m_annoAperto, prompts);
     FrmMain = std::make_unique<TFrmMain>(*this);
-    FrmMain->IdEnte = m_idEnte;
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);
     FrmArchivio = std::make_unique<TFrmArchivio>(*this);
@@ -48,35 +48,43 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts) : m_prompts(prompts) 
     FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
     FrmPrio = std::make_unique<TFrmPrio>(*this);
     FrmScheda = std::make_unique<TFrmScheda>(*this);
-    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts, [this] { return IdEnte(); });
+    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts,
+                                                             [this] { return IdEnte(); });
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
-        FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); },
-        [this] { return FrmModuloDati->programFolder() + QStringLiteral("/Images"); });
+        FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); });
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
 }
 
-TolvProjectApp::~TolvProjectApp() = default;
+TolvProjectApp::~TolvProjectApp() {
+    // The forms and their queries go first, then the year they read.
+    FrmResponsabile.reset();
+    FrmZone.reset();
+    FrmEnte.reset();
+    FrmRiordinaPriorita.reset();
+    FrmBeniAlieni.reset();
+    FrmScheda.reset();
+    FrmPrio.reset();
+    FrmRiordinaEmergenza.reset();
+    FrmUfficio.reset();
+    FrmConsiglieri.reset();
+    FrmArchivio.reset();
+    FrmPassWord.reset();
+    frmGetPass.reset();
+    FrmMain.reset();
+    FrmModuloDati.reset();
+    FrmMessaggio.reset();
+    m_annoAperto.reset();
+}
 
 QString TolvProjectApp::IdEnte() const {
-    return FrmMain ? FrmMain->IdEnte : m_idEnte;
+    return m_annoAperto->idEnte();
 }
 
 void TolvProjectApp::setIdEnte(const QString& idEnte) {
-    m_idEnte = idEnte;
-    if (FrmMain)
-        FrmMain->IdEnte = idEnte;
-}
-
-QString TolvProjectApp::programFolder() const {
-    return platform::Paths::installDir();
-}
-
-void TolvProjectApp::setProgramFolder(const QString& folder) {
-    platform::Paths::setInstallDir(folder);
-    FrmModuloDati->setProgramFolder(platform::Paths::installDir());
+    m_annoAperto->setIdEnte(idEnte);
 }
 
 void TolvProjectApp::terminate(int exitCode) {

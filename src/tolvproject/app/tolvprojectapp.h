@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/environment.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@ class Prompts;
 } // namespace platform
 
 namespace shared {
+class OpenYear;
 class TFrmBeniAlieni;
 class TFrmEnte;
 class TFrmMessaggio;
@@ -39,22 +42,23 @@ class TFrmScheda;
 // this object and reaches the others through it.
 class TolvProjectApp {
 public:
-    explicit TolvProjectApp(platform::Prompts& prompts);
+    // The environment gives the installation folder, the clock and the network check.
+    explicit TolvProjectApp(platform::Prompts& prompts, platform::Environment environment = {});
     ~TolvProjectApp();
     TolvProjectApp(const TolvProjectApp&) = delete;
     TolvProjectApp& operator=(const TolvProjectApp&) = delete;
 
     platform::Prompts& prompts() const { return m_prompts; }
+    const platform::Paths& paths() const { return m_environment.paths; }
+    const platform::Clock& clock() const { return m_environment.clock; }
+    const platform::Connectivity& connectivity() const { return m_environment.connectivity; }
+    // The programme year the program has open.
+    shared::OpenYear& annoAperto() const { return *m_annoAperto; }
 
     // The body code of the main window (cdEnte of the settings file): the value of every vId_Ente
-    // parameter and the Id_Ente that the saves write.
+    // parameter and the Id_Ente that the saves write. The open year holds it.
     QString IdEnte() const;
     void setIdEnte(const QString& idEnte);
-
-    // The installation folder (the program's folder unless a test sets another): the paths helper and
-    // the data module both follow it.
-    QString programFolder() const;
-    void setProgramFolder(const QString& folder);
 
     // Ends the program: hides the main window and leaves the message loop with the code. The program
     // sets how the loop is left; a test only reads terminated() and exitCode().
@@ -90,7 +94,8 @@ public:
 
 private:
     platform::Prompts& m_prompts;
-    QString m_idEnte; // until the main window exists
+    platform::Environment m_environment;
+    std::unique_ptr<shared::OpenYear> m_annoAperto;
     bool m_terminated = false;
     int m_exitCode = 0;
     std::function<void(int)> m_onTerminate;

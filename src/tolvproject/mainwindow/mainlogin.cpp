@@ -8,8 +8,8 @@
 #include "shared/messaggio.h"
 #include "shared/yearmenu.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/mainwindow/passwordbox.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -54,7 +54,8 @@ void TFrmMain::Inserisci_PassWord() {
     // No way round the password: a login that is not confirmed, or a year or body row that cannot be
     // read, ends the program.
     if (risultato != shared::TfrmGetPass::OK) {
-        m_app.FrmMessaggio->showText(prompts, avviso(QStringLiteral("Password non inserita: il programma termina.")));
+        m_app.FrmMessaggio->showText(prompts,
+                                     avviso(QStringLiteral("Password non inserita: il programma termina.")));
         m_app.terminate(0);
         return;
     }
@@ -76,7 +77,7 @@ void TFrmMain::Inserisci_PassWord() {
 bool TFrmMain::AttivaProgramma() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     const QString anno = dm.AnnoArchivio;
-    if (!shared::yearFolderAvailable(anno)) {
+    if (!shared::yearFolderAvailable(m_app.paths(), anno)) {
         m_app.FrmMessaggio->showText(
             m_app.prompts(),
             avviso(QStringLiteral("Mancano i dati relativi all'anno %1: il programma termina.").arg(anno)));
@@ -93,12 +94,13 @@ bool TFrmMain::AttivaProgramma() {
     if (ente.isEmpty()) {
         m_app.FrmMessaggio->showText(
             m_app.prompts(),
-            avviso(QStringLiteral("Nell'archivio dell'anno %1 mancano i dati dell'ente: il programma termina.")
-                       .arg(anno)));
+            avviso(
+                QStringLiteral("Nell'archivio dell'anno %1 mancano i dati dell'ente: il programma termina.")
+                    .arg(anno)));
         return false;
     }
     // Without a row of this body the row the query stands on (the first) serves.
-    ente.locate(u"Id_Ente", IdEnte, true);
+    ente.locate(u"Id_Ente", m_app.IdEnte(), true);
     LblNome_Ente->show();
     setWindowTitle(QStringLiteral("Tolv - ") +
                    shared::bodyDisplayNameDi(ente.asString(u"Denominazione"), ente.asString(u"Nome_Ente")));
@@ -117,7 +119,7 @@ void TFrmMain::MnuCambiaPasswordClick() {
     form.PasswordAttuale = ente.asString(u"PassWord");
     if (form.esegui() != 1 || !form.Confermato)
         return;
-    ente.locate(u"Id_Ente", IdEnte, true);
+    ente.locate(u"Id_Ente", m_app.IdEnte(), true);
     if (!ente.edit() || !ente.setValue(u"PassWord", form.fldNew1->text().toUpper()) || !ente.post()) {
         prompts.error(ente.lastError());
         ente.cancel();

@@ -1,7 +1,5 @@
 #include "tolvproject/mainwindow/mainwindow.h"
 
-#include "platform/clock.h"
-#include "platform/connectivity.h"
 #include "platform/displaymode.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -9,11 +7,12 @@
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
 #include "shared/imagelists.h"
+#include "shared/openyear.h"
 #include "shared/stemma.h"
 #include "shared/yearmenu.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/mainwindow/pictures.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/mainwindow/pictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +34,8 @@ const QString kTitolo = QStringLiteral("Tolv");
 const QString kSezione = QStringLiteral("DAVIDE");
 const QColor kMaroon(128, 0, 0);
 
-QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family, int pixels) {
+QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
+                  int pixels) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     QFont f(family);
@@ -52,10 +52,6 @@ QLabel* figura(QWidget* parent, const QString& name, const QRect& place) {
     l->setObjectName(name);
     l->setGeometry(place);
     return l;
-}
-
-QString stemmaDi(const QString& idEnte) {
-    return shared::percorsoStemma(platform::Paths::imagesDir(), idEnte);
 }
 
 } // namespace
@@ -91,7 +87,8 @@ TFrmMain::TFrmMain(TolvProjectApp& app) : ImageList2(shared::imageList2()), m_ap
     LblNome_Ente->hide(); // shown by the login
     LblAnno = etichetta(client, QStringLiteral("LblAnno"), kMaroon, gothic, 13);
     LblAnno->move(ImgTolv->x() + 360, ImgTolv->y() + 145);
-    LblPenta = etichetta(client, QStringLiteral("LblPenta"), QColor(0, 128, 0), QStringLiteral("MS LineDraw"), 35);
+    LblPenta =
+        etichetta(client, QStringLiteral("LblPenta"), QColor(0, 128, 0), QStringLiteral("MS LineDraw"), 35);
     LblPenta->setText(QStringLiteral("{"));
     LblPenta->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -153,7 +150,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TFrmMain::FormShow() {
-    const int anno = platform::Clock::today().year();
+    const int anno = m_app.clock().today().year();
     LblAnno->setText(QStringLiteral("anno ") + QString::number(anno));
     LblAnno->adjustSize();
     AnnoCorrente = anno;
@@ -163,7 +160,7 @@ bool TFrmMain::FormShow() {
         return false;
     PrimaAttivazione = true;
     caricaStemma();
-    LblNome_Ente->setText(shared::bodyDisplayName(DenominazioneIni, NomeIni, IdEnte));
+    LblNome_Ente->setText(shared::bodyDisplayName(DenominazioneIni, NomeIni, m_app.IdEnte()));
     LblNome_Ente->adjustSize();
     PredisponeMenusubArchivio();
     return true;
@@ -176,7 +173,7 @@ void TFrmMain::FormActivate() {
 }
 
 bool TFrmMain::ReadyIni() {
-    platform::IniFile ini(platform::Paths::resolveExisting(platform::Paths::settingsFile()));
+    platform::IniFile ini(platform::Paths::resolveExisting(m_app.paths().settingsFile()));
     QString error;
     if (!ini.load(&error)) {
         if (!ini.exists())
@@ -186,7 +183,7 @@ bool TFrmMain::ReadyIni() {
         m_app.terminate(0);
         return false;
     }
-    IdEnte = ini.value(kSezione, u"cdEnte", QString());
+    m_app.setIdEnte(ini.value(kSezione, u"cdEnte", QString()));
     NomeIni = ini.value(kSezione, u"Nome", QString());
     DenominazioneIni = ini.value(kSezione, u"Denominazione", QString());
     return true;
@@ -195,10 +192,11 @@ bool TFrmMain::ReadyIni() {
 void TFrmMain::caricaStemma() {
     // The body's coat of arms, made from the default one the first time; a picture that cannot be had
     // leaves the place empty and the start-up goes on.
-    const QString proprio = platform::Paths::resolveExisting(stemmaDi(IdEnte));
+    const platform::Paths& paths = m_app.paths();
+    const QString idEnte = m_app.IdEnte();
+    const QString proprio = platform::Paths::resolveExisting(paths.coatOfArms(idEnte));
     if (!QFileInfo::exists(proprio))
-        QFile::copy(platform::Paths::resolveExisting(platform::Paths::imagesDir() + QStringLiteral("/stm.bmp")),
-                    proprio);
+        QFile::copy(platform::Paths::resolveExisting(paths.defaultCoatOfArms()), proprio);
     QImageReader reader(proprio);
     const QImage image = reader.read();
     if (image.isNull())
@@ -208,8 +206,8 @@ void TFrmMain::caricaStemma() {
             image.scaled(ImgStemma->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 
     // The year's web folder keeps a copy; only into a folder that is there.
-    const QString web = platform::Paths::webImagesDir(m_app.FrmModuloDati->AnnoArchivio) + QStringLiteral("/stm") +
-                        IdEnte + QStringLiteral(".bmp");
+    const QString web = paths.webImagesDir(m_app.FrmModuloDati->AnnoArchivio) + QStringLiteral("/stm") +
+                        idEnte + QStringLiteral(".bmp");
     if (!QFileInfo::exists(platform::Paths::resolveExisting(web)) && QFileInfo::exists(proprio))
         QFile::copy(proprio, web);
 }
@@ -236,7 +234,7 @@ QString TFrmMain::mostraSuRichiesta() {
 // --- choice of the programme year ----------------------------------------------------------------------
 
 void TFrmMain::PredisponeMenusubArchivio() {
-    AnnoCorrente = platform::Clock::today().year();
+    AnnoCorrente = m_app.clock().today().year();
     m_app.FrmModuloDati->AnnoArchivio = QString::number(AnnoCorrente);
     MnuArchivio1->clear();
     anniMenu = shared::fillYearMenu(MnuArchivio1, AnnoCorrente);
@@ -259,7 +257,7 @@ void TFrmMain::MnuApriprogammaannoClick() {
 }
 
 bool TFrmMain::ApreAnnoSelezionato() {
-    if (!shared::yearFolderAvailable(AnnoSelezionato)) {
+    if (!shared::yearFolderAvailable(m_app.paths(), AnnoSelezionato)) {
         messaggio(shared::kMancanoDati + AnnoSelezionato);
         return false;
     }
@@ -273,7 +271,7 @@ bool TFrmMain::ApreAnnoSelezionato() {
 // --- menus ---------------------------------------------------------------------------------------------
 
 void TFrmMain::MnuFineClick() {
-    platform::IniFile ini(platform::Paths::resolveExisting(platform::Paths::settingsFile()));
+    platform::IniFile ini(platform::Paths::resolveExisting(m_app.paths().settingsFile()));
     QString error;
     // A settings file removed meanwhile is made again with this one key.
     if (!ini.load(&error) && ini.exists()) {
@@ -288,9 +286,11 @@ void TFrmMain::MnuFineClick() {
 }
 
 void TFrmMain::avviaProgramma(const QString& fileName) {
-    // The other program shares the year's files; our queries stay closed until a year is opened again.
+    // The other program shares the year's files: ours is closed, queries and file, until a year is
+    // opened again.
     m_app.FrmModuloDati->Chiude_Database();
-    platform::startDetached(platform::Paths::installDir() + u'/' + fileName);
+    m_app.annoAperto().close();
+    platform::startDetached(m_app.paths().program(fileName));
 }
 
 void TFrmMain::MnuSchedeosservatorio1Click() {
@@ -316,7 +316,7 @@ void TFrmMain::Vecchiarisoluzione1Click() {
 
 bool TFrmMain::VerificaConnessioneInternet() {
     Connesso = false;
-    Connesso = platform::Connectivity::isConnected();
+    Connesso = m_app.connectivity().isConnected();
     return Connesso;
 }
 
@@ -326,7 +326,7 @@ bool TFrmMain::ConvertiBmpInJpeg(const QString& source, const QString& target, Q
 
 bool TFrmMain::BitmapToJPegConvert() {
     QString error;
-    if (!shared::BitmapToJPegConvert(platform::Paths::imagesDir(), IdEnte, &error)) {
+    if (!shared::BitmapToJPegConvert(m_app.paths().imagesDir(), m_app.IdEnte(), &error)) {
         m_app.prompts().error(error);
         return false;
     }

@@ -20,7 +20,7 @@ class TFrmMain : public QMainWindow {
 public:
     explicit TFrmMain(TolvProjectApp& app);
 
-    QString IdEnte;           // cdEnte of the settings file
+    // The body code (cdEnte of the settings file) is the open year's: TolvProjectApp::IdEnte.
     QString NomeIni;          // Nome
     QString DenominazioneIni; // Denominazione
     int AnnoCorrente = 0;     // calendar year of today, set at show and whenever a year menu is built
@@ -79,18 +79,18 @@ public:
     QLabel* LblAnno = nullptr;
     QLabel* LblPenta = nullptr;
 
-    QMenu* MnuArchivio = nullptr;     // "&Archivio"
-    QMenu* MnuArchivio1 = nullptr;    // "Apri progamma anno ": the year items
+    QMenu* MnuArchivio = nullptr;  // "&Archivio"
+    QMenu* MnuArchivio1 = nullptr; // "Apri progamma anno ": the year items
     QAction* MnuApriprogammaanno = nullptr;
     QAction* MnuFine = nullptr;
-    QMenu* MnuUtilita = nullptr;      // "Utilità"
+    QMenu* MnuUtilita = nullptr; // "Utilità"
     QAction* MnuCambiaPassword = nullptr;
     QAction* RisoluzioneottimaleTolv1 = nullptr;
     QAction* Vecchiarisoluzione1 = nullptr;
     QMenu* MnuCollegamenti = nullptr; // "Collegamenti"
     QAction* MnuSchedeosservatorio1 = nullptr;
     QAction* MnuCartografia1 = nullptr;
-    QList<QAction*> anniMenu;          // the five year items
+    QList<QAction*> anniMenu; // the five year items
 
 signals:
     // A year has just been opened from this window's year menu or input box.

@@ -7,12 +7,13 @@
 #include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
+#include "shared/openyear.h"
 #include "shared/validators.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priogen.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
-#include "tolvproject/app/tolvprojectapp.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -49,8 +50,7 @@ bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita
                          int idSubSettore, QString* error) {
     TFrmModuloDati& dm = *app.FrmModuloDati;
     lista.close();
-    lista.setSession(dm.QGen.session());
-    lista.setDatabaseName(dm.CartellaDati);
+    lista.setConnection(app.annoAperto().connection());
     lista.setSql(sqlListaPriorita(ambito));
     lista.setParam(QStringLiteral("vId_Ente"), app.IdEnte());
     lista.setParam(QStringLiteral("vId_Settore"), idSettore);
@@ -199,10 +199,12 @@ std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo) {
 }
 
 std::optional<Priorita> prioritaAnnoAperto(TolvProjectApp& app, QString* error) {
-    TFrmModuloDati& dm = *app.FrmModuloDati;
-    auto db = data::Connection::open(dm.QGen.session(), data::databaseFileIn(dm.CartellaDati), error);
-    if (!db)
+    auto db = app.annoAperto().connection();
+    if (!db || !db->isOpen()) {
+        if (error)
+            *error = QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(app.annoAperto().year());
         return std::nullopt;
+    }
     return Priorita(std::move(db), app.IdEnte());
 }
 
@@ -220,7 +222,7 @@ bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, 
         return true;
     case EsitoPriorita::Stato::FuoriIntervallo:
         app.prompts().showMessage(QStringLiteral("Il valore deve essere compreso fra 1 e ") +
-                               QString::number(esito.conteggio));
+                                  QString::number(esito.conteggio));
         return false;
     case EsitoPriorita::Stato::Uguale:
         app.prompts().showMessage(QStringLiteral("Inserisci una priorità diversa da quella attuale "));

@@ -5,8 +5,8 @@
 #include "shared/fieldbinder.h"
 #include "shared/finestra.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/records/responsabiletolv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,8 +96,7 @@ QString TFrmUfficio::etichettaDaEnte() {
     // Its own query on the officials, so that a list open elsewhere stays as it is.
     data::Query officials(QStringLiteral("QrResponsabileUfficio"), data::Query::Mode::ReadOnly);
     officials.setSql(TFrmModuloDati::sqlIniziale(QStringLiteral("QrResponsabile")));
-    officials.setSession(m_app.FrmModuloDati->QrEnte.session());
-    officials.setDatabaseName(m_app.FrmModuloDati->QrEnte.databaseName());
+    officials.setConnection(m_app.FrmModuloDati->QrEnte.connection());
     return EtichettaResponsabile(m_app.FrmModuloDati->QrEnte, officials, m_app.IdEnte());
 }
 
@@ -107,8 +106,7 @@ int TFrmUfficio::showModal() {
     LblResponsabileUfficio->setText(responsabileUfficio(etichetta));
     ente.locate(QStringLiteral("Id_Ente"), m_app.IdEnte(), true);
     setWindowTitle(QStringLiteral("Dati Ufficio comunale TOLV"));
-    const QString firma =
-        QDir::cleanPath(m_app.FrmModuloDati->programFolder() + QStringLiteral("/Images/ImgFirma.bmp"));
+    const QString firma = m_app.paths().imagesDir() + QStringLiteral("/ImgFirma.bmp");
     ImgFirma->clear();
     if (QFileInfo::exists(firma)) {
         const QImage image = QImageReader(firma).read();

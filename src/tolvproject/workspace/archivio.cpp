@@ -1,30 +1,30 @@
 #include "tolvproject/workspace/archivio.h"
 
-#include "platform/clock.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
+#include "shared/ente.h"
 #include "shared/finestra.h"
 #include "shared/formato.h"
 #include "shared/messaggio.h"
+#include "shared/openyear.h"
 #include "shared/querygrid.h"
+#include "shared/responsabile.h"
 #include "shared/yearmenu.h"
-#include "tolvproject/workspace/duplica.h"
-#include "tolvproject/mainwindow/mainwindow.h"
+#include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/card/scheda.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/priorities/priolista.h"
-#include "tolvproject/reports/pageengine.h"
-#include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
-#include "tolvproject/card/scheda.h"
-#include "tolvproject/app/tolvprojectapp.h"
-#include "tolvproject/records/ufficio.h"
-#include "shared/ente.h"
-#include "shared/responsabile.h"
-#include "shared/zone.h"
 #include "tolvproject/records/consiglieri.h"
+#include "tolvproject/records/responsabiletolv.h"
+#include "tolvproject/records/ufficio.h"
+#include "tolvproject/reports/stampe.h"
+#include "tolvproject/workspace/duplica.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -48,13 +48,11 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kPosizione = Qt::UserRole;
 
-const QString kZoneOrdinate = QStringLiteral(
-    "Select  *  FROM  Zone            WHERE  Zone.\"Id_Ente\"=:vIdEnte    ORDER BY   Zone.\"Denominazione\"");
-
 // Double clicks anywhere on a grid, on its rows or below them.
 class DoppioClic : public QObject {
 public:
-    DoppioClic(QObject* parent, std::function<void()> azione) : QObject(parent), m_azione(std::move(azione)) {}
+    DoppioClic(QObject* parent, std::function<void()> azione)
+        : QObject(parent), m_azione(std::move(azione)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,8 +66,8 @@ private:
 };
 
 // The support line of the emergency question: a setting of the installation.
-QString lineaAssistenza() {
-    platform::IniFile ini(platform::Paths::resolveExisting(platform::Paths::settingsFile()));
+QString lineaAssistenza(const platform::Paths& paths) {
+    platform::IniFile ini(platform::Paths::resolveExisting(paths.settingsFile()));
     if (!ini.load())
         return QString();
     return ini.value(QStringLiteral("DAVIDE"), QStringLiteral("Assistenza")).value_or(QString());
@@ -114,11 +112,13 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     LblHeaderProgetti->setStyleSheet(QStringLiteral("color: green; font-weight: bold;"));
     colonnaDestra->addWidget(LblHeaderProgetti);
     data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
-    DBGridSubSettore = new shared::QueryGrid(progetti, {{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}}, destra);
+    DBGridSubSettore = new shared::QueryGrid(
+        progetti, {{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}}, destra);
     DBGridSubSettore->setObjectName(QStringLiteral("DBGridSubSettore"));
     DBGridSubSettore->horizontalHeader()->setStretchLastSection(true);
     DBGridSubSettore->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(DBGridSubSettore, &shared::QueryGrid::rowPicked, this, [&progetti](int row) { progetti.moveTo(row); });
+    connect(DBGridSubSettore, &shared::QueryGrid::rowPicked, this,
+            [&progetti](int row) { progetti.moveTo(row); });
     colonnaDestra->addWidget(DBGridSubSettore, 1);
     PnlResponsabile = new TPnlResponsabile(m_app, destra);
     PnlResponsabile->hide();
@@ -142,10 +142,14 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
 
     connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this, [this] { TreeViewArchivioCambia(); });
     connect(EditCerca, &QLineEdit::textEdited, this, [this] { Ricerca.testoCambiato(); });
-    DBGridSubSettore->viewport()->installEventFilter(new DoppioClic(this, [this] { DBGridSubSettoreDblClick(); }));
+    DBGridSubSettore->viewport()->installEventFilter(
+        new DoppioClic(this, [this] { DBGridSubSettoreDblClick(); }));
     connect(BtnCerca, &QPushButton::clicked, this, &TFrmArchivio::BtnCercaClick);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmArchivio::MnuEsciClick);
     connect(PnlResponsabile, &TPnlResponsabile::etichettaCambiata, LblResponsabile, &QLabel::setText);
+    // The workspace shows an open year: when it closes (another program starts, a year is restored)
+    // the workspace goes until a year is opened again.
+    connect(&m_app.annoAperto(), &shared::OpenYear::closing, this, [this] { hide(); });
 }
 
 TFrmArchivio::~TFrmArchivio() = default;
@@ -163,7 +167,8 @@ void TFrmArchivio::creaAlbero() {
 
     QTreeWidgetItem* settore = nullptr;
     for (const shared::SectorNode& n : shared::sectorTree()) {
-        QTreeWidgetItem* item = n.isLeaf() && settore ? new QTreeWidgetItem(settore) : new QTreeWidgetItem(TreeViewArchivio);
+        QTreeWidgetItem* item =
+            n.isLeaf() && settore ? new QTreeWidgetItem(settore) : new QTreeWidgetItem(TreeViewArchivio);
         if (!n.isLeaf())
             settore = item;
         item->setText(0, n.text);
@@ -176,7 +181,7 @@ void TFrmArchivio::creaAlbero() {
 void TFrmArchivio::creaMenu() {
     QMenu* archivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
     MnuApriProgammaAnno = archivio->addMenu(QStringLiteral("Apri progamma anno"));
-    VoceAnno = shared::fillYearMenu(MnuApriProgammaAnno, platform::Clock::today().year());
+    VoceAnno = shared::fillYearMenu(MnuApriProgammaAnno, m_app.clock().today().year());
     for (QAction* voce : VoceAnno)
         connect(voce, &QAction::triggered, this, [this, voce] {
             const QString anno = shared::stripAccelerators(voce->text());
@@ -230,9 +235,9 @@ void TFrmArchivio::creaMenu() {
     connect(MnuInfoProgetto, &QAction::triggered, this, &TFrmArchivio::MnuInfoProgettoClick);
 }
 
-PageEngine& TFrmArchivio::stampe() {
+Stampe& TFrmArchivio::stampe() {
     if (!m_stampe)
-        m_stampe = std::make_unique<PageEngine>(m_app.printer(), *m_app.FrmModuloDati, Stampa, m_app.prompts());
+        m_stampe = std::make_unique<Stampe>(m_app.printer(), m_app.annoAperto(), Stampa, m_app.prompts());
     return *m_stampe;
 }
 
@@ -250,7 +255,8 @@ bool TFrmArchivio::domanda(const QString& testo) {
 
 void TFrmArchivio::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio + QStringLiteral(" - Archivio"));
+    setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
+                   QStringLiteral(" - Archivio"));
     PnlResponsabile->AggiornaEtichetta();
 }
 
@@ -267,13 +273,17 @@ bool TFrmArchivio::puoRicaricare() {
     if (!progetti.isOpen() || !progetti.updatesPending())
         return true;
     // A reload would throw away what was typed on the project card and not saved yet.
-    if (!domanda(QStringLiteral("\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")))
+    if (!domanda(QStringLiteral(
+            "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")))
         return false;
     progetti.cancelUpdates();
     return true;
 }
 
 bool TFrmArchivio::caricaLista(const SelezioneLista& selezione, bool aggiornaIntestazione) {
+    // A tree that gets the focus after its year closed has nothing to list.
+    if (!m_app.annoAperto().isOpen())
+        return false;
     if (!puoRicaricare())
         return false;
     data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
@@ -332,7 +342,7 @@ bool TFrmArchivio::archivioNonVuoto() {
 
 void TFrmArchivio::aggiornaDuplica(const QString& anno) {
     const int y = anno.toInt();
-    const int corrente = platform::Clock::today().year();
+    const int corrente = m_app.clock().today().year();
     MnuDuplica->setText(QStringLiteral("Duplica archivio anno %1 su %2").arg(anno).arg(y + 1));
     MnuDuplica->setEnabled(corrente - 1 <= y && y <= corrente);
 }
@@ -346,7 +356,7 @@ void TFrmArchivio::annoApertoDalMain(const QString& anno) {
 }
 
 bool TFrmArchivio::ApriAnno(const QString& anno) {
-    if (!shared::yearFolderAvailable(anno)) {
+    if (!shared::yearFolderAvailable(m_app.paths(), anno)) {
         m_app.prompts().showMessage(shared::kMancanoDati + anno);
         return false;
     }
@@ -370,7 +380,6 @@ void TFrmArchivio::MnuApriProgrammaAnnoClick() {
 bool TFrmArchivio::dopoApertura() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     dm.QrZone.close();
-    dm.QrZone.setSql(kZoneOrdinate);
     dm.QrZone.setParam(QStringLiteral("vIdEnte"), m_app.IdEnte());
     dm.QrCategorie.close();
     dm.QrResponsabile.close();
@@ -380,7 +389,8 @@ bool TFrmArchivio::dopoApertura() {
             m_app.prompts().error(q->lastError());
             return false;
         }
-    dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"), dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")), true);
+    dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"), dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")),
+                             true);
 
     TreeViewArchivio->expandAll();
     TreeViewArchivio->setFocus();
@@ -439,7 +449,8 @@ void TFrmArchivio::MnuInfoProgettoClick() {
         q.close();
         return testo;
     };
-    const QString settore = nome(dm.QrSettori, QStringLiteral("Id_Settore"), p.asInt(QStringLiteral("Id_Settore")));
+    const QString settore =
+        nome(dm.QrSettori, QStringLiteral("Id_Settore"), p.asInt(QStringLiteral("Id_Settore")));
     const QString categoria =
         nome(dm.QrSubSettori, QStringLiteral("Id_SubSettore"), p.asInt(QStringLiteral("Id_SubSettore")));
     const QString vuota = kCrLf;
@@ -448,7 +459,8 @@ void TFrmArchivio::MnuInfoProgettoClick() {
     riga(QStringLiteral("Progetto"));
     riga(p.asString(QStringLiteral("Denominazione")));
     testo += vuota;
-    riga(QStringLiteral("Costo dell'opera:  ") + shared::formatN(p.asDouble(QStringLiteral("CostoProgetto")) * 1000, 8, 0) +
+    riga(QStringLiteral("Costo dell'opera:  ") +
+         shared::formatN(p.asDouble(QStringLiteral("CostoProgetto")) * 1000, 8, 0) +
          QStringLiteral("  euro"));
     testo += vuota;
     riga(settore);
@@ -481,7 +493,8 @@ void TFrmArchivio::BtnCercaClick() {
         m_app.prompts().showMessage(QStringLiteral("Ricerca terminata  \n\rSono stati trovati  ") +
                                     QString::number(esito.trovati) + QStringLiteral("  progetti  "));
         break;
-    case RicercaProgetti::Esito::Trovato: break;
+    case RicercaProgetti::Esito::Trovato:
+        break;
     }
 }
 
@@ -490,9 +503,10 @@ void TFrmArchivio::BtnCercaClick() {
 void TFrmArchivio::MnuDuplicaClick() {
     const QString anno = m_app.FrmModuloDati->AnnoArchivio;
     const int y = anno.toInt();
-    const QString domandaCopia = QStringLiteral("\r\nVuoi copiare l'archivio Tolv  \r\n") + anno + QStringLiteral("  sul  ") +
-                                 QString::number(y + 1) + QStringLiteral("?") + kCrLf + QStringLiteral("se  Si ") +
-                                 kCrLf + QStringLiteral("I dati prcedentemente inseriti saranno cancellati !");
+    const QString domandaCopia = QStringLiteral("\r\nVuoi copiare l'archivio Tolv  \r\n") + anno +
+                                 QStringLiteral("  sul  ") + QString::number(y + 1) + QStringLiteral("?") +
+                                 kCrLf + QStringLiteral("se  Si ") + kCrLf +
+                                 QStringLiteral("I dati prcedentemente inseriti saranno cancellati !");
     if (!domanda(domandaCopia))
         return;
     QProgressDialog avanzamento(QStringLiteral("Copia dell'archivio %1 sul %2").arg(anno).arg(y + 1),
@@ -500,7 +514,7 @@ void TFrmArchivio::MnuDuplicaClick() {
     avanzamento.setWindowModality(Qt::WindowModal);
     avanzamento.setMinimumDuration(400);
     QString error;
-    const bool ok = duplicaArchivio(m_app.programFolder(), y, m_app.IdEnte(), &error,
+    const bool ok = duplicaArchivio(m_app.paths(), y, m_app.IdEnte(), &error,
                                     [&avanzamento](int fatti, int tutti, const QString&) {
                                         avanzamento.setMaximum(qMax(1, tutti));
                                         avanzamento.setValue(fatti);
@@ -508,9 +522,10 @@ void TFrmArchivio::MnuDuplicaClick() {
                                     });
     avanzamento.reset();
     if (!ok) {
-        m_app.prompts().error(QStringLiteral("La copia dell'archivio non è riuscita: l'anno %1 è rimasto com'era.\n\n")
-                                  .arg(y + 1) +
-                              error);
+        m_app.prompts().error(
+            QStringLiteral("La copia dell'archivio non è riuscita: l'anno %1 è rimasto com'era.\n\n")
+                .arg(y + 1) +
+            error);
         return;
     }
     m_app.prompts().message(platform::Prompts::Icon::Information, QStringLiteral("Duplica"),
@@ -542,12 +557,13 @@ void TFrmArchivio::MnuRiordinaPrioritaClick() {
 void TFrmArchivio::MnuRiordinaEmergenzaClick() {
     if (!archivioNonVuoto())
         return;
-    const QString testo = QStringLiteral("Questa è una procedura di emergenza. ") + kCrLf +
-                          QStringLiteral("Ti permette di ordinare le priorità scrivendo direttamente nella lista ") + kCrLf +
-                          QStringLiteral("oppure cliccando sul titolo della colonna che vuoi ordinare ") + kCrLf +
-                          QStringLiteral("In ogni caso conviene usarla previa richiesta di assistenza telefonica.  ") +
-                          kCrLf + lineaAssistenza() + kCrLf + kCrLf +
-                          QStringLiteral("Se vuoi usare la procedura clicca  OK  diversamente  Annulla  ") + kCrLf;
+    const QString testo =
+        QStringLiteral("Questa è una procedura di emergenza. ") + kCrLf +
+        QStringLiteral("Ti permette di ordinare le priorità scrivendo direttamente nella lista ") + kCrLf +
+        QStringLiteral("oppure cliccando sul titolo della colonna che vuoi ordinare ") + kCrLf +
+        QStringLiteral("In ogni caso conviene usarla previa richiesta di assistenza telefonica.  ") + kCrLf +
+        lineaAssistenza(m_app.paths()) + kCrLf + kCrLf +
+        QStringLiteral("Se vuoi usare la procedura clicca  OK  diversamente  Annulla  ") + kCrLf;
     if (m_app.prompts().question(QStringLiteral("Attenzione !"), testo))
         m_app.FrmRiordinaEmergenza->Mostra();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tolvproject/workspace/archiviologica.h"
 #include "tolvproject/reports/reportstate.h"
+#include "tolvproject/workspace/archiviologica.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -23,7 +23,7 @@ struct SectorNode;
 
 namespace tolvproject {
 
-class PageEngine;
+class Stampe;
 class TPnlResponsabile;
 class TolvProjectApp;
 
@@ -77,7 +77,7 @@ public:
     // Selects the tree node at an absolute position of the tree (shared::SectorNode::position).
     void selezionaNodo(int posizione);
 
-    PageEngine& stampe();
+    Stampe& stampe();
 
     QLabel* LblCaption = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
@@ -129,7 +129,7 @@ private:
     bool domanda(const QString& testo);
 
     TolvProjectApp& m_app;
-    std::unique_ptr<PageEngine> m_stampe;
+    std::unique_ptr<Stampe> m_stampe;
 };
 
 } // namespace tolvproject

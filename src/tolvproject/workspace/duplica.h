@@ -8,12 +8,16 @@ namespace data {
 class Connection;
 }
 
+namespace platform {
+class Paths;
+}
+
 namespace tolvproject {
 
 // Copies the year folder data/<year> onto data/<year+1> and rolls the copy's works one year on.
 // The copy is made in a folder beside the target (the database through a consistent snapshot), rolled,
 // verified, and only then renamed into place: on any failure the old next year is left as it was.
-bool duplicaArchivio(const QString& programFolder, int year, const QString& idEnte, QString* error,
+bool duplicaArchivio(const platform::Paths& paths, int year, const QString& idEnte, QString* error,
                      const platform::CopyProgress& progress = {});
 
 // The roll of a copied year y + 1 for the body's works, by Tolv_Anno as read: y -> y + 1 in the annual

@@ -1,4 +1,4 @@
-#include "shared/printerswitch.h"
+#include "shared/printing/printerswitch.h"
 
 #include "platform/printers.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tolvproject/reports/reportstate.h"
-
 #include <QPageLayout>
 #include <QString>
 #include <functional>
@@ -12,16 +10,11 @@ class Printer;
 class Prompts;
 } // namespace platform
 
-namespace shared {
-struct SectorNode;
-}
+namespace shared::printing {
 
-namespace tolvproject {
-
-class TFrmModuloDati;
-
-// A printout that cannot go on (the printer refused, a table write failed). Thrown by the engine and the
-// reports; PageEngine::run drops the job and shows the reason in the standard error box.
+// A printout that cannot go on (the printer refused, a table write failed, a field is missing). Thrown by
+// the engine and the reports; PageEngine::run drops the job and shows the reason in the standard error box.
+// Nothing outside a printout throws it.
 class PrintFailure : public std::runtime_error {
 public:
     explicit PrintFailure(const QString& reason)
@@ -32,22 +25,32 @@ private:
     QString m_reason;
 };
 
-// The page engine of the printed programme: the layout unit, text placement, the landscape page's
-// frames, footer and page label, the page counter and index marks, and the two covers. Every printed
-// report of the main program draws through one.
+// Who and which year the printed pages name, handed in by the program that prints.
+struct Heading {
+    QString bodyName;       // the body's display name as the pages print it
+    QString year;           // the programme year, four digits
+    QString coatOfArmsFile; // the body's picture; empty when there is none
+    int yearNumber() const { return year.toInt(); }
+};
+
+// The page engine the three programs print through: the layout unit, text placement and measurement,
+// boxes and lines, the landscape page's frame, footer and page label, the two covers, and jobs.
 //
 // Layout units are 1/600 inch: X(n) and Y(n) are the device pixels of the layout position n across and
 // down, for the printer the engine last computed its scale on (CalcolaPrnParametro). Texts are placed by
 // the top-left corner of their cell and measured in the font they are printed in, on the printing device.
 class PageEngine {
 public:
-    PageEngine(platform::Printer& printer, TFrmModuloDati& moduloDati, ReportState& state,
-               platform::Prompts& prompts);
+    PageEngine(platform::Printer& printer, platform::Prompts& prompts);
+    virtual ~PageEngine() = default;
+    PageEngine(const PageEngine&) = delete;
+    PageEngine& operator=(const PageEngine&) = delete;
 
     platform::Printer& printer() const { return m_printer; }
-    TFrmModuloDati& moduloDati() const { return m_dm; }
-    ReportState& state() const { return m_state; }
     platform::Prompts& prompts() const { return m_prompts; }
+
+    const Heading& heading() const { return m_heading; }
+    void setHeading(Heading heading) { m_heading = std::move(heading); }
 
     // --- layout unit ---
     // Horizontal and vertical device pixels per 100 layout units (the printer's pixels per inch div 6).
@@ -77,29 +80,20 @@ public:
     void headBox() const;
 
     // --- the landscape page's footer ---
-    // The Ente row's display name (": " for the body "410"), from the row QrEnte stands on.
-    QString bodyDisplayName() const;
-    int annoArchivio() const;
     // "<body> - Programma triennale delle opere pubbliche - anno <year> - <year + 2>"
     QString footerText() const;
     // The footer text in 9 pt at (500, 4600).
     void footer() const;
     // "pagina <number>" in 9 pt, right edge at 6640, at y 4600.
     void pageLabel(int number) const;
-
-    // --- page counter and index marks ---
-    // Writes ContaPagine + 1 into Indice of the SubSettori row IdSubSettoreCorrente, posted at once.
-    // Without that row nothing is written and false is returned.
-    bool SegnaIndice();
-    // The starting page of a print begun from a menu: an input box titled "Numerazione pagine da
-    // stampare" with `prompt` and "0"; a cancelled box counts as "0". The whole number read becomes
-    // ContaPagine; any other answer shows the conversion error and gives false (nothing is to be printed).
-    bool askPageNumbering(const QString& prompt);
+    // "Triennio di riferimento <year> - <year + 2>"
+    QString trienniumLine() const;
 
     // --- covers (on the current page of the job in progress; neither begins a page) ---
+    // The programme cover: frames, the coat of arms, the body, the title, the year and the triennium.
     void PrnCopertina();
-    // Adds 1 to ContaPagine.
-    void PrnCopertinaSettore();
+    // The cover of a section titled `titoloSezione`.
+    void PrnCopertinaSettore(const QString& titoloSezione);
 
     // --- jobs ---
     // These throw PrintFailure when the printer refuses.
@@ -107,31 +101,24 @@ public:
     void newPage();
     // A job the user cancelled at the PDF printer's save dialog ends quietly.
     void endJob();
-    // Runs a printout: a PrintFailure drops the job in progress and is shown in the standard error box.
-    // True when the printout ran to its end.
+    // Runs a printout: prepare() first, then the printout; a PrintFailure drops the job in progress and is
+    // shown in the standard error box. True when the printout ran to its end.
     bool run(const std::function<void()>& printout);
 
-    // --- entries of the workspace's "&Stampe" menu ---
-    // "Stampa copertina del programma": one landscape page with the programme cover.
-    bool printProgrammeCover();
-    // "Stampa copertina settore" for the node selected in the workspace tree (nullptr: none). Only a
-    // sector prints; anything else shows "Seleziona il settore desiderato".
-    bool printSectorCover(const shared::SectorNode* selected);
     // "Imposta stampante": the printer chooser; when confirmed, the chosen printer is the current one
     // and the scale is computed for it.
     bool setUpPrinter();
 
-private:
-    void requireOpen(const char* what, bool open) const;
-    QString coatOfArmsFile() const;
-    QString trienniumLine() const;
+protected:
+    // What a program does before each printout (read its heading); throws PrintFailure when it cannot.
+    virtual void prepare() {}
 
+private:
     platform::Printer& m_printer;
-    TFrmModuloDati& m_dm;
-    ReportState& m_state;
     platform::Prompts& m_prompts;
+    Heading m_heading;
     int m_scalaX = 0;
     int m_scalaY = 0;
 };
 
-} // namespace tolvproject
+} // namespace shared::printing

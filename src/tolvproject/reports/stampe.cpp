@@ -1,0 +1,121 @@
+#include "tolvproject/reports/stampe.h"
+
+#include "data/connection.h"
+#include "platform/paths.h"
+#include "platform/printer.h"
+#include "platform/prompts.h"
+#include "shared/bodyname.h"
+#include "shared/codetables.h"
+#include "shared/openyear.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace tolvproject {
+
+namespace {
+
+// A whole number as the page-number box has always taken it: leading blanks, an optional sign, digits only.
+std::optional<int> wholeNumber(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ')
+        ++i;
+    const QString t = text.mid(i);
+    qsizetype d = (!t.isEmpty() && (t.at(0) == u'+' || t.at(0) == u'-')) ? 1 : 0;
+    if (d == t.size())
+        return std::nullopt;
+    for (qsizetype k = d; k < t.size(); ++k) {
+        if (t.at(k) < u'0' || t.at(k) > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = t.toInt(&ok, 10);
+    if (!ok)
+        return std::nullopt; // out of range
+    return value;
+}
+
+} // namespace
+
+Stampe::Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& state,
+               platform::Prompts& prompts)
+    : PageEngine(printer, prompts), m_year(year), m_state(state) {}
+
+shared::printing::Heading Stampe::intestazione() const {
+    if (!m_year.isOpen())
+        throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
+    shared::BodyRow ente;
+    QString error;
+    if (!shared::readBodyRow(*m_year.connection(), m_year.idEnte(), &ente, &error))
+        throw PrintFailure(error);
+    // Pictures brought over from Windows may differ in case.
+    QString arms = platform::Paths::resolveExisting(m_year.paths().coatOfArms(m_year.idEnte()));
+    if (!QFileInfo(arms).isFile())
+        arms.clear();
+    return {shared::bodyDisplayName(ente.denominazione, ente.nome, ente.idEnte), m_year.year(), arms};
+}
+
+void Stampe::prepare() {
+    setHeading(intestazione());
+}
+
+// --- page counter and index marks --------------------------------------------------------------------
+
+bool Stampe::SegnaIndice() {
+    if (!m_year.isOpen())
+        throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
+    QString error;
+    int written = 0;
+    if (!m_year.connection()->exec(
+            QStringLiteral("UPDATE SubSettori SET Indice = :n WHERE Id_SubSettore = :id"),
+            {{QStringLiteral("n"), m_state.ContaPagine + 1},
+             {QStringLiteral("id"), m_state.IdSubSettoreCorrente}},
+            &error, &written))
+        throw PrintFailure(error);
+    return written > 0;
+}
+
+bool Stampe::askPageNumbering(const QString& prompt) {
+    const QString answer =
+        prompts()
+            .inputText(QStringLiteral("Numerazione pagine da stampare"), prompt, QStringLiteral("0"))
+            .value_or(QStringLiteral("0"));
+    const std::optional<int> number = wholeNumber(answer);
+    if (!number) {
+        prompts().error(QStringLiteral("'%1' is not a valid integer value").arg(answer));
+        return false;
+    }
+    m_state.ContaPagine = *number;
+    return true;
+}
+
+void Stampe::PrnCopertinaSettore() {
+    PageEngine::PrnCopertinaSettore(m_state.TitoloSezione);
+    ++m_state.ContaPagine;
+}
+
+// --- menu entries ------------------------------------------------------------------------------------
+
+bool Stampe::printProgrammeCover() {
+    return run([this] {
+        beginJob(QPageLayout::Landscape);
+        PrnCopertina();
+        endJob();
+    });
+}
+
+bool Stampe::printSectorCover(const shared::SectorNode* selected) {
+    if (!selected || selected->kind != shared::SectorNode::Kind::Sector) {
+        prompts().message(platform::Prompts::Icon::None, QStringLiteral("Messaggio"),
+                          QStringLiteral("Seleziona il settore desiderato"));
+        return false;
+    }
+    return run([this, selected] {
+        beginJob(QPageLayout::Landscape);
+        m_state.TitoloSezione = selected->text;
+        PrnCopertinaSettore();
+        endJob();
+    });
+}
+
+} // namespace tolvproject

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "shared/printing/pageengine.h"
+#include "tolvproject/reports/reportstate.h"
+
+#include <QString>
+
+namespace platform {
+class Printer;
+class Prompts;
+} // namespace platform
+
+namespace shared {
+class OpenYear;
+struct SectorNode;
+} // namespace shared
+
+namespace tolvproject {
+
+using shared::printing::PrintFailure;
+
+// The page engine of the main program's printed programme: the shared engine, headed by the open year's
+// body row (": " in place of " di " for the body "410"), with the programme's page counter and index
+// marks, and the entries of the workspace's "&Stampe" menu. Every printed report of the main program
+// draws through one and reads its rows through queries of its own on the open year.
+class Stampe : public shared::printing::PageEngine {
+public:
+    Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& state,
+           platform::Prompts& prompts);
+
+    shared::OpenYear& annoAperto() const { return m_year; }
+    ReportState& state() const { return m_state; }
+
+    // The heading of the open year: the body's display name from its Ente row, the year, the body's
+    // coat of arms. Read again before every printout; throws PrintFailure when no year is open.
+    shared::printing::Heading intestazione() const;
+
+    // --- page counter and index marks ---
+    // Writes ContaPagine + 1 into Indice of the SubSettori row IdSubSettoreCorrente. Without that row
+    // nothing is written and false is returned; a failed write throws PrintFailure.
+    bool SegnaIndice();
+    // The starting page of a print begun from a menu: an input box titled "Numerazione pagine da
+    // stampare" with `prompt` and "0"; a cancelled box counts as "0". The whole number read becomes
+    // ContaPagine; any other answer shows the conversion error and gives false (nothing is to be printed).
+    bool askPageNumbering(const QString& prompt);
+
+    // The section cover titled TitoloSezione; adds 1 to ContaPagine.
+    void PrnCopertinaSettore();
+    using PageEngine::PrnCopertinaSettore;
+
+    // --- entries of the workspace's "&Stampe" menu ---
+    // "Stampa copertina del programma": one landscape page with the programme cover.
+    bool printProgrammeCover();
+    // "Stampa copertina settore" for the node selected in the workspace tree (nullptr: none). Only a
+    // sector prints; anything else shows "Seleziona il settore desiderato".
+    bool printSectorCover(const shared::SectorNode* selected);
+
+protected:
+    void prepare() override;
+
+private:
+    shared::OpenYear& m_year;
+    ReportState& m_state;
+};
+
+} // namespace tolvproject
