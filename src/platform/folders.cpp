@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace platform {
 
@@ -94,12 +95,27 @@ QString makeSiblingTempFolder(const QString& near, QString* error) {
     return QString();
 }
 
+QStringList removeStaleSwapFolders(const QString& parent) {
+    static const QRegularExpression leftover(
+        QStringLiteral("^(\\.[^/]+\\.tmp-[0-9a-f]{8}|[^/.][^/]*\\.old-\\d{17})$"));
+    QStringList removed;
+    const QDir dir(parent);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!leftover.match(name).hasMatch())
+            continue;
+        if (removeFolder(dir.filePath(name)))
+            removed.append(dir.filePath(name));
+    }
+    return removed;
+}
+
 bool swapFolderIn(const QString& staged, const QString& target, QString* previous, QString* error) {
     QString aside;
     if (previous)
         previous->clear();
     if (QFileInfo::exists(target)) {
-        aside = target + QStringLiteral(".old-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+        aside = target + QStringLiteral(".old-") +
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
         if (!QDir().rename(target, aside)) {
             setError(error, QStringLiteral("Impossibile spostare %1").arg(target));
             return false;

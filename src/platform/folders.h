@@ -21,6 +21,11 @@ bool removeFolder(const QString& path, QString* error = nullptr);
 // A fresh empty folder beside `near` (same file system, so it can be renamed into place).
 QString makeSiblingTempFolder(const QString& near, QString* error);
 
+// Removes what a replacement of a folder in `parent` left behind when it was killed half-way: the
+// staging folders (".<name>.tmp-<8 hex digits>") and the folders moved aside (<name>.old-<17 digits>),
+// and nothing else. Returns the folders removed.
+QStringList removeStaleSwapFolders(const QString& parent);
+
 // Puts `staged` where `target` is, atomically per rename: the old target (if any) is moved aside first
 // and put back when the second rename fails. On success the old content is in *previous (empty when
 // there was none); the caller removes or keeps it.

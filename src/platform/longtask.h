@@ -24,8 +24,8 @@ namespace platform {
 // - it must not touch widgets, the window's models, or any QObject that lives on the window's thread
 //   (no dialogs either: ask the user before the work starts, report after it ends);
 // - it must not use the queries or the database connection of the open year or of any window. It opens
-//   its own SQLite connections inside the work, under a name no other code uses at the same time, and
-//   closes and removes them before it returns (a Qt Sql connection belongs to the thread that opened it);
+//   its own connections (data::Connection) inside the work and closes them before it returns: a
+//   connection is used by one thread at a time;
 // - it reads its inputs from values captured before the run (copies, not references into windows) and
 //   hands its output back through its return value;
 // - it reports through the Progress it receives, and looks at cancelRequested() at safe points: when set,

@@ -1,7 +1,7 @@
 #include "platform/folders.h"
 #include "platform/longtask.h"
 
-#include "recordingpresenter.h"
+#include "support/recordingpresenter.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -127,6 +127,26 @@ private Q_SLOTS:
                                      .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         QCOMPARE(left, QStringList({"2016", "2017"}));
     }
+
+    // A copy killed half-way leaves its staging folder and the old year moved aside; the next copy
+    // removes exactly those, whatever year they were for, and nothing that only looks like them.
+    void leftoversOfAKilledCopyGo() {
+        m_years->makeYear(2016);
+        const QDir data(m_years->root() + QStringLiteral("/data"));
+        const QStringList leftovers{".2017.tmp-0123abcd", "2017.old-20260101120000123", ".2019.tmp-ffffffff"};
+        const QStringList kept{"2017.old-oggi", ".2017.tmp-xyz", "2015_copia", "appunti"};
+        for (const QString& name : leftovers + kept)
+            QVERIFY(data.mkpath(name));
+        QString error;
+        QVERIFY2(tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
+                                              &error),
+                 qPrintable(error));
+        QStringList left = data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList expected = kept + QStringList{"2016", "2017"};
+        expected.sort();
+        QCOMPARE(left, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDuplica)

@@ -1,6 +1,7 @@
 #include "tolvproject/app/startup.h"
 
 #include "platform/environment.h"
+#include "platform/folders.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "platform/singleinstance.h"
@@ -36,6 +37,8 @@ int runTolvProject() {
         return 0;
     }
 
+    // Folders a copy of a year left behind when the program was stopped half-way.
+    platform::removeStaleSwapFolders(environment.paths.dataDir());
     avviaAggiornamento(folder);
     auto splash = std::make_unique<TSplashForm>();
     splash->show();

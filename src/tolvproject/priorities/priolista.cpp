@@ -48,7 +48,6 @@ QString sqlListaPriorita(AmbitoPriorita ambito) {
 
 bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito, int idSettore,
                          int idSubSettore, QString* error) {
-    TFrmModuloDati& dm = *app.FrmModuloDati;
     lista.close();
     lista.setConnection(app.annoAperto().connection());
     lista.setSql(sqlListaPriorita(ambito));

@@ -1,6 +1,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include "platform/inifile.h"
+#include "platform/longtask.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
@@ -34,7 +35,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -509,23 +509,25 @@ void TFrmArchivio::MnuDuplicaClick() {
                                  QStringLiteral("I dati prcedentemente inseriti saranno cancellati !");
     if (!domanda(domandaCopia))
         return;
-    QProgressDialog avanzamento(QStringLiteral("Copia dell'archivio %1 sul %2").arg(anno).arg(y + 1),
-                                QStringLiteral("Annulla"), 0, 1, this);
-    avanzamento.setWindowModality(Qt::WindowModal);
-    avanzamento.setMinimumDuration(400);
-    QString error;
-    const bool ok = duplicaArchivio(m_app.paths(), y, m_app.IdEnte(), &error,
-                                    [&avanzamento](int fatti, int tutti, const QString&) {
-                                        avanzamento.setMaximum(qMax(1, tutti));
-                                        avanzamento.setValue(fatti);
-                                        return !avanzamento.wasCanceled();
-                                    });
-    avanzamento.reset();
-    if (!ok) {
+    // The copy runs off the window's thread; it works on values, never on the window's queries.
+    const platform::Paths paths = m_app.paths();
+    const QString idEnte = m_app.IdEnte();
+    platform::LongTask copia(this);
+    const platform::TaskOutcome esito =
+        copia.run(QStringLiteral("Copia dell'archivio %1 sul %2").arg(anno).arg(y + 1),
+                  [paths, y, idEnte](platform::Progress& avanzamento, QString* error) {
+                      return duplicaArchivio(paths, y, idEnte, error, platform::copyProgressTo(avanzamento));
+                  });
+    if (esito.cancelled()) {
+        m_app.prompts().showMessage(
+            QStringLiteral("Copia annullata: l'anno %1 è rimasto com'era.").arg(y + 1));
+        return;
+    }
+    if (!esito.ok()) {
         m_app.prompts().error(
             QStringLiteral("La copia dell'archivio non è riuscita: l'anno %1 è rimasto com'era.\n\n")
                 .arg(y + 1) +
-            error);
+            esito.error);
         return;
     }
     m_app.prompts().message(platform::Prompts::Icon::Information, QStringLiteral("Duplica"),

@@ -61,6 +61,8 @@ bool duplicaArchivio(const platform::Paths& paths, int year, const QString& idEn
         setError(error, QStringLiteral("  Mancano i dati relativi all'anno %1").arg(year));
         return false;
     }
+    // What a copy killed half-way left behind goes first.
+    platform::removeStaleSwapFolders(paths.dataDir());
     const QString staged = platform::makeSiblingTempFolder(target, error);
     if (staged.isEmpty())
         return false;

@@ -6,7 +6,7 @@
 #include <functional>
 
 // Stands in for the progress dialog: records what a run showed and can press Cancel from inside an update.
-// Other test folders reach it as "platform/recordingpresenter.h".
+// Other test folders reach it as "support/recordingpresenter.h".
 class RecordingPresenter : public platform::ProgressPresenter {
 public:
     QString title;

@@ -1,0 +1,111 @@
+#include "data/connection.h"
+#include "data/query.h"
+#include "shared/openyear.h"
+#include "support/tempyear.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The files of `folder` this process holds open, as the kernel lists them.
+QStringList openFilesBelow(const QString& folder) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    QStringList held;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (!root.isEmpty() && target.startsWith(root + u'/'))
+            held.append(target);
+    }
+    return held;
+}
+
+} // namespace
+
+class TestOpenYear : public QObject {
+    Q_OBJECT
+    TempYears m_years;
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_years.makeYear(2025);
+        QVERIFY(m_years.inspect(2025)->exec(
+            QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', 'Centro')")));
+    }
+
+    // Closing the year lets go of its file: queries and statements close, the folder can be renamed at
+    // once and a new year of that name opened in its place.
+    void closingFreesTheFolder() {
+        shared::OpenYear year{platform::Paths(m_years.root())};
+        year.setIdEnte(QStringLiteral("001"));
+        QString error;
+        QVERIFY2(year.open(QStringLiteral("2025"), &error), qPrintable(error));
+        data::Query zone(QStringLiteral("QrZone"), data::Query::Mode::Cached);
+        zone.setSql(QStringLiteral("SELECT * FROM Zone WHERE Id_Ente = :vIdEnte"));
+        zone.setConnection(year.connection());
+        zone.setParam(QStringLiteral("vIdEnte"), year.idEnte());
+        QVERIFY(zone.open());
+        auto own =
+            year.query(QStringLiteral("QrProva"), QStringLiteral("SELECT * FROM Progetti"), {}, &error);
+        QVERIFY2(own, qPrintable(error));
+        data::Statement pending(*year.connection(), QStringLiteral("SELECT Denominazione FROM Zone"));
+        QVERIFY(pending.next()); // a statement left half-way through its rows
+        QVERIFY(!openFilesBelow(year.folder()).isEmpty());
+
+        QSignalSpy closing(&year, &shared::OpenYear::closing);
+        QSignalSpy reset(&zone, &data::Query::reset);
+        year.close();
+        QCOMPARE(closing.count(), 1);
+        QVERIFY(reset.count() >= 1);
+        QVERIFY(!year.isOpen());
+        QVERIFY(!zone.isOpen());
+        QVERIFY(!own->isOpen());
+        QVERIFY(!pending.next());
+        QCOMPARE(openFilesBelow(m_years.yearFolder(2025)), QStringList());
+
+        // Nothing of the old year can be used any more, and saying so is an error, not an empty read.
+        QVERIFY(!zone.open());
+        QVERIFY(!zone.lastError().isEmpty());
+
+        const QString aside = m_years.yearFolder(2025) + QStringLiteral("_copia");
+        QVERIFY(QDir().rename(m_years.yearFolder(2025), aside));
+        m_years.makeYear(2025);
+        QVERIFY2(year.open(QStringLiteral("2025"), &error), qPrintable(error));
+        zone.setConnection(year.connection());
+        QVERIFY(zone.open());
+        QCOMPARE(zone.rowCount(), 0); // the new year's own table
+        year.close();
+        QVERIFY(QDir(aside).removeRecursively());
+    }
+
+    void missingYearIsAnErrorAndCreatesNothing() {
+        shared::OpenYear year{platform::Paths(m_years.root())};
+        QString error;
+        QVERIFY(!year.open(QStringLiteral("1999"), &error));
+        QCOMPARE(error, QStringLiteral("  Mancano i dati relativi all'anno 1999"));
+        QVERIFY(!QFileInfo::exists(m_years.yearFolder(1999)));
+        QVERIFY(!year.isOpen());
+        QVERIFY(!year.query(QStringLiteral("QrProva"), QStringLiteral("SELECT 1"), {}, &error));
+    }
+
+    // Failures of the database speak Italian, name the year and the file, and keep SQLite's words.
+    void failuresNameTheYearAndFile() {
+        QVERIFY(QDir().mkpath(m_years.yearFolder(2031)));
+        QFile junk(m_years.yearFolder(2031) + QStringLiteral("/tolv.sqlite"));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        shared::OpenYear year{platform::Paths(m_years.root())};
+        QString error;
+        QVERIFY(!year.open(QStringLiteral("2031"), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("L'archivio dell'anno 2031 ")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("tolv.sqlite")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Dettaglio: file is not a database")), qPrintable(error));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOpenYear)
+#include "tst_openyear.moc"
