@@ -1,6 +1,7 @@
 #include "data/query.h"
 
 #include "data/connection.h"
+#include "platform/language.h"
 
 #include <QRegularExpression>
 
@@ -651,10 +652,9 @@ bool Query::normalize(const FieldDef& def, const QVariant& in, QVariant* out) {
         bool ok = false;
         double d = 0;
         if (isString) {
-            QString s = in.toString().trimmed();
-            if (s.contains(u',') && !s.contains(u'.'))
-                s.replace(u',', u'.');
-            d = s.toDouble(&ok);
+            const std::optional<double> typed = platform::readDecimal(in.toString());
+            ok = typed.has_value();
+            d = typed.value_or(0);
         } else {
             d = in.toDouble(&ok);
         }

@@ -1,6 +1,22 @@
 #include "data/querymodel.h"
 
+#include "platform/language.h"
+
 namespace data {
+
+QString displayText(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return platform::decimalText(value.toDouble());
+    default:
+        return value.toString();
+    }
+}
 
 QueryModel::QueryModel(Query* query, QObject* parent) : QAbstractTableModel(parent), m_query(query) {
     connect(query, &Query::reset, this, [this] {
@@ -61,9 +77,9 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
         return {};
     if (!m_columns.isEmpty() && m_columns[index.column()].format)
         return m_columns[index.column()].format(v);
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v;
+    // Text, not the value: a view would format numbers in the default locale, thousands separators in
+    // years and codes included.
+    return v.isNull() ? QVariant() : QVariant(displayText(v));
 }
 
 bool QueryModel::setData(const QModelIndex& index, const QVariant& value, int role) {

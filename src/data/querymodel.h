@@ -8,6 +8,10 @@
 
 namespace data {
 
+// A stored value as lists and boxes show it: dates "dd/MM/yyyy", numbers with the decimal comma and
+// without thousands separators, whatever the default locale would make of them; empty for null.
+QString displayText(const QVariant& value);
+
 // Shows a Query in a QTableView: one row per row of the query, the columns chosen by the form.
 class QueryModel : public QAbstractTableModel {
     Q_OBJECT

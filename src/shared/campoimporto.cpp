@@ -1,7 +1,9 @@
 #include "shared/campoimporto.h"
 
 #include "data/query.h"
+#include "platform/language.h"
 #include "platform/prompts.h"
+#include "shared/didascalia.h"
 #include "shared/formato.h"
 
 #include <QEvent>
@@ -27,18 +29,21 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
 }
 
 std::optional<QVariant> CampoImporto::leggi(const QString& text) {
-    QString t = text.trimmed();
+    const QString t = text.trimmed();
     if (t.isEmpty())
         return QVariant();
-    static const QRegularExpression numero(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
+    // Digits and separators only (no exponent); the Italian reading decides the rest.
+    static const QRegularExpression numero(QStringLiteral("^[-+]?[.,]*\\d[\\d.,]*$"));
     if (!numero.match(t).hasMatch())
         return std::nullopt;
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
+    const std::optional<double> d = platform::readDecimal(t);
+    if (!d)
         return std::nullopt;
-    return QVariant(d);
+    return QVariant(*d);
+}
+
+QString CampoImporto::didascalia() const {
+    return m_didascalia.isEmpty() ? shared::didascalia(m_box) : m_didascalia;
 }
 
 QString CampoImporto::formatoModifica(const QVariant& value) {
@@ -73,8 +78,7 @@ void CampoImporto::typed(const QString& text) {
 
 void CampoImporto::left() {
     if (m_invalid) {
-        m_prompts.error(
-            QStringLiteral("'%1' non è un valore valido per il campo %2").arg(m_box->text(), m_field));
+        m_prompts.error(messaggioValoreNonValido(m_box->text(), didascalia()));
         m_invalid = false;
     }
     refresh();

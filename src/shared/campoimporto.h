@@ -18,7 +18,7 @@ namespace shared {
 // An amount box bound to a money field of a query's current row: it shows the field with the display
 // format "#,###" and, while it has the focus, with the edit format "###" (whole thousands, nothing for
 // 0). Typing stores the amount at once; a text that is not a number is kept until the box is left, then
-// refused with a message and the stored amount shown again.
+// refused with a message naming the box's caption, and the stored amount shown again.
 class CampoImporto : public QObject {
     Q_OBJECT
 public:
@@ -27,12 +27,16 @@ public:
 
     QLineEdit* box() const { return m_box; }
     const QString& field() const { return m_field; }
+    // The name the user sees for the box, where no label names it (the card's amounts sit beside their
+    // check boxes); otherwise the label's text.
+    void setDidascalia(const QString& didascalia) { m_didascalia = didascalia; }
+    QString didascalia() const;
 
     // Shows the current row's amount again.
     void refresh();
 
-    // A typed amount: digits with an optional sign and ',' or '.' before the decimals; empty is no
-    // amount (a null QVariant); nothing when the text is not a number.
+    // A typed amount: digits with an optional sign, the Italian way ("1.234,5"; a point alone is the
+    // decimal point); empty is no amount (a null QVariant); nothing when the text is not a number.
     static std::optional<QVariant> leggi(const QString& text);
     // The edit format "###": the amount rounded to a whole number, nothing for 0.
     static QString formatoModifica(const QVariant& value);
@@ -52,6 +56,7 @@ private:
     const QObject* m_osservato;
     data::Query& m_query;
     QString m_field;
+    QString m_didascalia;
     platform::Prompts& m_prompts;
     bool m_invalid = false;
     bool m_writing = false;

@@ -1,7 +1,9 @@
 #include "shared/fieldbinder.h"
 
 #include "data/query.h"
+#include "data/querymodel.h"
 #include "platform/prompts.h"
+#include "shared/didascalia.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +50,7 @@ void FieldBinder::show(QLabel* label, const QString& field) {
 QString FieldBinder::display(const data::Query& query, const QString& field) {
     if (!query.isOpen() || query.recNo() < 0 || query.fieldIndex(field) < 0)
         return {};
-    return query.asString(field);
+    return data::displayText(query.value(field));
 }
 
 void FieldBinder::fill(Binding& b) {
@@ -125,7 +127,7 @@ void FieldBinder::left(int index) {
         return;
     auto* edit = qobject_cast<QLineEdit*>(b.widget);
     const QString text = edit ? edit->text() : QString();
-    m_prompts.error(QStringLiteral("'%1' non è un valore valido per il campo %2").arg(text, b.field));
+    m_prompts.error(messaggioValoreNonValido(text, didascalia(b.widget)));
     fill(b);
 }
 

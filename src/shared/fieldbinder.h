@@ -22,8 +22,9 @@ namespace shared {
 // Edit boxes bound to the fields of a query's current row, as the record dialogs need them: a box shows
 // the field of the current row, typing in it puts the row in edit mode and stores the text in the field
 // at once (an empty query starts a new row), and a box that forces the case changes what is typed.
-// A text that does not fit the field's type (letters in a number) is kept in the box until the box is
-// left, then refused with a message and the stored value shown again.
+// Numbers show and are typed with the decimal comma. A text that does not fit the field's type (letters
+// in a number) is kept in the box until the box is left, then refused with a message naming the box's
+// caption, and the stored value shown again.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "data/query.h"
+#include "shared/didascalia.h"
 #include "shared/ente.h"
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using data::Query;
 
@@ -275,6 +279,56 @@ private Q_SLOTS:
         QCOMPARE(stored("SELECT Id_Ente FROM Zone WHERE Denominazione='Porto'").toString(), kEnte);
         QVERIFY(!q->isOpen());
         QCOMPARE(q->sql(), shared::TFrmZone::sqlZone());
+    }
+
+    // Numbers show and are typed with the decimal comma; a refused text names the caption on screen.
+    void zonesSpeakItalianNumbers() {
+        QVERIFY(m_db->exec(QStringLiteral(
+            "INSERT INTO Zone (Id_Ente, Denominazione, Superficie, Perimetro, Pop_Residente) VALUES "
+            "('001', 'Nord', 0.6, 48.3, 1200)")));
+        auto q = zone();
+        shared::TFrmZone form(*q, m_prompts, [] { return kEnte; });
+        m_prompts.onExec = [&](QDialog&) {
+            [&] {
+                QCOMPARE(form.EdtSuperficie->text(), QStringLiteral("0,6"));
+                QCOMPARE(form.EdtPerimetro->text(), QStringLiteral("48,3"));
+                QCOMPARE(form.EdtPopResidente->text(), QStringLiteral("1200"));
+            }();
+            type(form.EdtSuperficie, QStringLiteral("0,7"));
+            type(form.EdtPerimetro, QStringLiteral("1.234,5"));
+            type(form.EdtPopResidente, QStringLiteral("12,5x"));
+            form.BtnSalva->click();
+            return form.result();
+        };
+        form.showModal();
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral("'12,5x' non è un valore valido per il campo Popolazione residente")});
+        QCOMPARE(stored("SELECT Superficie || '|' || Perimetro || '|' || Pop_Residente FROM Zone").toString(),
+                 QStringLiteral("0.7|1234.5|1200"));
+    }
+
+    // The caption of a box: its label, the row label of the boxes sharing a form row, or none.
+    void captionsAreWhatTheUserSees() {
+        QWidget window;
+        auto* nome = new QLineEdit(&window);
+        auto* numero = new QLineEdit(&window);
+        auto* data = new QLineEdit(&window);
+        auto* sciolta = new QLineEdit(&window);
+        auto* outer = new QVBoxLayout(&window);
+        auto* form = new QFormLayout;
+        outer->addLayout(form);
+        form->addRow(QStringLiteral("&Nome   dell'ente "), nome);
+        auto* riga = new QHBoxLayout;
+        riga->addWidget(numero);
+        riga->addWidget(data);
+        form->addRow(QStringLiteral("Numero delibera / del "), riga);
+        outer->addWidget(sciolta);
+        QCOMPARE(shared::didascalia(nome), QStringLiteral("Nome dell'ente"));
+        QCOMPARE(shared::didascalia(data), QStringLiteral("Numero delibera / del"));
+        QCOMPARE(shared::didascalia(sciolta), QString());
+        QCOMPARE(shared::messaggioValoreNonValido(QStringLiteral("x"), QString()),
+                 QStringLiteral("'x' non è un valore valido"));
     }
 
     void deletingAZone() {

@@ -201,6 +201,15 @@ private Q_SLOTS:
         QCOMPARE(progetti().asDouble(u"CostoProgetto"), 1254.0);
         QCOMPARE(card().EdtCostoProgetto->text(), QStringLiteral("1.254"));
         QCOMPARE(card().EdtImporto[0]->text(), QStringLiteral("1.234"));
+        scrivi(card().EdtImporto[0], QStringLiteral("2.345,6")); // typed the Italian way
+        QCOMPARE(progetti().asDouble(u"SpesaProprio"), 2345.0);
+
+        // A refused amount is named by the caption beside its box.
+        card().ChkFonte[1]->click();
+        m_prompts.shown.clear();
+        scrivi(card().EdtImporto[1], QStringLiteral("12x"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("'12x' non è un valore valido per il campo Provincia")});
 
         // A click in the amount of a source not ticked clears it and asks for the source first.
         QTest::mouseClick(card().EdtImporto[3], Qt::LeftButton);

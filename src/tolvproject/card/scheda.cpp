@@ -233,6 +233,7 @@ QWidget* TFrmScheda::creaPannelli() {
         EdtImporto[i]->installEventFilter(this);
         m_importi[i] = new shared::CampoImporto(EdtImporto[i], progetti(), fontiFinanziamento()[i].importo,
                                                 m_app.prompts(), this);
+        m_importi[i]->setDidascalia(fontiFinanziamento()[i].casella);
         connect(m_importi[i], &shared::CampoImporto::lasciato, this, [this] {
             if (progetti().isOpen() && progetti().recNo() >= 0)
                 CalcolaCostoProgetto();

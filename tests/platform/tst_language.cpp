@@ -1,0 +1,90 @@
+#include "platform/language.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString withoutMnemonic(QString text) {
+    return text.remove(u'&');
+}
+
+} // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Before the call the standard dialogs speak English; after it, Italian from Qt's own catalogue.
+    void standardDialogsSpeakItalian() {
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+        QVERIFY(platform::useItalianLanguage(*qApp));
+        QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(withoutMnemonic(box.button(QMessageBox::Yes)->text()), QStringLiteral("Sì"));
+        QCOMPARE(withoutMnemonic(box.button(QMessageBox::No)->text()), QStringLiteral("No"));
+        QCOMPARE(withoutMnemonic(box.button(QMessageBox::Cancel)->text()), QStringLiteral("Annulla"));
+
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        auto* lookIn = files.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        QVERIFY(lookIn);
+        QCOMPARE(lookIn->text(), QStringLiteral("Cerca in:"));
+        auto* buttons = files.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(withoutMnemonic(buttons->button(QDialogButtonBox::Save)->text()), QStringLiteral("Salva"));
+        QVERIFY(!QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                     .contains(QStringLiteral("replace")));
+    }
+
+    void numbersShowWithTheDecimalComma_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("fraction") << 0.6 << "0,6";
+        QTest::newRow("no separators for thousands") << 1234567.25 << "1234567,25";
+        QTest::newRow("whole") << -12.0 << "-12";
+        QTest::newRow("no exponent") << 1e-7 << "0,0000001";
+        QTest::newRow("negative zero") << -0.0 << "0";
+    }
+    void numbersShowWithTheDecimalComma() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(platform::decimalText(value), text);
+        QCOMPARE(platform::readDecimal(text).value_or(-1), value); // read back as shown
+    }
+
+    void typedNumbersAreReadTheItalianWay_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("value");
+        QTest::newRow("comma") << " 0,6 " << true << 0.6;
+        QTest::newRow("point without comma") << "48.3" << true << 48.3;
+        QTest::newRow("thousands with comma") << "1.234,5" << true << 1234.5;
+        QTest::newRow("point then comma misplaced") << "1.2,5" << false << 0.0;
+        QTest::newRow("English thousands") << "1,234.5" << false << 0.0;
+        QTest::newRow("two commas") << "1,2,3" << false << 0.0;
+        QTest::newRow("words") << "12x" << false << 0.0;
+        QTest::newRow("infinite") << "inf" << false << 0.0;
+    }
+    void typedNumbersAreReadTheItalianWay() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, value);
+        const std::optional<double> read = platform::readDecimal(text);
+        QCOMPARE(read.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(*read, value);
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "tst_language.moc"
