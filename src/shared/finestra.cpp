@@ -5,12 +5,18 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace shared {
 
 void mostraATuttoSchermo(QWidget* window) {
-    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-        window->setGeometry(screen->availableGeometry());
+    if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        // The frame too must stay on the screen: where the platform knows it before the window is shown,
+        // the client area is made that much smaller.
+        window->winId();
+        const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+        window->setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    }
     window->showMaximized();
 }
 

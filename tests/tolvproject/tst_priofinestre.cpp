@@ -10,6 +10,7 @@
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,24 @@ private Q_SLOTS:
             foglie += s->childCount();
         }
         QCOMPARE(foglie, 64);
+    }
+
+    // Both reorder windows show every category name whole.
+    void sectorTreeShowsWholeNames() {
+        for (tolvproject::FinestraPriorita* w :
+             {static_cast<tolvproject::FinestraPriorita*>(m_app->FrmRiordinaPriorita.get()),
+              static_cast<tolvproject::FinestraPriorita*>(m_app->FrmRiordinaEmergenza.get())}) {
+            w->Mostra();
+            QApplication::processEvents();
+            QTreeWidget& albero = *w->TreeView1;
+            for (QTreeWidgetItemIterator it(&albero); *it; ++it) {
+                const QRect testo = albero.visualItemRect(*it);
+                QVERIFY2(testo.left() + albero.fontMetrics().horizontalAdvance((*it)->text(0)) <=
+                             albero.viewport()->width(),
+                         qPrintable((*it)->text(0)));
+            }
+            w->hide();
+        }
     }
 
     void reorderWindowScopesAndMoves() {

@@ -155,9 +155,14 @@ void TFrmScheda::creaFinestra() {
 }
 
 QWidget* TFrmScheda::creaPannelli() {
+    // Two rows, so that the card fits a 1280 x 1024 screen: the work and its classes, then its funding.
     auto* riga = new QWidget(this);
-    auto* pannelli = new QHBoxLayout(riga);
-    pannelli->setContentsMargins(0, 0, 0, 0);
+    auto* righe = new QVBoxLayout(riga);
+    righe->setContentsMargins(0, 0, 0, 0);
+    auto* pannelli = new QHBoxLayout;
+    auto* finanziamento = new QHBoxLayout;
+    righe->addLayout(pannelli);
+    righe->addLayout(finanziamento);
 
     auto* nome = new QGroupBox(QStringLiteral("DENOMINAZIONE DELL'OPERA"), riga);
     MemoDenominazione = new MemoNome(nome);
@@ -243,8 +248,9 @@ QWidget* TFrmScheda::creaPannelli() {
     EdtImporto[FonteAlieni]->setReadOnly(true);
     lf->setRowStretch(riga2, 1);
     li->setRowStretch(riga2, 1);
-    pannelli->addWidget(fonti, 2);
-    pannelli->addWidget(importi, 2);
+    finanziamento->addWidget(fonti, 2);
+    finanziamento->addWidget(importi, 1);
+    finanziamento->addStretch(1);
     return riga;
 }
 
@@ -431,8 +437,6 @@ void TFrmScheda::FormShow() {
     SetCheckLivelloProgetto();
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     dm.QrZone.close();
-    dm.QrZone.setSql(QStringLiteral(
-        " Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\""));
     dm.QrZone.setParam(QStringLiteral("vIdEnte"), m_app.IdEnte());
     if (!dm.QrZone.open())
         errore(dm.QrZone.lastError());

@@ -19,6 +19,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -168,6 +169,18 @@ QTreeWidget* alberoSettori(QWidget* padre) {
     auto* albero = new QTreeWidget(padre);
     albero->setHeaderLabel(QStringLiteral("Settori"));
     riempiAlberoSettori(*albero);
+    // Wide enough for its longest name (with the names expanded), so no category is cut.
+    albero->expandAll();
+    int testo = 0;
+    for (QTreeWidgetItemIterator it(albero); *it; ++it) {
+        int livello = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++livello;
+        testo = qMax(testo, livello * albero->indentation() +
+                                albero->fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    albero->setMinimumWidth(testo + 2 * albero->frameWidth() +
+                            albero->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
     return albero;
 }
 

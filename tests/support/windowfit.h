@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QStringList>
+
+class QWidget;
+
+// Every window of the suite fits a 1280 x 1024 screen with every control on it reachable.
+
+// What of `window`, as it is shown now, lies beyond the right or bottom edge of `screen`: its frame, or
+// a visible control. Empty when it all fits.
+QStringList windowFitProblems(const QWidget* window, const QRect& screen);
+
+// Makes the offscreen platform of the test program show one screen of `size`; call before the
+// application object exists.
+void useOffscreenScreen(const QSize& size);
+
+// The main of a test program whose windows are shown on a 1280 x 1024 screen.
+#define TOLV_TEST_MAIN_1280(TestObject)                                                                      \
+    int main(int argc, char* argv[]) {                                                                       \
+        useOffscreenScreen(QSize(1280, 1024));                                                               \
+        QApplication app(argc, argv);                                                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
+        TestObject tc;                                                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&tc, argc, argv);                                                                \
+    }
