@@ -160,7 +160,7 @@ std::shared_ptr<Connection> Connection::open(const QString& file, QString* error
     }
     sqlite3_extended_result_codes(db, 0);
     // Another program of the suite may hold the year for a moment: wait for it rather than fail.
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_handler(db, &Connection::onBusy, c.get());
     // The three programs share a year: classic rollback journal, no WAL files beside the database. This
     // is also the first read of the file, so a file that is no database is refused here.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
@@ -199,6 +199,32 @@ void Connection::close() {
         sqlite3_finalize(stmt);
     sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+int Connection::onBusy(void* self, int attempt) {
+    auto* c = static_cast<Connection*>(self);
+    if (attempt == 0)
+        c->m_waitingSince.start();
+    const qint64 waited = c->m_waitingSince.elapsed();
+    if (waited >= c->m_busyTimeoutMs) {
+        c->waitOver();
+        return 0;
+    }
+    if (waited >= 300 && !c->m_waitAnnounced) {
+        c->m_waitAnnounced = true;
+        if (c->m_waitNotice)
+            c->m_waitNotice(true);
+    }
+    sqlite3_sleep(attempt < 10 ? 5 : 25);
+    return 1;
+}
+
+void Connection::waitOver() {
+    if (!m_waitAnnounced)
+        return;
+    m_waitAnnounced = false;
+    if (m_waitNotice)
+        m_waitNotice(false);
 }
 
 void Connection::attach(ConnectionUser* user) {
@@ -304,6 +330,7 @@ bool Connection::exec(const QString& sql, const QVariantMap& params, QString* er
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
+    waitOver();
     if (rc != SQLITE_DONE) {
         setError(error, lastFailure());
         return false;
@@ -327,6 +354,7 @@ bool Connection::firstRow(const QString& sql, const QVariantMap& params, QVarian
         return false;
     Finalizer f{stmt};
     const int rc = sqlite3_step(stmt);
+    waitOver();
     if (rc == SQLITE_ROW) {
         for (int i = 0; i < sqlite3_column_count(stmt); ++i)
             row->append(columnValue(stmt, i));
@@ -355,6 +383,7 @@ bool Connection::rows(const QString& sql, const QVariantMap& params, QVector<QVa
             row.append(columnValue(stmt, i));
         out->append(std::move(row));
     }
+    waitOver();
     if (rc != SQLITE_DONE) {
         out->clear();
         setError(error, lastFailure());
@@ -441,6 +470,7 @@ bool Statement::exec() {
     int rc;
     while ((rc = sqlite3_step(m_stmt)) == SQLITE_ROW) {
     }
+    m_connection->waitOver();
     const QString detail =
         rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_connection->handle()));
     sqlite3_reset(m_stmt);
@@ -457,6 +487,7 @@ bool Statement::next() {
         m_stepping = true;
     }
     const int rc = sqlite3_step(m_stmt);
+    m_connection->waitOver();
     if (rc == SQLITE_ROW)
         return true;
     m_stepping = false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,14 +88,28 @@ public:
     void attach(ConnectionUser* user);
     void detach(ConnectionUser* user);
 
+    // Another program holding the year makes a statement wait, up to the busy time-out (5 s), before it
+    // fails. Once a wait has lasted a moment the notice is told (true), and again when it is over (false),
+    // so the window can say it is waiting rather than look frozen.
+    using WaitNotice = std::function<void(bool waiting)>;
+    void setWaitNotice(WaitNotice notice) { m_waitNotice = std::move(notice); }
+    void setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+    // Ends a wait that was announced (the dataset layer calls it when its own statements are done).
+    void waitOver();
+
 private:
     Connection(QString file, sqlite3* db);
     QString lastFailure() const;
+    static int onBusy(void* self, int attempt);
 
     QString m_file;
     sqlite3* m_db = nullptr;
     int m_depth = 0;
     std::vector<ConnectionUser*> m_users;
+    WaitNotice m_waitNotice;
+    int m_busyTimeoutMs = 5000;
+    QElapsedTimer m_waitingSince;
+    bool m_waitAnnounced = false;
 };
 
 // Rolls back unless committed; nests through Connection::begin.

@@ -251,6 +251,7 @@ bool Query::open() {
         row.packed = QByteArray(packed.constData(), packed.size());
         m_rows.push_back(std::move(row));
     }
+    m_connection->waitOver();
     if (rc != SQLITE_DONE) {
         const QString e = m_connection->describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(db)));
         m_rows.clear();

@@ -25,6 +25,7 @@ bool OpenYear::open(const QString& year, QString* error) {
     m_connection = data::Connection::open(file, error);
     if (!m_connection)
         return false;
+    m_connection->setWaitNotice(m_waitNotice);
     Q_EMIT opened(year);
     return true;
 }
@@ -35,6 +36,12 @@ void OpenYear::close() {
     Q_EMIT closing(m_year);
     m_connection->close();
     m_connection.reset();
+}
+
+void OpenYear::setWaitNotice(std::function<void(bool)> notice) {
+    m_waitNotice = std::move(notice);
+    if (m_connection)
+        m_connection->setWaitNotice(m_waitNotice);
 }
 
 bool OpenYear::isOpen() const {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace data {
@@ -45,6 +46,10 @@ public:
     // nullptr while no year is open.
     const std::shared_ptr<data::Connection>& connection() const { return m_connection; }
 
+    // Told when a statement has to wait for another program that holds the year, and when the wait is
+    // over (see data::Connection::setWaitNotice); kept for every year opened.
+    void setWaitNotice(std::function<void(bool waiting)> notice);
+
     // A read-only query of the caller's own on the open year, opened: `sql` from the program's catalogue,
     // the body code bound to vId_Ente and vIdEnte, `params` bound by name. nullptr with *error on failure.
     std::unique_ptr<data::Query> query(const QString& name, const QString& sql, const QVariantMap& params,
@@ -60,6 +65,7 @@ private:
     QString m_idEnte;
     QString m_year;
     std::shared_ptr<data::Connection> m_connection;
+    std::function<void(bool)> m_waitNotice;
 };
 
 } // namespace shared

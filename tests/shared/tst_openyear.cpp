@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -89,6 +91,48 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_years.yearFolder(1999)));
         QVERIFY(!year.isOpen());
         QVERIFY(!year.query(QStringLiteral("QrProva"), QStringLiteral("SELECT 1"), {}, &error));
+    }
+
+    // Another program holding the year makes a write wait; the window is told while it waits, and the
+    // write goes through once the year is free, or fails with an Italian message after the time-out.
+    void aWaitForAnotherProgramIsAnnounced_data() {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("freed in time") << 700 << true;
+        QTest::newRow("held too long") << 3000 << false;
+    }
+    void aWaitForAnotherProgramIsAnnounced() {
+        QFETCH(int, heldMs);
+        QFETCH(bool, written);
+        shared::OpenYear year{platform::Paths(m_years.root())};
+        QStringList told;
+        year.setWaitNotice([&told](bool waiting) {
+            told.append(waiting ? QStringLiteral("wait") : QStringLiteral("over"));
+        });
+        QString error;
+        QVERIFY2(year.open(QStringLiteral("2025"), &error), qPrintable(error));
+        year.connection()->setBusyTimeout(1500);
+
+        QSemaphore locked;
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            QString e;
+            auto db = data::Connection::open(m_years.yearFolder(2025) + QStringLiteral("/tolv.sqlite"), &e);
+            db->begin();
+            db->exec(QStringLiteral("UPDATE Zone SET Denominazione = 'Centro storico'"));
+            locked.release();
+            QThread::msleep(heldMs);
+            db->rollback();
+        }));
+        other->start();
+        locked.acquire();
+        const bool ok = year.connection()->exec(QStringLiteral("UPDATE Zone SET Perimetro = 1"), {}, &error);
+        other->wait();
+        QCOMPARE(ok, written);
+        QCOMPARE(told, QStringList({QStringLiteral("wait"), QStringLiteral("over")}));
+        if (!written)
+            QVERIFY2(error.startsWith(
+                         QStringLiteral("L'archivio dell'anno 2025 è occupato da un altro programma")),
+                     qPrintable(error));
     }
 
     // Failures of the database speak Italian, name the year and the file, and keep SQLite's words.

@@ -374,8 +374,12 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")});
         QCOMPARE(card().ChkFonte[tolvproject::FonteAlieni]->isChecked(), !si);
         QCOMPARE(conta(QStringLiteral("Beni_Alienare")), si ? 1 : 3);
-        // The stored amount goes with the assets at once; the rest waits for the save.
+        // The stored amount, flag and cost go with the assets at once, so the row always adds up, even
+        // when the card is then closed without saving.
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), si ? 0.0 : 30.0);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinAlieni")).toString(),
+                 si ? QStringLiteral("no") : QStringLiteral("si"));
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(), si ? 1000.0 : 1030.0);
         QCOMPARE(progetti().asDouble(u"SpesaAlieni"), si ? 0.0 : 30.0);
         QVERIFY(card().MnuSalvaProgettoClick());
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),

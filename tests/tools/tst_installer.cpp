@@ -133,6 +133,8 @@ class TestInstaller : public QObject {
             auto number = [&](const char* f) { return w.value(QLatin1String(f)).toInt(); };
             const QString where = QStringLiteral("work %1").arg(i + 1);
             QCOMPARE(text("Id_Ente"), QStringLiteral("001"));
+            // The marker of a work being written is not a stored value.
+            QCOMPARE(text("Id"), QString());
             QCOMPARE(number("PrioGen"), i + 1);
             QCOMPARE(number("PrioSet"), ++inSector[number("Id_Settore")]);
             QCOMPARE(number("PrioCat"), ++inCategory[number("Id_SubSettore")]);

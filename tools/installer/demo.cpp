@@ -71,7 +71,7 @@ Asset asset(const char* name, const char* titolo, const char* rilevanza, qint64 
 // The demo programme of year y, in the order of its general priority. The year before holds the
 // first ten of these, a year earlier.
 QList<Work> demoWorks(int y, const BodyNames& body) {
-    struct Spec {
+    struct DemoWork {
         int leaf;
         const char* name;
         int tipo, livello, offset, zone, official;
@@ -82,7 +82,7 @@ QList<Work> demoWorks(int y, const BodyNames& body) {
     // Sources: Proprio, Provincia, Regione, Stato, CEE, MutuoContributo, MutuoSenzaContributo,
     // ProjectFinancing, Alieni (from the assets).
     // clang-format off
-    const QList<Spec> specs = {
+    const QList<DemoWork> shapes = {
         {74, "Rifacimento della pavimentazione di via Roma", 1, 3, 0, 0, 0, true, "Progetto esecutivo approvato",
          {150, 0, 200, 0, 0, 0, 0, 0, 0}},
         {33, "Adeguamento sismico della scuola elementare \"G. Pascoli\"", 4, 2, 0, 1, 1, true, "Progetto definitivo",
@@ -112,8 +112,8 @@ QList<Work> demoWorks(int y, const BodyNames& body) {
     };
     // clang-format on
     QList<Work> works;
-    for (int i = 0; i < specs.size(); ++i) {
-        const Spec& s = specs[i];
+    for (int i = 0; i < shapes.size(); ++i) {
+        const DemoWork& s = shapes[i];
         Work w;
         w.idSubSettore = s.leaf;
         w.denominazione = QString::fromUtf8(s.name);

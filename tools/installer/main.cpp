@@ -34,13 +34,13 @@ int main(int argc, char** argv) {
     }
     // Every year asked for is read before anything is written.
     QList<std::pair<int, int>> years;
-    for (const QString& spec : parser.values(synthetic)) {
-        const QStringList parts = spec.split(u':');
+    for (const QString& request : parser.values(synthetic)) {
+        const QStringList parts = request.split(u':');
         bool okYear = false, okWorks = false;
         const int year = parts.value(0).toInt(&okYear);
         const int works = parts.value(1).toInt(&okWorks);
         if (parts.size() != 2 || !okYear || !okWorks) {
-            err << "tolvinstall: --synthetic vuole ANNO:OPERE, non " << spec << '\n';
+            err << "tolvinstall: --synthetic vuole ANNO:OPERE, non " << request << '\n';
             return 2;
         }
         years.append({year, works});

@@ -5,6 +5,7 @@
 
 #include "platform/printer.h"
 #include "platform/printers.h"
+#include "shared/attesa.h"
 #include "shared/benialieni.h"
 #include "shared/ente.h"
 #include "shared/getpasswd.h"
@@ -28,6 +29,7 @@ namespace tolvproject {
 TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment environment)
     : m_prompts(prompts), m_environment(std::move(environment)),
       m_annoAperto(std::make_unique<shared::OpenYear>(m_environment.paths)) {
+    m_annoAperto->setWaitNotice(shared::avvisoAttesaArchivio([this] { return m_annoAperto->year(); }));
     // The title of the program's plain message boxes.
     QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
     // The message form comes first: the password form takes its button pictures from it.

@@ -279,7 +279,8 @@ bool TFrmScheda::EliminaAlieni() {
         errore(err);
         return false;
     }
-    // The work's stored amount goes with its assets, so the table never holds one without the other.
+    // The work's stored amount, flag and cost go with its assets, so the stored row always adds up: the
+    // cost is the sum of the other eight amounts as stored, each cut to whole thousands as the card does.
     data::Connection& db = prio->connection();
     const QVariantMap params{{QStringLiteral("e"), m_app.IdEnte()}, {QStringLiteral("p"), id}};
     data::Transaction tx(db);
@@ -287,7 +288,13 @@ bool TFrmScheda::EliminaAlieni() {
         tx.ok() &&
         db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
                 &err) &&
-        db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = 0 WHERE Id_Ente = :e AND Id_Progetto = :p"),
+        db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = 0, FinAlieni = 'no', CostoProgetto = "
+                               "IFNULL(CAST(SpesaProprio AS INTEGER), 0) + IFNULL(CAST(SpesaProvincia AS INTEGER), 0) + "
+                               "IFNULL(CAST(SpesaRegione AS INTEGER), 0) + IFNULL(CAST(SpesaStato AS INTEGER), 0) + "
+                               "IFNULL(CAST(SpesaCEE AS INTEGER), 0) + IFNULL(CAST(SpesaMutuoContributo AS INTEGER), 0) + "
+                               "IFNULL(CAST(SpesaMutuoSenzaContributo AS INTEGER), 0) + "
+                               "IFNULL(CAST(SpesaProjectFinancing AS INTEGER), 0) "
+                               "WHERE Id_Ente = :e AND Id_Progetto = :p"),
                 params, &err) &&
         tx.commit();
     if (!ok) {
