@@ -1,5 +1,7 @@
 #include "data/connection.h"
 
+#include "data/collation.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -112,6 +114,8 @@ std::shared_ptr<Connection> Connection::open(const QString& session, const QStri
         }
     }
     std::shared_ptr<Connection> c(new Connection(key, path, name));
+    if (!registerItalianCollation(c->handle(), error))
+        return {};
     // The three programs share a year: classic rollback journal, no WAL files beside the database.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
         return {};

@@ -28,12 +28,14 @@ QString s10() {
 const QString kBody = QStringLiteral("FROM Progetti WHERE Progetti.\"Id_Ente\"=:vId_Ente");
 const QString kAnnual = QStringLiteral(" AND Progetti.\"RealizazioneAnnoincorso\"='si'");
 
-QString summary(const QString& leading, const QString& groupBy, bool annual) {
+QString summary(const QString& leading, const QString& groupBy, bool annual, const QString& orderBy = {}) {
     QString sql = QStringLiteral("SELECT ") + leading + s10() + QStringLiteral(" ") + kBody;
     if (annual)
         sql += kAnnual;
     if (!groupBy.isEmpty())
         sql += QStringLiteral(" Group BY ") + groupBy;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
     return sql;
 }
 
@@ -68,8 +70,8 @@ const QHash<QString, QString>& initialSql() {
             QStringLiteral("Select * FROM Responsabile WHERE Responsabile.\"Id_Ente\"=:vId_Ente");
         t[QStringLiteral("QrConsiglieri")] =
             QStringLiteral("Select * FROM Consiglieri WHERE Consiglieri.\"Id_Ente\"=:vId_Ente");
-        t[QStringLiteral("QrCategorie")] =
-            QStringLiteral("Select * FROM Categorie WHERE Id_Categoria>0 ORDER BY Descrizione");
+        t[QStringLiteral("QrCategorie")] = QStringLiteral(
+            "Select * FROM Categorie WHERE Id_Categoria>0 ORDER BY Descrizione COLLATE ITALIANO");
         t[QStringLiteral("QPrnProgetti")] = QStringLiteral(
             "SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
             "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" AND Progetti.\"Id_Ente\"=:vId_Ente "
@@ -110,7 +112,10 @@ const QHash<QString, QString>& initialSql() {
             t[QStringLiteral("QSettoreIntervento") + suffix] = summary(settore + QStringLiteral(", "), settore, ai);
             t[QStringLiteral("QTipoProgetto") + suffix] = summary(tipo + QStringLiteral(", "), tipo, ai);
             t[QStringLiteral("QLivelloProgetto") + suffix] = summary(livello + QStringLiteral(", "), livello, ai);
-            t[QStringLiteral("QZone") + suffix] = summary(zona + QStringLiteral(", "), zona, ai);
+            // Grouped exactly (the Italian order never holds two spellings equal), then only the groups
+            // are put in the Italian order.
+            t[QStringLiteral("QZone") + suffix] =
+                summary(zona + QStringLiteral(", "), zona, ai, zona + QStringLiteral(" COLLATE ITALIANO"));
             t[QStringLiteral("QComparazione") + suffix] =
                 summary(comparazione + QStringLiteral(", Count(*) AS \"COUNT(*)\", "), comparazione, ai);
         }

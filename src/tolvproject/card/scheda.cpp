@@ -430,8 +430,8 @@ void TFrmScheda::FormShow() {
     SetCheckLivelloProgetto();
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     dm.QrZone.close();
-    dm.QrZone.setSql(QStringLiteral(
-        " Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\""));
+    dm.QrZone.setSql(QStringLiteral(" Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY "
+                                    "Zone.\"Denominazione\" COLLATE ITALIANO"));
     dm.QrZone.setParam(QStringLiteral("vIdEnte"), m_app.IdEnte());
     if (!dm.QrZone.open())
         errore(dm.QrZone.lastError());

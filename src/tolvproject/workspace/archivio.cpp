@@ -48,8 +48,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kPosizione = Qt::UserRole;
 
-const QString kZoneOrdinate = QStringLiteral(
-    "Select  *  FROM  Zone            WHERE  Zone.\"Id_Ente\"=:vIdEnte    ORDER BY   Zone.\"Denominazione\"");
+const QString kZoneOrdinate =
+    QStringLiteral("Select  *  FROM  Zone            WHERE  Zone.\"Id_Ente\"=:vIdEnte    ORDER BY   "
+                   "Zone.\"Denominazione\" COLLATE ITALIANO");
 
 // Double clicks anywhere on a grid, on its rows or below them.
 class DoppioClic : public QObject {
