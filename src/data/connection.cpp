@@ -1,5 +1,7 @@
 #include "data/connection.h"
 
+#include "data/collation.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -161,6 +163,9 @@ std::shared_ptr<Connection> Connection::open(const QString& file, QString* error
     sqlite3_extended_result_codes(db, 0);
     // Another program of the suite may hold the year for a moment: wait for it rather than fail.
     sqlite3_busy_handler(db, &Connection::onBusy, c.get());
+    // Names sort the Italian way wherever a statement asks for it.
+    if (!registerItalianCollation(db, error))
+        return {};
     // The three programs share a year: classic rollback journal, no WAL files beside the database. This
     // is also the first read of the file, so a file that is no database is refused here.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))

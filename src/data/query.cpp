@@ -5,9 +5,9 @@
 
 #include <QRegularExpression>
 
-#include <QtDebug>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -105,11 +105,19 @@ bool equalValues(const QVariant& a, const QVariant& b) {
 
 // ---------------------------------------------------------------------------------------------------
 
+FieldError::FieldError(const QString& query, const QString& field)
+    : std::logic_error(message(query, field).toStdString()), m_query(query), m_field(field) {}
+
+QString FieldError::message(const QString& query, const QString& field) {
+    return QStringLiteral("%1: il campo %2 non esiste").arg(query, field);
+}
+
 QVariant RecordView::value(QStringView field) const {
     const int i = m_query->fieldIndex(field);
     if (i < 0) {
-        qWarning("%s: no field %s", qPrintable(m_query->name()), qPrintable(field.toString()));
-        return {};
+        if (m_values->isEmpty())
+            return {};
+        throw FieldError(m_query->name(), field.toString());
     }
     return m_values->value(i);
 }
@@ -131,6 +139,10 @@ double RecordView::asDouble(QStringView field) const {
 
 platform::Money RecordView::asMoney(QStringView field) const {
     return platform::Money::fromVariant(value(field));
+}
+
+QDate RecordView::asDate(QStringView field) const {
+    return value(field).toDate();
 }
 
 bool RecordView::isNull(QStringView field) const {
@@ -194,9 +206,15 @@ bool Query::open() {
         sqlite3_finalize(stmt);
         return fail(e);
     }
+    // A failed open finalizes the statement before it lets the connection go: SQLite cannot close a
+    // database while a statement is alive, and the connection would leak.
     struct Finalizer {
         sqlite3_stmt* s;
         ~Finalizer() { sqlite3_finalize(s); }
+        void now() {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
     } finalizer{stmt};
     for (const QString& p : sqlParameterNames(m_sql)) {
         const int at = sqlite3_bind_parameter_index(stmt, (u':' + p).toUtf8().constData());
@@ -209,6 +227,12 @@ bool Query::open() {
     for (int i = 0; i < count; ++i)
         columns.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
     resolveFields(columns);
+    if (!m_filter.isEmpty()) {
+        QString missing;
+        if (!m_filter.bind([this](QStringView n) { return fieldIndex(n); }, &missing)) {
+            return fail(FieldError::message(m_name, missing));
+        }
+    }
 
     m_rows.clear();
     m_deleted.clear();
@@ -255,16 +279,71 @@ bool Query::open() {
     if (rc != SQLITE_DONE) {
         const QString e = m_connection->describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(db)));
         m_rows.clear();
+        finalizer.now();
         return fail(e);
     }
     m_connection->attach(this);
     m_state = State::Browse;
-    m_current = m_rows.empty() ? -1 : 0;
-    m_bof = true;
-    m_eof = m_rows.empty();
+    applyFilter();
     Q_EMIT reset();
     Q_EMIT currentChanged(m_current);
     return true;
+}
+
+void Query::applyFilter() {
+    m_filtered = !m_filter.isEmpty();
+    m_visible.clear();
+    if (m_filtered)
+        for (int r = 0; r < int(m_rows.size()); ++r)
+            if (m_filter.passes(rowAt(r).values))
+                m_visible.push_back(r);
+    m_current = isEmpty() ? -1 : 0;
+    m_bof = true;
+    m_eof = isEmpty();
+}
+
+bool Query::setFilter(const QString& condition) {
+    RowFilter parsed;
+    QString error;
+    if (!parsed.parse(condition, &error))
+        return fail(m_name + QStringLiteral(": ") + error);
+    if (isOpen()) {
+        QString missing;
+        if (!parsed.bind([this](QStringView n) { return fieldIndex(n); }, &missing))
+            return fail(FieldError::message(m_name, missing));
+        if (!checkBrowse())
+            return false;
+    }
+    m_filterText = condition;
+    m_filter = std::move(parsed);
+    if (isOpen())
+        applyFilter();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+    return true;
+}
+
+int Query::positionOf(int raw) const {
+    if (!m_filtered)
+        return raw;
+    const auto it = std::lower_bound(m_visible.begin(), m_visible.end(), raw);
+    return it != m_visible.end() && *it == raw ? int(it - m_visible.begin()) : -1;
+}
+
+void Query::removeAt(int position, bool eraseRow) {
+    const int raw = rawRow(position);
+    if (eraseRow)
+        m_rows.erase(m_rows.begin() + raw);
+    if (m_filtered) {
+        const auto at = m_visible.erase(m_visible.begin() + position);
+        if (eraseRow)
+            for (auto it = at; it != m_visible.end(); ++it)
+                --*it;
+    }
+    Q_EMIT rowRemoved(position);
+    m_current = -2; // force the signal
+    setCurrent(isEmpty() ? -1 : qMin(position, rowCount() - 1));
+    m_eof = isEmpty();
 }
 
 void Query::resolveFields(const QStringList& columns) {
@@ -334,7 +413,9 @@ Query::Row& Query::rowAt(int r) const {
 
 void Query::materialize(Row& row) const {
     constexpr int kShortText = 15; // fits the small-string buffer of std::string: no allocation
-    row.values.reserve(m_fields.size());
+    // Built aside: a calculated field that throws leaves the row as it was.
+    QVector<QVariant> values;
+    values.reserve(m_fields.size());
     const char* p = row.packed.constData();
     for (int i = 0; i < m_columnCount; ++i) {
         const int type = *p++;
@@ -343,14 +424,14 @@ void Query::materialize(Row& row) const {
             qint64 v;
             memcpy(&v, p, sizeof v);
             p += sizeof v;
-            row.values.emplace_back(qlonglong(v));
+            values.emplace_back(qlonglong(v));
             break;
         }
         case SQLITE_FLOAT: {
             double v;
             memcpy(&v, p, sizeof v);
             p += sizeof v;
-            row.values.emplace_back(v);
+            values.emplace_back(v);
             break;
         }
         case SQLITE_TEXT: {
@@ -369,27 +450,26 @@ void Query::materialize(Row& row) const {
             }
             p += bytes;
             if (m_fields[i].def.type == FieldType::Date)
-                row.values.emplace_back(QDate::fromString(text, Qt::ISODate));
+                values.emplace_back(QDate::fromString(text, Qt::ISODate));
             else
-                row.values.emplace_back(std::move(text));
+                values.emplace_back(std::move(text));
             break;
         }
         case SQLITE_BLOB: {
             qint32 bytes;
             memcpy(&bytes, p, sizeof bytes);
             p += sizeof bytes;
-            row.values.emplace_back(QByteArray(p, bytes));
+            values.emplace_back(QByteArray(p, bytes));
             p += bytes;
             break;
         }
-        default:
-            row.values.emplace_back();
-            break; // NULL
+        default: values.emplace_back(); break; // NULL
         }
     }
-    row.values.resize(m_fields.size());
-    computeCalculated(row.values);
-    row.original = row.values;
+    values.resize(m_fields.size());
+    computeCalculated(values);
+    row.original = values;
+    row.values = std::move(values);
     row.packed = QByteArray();
 }
 
@@ -399,6 +479,8 @@ void Query::close() {
     if (m_connection)
         m_connection->detach(this);
     m_rows.clear();
+    m_visible.clear();
+    m_filtered = false; // the filter itself stays for the next open
     m_shortTexts.clear();
     m_deleted.clear();
     m_buffer.clear();
@@ -410,14 +492,14 @@ void Query::close() {
 
 bool Query::refresh() {
     const int key = m_table ? keyIndex() : -1;
-    const QVariant keyValue = (key >= 0 && m_current >= 0) ? rowAt(m_current).values[key] : QVariant();
+    const QVariant keyValue = (key >= 0 && m_current >= 0) ? currentRow().values[key] : QVariant();
     const int position = m_current;
     close();
     if (!open())
         return false;
     if (key >= 0 && !keyValue.isNull() && locate(m_fields[key].name, keyValue))
         return true;
-    if (position >= 0 && !m_rows.empty())
+    if (position >= 0 && !isEmpty())
         moveTo(qMin(position, rowCount() - 1));
     return true;
 }
@@ -432,6 +514,18 @@ int Query::fieldIndex(QStringView name) const {
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+bool Query::requireFields(const QStringList& names, QString* error) const {
+    QString reason;
+    if (!isOpen())
+        reason = QStringLiteral("%1: dataset chiuso").arg(m_name);
+    for (const QString& n : names)
+        if (reason.isEmpty() && fieldIndex(n) < 0)
+            reason = FieldError::message(m_name, n);
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 QStringList Query::fieldNames() const {
@@ -453,6 +547,14 @@ bool Query::checkBrowse() {
     return true;
 }
 
+bool Query::leaveRow(bool* left) {
+    const int raw = m_current >= 0 ? rawRow(m_current) : -1;
+    if (!checkBrowse())
+        return false;
+    *left = raw >= 0 && positionOf(raw) < 0;
+    return true;
+}
+
 void Query::setCurrent(int row) {
     if (row == m_current)
         return;
@@ -463,24 +565,28 @@ void Query::setCurrent(int row) {
 void Query::first() {
     if (!isOpen() || !checkBrowse())
         return;
-    setCurrent(m_rows.empty() ? -1 : 0);
+    setCurrent(isEmpty() ? -1 : 0);
     m_bof = true;
-    m_eof = m_rows.empty();
+    m_eof = isEmpty();
 }
 
 void Query::last() {
     if (!isOpen() || !checkBrowse())
         return;
-    setCurrent(int(m_rows.size()) - 1);
+    setCurrent(rowCount() - 1);
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = isEmpty();
 }
 
 void Query::next() {
-    if (!isOpen() || !checkBrowse())
+    const int from = m_current;
+    bool left = false;
+    if (!isOpen() || !leaveRow(&left))
         return;
-    if (m_current + 1 < int(m_rows.size())) {
-        setCurrent(m_current + 1);
+    // A row that left the filter took its position with it: the next row is already there.
+    const int to = left ? from : from + 1;
+    if (to < rowCount()) {
+        setCurrent(to);
         m_bof = false;
         m_eof = false;
     } else {
@@ -489,10 +595,12 @@ void Query::next() {
 }
 
 void Query::prior() {
-    if (!isOpen() || !checkBrowse())
+    const int from = m_current;
+    bool left = false;
+    if (!isOpen() || !leaveRow(&left))
         return;
-    if (m_current > 0) {
-        setCurrent(m_current - 1);
+    if (from > 0) {
+        setCurrent(from - 1);
         m_eof = false;
         m_bof = false;
     } else {
@@ -501,8 +609,18 @@ void Query::prior() {
 }
 
 bool Query::moveTo(int row) {
-    if (!isOpen() || row < 0 || row >= int(m_rows.size()) || !checkBrowse())
+    if (!isOpen() || row < 0 || row >= rowCount())
         return false;
+    const int from = m_current;
+    bool left = false;
+    if (!leaveRow(&left))
+        return false;
+    if (left) {
+        if (row == from)
+            return false; // the row asked for has just left the filter
+        if (row > from)
+            --row;
+    }
     setCurrent(row);
     m_bof = m_eof = false;
     return true;
@@ -510,14 +628,16 @@ bool Query::moveTo(int row) {
 
 bool Query::locate(QStringView fieldName, const QVariant& value, bool caseInsensitive) {
     const int i = fieldIndex(fieldName);
-    if (!isOpen() || i < 0)
+    if (!isOpen())
         return false;
+    if (i < 0)
+        return fail(FieldError::message(m_name, fieldName.toString()));
     const FieldDef& def = m_fields[i].def;
     QVariant wanted;
-    if (!normalize(def, value, &wanted))
+    if (!normalize(def, value, &wanted) || !checkBrowse())
         return false;
-    for (int r = 0; r < int(m_rows.size()); ++r) {
-        const QVariant& have = rowAt(r).values[i];
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant& have = rowAt(rawRow(r)).values[i];
         bool match = false;
         if (have.isNull() || wanted.isNull()) {
             match = have.isNull() && wanted.isNull();
@@ -529,11 +649,8 @@ bool Query::locate(QStringView fieldName, const QVariant& value, bool caseInsens
         } else {
             match = have.toDouble() == wanted.toDouble();
         }
-        if (match) {
-            if (!moveTo(r))
-                return false;
-            return true;
-        }
+        if (match)
+            return moveTo(r);
     }
     return false;
 }
@@ -545,41 +662,36 @@ QVariant Query::value(int index) const {
         return {};
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.value(index);
-    return rowAt(m_current).values[index];
+    return currentRow().values[index];
 }
 
+// Reads by name go through the current record, so the query and its records share one rule for names.
 QVariant Query::value(QStringView field) const {
-    const int i = fieldIndex(field);
-    if (i < 0 && isOpen())
-        qWarning("%s: no field %s", qPrintable(m_name), qPrintable(field.toString()));
-    return value(i);
+    return record().value(field);
 }
 
 QString Query::asString(QStringView field) const {
-    const QVariant v = value(field);
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    return v.toString();
+    return record().asString(field);
 }
 
 int Query::asInt(QStringView field) const {
-    return value(field).toInt();
+    return record().asInt(field);
 }
 
 double Query::asDouble(QStringView field) const {
-    return value(field).toDouble();
+    return record().asDouble(field);
 }
 
 platform::Money Query::asMoney(QStringView field) const {
-    return platform::Money::fromVariant(value(field));
+    return record().asMoney(field);
 }
 
 QDate Query::asDate(QStringView field) const {
-    return value(field).toDate();
+    return record().asDate(field);
 }
 
 bool Query::isNull(QStringView field) const {
-    return value(field).isNull();
+    return record().isNull(field);
 }
 
 RecordView Query::record() const {
@@ -588,25 +700,28 @@ RecordView Query::record() const {
         return RecordView(*this, empty);
     if (m_state == State::Edit || m_state == State::Insert)
         return RecordView(*this, m_buffer);
-    return RecordView(*this, rowAt(m_current).values);
+    return RecordView(*this, currentRow().values);
 }
 
 QVariant Query::valueAt(int row, int index) const {
-    if (row < 0 || row >= int(m_rows.size()) || index < 0 || index >= m_fields.size())
+    if (row < 0 || row >= rowCount() || index < 0 || index >= m_fields.size())
         return {};
     if (row == m_current && (m_state == State::Edit || m_state == State::Insert))
         return m_buffer.value(index);
-    return rowAt(row).values[index];
+    return rowAt(rawRow(row)).values[index];
 }
 
 QVariant Query::valueAt(int row, QStringView field) const {
-    return valueAt(row, fieldIndex(field));
+    return recordAt(row).value(field);
 }
 
 RecordView Query::recordAt(int row) const {
+    static const QVector<QVariant> empty;
     if (row == m_current)
         return record();
-    return RecordView(*this, rowAt(row).values);
+    if (row < 0 || row >= rowCount())
+        return RecordView(*this, empty);
+    return RecordView(*this, rowAt(rawRow(row)).values);
 }
 
 // --- editing -----------------------------------------------------------------------------------------
@@ -694,9 +809,9 @@ bool Query::edit() {
         return true;
     if (!m_table)
         return fail(QStringLiteral("%1: dataset di sola lettura").arg(m_name));
-    if (m_rows.empty())
+    if (isEmpty())
         return append(); // editing an empty dataset starts a new row
-    m_buffer = rowAt(m_current).values;
+    m_buffer = currentRow().values;
     m_state = State::Edit;
     return true;
 }
@@ -713,7 +828,9 @@ bool Query::append() {
     computeCalculated(row.values);
     row.status = RowStatus::Inserted;
     m_rows.push_back(row);
-    const int at = int(m_rows.size()) - 1;
+    if (m_filtered)
+        m_visible.push_back(int(m_rows.size()) - 1); // shown while it is being edited, whatever it holds
+    const int at = rowCount() - 1;
     m_buffer = row.values;
     m_state = State::Insert;
     m_bof = m_eof = false;
@@ -750,7 +867,7 @@ bool Query::setValue(int index, const QVariant& value) {
 bool Query::post() {
     if (m_state != State::Edit && m_state != State::Insert)
         return true;
-    Row& row = rowAt(m_current);
+    Row& row = currentRow();
     if (m_state == State::Edit) {
         bool changed = false;
         for (int i = 0; i < m_columnCount && !changed; ++i)
@@ -787,6 +904,8 @@ bool Query::post() {
     m_buffer.clear();
     m_state = State::Browse;
     Q_EMIT rowChanged(m_current);
+    if (m_filtered && !m_filter.passes(row.values))
+        removeAt(m_current, false);
     return true;
 }
 
@@ -796,14 +915,9 @@ void Query::cancel() {
         m_state = State::Browse;
         Q_EMIT rowChanged(m_current);
     } else if (m_state == State::Insert) {
-        const int at = m_current;
-        m_rows.erase(m_rows.begin() + at);
         m_buffer.clear();
         m_state = State::Browse;
-        Q_EMIT rowRemoved(at);
-        m_current = -2; // force the signal
-        setCurrent(m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1));
-        m_eof = m_rows.empty();
+        removeAt(m_current, true);
     }
 }
 
@@ -818,9 +932,9 @@ bool Query::deleteRow() {
         return fail(QStringLiteral("%1: dataset di sola lettura").arg(m_name));
     if (m_state == State::Edit)
         cancel();
-    if (m_rows.empty())
+    if (isEmpty())
         return fail(QStringLiteral("%1: nessun record da cancellare").arg(m_name));
-    const int at = m_current;
+    const int at = rawRow(m_current);
     Row row = rowAt(at);
     if (m_mode == Mode::Live) {
         if (!writeDelete(row))
@@ -828,11 +942,7 @@ bool Query::deleteRow() {
     } else if (row.status != RowStatus::Inserted) {
         m_deleted.push_back({at, row});
     }
-    m_rows.erase(m_rows.begin() + at);
-    Q_EMIT rowRemoved(at);
-    m_current = -2;
-    setCurrent(m_rows.empty() ? -1 : qMin(at, int(m_rows.size()) - 1));
-    m_eof = m_rows.empty();
+    removeAt(m_current, true);
     return true;
 }
 
@@ -845,7 +955,7 @@ bool Query::updatesPending() const {
     if (m_state == State::Insert)
         return true;
     if (m_state == State::Edit) {
-        const Row& row = rowAt(m_current);
+        const Row& row = currentRow();
         for (int i = 0; i < m_columnCount; ++i)
             if (!equalValues(m_buffer[i], row.values[i]))
                 return true;
@@ -854,9 +964,9 @@ bool Query::updatesPending() const {
 }
 
 Query::RowChange Query::rowChange(int row) const {
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= rowCount())
         return RowChange::None;
-    const Row& r = rowAt(row);
+    const Row& r = rowAt(rawRow(row));
     if (r.status == RowStatus::Inserted || (row == m_current && m_state == State::Insert))
         return RowChange::Inserted;
     if (r.status == RowStatus::Modified)
@@ -911,7 +1021,8 @@ bool Query::applyUpdates() {
     }
     m_deleted.clear();
     for (const auto& [i, key] : keys)
-        Q_EMIT rowChanged(i);
+        if (const int position = positionOf(i); position >= 0)
+            Q_EMIT rowChanged(position);
     return true;
 }
 
@@ -936,9 +1047,11 @@ void Query::cancelUpdates() {
         m_rows.insert(m_rows.begin() + qMin<qsizetype>(it->position, m_rows.size()), std::move(r));
     }
     m_deleted.clear();
-    m_current = m_rows.empty() ? -1 : qBound(0, m_current, int(m_rows.size()) - 1);
+    const int position = m_current;
+    applyFilter(); // the restored values decide again which rows pass
+    m_current = isEmpty() ? -1 : qBound(0, position, rowCount() - 1);
     m_bof = m_current <= 0;
-    m_eof = m_rows.empty();
+    m_eof = isEmpty();
     Q_EMIT reset();
     Q_EMIT currentChanged(m_current);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "data/rowfilter.h"
 #include "data/schema.h"
 #include "platform/money.h"
 
@@ -11,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,7 +22,22 @@ namespace data {
 class Connection;
 class Query;
 
-// Read access to one row of a query: what calculated fields and callers see.
+// A field name the open query does not have: a mistake in the program, so it is thrown, not logged.
+class FieldError : public std::logic_error {
+public:
+    FieldError(const QString& query, const QString& field);
+    const QString& queryName() const { return m_query; }
+    const QString& fieldName() const { return m_field; }
+    // "QrProgetti: il campo Xyz non esiste"
+    static QString message(const QString& query, const QString& field);
+
+private:
+    QString m_query;
+    QString m_field;
+};
+
+// Read access to one row of a query: what calculated fields and callers see. A name the query lacks
+// throws FieldError, except on an empty record (no current row), which reads as null.
 class RecordView {
 public:
     RecordView(const Query& query, const QVector<QVariant>& values) : m_query(&query), m_values(&values) {}
@@ -30,6 +47,7 @@ public:
     int asInt(QStringView field) const;
     double asDouble(QStringView field) const;
     platform::Money asMoney(QStringView field) const;
+    QDate asDate(QStringView field) const;
     bool isNull(QStringView field) const;
 
 private:
@@ -45,6 +63,9 @@ using CalcFn = std::function<QVariant(const RecordView&)>;
 // deletes are held until applyUpdates(), which writes them all in one transaction; a failure rolls that
 // transaction back, keeps the cache and leaves the reason in lastError(). Updates write only the columns
 // that changed, keyed by the table's key, so what another program wrote to other columns survives.
+//
+// Reading a field by a name the open query lacks throws FieldError; while the query is closed or has no
+// current row every read gives an invalid QVariant.
 class Query : public QObject, private ConnectionUser {
     Q_OBJECT
 public:
@@ -90,12 +111,26 @@ public:
     const Field& field(int index) const { return m_fields[index]; }
     int fieldIndex(QStringView name) const; // without regard to case; -1 when absent
     QStringList fieldNames() const;
+    // True when the open query has every one of names; otherwise false and *error names the first
+    // missing one. For reports, to check their names once before they start.
+    bool requireFields(const QStringList& names, QString* error) const;
+
+    // Dataset filter: "RealizazioneAnnoincorso='si'", "id_Settore=3", terms joined by AND. Rows that do not
+    // pass are hidden from navigation, counts, locate, valueAt and the model, and every position is a
+    // visible one; cached edits of hidden rows are still written by applyUpdates. The filter lasts
+    // through close, open and refresh until setFilter("") removes it. False (lastError() says why, the
+    // previous filter stays) when the condition cannot be read or names a field the open query lacks
+    // (a closed query checks the names when it opens, and fails to open over a missing one).
+    // Setting it posts a pending edit, goes to the first visible row and emits reset.
+    [[nodiscard]] bool setFilter(const QString& condition);
+    const QString& filter() const { return m_filterText; }
     bool updatable() const { return m_table != nullptr; }
     const TableDef* updateTable() const { return m_table; }
 
-    // Navigation.
-    int rowCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    // Navigation, over the rows the filter lets through. A posted row that no longer passes leaves them;
+    // the cursor goes to the row that followed it.
+    int rowCount() const { return m_filtered ? int(m_visible.size()) : int(m_rows.size()); }
+    bool isEmpty() const { return rowCount() == 0; }
     int recNo() const { return m_current; } // 0-based; -1 when empty
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
@@ -171,8 +206,16 @@ private:
     void materialize(Row& row) const;
     void resolveFields(const QStringList& columns);
     void computeCalculated(QVector<QVariant>& values) const;
-    bool checkBrowse(); // posts a pending edit before the cursor moves
+    bool checkBrowse();        // posts a pending edit before the cursor moves
+    bool leaveRow(bool* left); // checkBrowse; *left when the posted row no longer passes the filter
     void setCurrent(int row);
+    // Positions are the visible rows' when a filter is on; these map them to m_rows and back.
+    int rawRow(int position) const { return m_filtered ? m_visible[position] : position; }
+    int positionOf(int raw) const; // -1 when hidden
+    Row& currentRow() const { return rowAt(rawRow(m_current)); }
+    void applyFilter(); // recomputes the visible rows and goes to the first
+    // Drops a visible row (and with eraseRow the row itself) and keeps the cursor on a valid row.
+    void removeAt(int position, bool eraseRow);
     bool writeInsert(Row& row, QVariant* newKey);
     bool writeUpdate(const Row& row);
     bool writeDelete(const Row& row);
@@ -207,6 +250,11 @@ private:
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;
     QVariant m_lastInsertKey;
+
+    QString m_filterText;
+    RowFilter m_filter;
+    bool m_filtered = false;    // a filter is in force on the open rows; without one m_visible is unused
+    std::vector<int> m_visible; // indexes into m_rows of the rows that pass, ascending
 };
 
 // The record-write step of the forms: put the current row in edit mode unless it is already editing,

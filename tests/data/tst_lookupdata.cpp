@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "shared/codetables.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 
 #include <QRegularExpression>
@@ -23,6 +24,7 @@ class TestLookupData : public QObject {
     int count(const QString& sql) { return m_db->scalar(sql).toInt(); }
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
     void initTestCase() {
         m_years.makeYear(2024);
         m_db = m_years.inspect(2024);

@@ -1,12 +1,33 @@
 #include "data/connection.h"
 #include "data/query.h"
 #include "data/querymodel.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using data::Query;
+
+namespace {
+
+// The works' names of a query's visible rows, read three ways that must agree: by position, by walking
+// forward and by walking back.
+QString visibleNames(Query& q) {
+    QStringList byPosition, forward, backward;
+    for (int r = 0; r < q.rowCount(); ++r)
+        byPosition.append(q.valueAt(r, u"Denominazione").toString());
+    for (q.first(); !q.eof(); q.next())
+        forward.append(q.asString(u"Denominazione"));
+    for (q.last(); !q.bof(); q.prior())
+        backward.prepend(q.asString(u"Denominazione"));
+    if (forward != byPosition || backward != byPosition)
+        return QStringLiteral("positions %1 / forward %2 / back %3")
+            .arg(byPosition.join(u'|'), forward.join(u'|'), backward.join(u'|'));
+    return byPosition.join(u'|');
+}
+
+} // namespace
 
 class TestQuery : public QObject {
     Q_OBJECT
@@ -23,6 +44,29 @@ class TestQuery : public QObject {
     }
     QVariant stored(const QString& sql, const QVariantMap& params = {}) { return m_db->scalar(sql, params); }
 
+    // Body 001 in general order, for the filters: name, annual list, sector, year (0 = null).
+    void addFilterWorks() {
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Progetti SET RealizazioneAnnoincorso='si', Id_Settore=1, "
+                                          "Tolv_Anno=2024 WHERE Denominazione='Strada comunale'")));
+        // "Scuola media" (priority 2) keeps nulls everywhere.
+        const struct {
+            const char* name;
+            const char* annual;
+            int sector;
+            int year;
+        } works[] = {{"Piazza", "no", 2, 2025},
+                     {"Ponte", "si", 2, 2025},
+                     {"Parco", "SI", 1, 2024},
+                     {"Via dell'Orto", "no", 3, 2026}};
+        int prio = 3;
+        for (const auto& w : works)
+            QVERIFY(m_db->exec(
+                QStringLiteral(
+                    "INSERT INTO Progetti (Id_Ente, Denominazione, PrioGen, RealizazioneAnnoincorso, "
+                    "Id_Settore, Tolv_Anno) VALUES ('001', :n, :p, :a, :s, :y)"),
+                {{"n", w.name}, {"p", prio++}, {"a", w.annual}, {"s", w.sector}, {"y", w.year}}));
+    }
+
     // The body's works, on the test's connection or on another one (another program).
     std::unique_ptr<Query> progetti(Query::Mode mode, std::shared_ptr<data::Connection> db = {}) {
         auto q = std::make_unique<Query>(QStringLiteral("QrProgetti"), mode);
@@ -35,6 +79,7 @@ class TestQuery : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         ++m_year;
         m_years.makeYear(m_year);
         m_db = m_years.inspect(m_year);
@@ -292,6 +337,233 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 3);
         q->cancel();
         QCOMPARE(model.rowCount(), 2);
+    }
+
+    void filterHidesTheRowsThatDoNotPass_data() {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("visible");
+        const QString all = QStringLiteral("Strada comunale|Scuola media|Piazza|Ponte|Parco|Via dell'Orto");
+        QTest::newRow("none") << "" << all;
+        QTest::newRow("annual list") << "RealizazioneAnnoincorso='si'"
+                                     << "Strada comunale|Ponte";
+        QTest::newRow("name any case, blanks") << "  realizazioneANNOincorso =  'si' "
+                                               << "Strada comunale|Ponte";
+        QTest::newRow("text exact case") << "RealizazioneAnnoincorso='SI'"
+                                         << "Parco";
+        QTest::newRow("sector") << "id_Settore=2"
+                                << "Piazza|Ponte";
+        QTest::newRow("year") << "Tolv_Anno = 2024"
+                              << "Strada comunale|Parco";
+        QTest::newRow("number as number") << "Tolv_Anno=2024.0"
+                                          << "Strada comunale|Parco";
+        QTest::newRow("two terms") << "Id_Settore=2 and RealizazioneAnnoincorso='si'"
+                                   << "Ponte";
+        QTest::newRow("quote in text") << "Denominazione='Via dell''Orto'"
+                                       << "Via dell'Orto";
+        QTest::newRow("nothing passes") << "id_Settore=9"
+                                        << "";
+    }
+    void filterHidesTheRowsThatDoNotPass() {
+        QFETCH(QString, condition);
+        QFETCH(QString, visible);
+        addFilterWorks();
+        auto q = progetti(Query::Mode::ReadOnly);
+        data::QueryModel model(q.get());
+        model.setColumns({{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}});
+        QVERIFY(q->open());
+        const QStringList everyName = visibleNames(*q).split(u'|');
+        QSignalSpy resets(q.get(), &Query::reset);
+        QVERIFY2(q->setFilter(condition), qPrintable(q->lastError()));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(q->filter(), condition);
+
+        const QStringList expected = visible.isEmpty() ? QStringList() : visible.split(u'|');
+        QCOMPARE(visibleNames(*q), visible);
+        QCOMPARE(q->rowCount(), expected.size());
+        QCOMPARE(q->isEmpty(), expected.isEmpty());
+        QCOMPARE(model.rowCount(), expected.size());
+        for (int r = 0; r < expected.size(); ++r)
+            QCOMPARE(model.data(model.index(r, 0)).toString(), expected[r]);
+        // locate finds the visible rows at their visible positions and never a hidden one.
+        q->first();
+        for (const QString& name : everyName) {
+            const int at = expected.indexOf(name);
+            const int before = q->recNo();
+            QCOMPARE(q->locate(u"Denominazione", name), at >= 0);
+            QCOMPARE(q->recNo(), at >= 0 ? at : before);
+        }
+        if (expected.isEmpty()) {
+            QCOMPARE(q->recNo(), -1);
+            QVERIFY(q->eof() && q->bof());
+            QVERIFY(!q->value(u"Denominazione").isValid());
+        }
+    }
+
+    void unreadableFilterIsRefusedAndTheOldOneStays_data() {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown field") << "Zonx='a'"
+                                       << "QrProgetti: il campo Zonx non esiste";
+        QTest::newRow("no equals") << "Zona 'a'"
+                                   << "manca '=' dopo Zona";
+        QTest::newRow("open text") << "Zona='abc"
+                                   << "testo non chiuso";
+        QTest::newRow("OR") << "Zona='a' OR Zona='b'"
+                            << "atteso AND";
+        QTest::newRow("no value") << "Zona="
+                                  << "manca il valore di Zona";
+        QTest::newRow("no name") << "=3"
+                                 << "manca il nome";
+        QTest::newRow("AND without term") << "Tolv_Anno=1 AND"
+                                          << "manca il nome";
+    }
+    void unreadableFilterIsRefusedAndTheOldOneStays() {
+        QFETCH(QString, condition);
+        QFETCH(QString, reason);
+        auto q = progetti(Query::Mode::ReadOnly);
+        QVERIFY(q->open());
+        QVERIFY(q->setFilter(QStringLiteral("PrioGen=2")));
+        QVERIFY(!q->setFilter(condition));
+        QVERIFY2(q->lastError().contains(reason), qPrintable(q->lastError()));
+        QCOMPARE(q->filter(), QStringLiteral("PrioGen=2"));
+        QCOMPARE(visibleNames(*q), QStringLiteral("Scuola media"));
+    }
+
+    void filterLastsUntilRemoved() {
+        addFilterWorks();
+        auto q = progetti(Query::Mode::Cached);
+        // Set on a closed query, it applies when the query opens.
+        QVERIFY(q->setFilter(QStringLiteral("RealizazioneAnnoincorso='si'")));
+        QVERIFY(q->open());
+        QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Ponte"));
+        q->last();
+        QVERIFY(q->refresh());
+        QCOMPARE(q->asString(u"Denominazione"), QStringLiteral("Ponte")); // back on the same row
+        QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Ponte"));
+        // Another text and another body: the filter still holds.
+        q->setSql(QStringLiteral("SELECT * FROM Progetti ORDER BY PrioGen DESC"));
+        QVERIFY(m_db->exec(
+            QStringLiteral("UPDATE Progetti SET RealizazioneAnnoincorso='si' WHERE Id_Ente='002'")));
+        QVERIFY(q->open());
+        QCOMPARE(visibleNames(*q), QStringLiteral("Ponte|Strada comunale|Altro ente"));
+
+        QSignalSpy resets(q.get(), &Query::reset);
+        QVERIFY(q->setFilter(QString()));
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(q->rowCount(), 7);
+        q->close();
+        QVERIFY(q->open());
+        QCOMPARE(q->rowCount(), 7);
+
+        // A filter over a field the new text lacks: the open fails and says which.
+        QVERIFY(q->setFilter(QStringLiteral("Tolv_Anno=2024")));
+        q->setSql(QStringLiteral("SELECT Id_Progetto, Denominazione FROM Progetti"));
+        QVERIFY(!q->open());
+        QCOMPARE(q->lastError(), QStringLiteral("QrProgetti: il campo Tolv_Anno non esiste"));
+    }
+
+    void editsUnderAFilter() {
+        addFilterWorks();
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->setFilter(QStringLiteral("RealizazioneAnnoincorso='si'")));
+        QSignalSpy removed(q.get(), &Query::rowRemoved);
+
+        // A posted row that no longer passes leaves; next() lands on the row that followed it.
+        q->first();
+        QVERIFY(q->setValue(u"RealizazioneAnnoincorso", QStringLiteral("no")));
+        QCOMPARE(q->rowCount(), 2); // still there while it is edited
+        q->next();
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(removed.at(0).at(0).toInt(), 0);
+        QCOMPARE(q->recNo(), 0);
+        QCOMPARE(q->asString(u"Denominazione"), QStringLiteral("Ponte"));
+        QVERIFY(!q->eof());
+
+        // A new row shows while it is edited and leaves when posted if it does not pass.
+        QVERIFY(q->append());
+        QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Fontana")));
+        QCOMPARE(q->rowCount(), 2);
+        QCOMPARE(q->recNo(), 1);
+        QVERIFY(q->post());
+        QCOMPARE(visibleNames(*q), QStringLiteral("Ponte"));
+        QCOMPARE(q->recNo(), 0);
+
+        // Deleting the visible row hits that row, not the one at its position among all rows.
+        QVERIFY(q->deleteRow());
+        QVERIFY(q->isEmpty());
+        QCOMPARE(q->recNo(), -1);
+
+        // The hidden pending edit and insert are written with the delete.
+        QVERIFY2(q->applyUpdates(), qPrintable(q->lastError()));
+        QCOMPARE(stored("SELECT RealizazioneAnnoincorso FROM Progetti WHERE Denominazione='Strada comunale'")
+                     .toString(),
+                 QStringLiteral("no"));
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione='Fontana'").toInt(), 1);
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione='Ponte'").toInt(), 0);
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti").toInt(), 7);
+        QVERIFY(q->setFilter(QString()));
+        QCOMPARE(visibleNames(*q),
+                 QStringLiteral("Strada comunale|Scuola media|Piazza|Parco|Via dell'Orto|Fontana"));
+    }
+
+    void cancelledEditsComeBackUnderTheFilter() {
+        addFilterWorks();
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->setFilter(QStringLiteral("RealizazioneAnnoincorso='si'")));
+        QVERIFY(q->deleteRow()); // the first visible row, with hidden rows after it
+        QCOMPARE(visibleNames(*q), QStringLiteral("Ponte"));
+        QVERIFY(q->setValue(u"RealizazioneAnnoincorso", QStringLiteral("no")));
+        q->prior(); // Ponte leaves
+        QVERIFY(q->isEmpty());
+        QVERIFY(q->bof());
+        q->cancelUpdates();
+        QVERIFY(!q->updatesPending());
+        QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Ponte"));
+    }
+
+    void misspeltFieldIsAnErrorTheCallerSees() {
+        auto q = progetti(Query::Mode::Cached);
+        // Closed: nothing to read, no error.
+        QVERIFY(!q->value(u"Denominazion").isValid());
+        QVERIFY(q->open());
+        try {
+            (void)q->asString(u"Denominazion");
+            QFAIL("no error for a field the query lacks");
+        } catch (const data::FieldError& e) {
+            QCOMPARE(e.queryName(), QStringLiteral("QrProgetti"));
+            QCOMPARE(e.fieldName(), QStringLiteral("Denominazion"));
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("QrProgetti: il campo Denominazion non esiste"));
+        }
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->isNull(u"Zonx"));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->valueAt(1, u"Zonx"));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->record().asMoney(u"Zonx"));
+        QCOMPARE(q->asString(u"denominazione"), QStringLiteral("Strada comunale")); // case does not matter
+
+        QString error;
+        QVERIFY(q->requireFields({QStringLiteral("Denominazione"), QStringLiteral("priogen")}, &error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(!q->requireFields(
+            {QStringLiteral("Denominazione"), QStringLiteral("Zonx"), QStringLiteral("Abc")}, &error));
+        QCOMPARE(error, QStringLiteral("QrProgetti: il campo Zonx non esiste"));
+
+        // An open query with no row reads every name as null, as a closed one does.
+        QVERIFY(q->setFilter(QStringLiteral("PrioGen=99")));
+        QVERIFY(!q->value(u"Zonx").isValid());
+        q->close();
+        QVERIFY(!q->requireFields({QStringLiteral("Denominazione")}, &error));
+    }
+
+    void calculatedFieldOverAMissingFieldThrowsAndLeavesTheRowIntact() {
+        auto q = progetti(Query::Mode::Cached);
+        q->addCalculatedField(QStringLiteral("vRotto"), data::FieldType::Integer, 0,
+                              [](const data::RecordView& r) { return r.asInt(u"PrioGenn"); });
+        QVERIFY(q->open());
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->value(u"Denominazione"));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->value(u"Denominazione"));
     }
 
     void missingFileOrTableIsAnErrorNotANewDatabase() {

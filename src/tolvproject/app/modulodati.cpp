@@ -26,12 +26,14 @@ QString s10() {
 const QString kBody = QStringLiteral("FROM Progetti WHERE Progetti.\"Id_Ente\"=:vId_Ente");
 const QString kAnnual = QStringLiteral(" AND Progetti.\"RealizazioneAnnoincorso\"='si'");
 
-QString summary(const QString& leading, const QString& groupBy, bool annual) {
+QString summary(const QString& leading, const QString& groupBy, bool annual, const QString& orderBy = {}) {
     QString sql = QStringLiteral("SELECT ") + leading + s10() + QStringLiteral(" ") + kBody;
     if (annual)
         sql += kAnnual;
     if (!groupBy.isEmpty())
         sql += QStringLiteral(" Group BY ") + groupBy;
+    if (!orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + orderBy;
     return sql;
 }
 
@@ -61,15 +63,15 @@ const QHash<QString, QString>& initialSql() {
             "Progetti.\"PrioCat\", Progetti.\"Denominazione\", Progetti.\"CostoProgetto\" FROM Progetti "
             "WHERE Progetti.\"Id_Ente\"=:vId_Ente ORDER BY PrioGen");
         t[QStringLiteral("QrZone")] = QStringLiteral(
-            "Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\"");
+            "Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\" COLLATE ITALIANO");
         t[QStringLiteral("QrAlieni")] =
             QStringLiteral("SELECT * FROM Beni_Alienare WHERE Beni_Alienare.\"Id_Ente\"=:vId_Ente");
         t[QStringLiteral("QrResponsabile")] =
             QStringLiteral("Select * FROM Responsabile WHERE Responsabile.\"Id_Ente\"=:vId_Ente");
         t[QStringLiteral("QrConsiglieri")] =
             QStringLiteral("Select * FROM Consiglieri WHERE Consiglieri.\"Id_Ente\"=:vId_Ente");
-        t[QStringLiteral("QrCategorie")] =
-            QStringLiteral("Select * FROM Categorie WHERE Id_Categoria>0 ORDER BY Descrizione");
+        t[QStringLiteral("QrCategorie")] = QStringLiteral(
+            "Select * FROM Categorie WHERE Id_Categoria>0 ORDER BY Descrizione COLLATE ITALIANO");
         t[QStringLiteral("QPrnProgetti")] = QStringLiteral(
             "SELECT * FROM Settori, SubSettori, Progetti WHERE "
             "Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
@@ -113,9 +115,11 @@ const QHash<QString, QString>& initialSql() {
             t[QStringLiteral("QSettoreIntervento") + suffix] =
                 summary(settore + QStringLiteral(", "), settore, ai);
             t[QStringLiteral("QTipoProgetto") + suffix] = summary(tipo + QStringLiteral(", "), tipo, ai);
-            t[QStringLiteral("QLivelloProgetto") + suffix] =
-                summary(livello + QStringLiteral(", "), livello, ai);
-            t[QStringLiteral("QZone") + suffix] = summary(zona + QStringLiteral(", "), zona, ai);
+            t[QStringLiteral("QLivelloProgetto") + suffix] = summary(livello + QStringLiteral(", "), livello, ai);
+            // Grouped exactly (the Italian order never holds two spellings equal), then only the groups
+            // are put in the Italian order.
+            t[QStringLiteral("QZone") + suffix] =
+                summary(zona + QStringLiteral(", "), zona, ai, zona + QStringLiteral(" COLLATE ITALIANO"));
             t[QStringLiteral("QComparazione") + suffix] =
                 summary(comparazione + QStringLiteral(", Count(*) AS \"COUNT(*)\", "), comparazione, ai);
         }
