@@ -1,4 +1,5 @@
 #include "shared/codetables.h"
+#include "support/strictwarnings.h"
 
 #include <QTest>
 
@@ -7,6 +8,8 @@ using shared::SectorNode;
 class TestCodeTables : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void treeHasTheFixedShape() {
         const auto& tree = shared::sectorTree();
         int tops = 0, leaves = 0, categories = 0;

@@ -1,6 +1,7 @@
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@ class TestMessaggio : public QObject {
     }
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void storedTexts_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");

@@ -1,6 +1,7 @@
 #include "data/connection.h"
 #include "data/query.h"
 #include "shared/openyear.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ class TestOpenYear : public QObject {
     TempYears m_years;
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void initTestCase() {
         m_years.makeYear(2025);
         QVERIFY(m_years.inspect(2025)->exec(

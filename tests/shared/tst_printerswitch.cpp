@@ -2,6 +2,7 @@
 #include "platform/printers.h"
 #include "shared/printing/printerswitch.h"
 #include "support/recordingprinter.h"
+#include "support/strictwarnings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,8 @@ class TestPrinterSwitch : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void protocol_data() {
         QTest::addColumn<QStringList>("printers");
         QTest::addColumn<QString>("systemDefault");

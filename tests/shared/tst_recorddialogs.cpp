@@ -7,6 +7,7 @@
 #include "shared/stemma.h"
 #include "shared/zone.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 
 #include <QDir>
@@ -87,6 +88,7 @@ class TestRecordDialogs : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_folder = m_years.makeYear(++m_year);
         m_db = m_years.inspect(m_year);
         m_dialogs = m_years.inspect(m_year);

@@ -1,5 +1,6 @@
 #include "shared/validators.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 
 #include <QTest>
 
@@ -27,6 +28,8 @@ const QString kCfCheck =
 class TestValidators : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void partitaIva_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");

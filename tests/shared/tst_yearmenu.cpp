@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 #include "shared/yearmenu.h"
+#include "support/strictwarnings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -12,6 +13,7 @@ class TestYearMenu : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
 
     // Five radio items of one group from the current year + 2 down, each followed by a separator.
     void yearItems() {

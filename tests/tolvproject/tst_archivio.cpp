@@ -13,6 +13,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include "priofixture.h"
+#include "support/strictwarnings.h"
 
 #include <QAction>
 #include <QDir>
@@ -56,6 +57,7 @@ class TestArchivio : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_years = std::make_unique<TempYears>();
         for (int y : {2024, 2025, 2026})
             m_years->makeYear(y);

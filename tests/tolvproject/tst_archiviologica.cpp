@@ -1,4 +1,5 @@
 #include "data/query.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/workspace/archiviologica.h"
 
@@ -12,6 +13,8 @@ class TestArchivioLogica : public QObject {
     std::shared_ptr<data::Connection> m_db;
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void initTestCase() {
         m_years.makeYear(2026);
         m_db = m_years.inspect(2026);

@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "platform/paths.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/workspace/duplica.h"
 
@@ -30,7 +31,10 @@ class TestDuplica : public QObject {
     std::unique_ptr<TempYears> m_years;
 
 private Q_SLOTS:
-    void init() { m_years = std::make_unique<TempYears>(); }
+    void init() {
+        failOnDataWarnings();
+        m_years = std::make_unique<TempYears>();
+    }
 
     void rollOfTheCopiedYear_data() {
         QTest::addColumn<QString>("name");

@@ -3,6 +3,7 @@
 #include "shared/finestra.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "support/windowfit.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -35,6 +36,8 @@ class TestFinestre : public QObject {
     }
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void initTestCase() {
         QCOMPARE(schermo().size(), QSize(1280, 1024));
         m_inst.writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));

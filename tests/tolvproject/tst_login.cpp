@@ -5,6 +5,7 @@
 #include "shared/messaggio.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/mainwindow/mainwindow.h"
@@ -60,6 +61,7 @@ class TestLogin : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_inst = std::make_unique<TestInstallation>();
         m_inst->writeIni(QStringLiteral("410"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
         m_inst->makeYear(2026, QStringLiteral("410"), QStringLiteral("SEGRETA"));

@@ -5,6 +5,7 @@
 #include "shared/getpasswd.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/mainwindow/mainwindow.h"
@@ -41,6 +42,7 @@ class TestMainWindow : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_inst = std::make_unique<TestInstallation>();
         m_inst->writeIni(QStringLiteral("410"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
         m_inst->writeBitmap(QStringLiteral("Images/stm.bmp"), Qt::red);

@@ -1,6 +1,7 @@
 #include "data/connection.h"
 #include "shared/openyear.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     }
 
     void init() {
+        failOnDataWarnings();
         ente(QStringLiteral("001"));
         m_dm->AnnoArchivio = QStringLiteral("2026");
         m_prompts.shown.clear();

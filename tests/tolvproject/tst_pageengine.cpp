@@ -9,6 +9,7 @@
 #include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
     }
 
     void init() {
+        failOnDataWarnings();
         m_prompts = ScriptedPrompts();
         m_state = {};
         m_app = std::make_unique<tolvproject::TolvProjectApp>(m_prompts, testEnvironment(m_years.root()));

@@ -2,6 +2,7 @@
 #include "priofixture.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -54,6 +55,7 @@ class TestPrioFinestre : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_app.reset();
         m_db.reset();
         m_prompts = ScriptedPrompts();

@@ -1,5 +1,6 @@
 #include "priofixture.h"
 #include "support/environment.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/priorities/priorita.h"
 
@@ -79,6 +80,8 @@ class TestPriorita : public QObject {
     }
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void cleanupTestCase() { m_db.reset(); }
 
     void moves_data() {

@@ -14,6 +14,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include "priofixture.h"
+#include "support/strictwarnings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,7 @@ class TestScheda : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_years = std::make_unique<TempYears>();
         m_years->makeYear(2026);
         auto c = db();
@@ -379,7 +381,8 @@ private Q_SLOTS:
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), si ? 0.0 : 30.0);
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinAlieni")).toString(),
                  si ? QStringLiteral("no") : QStringLiteral("si"));
-        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(), si ? 1000.0 : 1030.0);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),
+                 si ? 1000.0 : 1030.0);
         QCOMPARE(progetti().asDouble(u"SpesaAlieni"), si ? 0.0 : 30.0);
         QVERIFY(card().MnuSalvaProgettoClick());
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),

@@ -1,5 +1,6 @@
 // Starts the real TolvProject twice in one installation folder.
 #include "installation.h"
+#include "support/strictwarnings.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -15,8 +16,9 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TOLV_TRACE"), QStringLiteral("1"));
         if (!env.contains(QStringLiteral("LSAN_OPTIONS")))
-            env.insert(QStringLiteral("LSAN_OPTIONS"),
-                       QStringLiteral("suppressions=" TOLV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
+            env.insert(
+                QStringLiteral("LSAN_OPTIONS"),
+                QStringLiteral("suppressions=" TOLV_SOURCE_DIR "/tests/lsan.supp:print_suppressions=0"));
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(folder);
         m_process.setProgram(folder + QStringLiteral("/TolvProject"));
@@ -61,6 +63,8 @@ class TestSingleCopy : public QObject {
     TestInstallation m_inst;
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void initTestCase() {
         const QString binary = QStringLiteral(TOLV_BIN_DIR "/TolvProject");
         QVERIFY2(QFile::exists(binary), "TolvProject is not built");
@@ -93,9 +97,11 @@ private Q_SLOTS:
         QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process().exitCode(), 0);
         const QString said = second.stderrText();
-        QVERIFY2(said.contains(QStringLiteral("another copy is running; it answered: raised")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("another copy is running; it answered: raised")),
+                 qPrintable(said));
         QVERIFY2(!said.contains(QStringLiteral("splash shown")), qPrintable(said));
-        QVERIFY2(first.waitFor(QStringLiteral("show requested: raised"), 10000), qPrintable(first.stderrText()));
+        QVERIFY2(first.waitFor(QStringLiteral("show requested: raised"), 10000),
+                 qPrintable(first.stderrText()));
         QVERIFY(first.process().state() == QProcess::Running);
     }
 

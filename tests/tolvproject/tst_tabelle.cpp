@@ -5,6 +5,7 @@
 #include "shared/zone.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -37,6 +38,7 @@ class TestTabelle : public QObject {
 
 private Q_SLOTS:
     void init() {
+        failOnDataWarnings();
         m_years.makeYear(++m_year);
         m_db = m_years.inspect(m_year);
         QVERIFY(m_db->exec(QStringLiteral(

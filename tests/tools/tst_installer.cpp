@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 #include "platform/money.h"
 #include "shared/codetables.h"
+#include "support/strictwarnings.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +194,8 @@ class TestInstaller : public QObject {
     int count(data::Connection& db, const QString& sql) { return db.scalar(sql).toInt(); }
 
 private Q_SLOTS:
+    void init() { failOnDataWarnings(); }
+
     void initTestCase() {
         // Stand-ins for the built programs: only what exists is copied.
         for (const char* name : {"TolvProject", "MappaProject"}) {
