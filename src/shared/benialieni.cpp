@@ -198,20 +198,18 @@ int TFrmBeniAlieni::Mostra(const Lavoro& lavoro) {
     return result;
 }
 
-std::optional<platform::Money> TFrmBeniAlieni::sommaBeni(QString* error) const {
+Risultato<platform::Money> TFrmBeniAlieni::sommaBeni() const {
     const auto& db = m_query.connection();
-    if (!db) {
-        if (error)
-            *error = QStringLiteral("L'archivio dell'anno non è aperto");
-        return std::nullopt;
-    }
+    if (!db)
+        return Esito::fallito(QStringLiteral("L'archivio dell'anno non è aperto"));
     QVector<QVariantList> valori;
+    QString error;
     if (!db->rows(QStringLiteral(
                       "SELECT Valore_Stimato FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"),
                   {{QStringLiteral("e"), m_idEnte ? m_idEnte() : QString()},
                    {QStringLiteral("p"), m_lavoro.idProgetto}},
-                  &valori, error))
-        return std::nullopt;
+                  &valori, &error))
+        return Esito::fallito(error);
     platform::Money somma;
     for (const QVariantList& v : valori)
         somma += platform::Money::fromVariant(v.value(0)); // each value exact to the ten-thousandth
@@ -260,13 +258,12 @@ bool TFrmBeniAlieni::ApplyAlieni() {
 }
 
 bool TFrmBeniAlieni::ApplyProgetti() {
-    QString error;
-    const std::optional<platform::Money> somma = sommaBeni(&error);
-    if (!somma) {
-        m_prompts.error(error);
+    const Risultato<platform::Money> somma = sommaBeni();
+    if (!somma.ok()) {
+        m_prompts.error(somma.errore());
         return false;
     }
-    return !m_lavoro.scriviSpesaAlieni || m_lavoro.scriviSpesaAlieni(*somma);
+    return !m_lavoro.scriviSpesaAlieni || m_lavoro.scriviSpesaAlieni(somma.valore());
 }
 
 bool TFrmBeniAlieni::Nuovo() {

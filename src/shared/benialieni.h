@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/esito.h"
+
 #include "platform/money.h"
 
 #include <QDialog>
@@ -64,7 +66,7 @@ public:
 
     // The exact sum of Valore_Stimato over the work's stored assets; nothing when the table could not
     // be read (the reason in `error`).
-    std::optional<platform::Money> sommaBeni(QString* error = nullptr) const;
+    Risultato<platform::Money> sommaBeni() const;
 
     // The write of the current asset: its body and work set, every cached change applied. A failure is
     // shown and the edits stay.

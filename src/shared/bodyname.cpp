@@ -18,16 +18,16 @@ QString bodyDisplayNameDi(const QString& denominazione, const QString& nome) {
 
 namespace shared {
 
-bool readBodyRow(data::Connection& connection, const QString& idEnte, BodyRow* row, QString* error) {
-    *row = {};
+Risultato<BodyRow> readBodyRow(data::Connection& connection, const QString& idEnte) {
     QVariantList values;
+    QString error;
     if (!connection.firstRow(QStringLiteral("SELECT ID_Ente, Denominazione, Nome_Ente FROM Ente "
                                             "ORDER BY upper(ID_Ente) = upper(:id) DESC, rowid LIMIT 1"),
-                             {{QStringLiteral("id"), idEnte}}, &values, error))
-        return false;
-    if (!values.isEmpty())
-        *row = {values.value(0).toString(), values.value(1).toString(), values.value(2).toString()};
-    return true;
+                             {{QStringLiteral("id"), idEnte}}, &values, &error))
+        return Esito::fallito(error);
+    if (values.isEmpty())
+        return BodyRow{};
+    return BodyRow{values.value(0).toString(), values.value(1).toString(), values.value(2).toString()};
 }
 
 } // namespace shared

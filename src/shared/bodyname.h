@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/esito.h"
+
 #include <QString>
 
 namespace shared {
@@ -29,7 +31,7 @@ struct BodyRow {
 };
 
 // Reads the body's Ente row, located by Id_Ente without regard to case; without one, the table's first row
-// serves (an empty table gives an empty row). False with *error when the table cannot be read.
-bool readBodyRow(data::Connection& connection, const QString& idEnte, BodyRow* row, QString* error);
+// serves (an empty table gives an empty row).
+Risultato<BodyRow> readBodyRow(data::Connection& connection, const QString& idEnte);
 
 } // namespace shared

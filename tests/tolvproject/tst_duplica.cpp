@@ -62,10 +62,11 @@ private Q_SLOTS:
         rel.write("{\\rtf1 ciao}");
         rel.close();
 
-        QString error;
-        QVERIFY2(tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
-                                              &error),
-                 qPrintable(error));
+        {
+            const shared::Esito esito =
+                tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
+            QVERIFY2(esito.ok(), qPrintable(esito.errore()));
+        }
         QVERIFY(QFile::exists(m_years->yearFolder(2017) + QStringLiteral("/Testo/Rel139.RTF")));
 
         QFETCH(QString, name);
@@ -98,10 +99,11 @@ private Q_SLOTS:
         QFile stray(m_years->yearFolder(2017) + QStringLiteral("/solo-nel-vecchio.txt"));
         QVERIFY(stray.open(QIODevice::WriteOnly));
         stray.close();
-        QString error;
-        QVERIFY2(tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
-                                              &error),
-                 qPrintable(error));
+        {
+            const shared::Esito esito =
+                tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
+            QVERIFY2(esito.ok(), qPrintable(esito.errore()));
+        }
         auto db = m_years->inspect(2017);
         QCOMPARE(db->scalar("SELECT COUNT(*) FROM Progetti").toInt(), 1);
         QCOMPARE(db->scalar("SELECT Denominazione FROM Progetti").toString(), QStringLiteral("nuovo"));
@@ -120,11 +122,12 @@ private Q_SLOTS:
         QFile f(m_years->yearFolder(2016) + QStringLiteral("/Testo/Rel1.RTF"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QString error;
         // The copy breaks off half-way (a full disk, a cancelled progress window...).
-        QVERIFY(!tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
-                                              &error, [](int, int, const QString&) { return false; }));
-        QVERIFY(!error.isEmpty());
+        const shared::Esito esito =
+            tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
+                                         [](int, int, const QString&) { return false; });
+        QVERIFY(!esito.ok());
+        QVERIFY(!esito.errore().isEmpty());
         QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
                  QStringLiteral("vecchio"));
         const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
@@ -141,10 +144,11 @@ private Q_SLOTS:
         const QStringList kept{"2017.old-oggi", ".2017.tmp-xyz", "2015_copia", "appunti"};
         for (const QString& name : leftovers + kept)
             QVERIFY(data.mkpath(name));
-        QString error;
-        QVERIFY2(tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"),
-                                              &error),
-                 qPrintable(error));
+        {
+            const shared::Esito esito =
+                tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
+            QVERIFY2(esito.ok(), qPrintable(esito.errore()));
+        }
         QStringList left = data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         left.sort();
         QStringList expected = kept + QStringList{"2016", "2017"};

@@ -252,12 +252,12 @@ private Q_SLOTS:
     void newWorkComesLast() {
         anno(QString::fromLatin1(kBase));
         auto n = prio().nuovo(2, 2);
-        QVERIFY(n);
+        QVERIFY(n.ok());
         QCOMPARE(n->PrioGen, 6);
         QCOMPARE(n->PrioSet, 5);
         QCOMPARE(n->PrioCat, 4);
         n = prio().nuovo(3, 12);
-        QVERIFY(n);
+        QVERIFY(n.ok());
         QCOMPARE(n->PrioGen, 6);
         QCOMPARE(n->PrioSet, 2);
         QCOMPARE(n->PrioCat, 1);
@@ -266,19 +266,19 @@ private Q_SLOTS:
     void emergencyRenumbering() {
         // Gaps, repeated values and holes in every order; A and B share PrioGen 5 (A was written first).
         anno(QStringLiteral("A 2 2 5 9 9; B 2 3 5 1 7; C 3 11 2 0 0; D 2 2 9 3 3; F 2 2 12 12 12"));
-        QString err;
-        QVERIFY2(prio().RiordinaTutte(&err), qPrintable(err));
+        shared::Esito esito = prio().RiordinaTutte();
+        QVERIFY2(esito.ok(), qPrintable(esito.errore()));
         QCOMPARE(stato(), QStringLiteral("A:2,1,1 B:3,2,1 C:1,1,1 D:4,3,2 F:5,4,3"));
         QCOMPARE(violazione(lavori()), QString());
         altroEnteIntatto();
 
         // One scope in the order a window lists it: D, A first, the unlisted B and F after them.
-        QVERIFY2(prio().rinumeraAmbito(AmbitoPriorita::Settore, 2, {m_ids["D"], m_ids["A"], 999999}, &err),
-                 qPrintable(err));
+        esito = prio().rinumeraAmbito(AmbitoPriorita::Settore, 2, {m_ids["D"], m_ids["A"], 999999});
+        QVERIFY2(esito.ok(), qPrintable(esito.errore()));
         QCOMPARE(stato(), QStringLiteral("A:2,2,1 B:3,3,1 C:1,1,1 D:4,1,2 F:5,4,3"));
-        QVERIFY(prio().rinumeraAmbito(AmbitoPriorita::Generale, 0, {}, &err)); // already in order
+        QVERIFY(prio().rinumeraAmbito(AmbitoPriorita::Generale, 0, {}).ok()); // already in order
         QCOMPARE(stato(), QStringLiteral("A:2,2,1 B:3,3,1 C:1,1,1 D:4,1,2 F:5,4,3"));
-        QVERIFY(prio().rinumeraAmbito(AmbitoPriorita::Categoria, 2, {m_ids["F"]}, &err));
+        QVERIFY(prio().rinumeraAmbito(AmbitoPriorita::Categoria, 2, {m_ids["F"]}).ok());
         QCOMPARE(stato(), QStringLiteral("A:2,2,2 B:3,3,1 C:1,1,1 D:4,1,3 F:5,4,1"));
     }
 
@@ -287,9 +287,9 @@ private Q_SLOTS:
         QVERIFY(m_db->exec(
             QStringLiteral("CREATE TRIGGER blocca BEFORE UPDATE OF PrioCat ON Progetti "
                            "WHEN NEW.Id_SubSettore = 11 BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
-        QString err;
-        QVERIFY(!prio().RiordinaTutte(&err));
-        QVERIFY2(err.contains(QLatin1String("bloccato")), qPrintable(err));
+        const shared::Esito esito = prio().RiordinaTutte();
+        QVERIFY(!esito.ok());
+        QVERIFY2(esito.errore().contains(QLatin1String("bloccato")), qPrintable(esito.errore()));
         QCOMPARE(stato(), QStringLiteral("A:5,9,9 B:5,1,7 C:2,0,0"));
     }
 
@@ -308,7 +308,7 @@ private Q_SLOTS:
                            {{"id", m_ids["C"]}}));
         QVERIFY(prio().ModifyPrioGen(m_ids["A"], 3).fatto()); // only B is after it
         QCOMPARE(stato(), QStringLiteral("A:3,2,2 B:1,1,1 C:,3,3"));
-        QVERIFY(prio().RiordinaTutte());
+        QVERIFY(prio().RiordinaTutte().ok());
         QCOMPARE(stato(), QStringLiteral("A:3,3,3 B:2,2,2 C:1,1,1"));
     }
 
@@ -328,7 +328,7 @@ private Q_SLOTS:
             if (azione < 4) {
                 const auto [se, ca] = categorie[rng.bounded(int(categorie.size()))];
                 const auto n = p.nuovo(se, ca);
-                QVERIFY(n);
+                QVERIFY(n.ok());
                 QVERIFY(m_db->exec(
                     QStringLiteral("INSERT INTO Progetti (Id_Ente, Id_Settore, Id_SubSettore, PrioGen, "
                                    "PrioSet, PrioCat) VALUES ('001', :s, :c, :g, :ps, :pc)"),

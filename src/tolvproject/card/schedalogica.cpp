@@ -158,9 +158,11 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
         }
         const int settore = progetti.asInt(u"Id_Settore");
         const int categoria = progetti.asInt(u"Id_SubSettore");
-        const auto n = priorita.nuovo(settore, categoria, &esito.errore);
-        if (!n)
+        const auto n = priorita.nuovo(settore, categoria);
+        if (!n.ok()) {
+            esito.errore = n.errore();
             return esito;
+        }
         if (!imposta(progetti, QStringLiteral("PrioGen"), n->PrioGen + generali++) ||
             !imposta(progetti, QStringLiteral("PrioSet"), n->PrioSet + perSettore[settore]++) ||
             !imposta(progetti, QStringLiteral("PrioCat"), n->PrioCat + perCategoria[categoria]++)) {
@@ -185,17 +187,15 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
     return esito;
 }
 
-bool mostraPrioritaNuovo(data::Query& progetti, const Priorita& priorita, QString* error) {
-    const auto n = priorita.nuovo(progetti.asInt(u"Id_Settore"), progetti.asInt(u"Id_SubSettore"), error);
-    if (!n)
-        return false;
+shared::Esito mostraPrioritaNuovo(data::Query& progetti, const Priorita& priorita) {
+    const auto n = priorita.nuovo(progetti.asInt(u"Id_Settore"), progetti.asInt(u"Id_SubSettore"));
+    if (!n.ok())
+        return n;
     if (imposta(progetti, QStringLiteral("PrioGen"), n->PrioGen) &&
         imposta(progetti, QStringLiteral("PrioSet"), n->PrioSet) &&
         imposta(progetti, QStringLiteral("PrioCat"), n->PrioCat))
-        return true;
-    if (error)
-        *error = progetti.lastError();
-    return false;
+        return {};
+    return shared::Esito::fallito(progetti.lastError());
 }
 
 } // namespace tolvproject

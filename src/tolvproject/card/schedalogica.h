@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "shared/esito.h"
 
 #include <QList>
 #include <QString>
@@ -79,6 +80,6 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita);
 
 // The priorities a new row of the list shows until it is written (the body's, its sector's and its
 // category's number of works + 1).
-bool mostraPrioritaNuovo(data::Query& progetti, const Priorita& priorita, QString* error);
+shared::Esito mostraPrioritaNuovo(data::Query& progetti, const Priorita& priorita);
 
 } // namespace tolvproject

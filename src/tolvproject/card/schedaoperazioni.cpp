@@ -8,11 +8,11 @@
 #include "platform/prompts.h"
 #include "shared/benialieni.h"
 #include "shared/querygrid.h"
-#include "tolvproject/workspace/archivio.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priogen.h"
 #include "tolvproject/priorities/priolista.h"
-#include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -42,13 +42,12 @@ bool TFrmScheda::verificaSelezione(const data::Query& lista) {
 
 bool TFrmScheda::scrivi() {
     data::Query& p = progetti();
-    QString err;
-    const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err);
+    const auto prio = prioritaAnnoAperto(m_app);
     EsitoScrittura esito;
-    if (prio)
-        esito = scriviProgetti(p, *prio);
+    if (prio.ok())
+        esito = scriviProgetti(p, prio.valore());
     else
-        esito.errore = err;
+        esito.errore = prio.errore();
     if (!esito.ok) {
         m_app.prompts().message(
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
@@ -98,10 +97,11 @@ bool TFrmScheda::nuovoInPosto() {
         return false;
     }
     // The places shown now; the write counts them again.
-    QString err;
-    const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err);
-    if (!prio || !mostraPrioritaNuovo(p, *prio, &err)) {
-        errore(err);
+    const auto prio = prioritaAnnoAperto(m_app);
+    const shared::Esito esito =
+        prio.ok() ? mostraPrioritaNuovo(p, prio.valore()) : static_cast<const shared::Esito&>(prio);
+    if (!esito.ok()) {
+        errore(esito.errore());
         return false;
     }
     return true;
@@ -241,7 +241,7 @@ void TFrmScheda::scarta() {
     bool eliminati = false;
     if (!m_nuovi.isEmpty()) {
         QString err;
-        if (const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err)) {
+        if (const auto prio = prioritaAnnoAperto(m_app); prio.ok()) {
             for (int id : std::as_const(m_nuovi)) {
                 const QVariant categoria = prio->connection().scalar(
                     QStringLiteral(
@@ -255,7 +255,7 @@ void TFrmScheda::scarta() {
                 eliminati = eliminaProgetto(m_app, id) || eliminati;
             }
         } else {
-            errore(err);
+            errore(prio.errore());
         }
     }
     m_nuovi.clear();
@@ -273,12 +273,12 @@ bool TFrmScheda::EliminaAlieni() {
     const int id = m_app.FrmArchivio->IdProgettoCorrente;
     if (id <= 0)
         return true; // a work not written has no assets
-    QString err;
-    const std::optional<Priorita> prio = prioritaAnnoAperto(m_app, &err);
-    if (!prio) {
-        errore(err);
+    const auto prio = prioritaAnnoAperto(m_app);
+    if (!prio.ok()) {
+        errore(prio.errore());
         return false;
     }
+    QString err;
     // The work's stored amount, flag and cost go with its assets, so the stored row always adds up: the
     // cost is the sum of the other eight amounts as stored, each cut to whole thousands as the card does.
     data::Connection& db = prio->connection();
@@ -288,14 +288,16 @@ bool TFrmScheda::EliminaAlieni() {
         tx.ok() &&
         db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
                 &err) &&
-        db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = 0, FinAlieni = 'no', CostoProgetto = "
-                               "IFNULL(CAST(SpesaProprio AS INTEGER), 0) + IFNULL(CAST(SpesaProvincia AS INTEGER), 0) + "
-                               "IFNULL(CAST(SpesaRegione AS INTEGER), 0) + IFNULL(CAST(SpesaStato AS INTEGER), 0) + "
-                               "IFNULL(CAST(SpesaCEE AS INTEGER), 0) + IFNULL(CAST(SpesaMutuoContributo AS INTEGER), 0) + "
-                               "IFNULL(CAST(SpesaMutuoSenzaContributo AS INTEGER), 0) + "
-                               "IFNULL(CAST(SpesaProjectFinancing AS INTEGER), 0) "
-                               "WHERE Id_Ente = :e AND Id_Progetto = :p"),
-                params, &err) &&
+        db.exec(
+            QStringLiteral(
+                "UPDATE Progetti SET SpesaAlieni = 0, FinAlieni = 'no', CostoProgetto = "
+                "IFNULL(CAST(SpesaProprio AS INTEGER), 0) + IFNULL(CAST(SpesaProvincia AS INTEGER), 0) + "
+                "IFNULL(CAST(SpesaRegione AS INTEGER), 0) + IFNULL(CAST(SpesaStato AS INTEGER), 0) + "
+                "IFNULL(CAST(SpesaCEE AS INTEGER), 0) + IFNULL(CAST(SpesaMutuoContributo AS INTEGER), 0) + "
+                "IFNULL(CAST(SpesaMutuoSenzaContributo AS INTEGER), 0) + "
+                "IFNULL(CAST(SpesaProjectFinancing AS INTEGER), 0) "
+                "WHERE Id_Ente = :e AND Id_Progetto = :p"),
+            params, &err) &&
         tx.commit();
     if (!ok) {
         errore(err.isEmpty() ? tx.error() : err);

@@ -3,8 +3,8 @@
 #include "platform/prompts.h"
 #include "shared/finestra.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/priorities/priolista.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/priorities/priolista.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "platform/prompts.h"
 #include "tolvproject/app/modulodati.h"
-#include "tolvproject/priorities/priolista.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/priorities/priolista.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,11 +49,17 @@ int TFrmPrio::Mostra(const QString& TipoPriorita, int IdProgettoCorrente, int Id
     m_idSubSettoreLista = IdSubSettoreCorrente;
     m_idSettore = m_idSubSettore = 0;
     QString err;
-    if (auto prio = prioritaAnnoAperto(m_app, &err)) {
-        if (auto p = prio->progetto(IdProgettoCorrente, &err)) {
-            m_idSettore = p->Id_Settore;
-            m_idSubSettore = p->Id_SubSettore;
+    auto prio = prioritaAnnoAperto(m_app);
+    if (prio.ok()) {
+        const auto p = prio->progetto(IdProgettoCorrente);
+        if (!p.ok())
+            err = p.errore();
+        else if (p.valore()) {
+            m_idSettore = p.valore()->Id_Settore;
+            m_idSubSettore = p.valore()->Id_SubSettore;
         }
+    } else {
+        err = prio.errore();
     }
     if (!err.isEmpty()) {
         m_app.prompts().error(err);

@@ -210,21 +210,18 @@ std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo) {
     return n;
 }
 
-std::optional<Priorita> prioritaAnnoAperto(TolvProjectApp& app, QString* error) {
+shared::Risultato<Priorita> prioritaAnnoAperto(TolvProjectApp& app) {
     auto db = app.annoAperto().connection();
-    if (!db || !db->isOpen()) {
-        if (error)
-            *error = QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(app.annoAperto().year());
-        return std::nullopt;
-    }
+    if (!db || !db->isOpen())
+        return shared::Esito::fallito(
+            QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(app.annoAperto().year()));
     return Priorita(std::move(db), app.IdEnte());
 }
 
 bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, int nuova) {
-    QString err;
-    auto prio = prioritaAnnoAperto(app, &err);
-    if (!prio) {
-        app.prompts().error(err);
+    auto prio = prioritaAnnoAperto(app);
+    if (!prio.ok()) {
+        app.prompts().error(prio.errore());
         return false;
     }
     const EsitoPriorita esito = prio->modifica(ambito, idProgetto, nuova);
@@ -251,10 +248,9 @@ bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, 
 }
 
 bool eliminaProgetto(TolvProjectApp& app, int idProgetto) {
-    QString err;
-    auto prio = prioritaAnnoAperto(app, &err);
-    if (!prio) {
-        app.prompts().error(err);
+    auto prio = prioritaAnnoAperto(app);
+    if (!prio.ok()) {
+        app.prompts().error(prio.errore());
         return false;
     }
     const EsitoPriorita esito = prio->eliminaProgetto(idProgetto);

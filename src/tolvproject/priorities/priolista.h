@@ -68,7 +68,7 @@ bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, 
 
 // The priority service over the open year, on the connection of the data module's queries, so that it
 // shares their transactions.
-std::optional<Priorita> prioritaAnnoAperto(TolvProjectApp& app, QString* error = nullptr);
+shared::Risultato<Priorita> prioritaAnnoAperto(TolvProjectApp& app);
 
 // The removal of a work by the workspace or the card: out of the three orders, its row and its assets
 // to be sold deleted, in one transaction. A failure is shown and nothing is changed (false). The open

@@ -217,20 +217,16 @@ EsitoPriorita fatto(data::Transaction& tx, int n) {
 }
 
 // One statement in its own transaction.
-bool eseguiInTransazione(data::Connection& db, const QString& sql, const QVariantMap& params,
-                         QString* error) {
+shared::Esito eseguiInTransazione(data::Connection& db, const QString& sql, const QVariantMap& params) {
     data::Transaction tx(db);
-    if (!tx.ok()) {
-        imposta(error, tx.error());
-        return false;
-    }
-    if (!db.exec(sql, params, error))
-        return false;
-    if (!tx.commit()) {
-        imposta(error, tx.error());
-        return false;
-    }
-    return true;
+    if (!tx.ok())
+        return shared::Esito::fallito(tx.error());
+    QString err;
+    if (!db.exec(sql, params, &err))
+        return shared::Esito::fallito(err);
+    if (!tx.commit())
+        return shared::Esito::fallito(tx.error());
+    return {};
 }
 
 } // namespace
@@ -238,7 +234,7 @@ bool eseguiInTransazione(data::Connection& db, const QString& sql, const QVarian
 Priorita::Priorita(std::shared_ptr<data::Connection> db, QString idEnte)
     : m_db(std::move(db)), m_idEnte(std::move(idEnte)) {}
 
-std::optional<NuovePriorita> Priorita::nuovo(int idSettore, int idSubSettore, QString* error) const {
+shared::Risultato<NuovePriorita> Priorita::nuovo(int idSettore, int idSubSettore) const {
     QVariantList r;
     QString err;
     if (!riga(
@@ -248,33 +244,33 @@ std::optional<NuovePriorita> Priorita::nuovo(int idSettore, int idSubSettore, QS
             {{QStringLiteral("e"), m_idEnte},
              {QStringLiteral("s"), idSettore},
              {QStringLiteral("c"), idSubSettore}},
-            &r, &err)) {
-        imposta(error, err);
-        return std::nullopt;
-    }
+            &r, &err))
+        return shared::Esito::fallito(err);
     return NuovePriorita{r.value(0).toInt() + 1, r.value(1).toInt() + 1, r.value(2).toInt() + 1};
 }
 
-std::optional<ProgettoPriorita> Priorita::progetto(int idProgetto, QString* error) const {
+shared::Risultato<std::optional<ProgettoPriorita>> Priorita::progetto(int idProgetto) const {
     QVariantList r;
     QString err;
     if (!riga(*m_db,
               QStringLiteral("SELECT Id_Settore, Id_SubSettore, PrioGen, PrioSet, PrioCat FROM Progetti "
                              "WHERE Id_Progetto = :id AND Id_Ente = :e"),
-              {{QStringLiteral("e"), m_idEnte}, {QStringLiteral("id"), idProgetto}}, &r, &err)) {
-        imposta(error, err);
-        return std::nullopt;
-    }
+              {{QStringLiteral("e"), m_idEnte}, {QStringLiteral("id"), idProgetto}}, &r, &err))
+        return shared::Esito::fallito(err);
     if (r.isEmpty())
-        return std::nullopt;
-    return ProgettoPriorita{idProgetto, r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt()};
+        return std::optional<ProgettoPriorita>();
+    return std::optional<ProgettoPriorita>(
+        ProgettoPriorita{idProgetto, r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt(), r[4].toInt()});
 }
 
-int Priorita::conteggio(AmbitoPriorita ambito, int chiave, QString* error) const {
-    return m_db
-        ->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Id_Ente = :e") + condizione(ambito),
-                 {{QStringLiteral("e"), m_idEnte}, {QStringLiteral("k"), chiave}}, error)
-        .toInt();
+shared::Risultato<int> Priorita::conteggio(AmbitoPriorita ambito, int chiave) const {
+    QString err;
+    const QVariant n =
+        m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Id_Ente = :e") + condizione(ambito),
+                     {{QStringLiteral("e"), m_idEnte}, {QStringLiteral("k"), chiave}}, &err);
+    if (!err.isEmpty())
+        return shared::Esito::fallito(err);
+    return n.toInt();
 }
 
 EsitoPriorita Priorita::DeleteLastQGen(int idProgetto) {
@@ -436,7 +432,7 @@ EsitoPriorita Priorita::ruota(AmbitoPriorita ambito, int idProgetto, int nuova) 
     return fatto(tx, p.n);
 }
 
-bool Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine, QString* error) {
+shared::Esito Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine) {
     QJsonArray ids;
     for (int id : ordine)
         ids.append(id);
@@ -457,11 +453,10 @@ bool Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int
         *m_db, sql,
         {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))},
          {QStringLiteral("e"), m_idEnte},
-         {QStringLiteral("k"), chiave}},
-        error);
+         {QStringLiteral("k"), chiave}});
 }
 
-bool Priorita::RiordinaTutte(QString* error) {
+shared::Esito Priorita::RiordinaTutte() {
     // The general order first; the sector and category orders follow it, so all three agree.
     const QString sql = QStringLiteral(
         "WITH R AS (SELECT Id_Progetto AS id, "
@@ -472,7 +467,7 @@ bool Priorita::RiordinaTutte(QString* error) {
         "UPDATE Progetti SET PrioGen = R.g, PrioSet = R.s, PrioCat = R.c FROM R "
         "WHERE Progetti.Id_Progetto = R.id AND (Progetti.PrioGen IS NOT R.g OR Progetti.PrioSet IS NOT R.s "
         "OR Progetti.PrioCat IS NOT R.c)");
-    return eseguiInTransazione(*m_db, sql, {{QStringLiteral("e"), m_idEnte}}, error);
+    return eseguiInTransazione(*m_db, sql, {{QStringLiteral("e"), m_idEnte}});
 }
 
 } // namespace tolvproject

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/esito.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -70,13 +72,13 @@ public:
 
     // The priorities of a new work of this sector and category: the body's, the sector's and the
     // category's number of works + 1, counted before the new row is written.
-    std::optional<NuovePriorita> nuovo(int idSettore, int idSubSettore, QString* error = nullptr) const;
+    shared::Risultato<NuovePriorita> nuovo(int idSettore, int idSubSettore) const;
 
     // The work's sector, category and priorities; nothing when it is not a work of the body.
-    std::optional<ProgettoPriorita> progetto(int idProgetto, QString* error = nullptr) const;
+    shared::Risultato<std::optional<ProgettoPriorita>> progetto(int idProgetto) const;
 
     // Number of works in a scope (key: Id_Settore or Id_SubSettore; ignored for Generale).
-    int conteggio(AmbitoPriorita ambito, int chiave, QString* error = nullptr) const;
+    shared::Risultato<int> conteggio(AmbitoPriorita ambito, int chiave) const;
 
     // Takes the work out of the three orders (its followers move up one place in each order in which
     // they followed it) and deletes its row. NonTrovato when it is not a work of the body: then
@@ -97,12 +99,11 @@ public:
     // The emergency renumbering of one scope: its priority becomes 1, 2, 3 ... in the order of
     // `ordine` (the ids as a window lists them); works of the scope missing from it follow in their
     // present order. With an empty `ordine`, in the scope's present order.
-    bool rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine,
-                        QString* error = nullptr);
+    shared::Esito rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine);
 
     // "Riordina tutte le priorità": PrioGen 1..N in the present general order, then PrioSet and
     // PrioCat 1..n in each sector and category in that order.
-    bool RiordinaTutte(QString* error = nullptr);
+    shared::Esito RiordinaTutte();
 
 private:
     EsitoPriorita ruota(AmbitoPriorita ambito, int idProgetto, int nuova);

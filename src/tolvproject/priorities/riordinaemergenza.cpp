@@ -1,8 +1,8 @@
 #include "tolvproject/priorities/riordinaemergenza.h"
 
 #include "platform/prompts.h"
-#include "tolvproject/priorities/priolista.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/priorities/priolista.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -72,15 +72,16 @@ void TFrmRiordinaEmergenza::TitoloClick(int) {
         m_app.prompts().error(QGen.lastError());
         return;
     }
-    QString err;
-    auto prio = prioritaAnnoAperto(m_app, &err);
+    auto prio = prioritaAnnoAperto(m_app);
     const int chiave = m_ambito == AmbitoPriorita::Settore     ? m_idSettoreScelto
                        : m_ambito == AmbitoPriorita::Categoria ? m_idSubSettoreScelto
                                                                : 0;
-    if (prio && prio->rinumeraAmbito(m_ambito, chiave, ordine, &err)) {
+    const shared::Esito esito =
+        prio.ok() ? prio->rinumeraAmbito(m_ambito, chiave, ordine) : static_cast<const shared::Esito&>(prio);
+    if (esito.ok()) {
         prioritaCambiate(m_app); // this list too
     } else {
-        m_app.prompts().error(err);
+        m_app.prompts().error(esito.errore());
         carica(id);
     }
 
@@ -109,13 +110,14 @@ void TFrmRiordinaEmergenza::RiordinaTutte() {
                                  QStringLiteral("Vuoi cambiare le tre priorità in emergenza ?"))) {
         // Typed, unsaved priorities go: the renumbering starts from what the table holds.
         QGen.close();
-        QString err;
-        auto prio = prioritaAnnoAperto(m_app, &err);
-        if (prio && prio->RiordinaTutte(&err)) {
+        auto prio = prioritaAnnoAperto(m_app);
+        const shared::Esito esito =
+            prio.ok() ? prio->RiordinaTutte() : static_cast<const shared::Esito&>(prio);
+        if (esito.ok()) {
             header = QStringLiteral("Riordinamento effettuato correttamente");
             fatto = true;
         } else {
-            m_app.prompts().error(err);
+            m_app.prompts().error(esito.errore());
         }
     }
     TreeView1->setEnabled(true);

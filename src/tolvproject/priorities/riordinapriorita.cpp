@@ -1,8 +1,8 @@
 #include "tolvproject/priorities/riordinapriorita.h"
 
 #include "platform/prompts.h"
-#include "tolvproject/priorities/priolista.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/priorities/priolista.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -127,7 +127,7 @@ void TFrmRiordinaPriorita::CercaProgetto() {
         m_app.prompts().showMessage(QStringLiteral("Nessun progetto trovato"));
     } else {
         m_app.prompts().showMessage(QStringLiteral("Ricerca terminata  \n\rSono stati trovati  ") +
-                                 QString::number(m_contaTrovati) + QStringLiteral("  progetti  "));
+                                    QString::number(m_contaTrovati) + QStringLiteral("  progetti  "));
         m_contaTrovati = 0;
     }
 }

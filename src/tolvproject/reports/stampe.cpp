@@ -44,10 +44,10 @@ Stampe::Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& 
 shared::printing::Heading Stampe::intestazione() const {
     if (!m_year.isOpen())
         throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
-    shared::BodyRow ente;
-    QString error;
-    if (!shared::readBodyRow(*m_year.connection(), m_year.idEnte(), &ente, &error))
-        throw PrintFailure(error);
+    const auto letta = shared::readBodyRow(*m_year.connection(), m_year.idEnte());
+    if (!letta.ok())
+        throw PrintFailure(letta.errore());
+    const shared::BodyRow& ente = letta.valore();
     // Pictures brought over from Windows may differ in case.
     QString arms = platform::Paths::resolveExisting(m_year.paths().coatOfArms(m_year.idEnte()));
     if (!QFileInfo(arms).isFile())

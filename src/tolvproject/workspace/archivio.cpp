@@ -516,7 +516,10 @@ void TFrmArchivio::MnuDuplicaClick() {
     const platform::TaskOutcome esito =
         copia.run(QStringLiteral("Copia dell'archivio %1 sul %2").arg(anno).arg(y + 1),
                   [paths, y, idEnte](platform::Progress& avanzamento, QString* error) {
-                      return duplicaArchivio(paths, y, idEnte, error, platform::copyProgressTo(avanzamento));
+                      const shared::Esito copiato =
+                          duplicaArchivio(paths, y, idEnte, platform::copyProgressTo(avanzamento));
+                      *error = copiato.errore();
+                      return copiato.ok();
                   });
     if (esito.cancelled()) {
         m_app.prompts().showMessage(

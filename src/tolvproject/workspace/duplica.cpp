@@ -10,23 +10,17 @@ namespace tolvproject {
 
 namespace {
 
-void setError(QString* error, const QString& text) {
-    if (error)
-        *error = text;
-}
-
 bool isDatabaseFile(const QString& relativePath) {
     return relativePath.startsWith(QLatin1String("tolv.sqlite"));
 }
 
 } // namespace
 
-bool AggiornaAnnoRiferimento(data::Connection& connection, int year, const QString& idEnte, QString* error) {
+shared::Esito AggiornaAnnoRiferimento(data::Connection& connection, int year, const QString& idEnte) {
     data::Transaction tx(connection);
-    if (!tx.ok()) {
-        setError(error, tx.error());
-        return false;
-    }
+    if (!tx.ok())
+        return shared::Esito::fallito(tx.error());
+    QString error;
     const bool ok = connection.exec(
         QStringLiteral(
             "UPDATE Progetti SET "
@@ -42,30 +36,28 @@ bool AggiornaAnnoRiferimento(data::Connection& connection, int year, const QStri
          {QStringLiteral("y1"), year + 1},
          {QStringLiteral("y2"), year + 2},
          {QStringLiteral("e"), idEnte}},
-        error);
+        &error);
     if (!ok)
-        return false;
-    if (!tx.commit()) {
-        setError(error, tx.error());
-        return false;
-    }
-    return true;
+        return shared::Esito::fallito(error);
+    if (!tx.commit())
+        return shared::Esito::fallito(tx.error());
+    return {};
 }
 
-bool duplicaArchivio(const platform::Paths& paths, int year, const QString& idEnte, QString* error,
-                     const platform::CopyProgress& progress) {
+shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QString& idEnte,
+                              const platform::CopyProgress& progress) {
     const QString source = paths.yearDir(year);
     const QString target = paths.yearDir(year + 1);
-    const QString sourceDb = data::databaseFileIn(source);
-    if (!QFileInfo::exists(sourceDb)) {
-        setError(error, QStringLiteral("  Mancano i dati relativi all'anno %1").arg(year));
-        return false;
-    }
+    const QString sourceDb = paths.yearDatabase(QString::number(year));
+    if (!QFileInfo::exists(sourceDb))
+        return shared::Esito::fallito(QStringLiteral("  Mancano i dati relativi all'anno %1").arg(year));
     // What a copy killed half-way left behind goes first.
     platform::removeStaleSwapFolders(paths.dataDir());
+    QString errore;
+    QString* error = &errore;
     const QString staged = platform::makeSiblingTempFolder(target, error);
     if (staged.isEmpty())
-        return false;
+        return shared::Esito::fallito(errore);
 
     auto build = [&]() -> bool {
         if (!platform::copyFolder(
@@ -84,13 +76,15 @@ bool duplicaArchivio(const platform::Paths& paths, int year, const QString& idEn
         auto copy = data::Connection::open(data::databaseFileIn(staged), error);
         if (!copy)
             return false;
-        if (!AggiornaAnnoRiferimento(*copy, year, idEnte, error))
+        if (const shared::Esito rolled = AggiornaAnnoRiferimento(*copy, year, idEnte); !rolled.ok()) {
+            errore = rolled.errore();
             return false;
+        }
         const QString check = copy->scalar(QStringLiteral("PRAGMA quick_check"), {}, error).toString();
         const qlonglong copied =
             copy->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti"), {}, error).toLongLong();
         if (check != QLatin1String("ok") || copied != works) {
-            setError(error, QStringLiteral("La copia dell'archivio %1 non è integra").arg(year));
+            errore = QStringLiteral("La copia dell'archivio %1 non è integra").arg(year);
             return false;
         }
         return true;
@@ -98,16 +92,16 @@ bool duplicaArchivio(const platform::Paths& paths, int year, const QString& idEn
 
     if (!build()) {
         platform::removeFolder(staged);
-        return false;
+        return shared::Esito::fallito(errore);
     }
     QString previous;
     if (!platform::swapFolderIn(staged, target, &previous, error)) {
         platform::removeFolder(staged);
-        return false;
+        return shared::Esito::fallito(errore);
     }
     if (!previous.isEmpty())
         platform::removeFolder(previous);
-    return true;
+    return {};
 }
 
 } // namespace tolvproject
