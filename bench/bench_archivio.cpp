@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
     }
 
     const BenchResult dup = timeIt(5, [&] {
-        if (!tolvproject::duplicaArchivio(platform::Paths(dir.path()), year, tolv.IdEnte(), &error))
-            qFatal("%s", qPrintable(error));
+        if (const shared::Esito e = tolvproject::duplicaArchivio(platform::Paths(dir.path()), year, tolv.IdEnte());
+            !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
     });
     report(QStringLiteral("duplication of the year (database and texts)"), dup, 1000);
     return 0;

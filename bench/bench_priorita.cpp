@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         runs, [&] { esito(prio.eliminaProgetto(daTogliere), "removal"); },
         [&] {
             const auto p = prio.nuovo(6, 33);
-            if (!p ||
+            if (!p.ok() ||
                 !db->exec(QStringLiteral(
                               "INSERT INTO Progetti (Id_Ente, Id_Settore, Id_SubSettore, PrioGen, "
                               "PrioSet, PrioCat, Denominazione) VALUES (:e, 6, 33, :g, :s, :c, 'nuovo')"),
@@ -113,12 +113,15 @@ int main(int argc, char** argv) {
 
     // Sector and category moves from first to last of their list and back.
     for (AmbitoPriorita ambito : {AmbitoPriorita::Settore, AmbitoPriorita::Categoria}) {
-        const auto p = prio.progetto(idAlPosto(*db, ente, 1));
-        const int chiave = ambito == AmbitoPriorita::Settore ? p->Id_Settore : p->Id_SubSettore;
-        const int m = prio.conteggio(ambito, chiave);
+        const auto trovato = prio.progetto(idAlPosto(*db, ente, 1));
+        if (!trovato.ok() || !trovato.valore())
+            qFatal("no first work");
+        const auto p = *trovato.valore();
+        const int chiave = ambito == AmbitoPriorita::Settore ? p.Id_Settore : p.Id_SubSettore;
+        const int m = prio.conteggio(ambito, chiave).valore();
         giu = true;
         const BenchResult r = timeIt(runs, [&] {
-            esito(prio.modifica(ambito, p->Id_Progetto, giu ? m : 1), "move");
+            esito(prio.modifica(ambito, p.Id_Progetto, giu ? m : 1), "move");
             giu = !giu;
         });
         report(QStringLiteral("%1 move 1 <-> %2 (whole %3)")
@@ -132,8 +135,8 @@ int main(int argc, char** argv) {
     const BenchResult tutte = timeIt(
         runs,
         [&] {
-            if (!prio.RiordinaTutte(&error))
-                qFatal("%s", qPrintable(error));
+            if (const shared::Esito e = prio.RiordinaTutte(); !e.ok())
+                qFatal("%s", qPrintable(e.errore()));
         },
         [&] {
             if (!db->exec(QStringLiteral("UPDATE Progetti SET PrioGen = (Id_Progetto * 7919) % 10007, "
