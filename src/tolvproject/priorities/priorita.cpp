@@ -69,11 +69,6 @@ EsitoPriorita errore(const QString& testo) {
     return {Stato::Errore, 0, testo};
 }
 
-void imposta(QString* error, const QString& testo) {
-    if (error)
-        *error = testo;
-}
-
 // A work in its scope's list: its row, the scope's length n and its place pos (from 1).
 struct Posto {
     bool trovato = false;
