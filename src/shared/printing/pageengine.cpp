@@ -51,6 +51,40 @@ void PageEngine::textRight(int xr, int y, const QString& text) const {
     m_printer.textOut(X(xr) - textWidth(text), Y(y), text);
 }
 
+QStringList PageEngine::wrapLines(const QString& text, int width) const {
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    const int room = X(width);
+    auto fits = [&](const QString& s) { return textWidth(s) <= room; };
+    for (const QString& paragraph :
+         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+        QString line;
+        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (fits(candidate)) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines.append(line);
+            // A word wider than the whole line goes in pieces.
+            line = word;
+            while (!fits(line) && line.size() > 1) {
+                qsizetype cut = line.size() - 1;
+                while (cut > 1 && !fits(line.left(cut)))
+                    --cut;
+                lines.append(line.left(cut));
+                line = line.mid(cut);
+            }
+        }
+        lines.append(line);
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 // --- shapes ------------------------------------------------------------------------------------------
 
 void PageEngine::box(int x1, int y1, int x2, int y2) const {

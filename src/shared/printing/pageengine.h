@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -72,6 +73,14 @@ public:
     void textCentred(int x0, int w, int y, const QString& text) const;
     // Right edge at X(xr).
     void textRight(int xr, int y, const QString& text) const;
+
+    // --- long texts broken into lines (where the original used hidden word-wrapping memo boxes) ---
+    // Layout units of a width given in screen pixels (96 to the inch), as those boxes were sized.
+    static int fromScreenPixels(int pixels) { return pixels * 600 / 96; }
+    // The text in lines no wider than `width` layout units, measured in the canvas font on the printing
+    // device: broken at blanks, inside a word only when the word alone is wider; the text's own line breaks
+    // are kept. An empty text has no lines.
+    QStringList wrapLines(const QString& text, int width) const;
 
     // --- shapes, layout units ---
     void box(int x1, int y1, int x2, int y2) const;
