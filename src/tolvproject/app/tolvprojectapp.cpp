@@ -3,9 +3,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include "platform/printer.h"
-#include "platform/printers.h"
-#include "shared/attesa.h"
 #include "shared/benialieni.h"
 #include "shared/ente.h"
 #include "shared/getpasswd.h"
@@ -27,16 +24,14 @@
 namespace tolvproject {
 
 TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment environment)
-    : m_prompts(prompts), m_environment(std::move(environment)),
-      m_annoAperto(std::make_unique<shared::OpenYear>(m_environment.paths)) {
-    m_annoAperto->setWaitNotice(shared::avvisoAttesaArchivio([this] { return m_annoAperto->year(); }));
+    : Programma(prompts, std::move(environment)) {
     // The title of the program's plain message boxes.
     QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
     // The message form comes first: the password form takes its button pictures from it.
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>();
     // The data module before the main window, the main window before every form that takes pictures
     // from its ImageList2.
-    FrmModuloDati = std::make_unique<TFrmModuloDati>(*m_annoAperto, prompts);
+    FrmModuloDati = std::make_unique<TFrmModuloDati>(annoAperto(), prompts);
     FrmMain = std::make_unique<TFrmMain>(*this);
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);
@@ -78,43 +73,11 @@ TolvProjectApp::~TolvProjectApp() {
     FrmMain.reset();
     FrmModuloDati.reset();
     FrmMessaggio.reset();
-    m_annoAperto.reset();
+    chiudiAnno();
 }
 
-QString TolvProjectApp::IdEnte() const {
-    return m_annoAperto->idEnte();
-}
-
-void TolvProjectApp::setIdEnte(const QString& idEnte) {
-    m_annoAperto->setIdEnte(idEnte);
-}
-
-void TolvProjectApp::terminate(int exitCode) {
-    if (m_terminated)
-        return;
-    m_terminated = true;
-    m_exitCode = exitCode;
-    if (FrmMain)
-        FrmMain->hide();
-    if (m_onTerminate)
-        m_onTerminate(exitCode);
-}
-
-platform::PrinterRegistry& TolvProjectApp::printers() {
-    if (!m_printers)
-        m_printers = platform::PrinterRegistry::forThisMachine(m_prompts);
-    return *m_printers;
-}
-
-platform::Printer& TolvProjectApp::printer() {
-    if (!m_printer)
-        m_printer = std::make_unique<platform::Printer>(printers());
-    return *m_printer;
-}
-
-void TolvProjectApp::setPrinters(std::unique_ptr<platform::PrinterRegistry> registry) {
-    m_printer.reset();
-    m_printers = std::move(registry);
+QWidget* TolvProjectApp::finestraPrincipale() const {
+    return FrmMain.get();
 }
 
 } // namespace tolvproject

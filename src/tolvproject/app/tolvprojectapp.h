@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/environment.h"
+#include "shared/programma.h"
 
 #include <QString>
 #include <functional>
@@ -40,39 +40,11 @@ class TFrmScheda;
 //
 // A form joins by a member below at its place in the order and one line in the constructor; it receives
 // this object and reaches the others through it.
-class TolvProjectApp {
+class TolvProjectApp : public shared::Programma {
 public:
     // The environment gives the installation folder, the clock and the network check.
     explicit TolvProjectApp(platform::Prompts& prompts, platform::Environment environment = {});
-    ~TolvProjectApp();
-    TolvProjectApp(const TolvProjectApp&) = delete;
-    TolvProjectApp& operator=(const TolvProjectApp&) = delete;
-
-    platform::Prompts& prompts() const { return m_prompts; }
-    const platform::Paths& paths() const { return m_environment.paths; }
-    const platform::Clock& clock() const { return m_environment.clock; }
-    const platform::Connectivity& connectivity() const { return m_environment.connectivity; }
-    // The programme year the program has open.
-    shared::OpenYear& annoAperto() const { return *m_annoAperto; }
-
-    // The body code of the main window (cdEnte of the settings file): the value of every vId_Ente
-    // parameter and the Id_Ente that the saves write. The open year holds it.
-    QString IdEnte() const;
-    void setIdEnte(const QString& idEnte);
-
-    // Ends the program: hides the main window and leaves the message loop with the code. The program
-    // sets how the loop is left; a test only reads terminated() and exitCode().
-    void terminate(int exitCode);
-    bool terminated() const { return m_terminated; }
-    int exitCode() const { return m_exitCode; }
-    void setOnTerminate(std::function<void(int)> onTerminate) { m_onTerminate = std::move(onTerminate); }
-
-    // The program's printers (the machine's and the PDF printer, with the program's own current and
-    // default printer and the name its PDF prints remember) and its printer object, made on first use.
-    platform::PrinterRegistry& printers();
-    platform::Printer& printer();
-    // Printers of the caller's choosing (tests), before anything has printed.
-    void setPrinters(std::unique_ptr<platform::PrinterRegistry> registry);
+    ~TolvProjectApp() override;
 
     // The forms, in the order they are created.
     std::unique_ptr<shared::TFrmMessaggio> FrmMessaggio;
@@ -92,15 +64,8 @@ public:
     std::unique_ptr<shared::TFrmZone> FrmZone;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
 
-private:
-    platform::Prompts& m_prompts;
-    platform::Environment m_environment;
-    std::unique_ptr<shared::OpenYear> m_annoAperto;
-    bool m_terminated = false;
-    int m_exitCode = 0;
-    std::function<void(int)> m_onTerminate;
-    std::unique_ptr<platform::PrinterRegistry> m_printers;
-    std::unique_ptr<platform::Printer> m_printer;
+protected:
+    QWidget* finestraPrincipale() const override;
 };
 
 } // namespace tolvproject
