@@ -21,13 +21,14 @@ namespace shared {
 Risultato<BodyRow> readBodyRow(data::Connection& connection, const QString& idEnte) {
     QVariantList values;
     QString error;
-    if (!connection.firstRow(QStringLiteral("SELECT ID_Ente, Denominazione, Nome_Ente FROM Ente "
+    if (!connection.firstRow(QStringLiteral("SELECT ID_Ente, Denominazione, Nome_Ente, PassWord FROM Ente "
                                             "ORDER BY upper(ID_Ente) = upper(:id) DESC, rowid LIMIT 1"),
                              {{QStringLiteral("id"), idEnte}}, &values, &error))
         return Esito::fallito(error);
     if (values.isEmpty())
         return BodyRow{};
-    return BodyRow{values.value(0).toString(), values.value(1).toString(), values.value(2).toString()};
+    return BodyRow{values.value(0).toString(), values.value(1).toString(), values.value(2).toString(),
+                   values.value(3).toString()};
 }
 
 } // namespace shared

@@ -28,6 +28,7 @@ struct BodyRow {
     QString idEnte;
     QString denominazione;
     QString nome;
+    QString password; // as stored (upper-cased)
 };
 
 // Reads the body's Ente row, located by Id_Ente without regard to case; without one, the table's first row

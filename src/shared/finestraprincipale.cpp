@@ -1,0 +1,274 @@
+#include "shared/finestraprincipale.h"
+
+#include "platform/inifile.h"
+#include "platform/prompts.h"
+#include "shared/bodyname.h"
+#include "shared/finestra.h"
+#include "shared/getpasswd.h"
+#include "shared/imagelists.h"
+#include "shared/messaggio.h"
+#include "shared/openyear.h"
+#include "shared/programma.h"
+#include "shared/stemma.h"
+#include "shared/yearmenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+namespace shared {
+
+namespace {
+
+const QString kSezione = QStringLiteral("DAVIDE");
+
+QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
+                  int pixels) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f(family);
+    f.setPixelSize(pixels);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    return l;
+}
+
+} // namespace
+
+FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidget* parent)
+    : QMainWindow(parent), ImageList2(imageList2()), m_programma(programma) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(testi.titolo);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Client"));
+    QPalette pal = client->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    client->setPalette(pal);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    ImgStemma = new QLabel(client);
+    ImgStemma->setObjectName(QStringLiteral("ImgStemma"));
+    ImgStemma->setGeometry(120, 120, 87, 100);
+    ImgStemma->setAlignment(Qt::AlignCenter);
+    // The default coat of arms, until the body's own is read.
+    const QImage predefinito =
+        QImageReader(platform::Paths::resolveExisting(programma.paths().defaultCoatOfArms())).read();
+    if (!predefinito.isNull())
+        ImgStemma->setPixmap(
+            QPixmap::fromImage(predefinito.scaled(ImgStemma->size(), Qt::IgnoreAspectRatio)));
+    const QColor maroon(128, 0, 0);
+    LblNome_Ente =
+        etichetta(client, QStringLiteral("LblNome_Ente"), maroon, QStringLiteral("Century Gothic"), 16);
+    LblNome_Ente->setWordWrap(true);
+    LblNome_Ente->setGeometry(ImgStemma->x() + ImgStemma->width() + 24, ImgStemma->y() + 30, 700, 60);
+    LblNome_Ente->hide(); // shown by the login
+    LblPenta =
+        etichetta(client, QStringLiteral("LblPenta"), QColor(0, 128, 0), QStringLiteral("MS LineDraw"), 35);
+    LblPenta->setText(QStringLiteral("{"));
+    LblPenta->adjustSize();
+
+    MnuArchivio = menuBar()->addMenu(QStringLiteral("&Archivio"));
+    MnuAnni = MnuArchivio->addMenu(testi.voceAnni);
+    MnuAnni->setObjectName(QStringLiteral("MnuAnni"));
+    MnuArchivio->addSeparator();
+    MnuAnnoDigitato = MnuArchivio->addAction(testi.voceAnnoDigitato);
+    MnuArchivio->addSeparator();
+    MnuFine = MnuArchivio->addAction(QStringLiteral("Fine"));
+    connect(MnuAnnoDigitato, &QAction::triggered, this, &FinestraPrincipale::MnuApriAnnoDigitatoClick);
+    connect(MnuFine, &QAction::triggered, this, &FinestraPrincipale::MnuFineClick);
+}
+
+FinestraPrincipale::~FinestraPrincipale() = default;
+
+// --- show and activation -------------------------------------------------------------------------------
+
+void FinestraPrincipale::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_mostrata)
+        return;
+    m_mostrata = true;
+    if (FormShow())
+        // Not every window manager activates a new window; the login must run in any case.
+        QTimer::singleShot(0, this, &FinestraPrincipale::FormActivate);
+}
+
+void FinestraPrincipale::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void FinestraPrincipale::closeEvent(QCloseEvent* event) {
+    event->accept();
+    m_programma.terminate(0);
+}
+
+bool FinestraPrincipale::FormShow() {
+    AnnoCorrente = m_programma.clock().today().year();
+    annoIniziale(QString::number(AnnoCorrente));
+    if (!ReadyIni())
+        return false;
+    PrimaAttivazione = true;
+    PredisponeMenusubArchivio();
+    return true;
+}
+
+void FinestraPrincipale::FormActivate() {
+    if (!PrimaAttivazione || m_programma.terminated())
+        return;
+    Inserisci_PassWord();
+}
+
+bool FinestraPrincipale::ReadyIni() {
+    platform::IniFile ini(platform::Paths::resolveExisting(m_programma.paths().settingsFile()));
+    QString error;
+    if (!ini.load(&error)) {
+        if (!ini.exists())
+            m_programma.prompts().showMessage(QStringLiteral("Manca il file di configurazione "));
+        else
+            m_programma.prompts().error(error);
+        m_programma.terminate(0);
+        return false;
+    }
+    NomeIni = ini.value(kSezione, u"Nome", QString());
+    DenominazioneIni = ini.value(kSezione, u"Denominazione", QString());
+    m_programma.setIdEnte(ini.value(kSezione, u"cdEnte", QString()));
+    LblNome_Ente->setText(bodyDisplayNameDi(DenominazioneIni, NomeIni));
+    const QString proprio =
+        platform::Paths::resolveExisting(m_programma.paths().coatOfArms(m_programma.IdEnte()));
+    if (QFileInfo(proprio).isFile()) {
+        const QImage image = QImageReader(proprio).read();
+        if (!image.isNull())
+            ImgStemma->setPixmap(QPixmap::fromImage(image.scaled(ImgStemma->size(), Qt::IgnoreAspectRatio)));
+    }
+    return true;
+}
+
+// --- choice of the programme year ----------------------------------------------------------------------
+
+void FinestraPrincipale::PredisponeMenusubArchivio() {
+    AnnoCorrente = m_programma.clock().today().year();
+    MnuAnni->clear();
+    anniMenu = fillYearMenu(MnuAnni, AnnoCorrente);
+    for (QAction* item : anniMenu)
+        connect(item, &QAction::triggered, this, [this, item] { MenusubArchivioClick(item); });
+}
+
+void FinestraPrincipale::MenusubArchivioClick(QAction* item) {
+    AnnoSelezionato = stripAccelerators(item->text());
+    ApreAnnoSelezionato();
+}
+
+void FinestraPrincipale::MnuApriAnnoDigitatoClick() {
+    const auto testo = m_programma.prompts().inputText(kArchivioDaAprire, kInserireAnno, kAnnoProposto);
+    if (!testo)
+        return; // cancelled: nothing is opened
+    AnnoSelezionato = *testo;
+    ApreAnnoSelezionato();
+}
+
+bool FinestraPrincipale::ApreAnnoSelezionato() {
+    if (!yearFolderAvailable(m_programma.paths(), AnnoSelezionato)) {
+        m_programma.prompts().showMessage(kMancanoDati + AnnoSelezionato);
+        return false;
+    }
+    return apriAnno(AnnoSelezionato);
+}
+
+void FinestraPrincipale::MnuFineClick() {
+    close();
+}
+
+// --- login ---------------------------------------------------------------------------------------------
+
+void FinestraPrincipale::avviso(const QString& testo) {
+    // Notices of the message form begin with LF CR, like its stored texts.
+    moduloMessaggi().showText(m_programma.prompts(), QStringLiteral("\n\r") + testo);
+}
+
+void FinestraPrincipale::Inserisci_PassWord() {
+    PrimaAttivazione = false;
+    TfrmGetPass& dialogo = dialogoLogin();
+    platform::Prompts& prompts = m_programma.prompts();
+    const int risultato = prompts.exec(dialogo);
+    if (m_programma.terminated())
+        return;
+    // No way round the password: a login that is not confirmed, or a year or body row that cannot be
+    // read, ends the program.
+    if (risultato != TfrmGetPass::OK) {
+        avviso(QStringLiteral("Password non inserita: il programma termina."));
+        m_programma.terminate(0);
+        return;
+    }
+    if (!AttivaProgramma()) {
+        m_programma.terminate(1);
+        return;
+    }
+    const auto ente = readBodyRow(*m_programma.annoAperto().connection(), m_programma.IdEnte());
+    if (!ente.ok()) {
+        prompts.error(ente.errore());
+        m_programma.terminate(1);
+        return;
+    }
+    if (dialogo.fldPass->text().toUpper() == ente->password.toUpper())
+        return;
+    prompts.beep();
+    moduloMessaggi().showCode(prompts, 2);
+    m_programma.terminate(0);
+}
+
+bool FinestraPrincipale::AttivaProgramma() {
+    AnnoCorrente = m_programma.clock().today().year();
+    const QString anno = QString::number(AnnoCorrente);
+    if (!yearFolderAvailable(m_programma.paths(), anno)) {
+        avviso(QStringLiteral("Mancano i dati relativi all'anno %1: il programma termina.").arg(anno));
+        return false;
+    }
+    if (!apriPerLogin(anno) || !m_programma.annoAperto().isOpen()) {
+        avviso(QStringLiteral("L'archivio dell'anno %1 non si apre: il programma termina.").arg(anno));
+        return false;
+    }
+    const auto ente = readBodyRow(*m_programma.annoAperto().connection(), m_programma.IdEnte());
+    if (!ente.ok() || ente->idEnte.isEmpty()) {
+        avviso(QStringLiteral("Nell'archivio dell'anno %1 mancano i dati dell'ente: il programma termina.")
+                   .arg(anno));
+        return false;
+    }
+    const QString nome = bodyDisplayNameDi(ente->denominazione, ente->nome);
+    LblNome_Ente->setText(nome);
+    LblNome_Ente->show();
+    setWindowTitle(QStringLiteral("   ") + nome);
+    if (const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
+        LblPenta->move(schermo->geometry().width() - 2 * LblPenta->width(),
+                       schermo->geometry().height() - 3 * LblPenta->height());
+    return true;
+}
+
+// --- pictures ------------------------------------------------------------------------------------------
+
+bool FinestraPrincipale::BitmapToJPegConvert() {
+    QString error;
+    if (!shared::BitmapToJPegConvert(m_programma.paths().imagesDir(), m_programma.IdEnte(), &error)) {
+        m_programma.prompts().error(error);
+        return false;
+    }
+    return true;
+}
+
+bool FinestraPrincipale::ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error) {
+    return shared::ConvertiBmpInJpeg(source, target, error);
+}
+
+} // namespace shared

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace shared {
+
+class Programma;
+class TFrmMessaggio;
+class TfrmGetPass;
+
+// The main window of the forms program and of the cartography program: the body's label and coat of
+// arms, the choice of the programme year ("&Archivio": five year items and an input box, "Fine") and the
+// login at the first activation. What a program opens for the login and for a year, and the windows it
+// shows then, are its own (the pure virtual steps below).
+//
+// As in the main program the login cannot be skipped: a login that is not confirmed, a current year that
+// cannot be opened or a wrong password end the program.
+class FinestraPrincipale : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Testi {
+        QString titolo;           // the caption until the login
+        QString voceAnni;         // the submenu of the five year items
+        QString voceAnnoDigitato; // the entry that asks for a year
+    };
+    FinestraPrincipale(Programma& programma, Testi testi, QWidget* parent = nullptr);
+    ~FinestraPrincipale() override;
+
+    int AnnoCorrente = 0;    // calendar year of today, set at show and at the login
+    QString AnnoSelezionato; // the year text last chosen or typed
+    bool PrimaAttivazione = false;
+    QString NomeIni;          // Nome of the settings file
+    QString DenominazioneIni; // Denominazione
+
+    // Tool-bar pictures that the program's dialogs take by index (shared/imagelists.h).
+    const QList<QIcon> ImageList2;
+
+    QLabel* LblNome_Ente = nullptr;
+    QLabel* ImgStemma = nullptr;
+    QLabel* LblPenta = nullptr;
+    QMenu* MnuArchivio = nullptr;
+    QMenu* MnuAnni = nullptr;
+    QAction* MnuAnnoDigitato = nullptr;
+    QAction* MnuFine = nullptr;
+    QList<QAction*> anniMenu; // the five year items
+
+    // First show: today's year, the settings file, the year items. False when the settings file is
+    // missing (the program has then been ended).
+    bool FormShow();
+    // The first activation runs the login; later ones do nothing.
+    void FormActivate();
+    // Reads Tolv.ini: the body code, Nome and Denominazione; the body label (" di ", whatever the body)
+    // and the body's coat of arms when its file exists. A missing file ends the program with
+    // "Manca il file di configurazione ".
+    bool ReadyIni();
+    void PredisponeMenusubArchivio();
+    void MenusubArchivioClick(QAction* item);
+    // The input box "Archivio da aprire"; cancelled, nothing is opened.
+    void MnuApriAnnoDigitatoClick();
+    // Opens AnnoSelezionato when its folder exists, else "  Mancano i dati relativi all'anno " + year.
+    bool ApreAnnoSelezionato();
+    void Inserisci_PassWord();
+    void MnuFineClick();
+
+    // The body's coat of arms as JPEG beside its bitmap (the body dialog uses it).
+    bool BitmapToJPegConvert();
+    static bool ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error = nullptr);
+
+protected:
+    // The program's steps.
+    // The year the program starts on (its data module's AnnoArchivio), at the first show.
+    virtual void annoIniziale(const QString& anno) = 0;
+    // What the login opens of the current year (at least the open year and the body's row). False when it
+    // cannot: the reason has been shown and the program ends.
+    virtual bool apriPerLogin(const QString& anno) = 0;
+    // Opens a chosen year whose folder exists and shows the program's window on it.
+    virtual bool apriAnno(const QString& anno) = 0;
+    virtual TfrmGetPass& dialogoLogin() = 0;
+    virtual TFrmMessaggio& moduloMessaggi() = 0;
+
+    Programma& programma() const { return m_programma; }
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool AttivaProgramma();
+    void avviso(const QString& testo);
+
+    Programma& m_programma;
+    bool m_mostrata = false;
+};
+
+} // namespace shared

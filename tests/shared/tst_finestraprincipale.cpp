@@ -1,0 +1,182 @@
+#include "shared/finestraprincipale.h"
+#include "shared/getpasswd.h"
+#include "shared/messaggio.h"
+#include "shared/openyear.h"
+#include "shared/programma.h"
+#include "support/environment.h"
+#include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
+#include "tolvproject/installation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// A program of the suite reduced to its main window: the login opens the year, a chosen year is noted.
+class Finestra;
+class ProgrammaProva : public shared::Programma {
+public:
+    ProgrammaProva(platform::Prompts& prompts, platform::Environment env);
+    ~ProgrammaProva() override;
+    std::unique_ptr<Finestra> FrmMain;
+    std::unique_ptr<shared::TfrmGetPass> frmGetPass;
+    std::unique_ptr<shared::TFrmMessaggio> FrmMessaggio;
+    QStringList aperti; // years opened from the menu
+
+protected:
+    QWidget* finestraPrincipale() const override;
+};
+
+class Finestra : public shared::FinestraPrincipale {
+public:
+    explicit Finestra(ProgrammaProva& p)
+        : FinestraPrincipale(p, {QStringLiteral("Prova"), QStringLiteral("Apri archivio anno "),
+                                 QStringLiteral("Apri archivio anno . . . ")}),
+          m_p(p) {}
+    QString annoDiPartenza;
+
+protected:
+    void annoIniziale(const QString& anno) override { annoDiPartenza = anno; }
+    bool apriPerLogin(const QString& anno) override {
+        QString error;
+        return m_p.annoAperto().open(anno, &error);
+    }
+    bool apriAnno(const QString& anno) override {
+        m_p.aperti.append(anno);
+        return true;
+    }
+    shared::TfrmGetPass& dialogoLogin() override { return *m_p.frmGetPass; }
+    shared::TFrmMessaggio& moduloMessaggi() override { return *m_p.FrmMessaggio; }
+
+private:
+    ProgrammaProva& m_p;
+};
+
+ProgrammaProva::ProgrammaProva(platform::Prompts& prompts, platform::Environment env)
+    : Programma(prompts, std::move(env)) {
+    FrmMain = std::make_unique<Finestra>(*this);
+    frmGetPass = std::make_unique<shared::TfrmGetPass>(QIcon());
+    FrmMessaggio = std::make_unique<shared::TFrmMessaggio>();
+}
+
+ProgrammaProva::~ProgrammaProva() {
+    FrmMain.reset();
+    chiudiAnno();
+}
+
+QWidget* ProgrammaProva::finestraPrincipale() const {
+    return FrmMain.get();
+}
+
+} // namespace
+
+// The main window of the forms and cartography programs: settings, login, year menu.
+class TestFinestraPrincipale : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> m_inst;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<ProgrammaProva> m_app;
+    QStringList m_avvisi;
+
+    // The login answered with `digitata` (nothing: closed), the message form with OK.
+    void login(const std::optional<QString>& digitata) {
+        m_prompts.onExec = [this, digitata](QDialog& d) {
+            if (auto* m = qobject_cast<shared::TFrmMessaggio*>(&d)) {
+                m_avvisi << m->TestoMessaggio() + QString::number(m->CodiceMessaggio());
+                return int(shared::TFrmMessaggio::OK);
+            }
+            if (!digitata)
+                return int(shared::TfrmGetPass::Annulla);
+            m_app->frmGetPass->fldPass->setText(*digitata);
+            return int(shared::TfrmGetPass::OK);
+        };
+        QVERIFY(m_app->FrmMain->FormShow());
+        m_app->FrmMain->FormActivate();
+    }
+
+private Q_SLOTS:
+    void init() {
+        failOnDataWarnings();
+        m_inst = std::make_unique<TestInstallation>();
+        m_inst->writeIni(QStringLiteral("410"), QStringLiteral("Alfa"), QStringLiteral("Consorzio"));
+        m_inst->makeYear(2026, QStringLiteral("410"), QStringLiteral("SEGRETA"));
+        m_inst->makeYear(2025, QStringLiteral("410"), QStringLiteral("VECCHIA"));
+        m_prompts = ScriptedPrompts();
+        m_avvisi.clear();
+        m_app =
+            std::make_unique<ProgrammaProva>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
+    }
+    void cleanup() { m_app.reset(); }
+
+    void settingsFileMissingEndsTheProgram() {
+        QFile::remove(m_inst->path(QStringLiteral("Tolv.ini")));
+        QVERIFY(!m_app->FrmMain->FormShow());
+        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Manca il file di configurazione ")});
+        QVERIFY(m_app->terminated());
+        QCOMPARE(m_app->exitCode(), 0);
+    }
+
+    void login_data() {
+        QTest::addColumn<std::optional<QString>>("digitata");
+        QTest::addColumn<bool>("prosegue");
+        QTest::addColumn<QString>("avviso");
+        QTest::newRow("right, any case")
+            << std::optional<QString>(QStringLiteral("segreta")) << true << QString();
+        QTest::newRow("wrong") << std::optional<QString>(QStringLiteral("vecchia")) << false
+                               << QStringLiteral("2");
+        QTest::newRow("closed") << std::optional<QString>() << false
+                                << QStringLiteral("\n\rPassword non inserita: il programma termina.99");
+    }
+    void login() {
+        QFETCH(std::optional<QString>, digitata);
+        QFETCH(bool, prosegue);
+        QFETCH(QString, avviso);
+        login(digitata);
+        QCOMPARE(m_app->FrmMain->annoDiPartenza, QStringLiteral("2026"));
+        QCOMPARE(m_app->IdEnte(), QStringLiteral("410"));
+        QCOMPARE(m_app->terminated(), !prosegue);
+        if (prosegue) {
+            // The body's row of the current year names the window, always with " di ".
+            QCOMPARE(m_app->FrmMain->windowTitle(), QStringLiteral("   Comune di Alfa 2026"));
+            QVERIFY(!m_app->FrmMain->LblNome_Ente->isHidden());
+            QVERIFY(m_avvisi.isEmpty());
+        } else {
+            QVERIFY2(m_avvisi.value(0).endsWith(avviso), qPrintable(m_avvisi.value(0)));
+        }
+        const auto mostrati = m_prompts.shown.size();
+        m_app->FrmMain->FormActivate(); // later activations ask nothing
+        QCOMPARE(m_prompts.shown.size(), mostrati);
+    }
+
+    void aMissingCurrentYearEndsTheProgram() {
+        QVERIFY(QDir(m_inst->path(QStringLiteral("data/2026"))).removeRecursively());
+        login(QStringLiteral("segreta"));
+        QVERIFY(m_app->terminated());
+        QCOMPARE(m_app->exitCode(), 1);
+    }
+
+    void yearMenuAndInputBox() {
+        login(QStringLiteral("segreta"));
+        QStringList voci;
+        for (QAction* a : m_app->FrmMain->anniMenu)
+            voci << a->text();
+        QCOMPARE(voci, QStringList({"2028", "2027", "2026", "2025", "2024"}));
+        m_app->FrmMain->anniMenu[3]->trigger();
+        m_app->FrmMain->anniMenu[0]->trigger(); // no folder
+        m_prompts.inputAnswers = {std::nullopt, QStringLiteral("2026"), QStringLiteral("xx")};
+        m_app->FrmMain->MnuAnnoDigitato->trigger(); // cancelled: nothing
+        m_app->FrmMain->MnuAnnoDigitato->trigger();
+        m_app->FrmMain->MnuAnnoDigitato->trigger();
+        QCOMPARE(m_app->aperti, QStringList({"2025", "2026"}));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList({QStringLiteral("  Mancano i dati relativi all'anno 2028"),
+                              QStringLiteral("  Mancano i dati relativi all'anno xx")}));
+    }
+};
+
+QTEST_MAIN(TestFinestraPrincipale)
+#include "tst_finestraprincipale.moc"
