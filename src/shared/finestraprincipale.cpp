@@ -2,6 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/prompts.h"
+#include "platform/trace.h"
 #include "shared/bodyname.h"
 #include "shared/finestra.h"
 #include "shared/getpasswd.h"
@@ -29,6 +30,20 @@ namespace shared {
 namespace {
 
 const QString kSezione = QStringLiteral("DAVIDE");
+
+// Writes a trace line the first time the login dialog is painted: the start-up is over for the user.
+class PrimoDisegno : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            platform::trace(QStringLiteral("login shown"));
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
 
 QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
                   int pixels) {
@@ -145,7 +160,17 @@ bool FinestraPrincipale::ReadyIni() {
     NomeIni = ini.value(kSezione, u"Nome", QString());
     DenominazioneIni = ini.value(kSezione, u"Denominazione", QString());
     m_programma.setIdEnte(ini.value(kSezione, u"cdEnte", QString()));
-    LblNome_Ente->setText(bodyDisplayNameDi(DenominazioneIni, NomeIni));
+    LblNome_Ente->setText(etichettaEnte());
+    LblNome_Ente->adjustSize();
+    caricaStemma();
+    return true;
+}
+
+QString FinestraPrincipale::etichettaEnte() const {
+    return bodyDisplayNameDi(DenominazioneIni, NomeIni);
+}
+
+void FinestraPrincipale::caricaStemma() {
     const QString proprio =
         platform::Paths::resolveExisting(m_programma.paths().coatOfArms(m_programma.IdEnte()));
     if (QFileInfo(proprio).isFile()) {
@@ -153,7 +178,12 @@ bool FinestraPrincipale::ReadyIni() {
         if (!image.isNull())
             ImgStemma->setPixmap(QPixmap::fromImage(image.scaled(ImgStemma->size(), Qt::IgnoreAspectRatio)));
     }
-    return true;
+}
+
+void FinestraPrincipale::collocaDecorazione() {
+    if (const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
+        LblPenta->move(schermo->geometry().width() - 2 * LblPenta->width(),
+                       schermo->geometry().height() - 3 * LblPenta->height());
 }
 
 // --- choice of the programme year ----------------------------------------------------------------------
@@ -199,8 +229,11 @@ void FinestraPrincipale::avviso(const QString& testo) {
 }
 
 void FinestraPrincipale::Inserisci_PassWord() {
+    // Cleared before the dialog shows, so the login runs once whatever happens after.
     PrimaAttivazione = false;
     TfrmGetPass& dialogo = dialogoLogin();
+    if (platform::tracing())
+        dialogo.installEventFilter(new PrimoDisegno(&dialogo));
     platform::Prompts& prompts = m_programma.prompts();
     const int risultato = prompts.exec(dialogo);
     if (m_programma.terminated())
@@ -222,8 +255,10 @@ void FinestraPrincipale::Inserisci_PassWord() {
         m_programma.terminate(1);
         return;
     }
-    if (dialogo.fldPass->text().toUpper() == ente->password.toUpper())
+    if (dialogo.fldPass->text().toUpper() == ente->password.toUpper()) {
+        platform::trace(QStringLiteral("login accepted"));
         return;
+    }
     prompts.beep();
     moduloMessaggi().showCode(prompts, 2);
     m_programma.terminate(0);
@@ -247,12 +282,11 @@ bool FinestraPrincipale::AttivaProgramma() {
         return false;
     }
     const QString nome = bodyDisplayNameDi(ente->denominazione, ente->nome);
-    LblNome_Ente->setText(nome);
+    LblNome_Ente->setText(etichettaDopoLogin(nome));
+    LblNome_Ente->adjustSize();
     LblNome_Ente->show();
-    setWindowTitle(QStringLiteral("   ") + nome);
-    if (const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen())
-        LblPenta->move(schermo->geometry().width() - 2 * LblPenta->width(),
-                       schermo->geometry().height() - 3 * LblPenta->height());
+    setWindowTitle(titoloDopoLogin(nome));
+    collocaDecorazione();
     return true;
 }
 

@@ -15,10 +15,10 @@ class Programma;
 class TFrmMessaggio;
 class TfrmGetPass;
 
-// The main window of the forms program and of the cartography program: the body's label and coat of
-// arms, the choice of the programme year ("&Archivio": five year items and an input box, "Fine") and the
-// login at the first activation. What a program opens for the login and for a year, and the windows it
-// shows then, are its own (the pure virtual steps below).
+// The main window of the three programs: the body's label and coat of arms, the choice of the programme
+// year ("&Archivio": five year items and an input box, "Fine") and the login at the first activation.
+// What a program opens for the login and for a year, the windows it shows then and the details where the
+// programs differ are its own (the virtual steps below).
 //
 // As in the main program the login cannot be skipped: a login that is not confirmed, a current year that
 // cannot be opened or a wrong password end the program.
@@ -67,7 +67,8 @@ public:
     // Opens AnnoSelezionato when its folder exists, else "  Mancano i dati relativi all'anno " + year.
     bool ApreAnnoSelezionato();
     void Inserisci_PassWord();
-    void MnuFineClick();
+    // Closes the main window, which ends the program.
+    virtual void MnuFineClick();
 
     // The body's coat of arms as JPEG beside its bitmap (the body dialog uses it).
     bool BitmapToJPegConvert();
@@ -75,6 +76,16 @@ public:
 
 protected:
     // The program's steps.
+    // The body label from the settings file: " di " whatever the body.
+    virtual QString etichettaEnte() const;
+    // The body's coat of arms, when its file exists.
+    virtual void caricaStemma();
+    // The body label and the caption once the login has found the body's row (`nome`: its display name
+    // with " di ").
+    virtual QString etichettaDopoLogin(const QString& nome) const { return nome; }
+    virtual QString titoloDopoLogin(const QString& nome) const { return QStringLiteral("   ") + nome; }
+    // Where the decoration goes once the login is over: near the screen's lower right corner.
+    virtual void collocaDecorazione();
     // The year the program starts on (its data module's AnnoArchivio), at the first show.
     virtual void annoIniziale(const QString& anno) = 0;
     // What the login opens of the current year (at least the open year and the body's row). False when it

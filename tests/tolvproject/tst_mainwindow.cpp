@@ -92,7 +92,7 @@ private Q_SLOTS:
         for (QAction* a : main().anniMenu)
             captions << a->text();
         QCOMPARE(captions, (QStringList{"2028", "2027", "2026", "2025", "2024"}));
-        QCOMPARE(main().MnuArchivio1->actions().size(), 10);
+        QCOMPARE(main().MnuAnni->actions().size(), 10);
     }
 
     // The body's own picture is kept; an existing web copy is not replaced; a missing web folder is not made.
@@ -174,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(main().FormShow());
         QSignalSpy spy(&main(), &TFrmMain::annoAperto);
         m_prompts->inputAnswers = {answer};
-        main().MnuApriprogammaanno->trigger();
+        main().MnuAnnoDigitato->trigger();
         QCOMPARE(m_prompts->shown.value(0).kind, QStringLiteral("input"));
         QCOMPARE(m_prompts->shown.value(0).title, QStringLiteral("Archivio da aprire"));
         QCOMPARE(m_prompts->shown.value(0).text, QStringLiteral("inserire anno"));

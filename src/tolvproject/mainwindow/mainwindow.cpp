@@ -6,12 +6,11 @@
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
-#include "shared/imagelists.h"
+#include "shared/messaggio.h"
 #include "shared/openyear.h"
-#include "shared/stemma.h"
-#include "shared/yearmenu.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/mainwindow/pictures.h"
 
 #include <QAction>
@@ -21,6 +20,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -56,54 +56,33 @@ QLabel* figura(QWidget* parent, const QString& name, const QRect& place) {
 
 } // namespace
 
-TFrmMain::TFrmMain(TolvProjectApp& app) : ImageList2(shared::imageList2()), m_app(app) {
-    setObjectName(QStringLiteral("FrmMain"));
-    setWindowTitle(kTitolo);
+TFrmMain::TFrmMain(TolvProjectApp& app)
+    : FinestraPrincipale(app, {kTitolo, QStringLiteral("Apri progamma anno "),
+                               QStringLiteral("Apri progamma anno  . . . ")}),
+      m_app(app) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
-
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("Client"));
-    QPalette pal = client->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    client->setPalette(pal);
-    client->setAutoFillBackground(true);
-    setCentralWidget(client);
+    QWidget* client = centralWidget();
 
     // Places as the window had them: everything hangs from the logo.
     ImgLogo = figura(client, QStringLiteral("ImgLogo"), QRect(130, 150, 244, 601));
     ImgLogo->setPixmap(logoVerticale());
-    ImgStemma = figura(client, QStringLiteral("ImgStemma"),
-                       QRect(ImgLogo->x() + ImgLogo->width() - 20, ImgLogo->y() + 100, 100, 110));
-    ImgStemma->setAlignment(Qt::AlignCenter);
+    ImgStemma->setGeometry(ImgLogo->x() + ImgLogo->width() - 20, ImgLogo->y() + 100, 100, 110);
+    ImgStemma->clear(); // the body's arms come with the settings
     ImgTolv = figura(client, QStringLiteral("ImgTolv"),
                      QRect(ImgStemma->x() - 10, ImgStemma->y() + ImgStemma->height() - 10, 501, 184));
     ImgTolv->setPixmap(nomeProdotto());
 
-    const QString gothic = QStringLiteral("Century Gothic");
-    LblNome_Ente = etichetta(client, QStringLiteral("LblNome_Ente"), kMaroon, gothic, 16);
+    LblNome_Ente->setWordWrap(false);
     LblNome_Ente->move(ImgStemma->x(), ImgLogo->y() + ImgLogo->height() - 150);
-    LblNome_Ente->hide(); // shown by the login
-    LblAnno = etichetta(client, QStringLiteral("LblAnno"), kMaroon, gothic, 13);
+    LblAnno = etichetta(client, QStringLiteral("LblAnno"), kMaroon, QStringLiteral("Century Gothic"), 13);
     LblAnno->move(ImgTolv->x() + 360, ImgTolv->y() + 145);
-    LblPenta =
-        etichetta(client, QStringLiteral("LblPenta"), QColor(0, 128, 0), QStringLiteral("MS LineDraw"), 35);
-    LblPenta->setText(QStringLiteral("{"));
-    LblPenta->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         LblPenta->move(screen->geometry().width() - 50, screen->geometry().height() - 100);
 
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    MnuArchivio = bar->addMenu(QStringLiteral("&Archivio"));
-    MnuArchivio1 = MnuArchivio->addMenu(QStringLiteral("Apri progamma anno "));
-    MnuArchivio1->setObjectName(QStringLiteral("MnuArchivio1"));
-    MnuArchivio->addSeparator();
-    MnuApriprogammaanno = MnuArchivio->addAction(QStringLiteral("Apri progamma anno  . . . "));
-    MnuArchivio->addSeparator();
-    MnuFine = MnuArchivio->addAction(QStringLiteral("Fine"));
-
     MnuUtilita = bar->addMenu(QStringLiteral("Utilità"));
     MnuCambiaPassword = MnuUtilita->addAction(QStringLiteral("Cambia Password"));
     MnuUtilita->addSeparator();
@@ -117,8 +96,6 @@ TFrmMain::TFrmMain(TolvProjectApp& app) : ImageList2(shared::imageList2()), m_ap
     MnuCollegamenti->addSeparator();
     MnuCartografia1 = MnuCollegamenti->addAction(QStringLiteral("Cartografia"));
 
-    connect(MnuApriprogammaanno, &QAction::triggered, this, &TFrmMain::MnuApriprogammaannoClick);
-    connect(MnuFine, &QAction::triggered, this, &TFrmMain::MnuFineClick);
     connect(MnuCambiaPassword, &QAction::triggered, this, &TFrmMain::MnuCambiaPasswordClick);
     connect(RisoluzioneottimaleTolv1, &QAction::triggered, this, &TFrmMain::RisoluzioneottimaleTolv1Click);
     connect(Vecchiarisoluzione1, &QAction::triggered, this, &TFrmMain::Vecchiarisoluzione1Click);
@@ -126,66 +103,47 @@ TFrmMain::TFrmMain(TolvProjectApp& app) : ImageList2(shared::imageList2()), m_ap
     connect(MnuCartografia1, &QAction::triggered, this, &TFrmMain::MnuCartografia1Click);
 }
 
-// --- show and activation -------------------------------------------------------------------------------
+// --- what differs from the other programs' main windows ------------------------------------------------
 
-void TFrmMain::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (m_mostrata)
-        return;
-    m_mostrata = true;
-    if (FormShow())
-        // Not every window manager activates a new window; the login must run in any case.
-        QTimer::singleShot(0, this, &TFrmMain::FormActivate);
-}
-
-void TFrmMain::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
-}
-
-void TFrmMain::closeEvent(QCloseEvent* event) {
-    event->accept();
-    m_app.terminate(0);
-}
-
-bool TFrmMain::FormShow() {
-    const int anno = m_app.clock().today().year();
-    LblAnno->setText(QStringLiteral("anno ") + QString::number(anno));
+void TFrmMain::annoIniziale(const QString& anno) {
+    LblAnno->setText(QStringLiteral("anno ") + anno);
     LblAnno->adjustSize();
-    AnnoCorrente = anno;
     // The current year is the one the login opens.
-    m_app.FrmModuloDati->AnnoArchivio = QString::number(anno);
-    if (!ReadyIni())
-        return false;
-    PrimaAttivazione = true;
-    caricaStemma();
-    LblNome_Ente->setText(shared::bodyDisplayName(DenominazioneIni, NomeIni, m_app.IdEnte()));
-    LblNome_Ente->adjustSize();
-    PredisponeMenusubArchivio();
-    return true;
+    m_app.FrmModuloDati->AnnoArchivio = anno;
 }
 
-void TFrmMain::FormActivate() {
-    if (!PrimaAttivazione || m_app.terminated())
-        return;
-    Inserisci_PassWord();
+QString TFrmMain::etichettaEnte() const {
+    return shared::bodyDisplayName(DenominazioneIni, NomeIni, m_app.IdEnte());
 }
 
-bool TFrmMain::ReadyIni() {
-    platform::IniFile ini(platform::Paths::resolveExisting(m_app.paths().settingsFile()));
-    QString error;
-    if (!ini.load(&error)) {
-        if (!ini.exists())
-            messaggio(QStringLiteral("Manca il file di configurazione "));
-        else
-            m_app.prompts().error(error);
-        m_app.terminate(0);
+QString TFrmMain::etichettaDopoLogin(const QString&) const {
+    return LblNome_Ente->text();
+}
+
+QString TFrmMain::titoloDopoLogin(const QString& nome) const {
+    return QStringLiteral("Tolv - ") + nome;
+}
+
+shared::TfrmGetPass& TFrmMain::dialogoLogin() {
+    return *m_app.frmGetPass;
+}
+
+shared::TFrmMessaggio& TFrmMain::moduloMessaggi() {
+    return *m_app.FrmMessaggio;
+}
+
+bool TFrmMain::apriPerLogin(const QString& anno) {
+    TFrmModuloDati& dm = *m_app.FrmModuloDati;
+    dm.AnnoArchivio = anno;
+    // The data layer's reason is shown by the data module.
+    return dm.Inizializza_Database();
+}
+
+bool TFrmMain::apriAnno(const QString& anno) {
+    m_app.FrmModuloDati->AnnoArchivio = anno;
+    if (!m_app.FrmModuloDati->Inizializza_Database())
         return false;
-    }
-    m_app.setIdEnte(ini.value(kSezione, u"cdEnte", QString()));
-    NomeIni = ini.value(kSezione, u"Nome", QString());
-    DenominazioneIni = ini.value(kSezione, u"Denominazione", QString());
+    emit annoAperto(anno);
     return true;
 }
 
@@ -229,43 +187,6 @@ QString TFrmMain::mostraSuRichiesta() {
         modal->activateWindow();
     }
     return done;
-}
-
-// --- choice of the programme year ----------------------------------------------------------------------
-
-void TFrmMain::PredisponeMenusubArchivio() {
-    AnnoCorrente = m_app.clock().today().year();
-    m_app.FrmModuloDati->AnnoArchivio = QString::number(AnnoCorrente);
-    MnuArchivio1->clear();
-    anniMenu = shared::fillYearMenu(MnuArchivio1, AnnoCorrente);
-    for (QAction* item : anniMenu)
-        connect(item, &QAction::triggered, this, [this, item] { MenusubArchivioClick(item); });
-}
-
-void TFrmMain::MenusubArchivioClick(QAction* item) {
-    AnnoSelezionato = shared::stripAccelerators(item->text());
-    ApreAnnoSelezionato();
-}
-
-void TFrmMain::MnuApriprogammaannoClick() {
-    const auto testo =
-        m_app.prompts().inputText(shared::kArchivioDaAprire, shared::kInserireAnno, shared::kAnnoProposto);
-    if (!testo)
-        return; // cancelled: nothing is opened
-    AnnoSelezionato = *testo;
-    ApreAnnoSelezionato();
-}
-
-bool TFrmMain::ApreAnnoSelezionato() {
-    if (!shared::yearFolderAvailable(m_app.paths(), AnnoSelezionato)) {
-        messaggio(shared::kMancanoDati + AnnoSelezionato);
-        return false;
-    }
-    m_app.FrmModuloDati->AnnoArchivio = AnnoSelezionato;
-    if (!m_app.FrmModuloDati->Inizializza_Database())
-        return false;
-    emit annoAperto(AnnoSelezionato);
-    return true;
 }
 
 // --- menus ---------------------------------------------------------------------------------------------
@@ -312,29 +233,35 @@ void TFrmMain::Vecchiarisoluzione1Click() {
     platform::setDisplayMode(LarghezzaSchermo, AltezzaSchermo);
 }
 
+// --- password change ----------------------------------------------------------------------------------
+
+void TFrmMain::MnuCambiaPasswordClick() {
+    data::Query& ente = m_app.FrmModuloDati->QrEnte;
+    platform::Prompts& prompts = m_app.prompts();
+    if (!ente.isOpen() || ente.isEmpty()) {
+        // After starting one of the other programs no year is open until one is chosen again.
+        prompts.error(QStringLiteral("Nessun archivio aperto: aprire un anno dal menu Archivio."));
+        return;
+    }
+    TFrmPassWord& form = *m_app.FrmPassWord;
+    form.PasswordAttuale = ente.asString(u"PassWord");
+    if (form.esegui() != 1 || !form.Confermato)
+        return;
+    ente.locate(u"Id_Ente", m_app.IdEnte(), true);
+    if (!ente.edit() || !ente.setValue(u"PassWord", form.fldNew1->text().toUpper()) || !ente.post()) {
+        prompts.error(ente.lastError());
+        ente.cancel();
+        return;
+    }
+    m_app.FrmMessaggio->showCode(prompts, 5);
+}
+
 // --- services for the other forms ----------------------------------------------------------------------
 
 bool TFrmMain::VerificaConnessioneInternet() {
     Connesso = false;
     Connesso = m_app.connectivity().isConnected();
     return Connesso;
-}
-
-bool TFrmMain::ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error) {
-    return shared::ConvertiBmpInJpeg(source, target, error);
-}
-
-bool TFrmMain::BitmapToJPegConvert() {
-    QString error;
-    if (!shared::BitmapToJPegConvert(m_app.paths().imagesDir(), m_app.IdEnte(), &error)) {
-        m_app.prompts().error(error);
-        return false;
-    }
-    return true;
-}
-
-void TFrmMain::messaggio(const QString& text) {
-    m_app.prompts().showMessage(text);
 }
 
 } // namespace tolvproject

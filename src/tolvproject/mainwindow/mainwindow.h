@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QIcon>
-#include <QList>
-#include <QMainWindow>
+#include "shared/finestraprincipale.h"
+
 #include <QString>
 
 class QAction;
@@ -13,59 +12,28 @@ namespace tolvproject {
 
 class TolvProjectApp;
 
-// The main window: the body's pictures and label, the choice of the programme year, the way out, and
-// the login at its first activation. Closing it ends the program.
-class TFrmMain : public QMainWindow {
+// The main window of the main program: the shared main window (body label and arms, choice of the
+// programme year, login) with the program's pictures and year label, "Utilità" (password change, screen
+// resolution) and "Collegamenti" (the other two programs). Closing it ends the program.
+class TFrmMain : public shared::FinestraPrincipale {
     Q_OBJECT
 public:
     explicit TFrmMain(TolvProjectApp& app);
 
     // The body code (cdEnte of the settings file) is the open year's: TolvProjectApp::IdEnte.
-    QString NomeIni;          // Nome
-    QString DenominazioneIni; // Denominazione
-    int AnnoCorrente = 0;     // calendar year of today, set at show and whenever a year menu is built
-    QString AnnoSelezionato;  // the year text last chosen or typed
-    bool PrimaAttivazione = false;
     bool Connesso = false;    // result of the last VerificaConnessioneInternet
     int LarghezzaSchermo = 0; // screen size remembered by "Risoluzione ottimale Tolv "
     int AltezzaSchermo = 0;
 
-    // Tool-bar pictures that the other forms take by index (shared/imagelists.h).
-    const QList<QIcon> ImageList2;
-
     // Asks whether the machine is connected; the answer is also kept in Connesso.
     bool VerificaConnessioneInternet();
-    // Writes Images/stm<IdEnte>.jpg from Images/stm<IdEnte>.bmp when the bitmap exists; a failed
-    // conversion is shown in the standard error box and gives false.
-    bool BitmapToJPegConvert();
-    // Loads a bitmap file and saves it as JPEG with the writer's default quality.
-    static bool ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error = nullptr);
 
-    // First show: today's year, the settings file, the coat of arms, the body label, the year items.
-    // False when the settings file is missing (the program has then been ended).
-    bool FormShow();
-    // The first activation runs the login; later ones do nothing.
-    void FormActivate();
-    // Reads Tolv.ini; shows "Manca il file di configurazione " and ends the program when it is missing.
-    bool ReadyIni();
-    void PredisponeMenusubArchivio();
-
-    // The choice of year: a year item, or the input box. Both come to ApreAnnoSelezionato.
-    void MenusubArchivioClick(QAction* item);
-    void MnuApriprogammaannoClick();
-    // Opens AnnoSelezionato: refuses a year without its folder, then Inizializza_Database. True when the
-    // year is open; annoAperto has then been emitted.
-    bool ApreAnnoSelezionato();
-
-    void MnuFineClick();
+    // "Fine": writes the open year as Datanno into the settings file, then the program ends.
+    void MnuFineClick() override;
     void MnuSchedeosservatorio1Click();
     void MnuCartografia1Click();
     void RisoluzioneottimaleTolv1Click();
     void Vecchiarisoluzione1Click();
-
-    // Login (mainlogin.cpp).
-    void Inserisci_PassWord();
-    bool AttivaProgramma();
     void MnuCambiaPasswordClick();
 
     // A later copy of the program asked this one to show itself: restore it when minimised, else raise
@@ -73,16 +41,9 @@ public:
     QString mostraSuRichiesta();
 
     QLabel* ImgLogo = nullptr;
-    QLabel* ImgStemma = nullptr;
     QLabel* ImgTolv = nullptr;
-    QLabel* LblNome_Ente = nullptr;
     QLabel* LblAnno = nullptr;
-    QLabel* LblPenta = nullptr;
 
-    QMenu* MnuArchivio = nullptr;  // "&Archivio"
-    QMenu* MnuArchivio1 = nullptr; // "Apri progamma anno ": the year items
-    QAction* MnuApriprogammaanno = nullptr;
-    QAction* MnuFine = nullptr;
     QMenu* MnuUtilita = nullptr; // "Utilità"
     QAction* MnuCambiaPassword = nullptr;
     QAction* RisoluzioneottimaleTolv1 = nullptr;
@@ -90,25 +51,30 @@ public:
     QMenu* MnuCollegamenti = nullptr; // "Collegamenti"
     QAction* MnuSchedeosservatorio1 = nullptr;
     QAction* MnuCartografia1 = nullptr;
-    QList<QAction*> anniMenu; // the five year items
 
 signals:
     // A year has just been opened from this window's year menu or input box.
     void annoAperto(const QString& anno);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void annoIniziale(const QString& anno) override;
+    bool apriPerLogin(const QString& anno) override;
+    bool apriAnno(const QString& anno) override;
+    shared::TfrmGetPass& dialogoLogin() override;
+    shared::TFrmMessaggio& moduloMessaggi() override;
+    // The programme's own texts put ": " in place of " di " for the body "410".
+    QString etichettaEnte() const override;
+    QString etichettaDopoLogin(const QString& nome) const override;
+    QString titoloDopoLogin(const QString& nome) const override;
+    // The body's arms are made from the default ones the first time, and copied into the year's web folder.
+    void caricaStemma() override;
+    // The decoration stays where the window put it.
+    void collocaDecorazione() override {}
 
 private:
-    void caricaStemma();
     void avviaProgramma(const QString& fileName);
-    // The plain message box of the program, titled with the application's title.
-    void messaggio(const QString& text);
 
     TolvProjectApp& m_app;
-    bool m_mostrata = false;
 };
 
 } // namespace tolvproject
