@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -18,6 +19,19 @@ void mostraATuttoSchermo(QWidget* window) {
         window->setGeometry(screen->availableGeometry().marginsRemoved(frame));
     }
     window->showMaximized();
+}
+
+QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
+                  int pixels) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f(family);
+    f.setPixelSize(pixels);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    return l;
 }
 
 QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti) {

@@ -2,7 +2,10 @@
 
 #include <initializer_list>
 
+class QColor;
 class QHBoxLayout;
+class QLabel;
+class QString;
 class QPushButton;
 class QWidget;
 
@@ -11,6 +14,10 @@ namespace shared {
 // Shows a window over the whole screen: maximised where a window manager honours it, and sized to the
 // screen in any case (a bare X server has none to maximise it).
 void mostraATuttoSchermo(QWidget* window);
+
+// A label in a face and colour of its own, sized in pixels (the main windows' body and year labels).
+QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
+                  int pixels);
 
 // The row of a record dialog's buttons, to the right in the given order. None of them is pressed by
 // Enter: the boxes take it.

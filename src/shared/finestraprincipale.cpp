@@ -45,19 +45,6 @@ public:
     }
 };
 
-QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
-                  int pixels) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f(family);
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
-
 } // namespace
 
 FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
+#include "shared/finestra.h"
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"
@@ -33,19 +34,6 @@ namespace {
 const QString kTitolo = QStringLiteral("Tolv");
 const QString kSezione = QStringLiteral("DAVIDE");
 const QColor kMaroon(128, 0, 0);
-
-QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
-                  int pixels) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f(family);
-    f.setPixelSize(pixels);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    return l;
-}
 
 QLabel* figura(QWidget* parent, const QString& name, const QRect& place) {
     auto* l = new QLabel(parent);
@@ -76,7 +64,8 @@ TFrmMain::TFrmMain(TolvProjectApp& app)
 
     LblNome_Ente->setWordWrap(false);
     LblNome_Ente->move(ImgStemma->x(), ImgLogo->y() + ImgLogo->height() - 150);
-    LblAnno = etichetta(client, QStringLiteral("LblAnno"), kMaroon, QStringLiteral("Century Gothic"), 13);
+    LblAnno =
+        shared::etichetta(client, QStringLiteral("LblAnno"), kMaroon, QStringLiteral("Century Gothic"), 13);
     LblAnno->move(ImgTolv->x() + 360, ImgTolv->y() + 145);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         LblPenta->move(screen->geometry().width() - 50, screen->geometry().height() - 100);
