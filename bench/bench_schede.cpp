@@ -1,7 +1,7 @@
 // The project forms of a synthetic year of 1,000 works (500 sheets) to the PDF printer, against the same
 // sheets drawn with plain QPainter calls on a QPdfWriter set up the same way, in the same run.
 // Usage: bench_schede [--pdf FILE]   (FILE keeps the PDF the engine wrote)
-#include "benchutil.h"
+#include "benchpdf.h"
 
 #include "data/query.h"
 #include "installer/installer.h"
@@ -31,34 +31,14 @@ namespace {
 
 namespace tab = tolvproject::schede;
 
-// Answers the PDF printer's save dialog with a fixed file.
-class SaveTo : public platform::Prompts {
-public:
-    explicit SaveTo(QString file) : m_file(std::move(file)) {}
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    bool question(const QString&, const QString&) override { return true; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
-        return initial;
-    }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
-        return m_file;
-    }
-    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
-    int exec(QDialog&) override { return QDialog::Rejected; }
-
-private:
-    QString m_file;
-};
-
 QString u8(const char* t) {
     return QString::fromUtf8(t);
 }
 
 // The same sheets with plain painter calls: the same faces, sizes, measurements and positions.
 struct Plain {
+    Plain(QPainter& painter, QString footerText) : p(painter), footer(std::move(footerText)) {}
+
     QPainter& p;
     QString footer;
     std::optional<QFontMetricsF> fm;
@@ -262,17 +242,13 @@ int main(int argc, char** argv) {
     if (!openYear.open(QString::number(year), &error))
         qFatal("cannot open the year: %s", qPrintable(error));
 
-    std::vector<std::shared_ptr<platform::PrinterDriver>> printers{
-        std::make_shared<platform::VirtualPdfPrinter>(prompts)};
-    platform::PrinterRegistry registry(std::move(printers), platform::virtualPdfPrinterName());
-    platform::Printer printer(registry);
-    tolvproject::ReportState state;
-    tolvproject::Stampe engine(printer, openYear, state, prompts);
+    EngineOnPdf pdf(openYear, prompts);
+    tolvproject::Stampe& engine = pdf.engine;
 
     int engineSheets = 0;
     const auto viaEngineStep = [&] {
-        state.ContaPagine = 0;
-        printer.setTitle(QStringLiteral("Schede dei progetti programma triennale"));
+        pdf.state.ContaPagine = 0;
+        pdf.printer.setTitle(QStringLiteral("Schede dei progetti programma triennale"));
         if (!engine.run([&] {
                 engine.beginJob(QPageLayout::Landscape);
                 engineSheets = tolvproject::PrnSchedaCheck(engine, {});
@@ -286,9 +262,7 @@ int main(int argc, char** argv) {
         if (!q)
             qFatal("%s", qPrintable(error));
         QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
-        writer.setResolution(600);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        setUpLikeThePdfPrinter(writer);
         QPainter painter(&writer);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::white);
@@ -300,18 +274,7 @@ int main(int argc, char** argv) {
         plainSheets = plain.print(*q, writer);
     };
 
-    // The two ways take turns, so that a busy machine slows both alike; each keeps its own median.
-    std::vector<double> engineMs, painterMs;
-    for (int r = 0; r < runs; ++r) {
-        engineMs.push_back(timeIt(1, viaEngineStep).medianMs);
-        painterMs.push_back(timeIt(1, viaPainterStep).medianMs);
-    }
-    auto summary = [](std::vector<double>& ms) {
-        std::sort(ms.begin(), ms.end());
-        return BenchResult{ms[ms.size() / 2], ms.front()};
-    };
-    const BenchResult viaEngine = summary(engineMs);
-    const BenchResult viaPainter = summary(painterMs);
+    const auto [viaEngine, viaPainter] = timeInTurns(runs, viaEngineStep, viaPainterStep);
     if (engineSheets != plainSheets)
         qFatal("the engine printed %d sheets, the plain drawing %d", engineSheets, plainSheets);
 

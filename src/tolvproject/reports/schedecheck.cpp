@@ -282,21 +282,29 @@ int schedeDopoContaPagine(Stampe& s, data::Query& progetti, InizioSchede inizio)
     return fogli;
 }
 
+// The works of a print begun from a menu; nullptr, once the user is told, when there is none to print.
+std::unique_ptr<data::Query> daStampare(Stampe& s, const SelezioneSchede& selezione) {
+    QString error;
+    std::unique_ptr<data::Query> progetti = apriSchede(s.annoAperto(), selezione, &error);
+    if (!progetti) {
+        s.prompts().error(error);
+        return nullptr;
+    }
+    if (progetti->isEmpty()) {
+        s.prompts().showMessage(kNessunaScheda);
+        return nullptr;
+    }
+    return progetti;
+}
+
 // Asked, CondizioneLista set, the works opened; a job of its own unless there is none.
 bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, const QString& titolo) {
     if (!s.prompts().question(QStringLiteral("Messaggio"), domanda))
         return false;
     s.state().CondizioneLista = condizione;
-    QString error;
-    const std::unique_ptr<data::Query> progetti = apriSchede(s.annoAperto(), {condizione}, &error);
-    if (!progetti) {
-        s.prompts().error(error);
+    const std::unique_ptr<data::Query> progetti = daStampare(s, {condizione});
+    if (!progetti)
         return false;
-    }
-    if (progetti->isEmpty()) {
-        s.prompts().showMessage(kNessunaScheda);
-        return false;
-    }
     s.printer().setTitle(titolo);
     return s.run([&] {
         s.beginJob(QPageLayout::Landscape);
@@ -351,16 +359,9 @@ bool SchedeprogrammatriennaleClick(Stampe& stampe) {
 }
 
 bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione) {
-    QString error;
-    const std::unique_ptr<data::Query> progetti = apriSchede(stampe.annoAperto(), selezione, &error);
-    if (!progetti) {
-        stampe.prompts().error(error);
+    const std::unique_ptr<data::Query> progetti = daStampare(stampe, selezione);
+    if (!progetti)
         return false;
-    }
-    if (progetti->isEmpty()) {
-        stampe.prompts().showMessage(kNessunaScheda);
-        return false;
-    }
     const std::optional<int> ultima = stampe.chiediNumerazione(QStringLiteral("Ultima pagina stampata"));
     if (!ultima)
         return false;
