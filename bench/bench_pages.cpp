@@ -1,7 +1,7 @@
 // Pages per second of the page engine on the PDF printer, against the same drawing made with plain
 // QPainter calls on a QPdfWriter set up the same way: framed landscape pages with seven rows of text,
 // the shape of the full project list.
-#include "benchutil.h"
+#include "benchpdf.h"
 
 #include "data/connection.h"
 #include "data/yeardatabase.h"
@@ -23,28 +23,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Answers the PDF printer's save dialog with a fixed file.
-class SaveTo : public platform::Prompts {
-public:
-    explicit SaveTo(QString file) : m_file(std::move(file)) {}
-    void message(Icon, const QString&, const QString& text) override { qWarning("%s", qPrintable(text)); }
-    bool question(const QString&, const QString&) override { return true; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
-        return initial;
-    }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
-        return m_file;
-    }
-    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
-    int exec(QDialog&) override { return QDialog::Rejected; }
-
-private:
-    QString m_file;
-};
 
 struct Row {
     QString sector, subSector, name1, name2, type, level, cost;
@@ -183,12 +161,9 @@ int main(int argc, char** argv) {
     if (!openYear.open(QStringLiteral("2026"), &error))
         qFatal("cannot open the year: %s", qPrintable(error));
 
-    std::vector<std::shared_ptr<platform::PrinterDriver>> printers{
-        std::make_shared<platform::VirtualPdfPrinter>(prompts)};
-    platform::PrinterRegistry registry(std::move(printers), platform::virtualPdfPrinterName());
-    platform::Printer printer(registry);
-    tolvproject::ReportState state;
-    tolvproject::Stampe engine(printer, openYear, state, prompts);
+    EngineOnPdf pdf(openYear, prompts);
+    tolvproject::Stampe& engine = pdf.engine;
+    platform::Printer& printer = pdf.printer;
 
     const auto viaEngineStep = [&] {
         engine.run([&] {
@@ -204,9 +179,7 @@ int main(int argc, char** argv) {
     };
     const auto viaPainterStep = [&] {
         QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));
-        writer.setResolution(600);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+        setUpLikeThePdfPrinter(writer);
         QPainter painter(&writer);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::white);
@@ -218,21 +191,7 @@ int main(int argc, char** argv) {
         }
     };
 
-    // The two ways take turns, so that a busy machine slows both alike; each keeps its own median.
-    BenchResult viaEngine, viaPainter;
-    {
-        std::vector<double> engineMs, painterMs;
-        for (int r = 0; r < runs; ++r) {
-            engineMs.push_back(timeIt(1, viaEngineStep).medianMs);
-            painterMs.push_back(timeIt(1, viaPainterStep).medianMs);
-        }
-        auto summary = [](std::vector<double>& ms) {
-            std::sort(ms.begin(), ms.end());
-            return BenchResult{ms[ms.size() / 2], ms.front()};
-        };
-        viaEngine = summary(engineMs);
-        viaPainter = summary(painterMs);
-    }
+    const auto [viaEngine, viaPainter] = timeInTurns(runs, viaEngineStep, viaPainterStep);
 
     report(QStringLiteral("engine on the PDF printer, %1 framed pages of 7 rows").arg(pages), viaEngine);
     report(QStringLiteral("plain QPainter on QPdfWriter, %1 pages").arg(pages), viaPainter);

@@ -143,6 +143,9 @@ void TFrmScheda::creaFinestra() {
     MnuSalvaProgetto = progetto->addAction(QStringLiteral("Salva Progetto"));
     MnuNuovoprogetto = progetto->addAction(QStringLiteral("Nuovo progetto"));
     MnuEliminaprogetto = progetto->addAction(QStringLiteral("Elimina progetto"));
+    QMenu* stampa = menuBar()->addMenu(QStringLiteral("Stampa"));
+    Schede1 = stampa->addAction(QStringLiteral("Schede selezionate"));
+    connect(Schede1, &QAction::triggered, this, &TFrmScheda::Schede1Click);
 
     for (QAction* a : {TlbSalva, MnuSalvaProgetto})
         connect(a, &QAction::triggered, this, &TFrmScheda::MnuSalvaProgettoClick);

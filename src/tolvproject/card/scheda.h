@@ -70,6 +70,9 @@ public:
     bool MnuNuovoprogettoClick();   // "Nuovo", "Nuovo progetto"
     bool MnuEliminaprogettoClick(); // "Elimina", "Elimina progetto"
     bool MnuChiudiClick();          // "Chiudi": false when the card stays open
+    // "Stampa" > "Schede selezionate": the forms of the works of the workspace's scope (the body, the
+    // current work's sector or its category); true when a job was printed.
+    bool Schede1Click();
 
     void FormShow();
     // The card's write of the list: edit mode, Categoria, the cost, then every pending change of the
@@ -129,6 +132,7 @@ public:
     QAction* MnuSalvaProgetto = nullptr;
     QAction* MnuNuovoprogetto = nullptr;
     QAction* MnuEliminaprogetto = nullptr;
+    QAction* Schede1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

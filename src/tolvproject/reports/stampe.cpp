@@ -75,16 +75,21 @@ bool Stampe::SegnaIndice() {
     return written > 0;
 }
 
-bool Stampe::askPageNumbering(const QString& prompt) {
+std::optional<int> Stampe::chiediNumerazione(const QString& prompt) {
     const QString answer =
         prompts()
             .inputText(QStringLiteral("Numerazione pagine da stampare"), prompt, QStringLiteral("0"))
             .value_or(QStringLiteral("0"));
     const std::optional<int> number = wholeNumber(answer);
-    if (!number) {
+    if (!number)
         prompts().error(QStringLiteral("'%1' is not a valid integer value").arg(answer));
+    return number;
+}
+
+bool Stampe::askPageNumbering(const QString& prompt) {
+    const std::optional<int> number = chiediNumerazione(prompt);
+    if (!number)
         return false;
-    }
     m_state.ContaPagine = *number;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "tolvproject/reports/reportstate.h"
 
 #include <QString>
+#include <optional>
 
 namespace platform {
 class Printer;
@@ -43,6 +44,9 @@ public:
     // stampare" with `prompt` and "0"; a cancelled box counts as "0". The whole number read becomes
     // ContaPagine; any other answer shows the conversion error and gives false (nothing is to be printed).
     bool askPageNumbering(const QString& prompt);
+    // The same box for a print that keeps its own numbering: the number read, or nothing after the
+    // conversion error was shown. ContaPagine does not change.
+    std::optional<int> chiediNumerazione(const QString& prompt);
 
     // The section cover titled TitoloSezione; adds 1 to ContaPagine.
     void PrnCopertinaSettore();

@@ -24,6 +24,7 @@
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/reports/schedecheck.h"
 #include "tolvproject/reports/stampe.h"
 #include "tolvproject/workspace/duplica.h"
 
@@ -225,6 +226,13 @@ void TFrmArchivio::creaMenu() {
     connect(MnuStampaCopertinaSettore, &QAction::triggered, this,
             [this] { stampe().printSectorCover(nodoSelezionato()); });
     connect(MnuImpostaStampante, &QAction::triggered, this, [this] { stampe().setUpPrinter(); });
+    // The project forms, each in a job of its own.
+    QAction* schedeAnnuale = menuStampe->addAction(QStringLiteral("Schede lista annuale"));
+    QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));
+    schedeAnnuale->setObjectName(QStringLiteral("MnuSchedelistaannuale"));
+    schedeTriennale->setObjectName(QStringLiteral("Schedeprogrammatriennale"));
+    connect(schedeAnnuale, &QAction::triggered, this, [this] { MnuSchedelistaannualeClick(stampe()); });
+    connect(schedeTriennale, &QAction::triggered, this, [this] { SchedeprogrammatriennaleClick(stampe()); });
 
     MnuEliminaProgetto = new QAction(QStringLiteral("&Elimina progetto"), this);
     MnuInfoProgetto = new QAction(QStringLiteral("Info progetto"), this);

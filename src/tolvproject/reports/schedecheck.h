@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace data {
+class Query;
+}
+
+namespace shared {
+class OpenYear;
+namespace printing {
+class PageEngine;
+}
+} // namespace shared
+
+namespace tolvproject {
+
+class Stampe;
+
+// The project forms, "PROSPETTO DELLE OPERE PROGRAMMATE": two works a landscape sheet, each in a block
+// with its number in the set printed, name, type of work, design level, priorities, funding sources
+// with their chapters and amounts, total cost, and the strip of zone, annual list, official and
+// town-planning conformity.
+
+// The extra condition of the annual list, as CondizioneLista holds it.
+extern const QString kCondizioneListaAnnuale;
+// Shown instead of starting a job when there is no work to print.
+extern const QString kNessunaScheda;
+
+// The works whose forms are printed: always the body's works of the open year, in general priority.
+struct SelezioneSchede {
+    QString condizione;   // CondizioneLista: empty or kCondizioneListaAnnuale
+    int idSettore = 0;    // 0: every sector
+    int idSubSettore = 0; // 0: every sub-sector
+};
+
+// The works of a selection in a query of their own, opened; nullptr with *error when it cannot be read.
+std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
+                                        QString* error);
+
+enum class InizioSchede {
+    PaginaCorrente, // the first sheet on the page the job stands on
+    NuovaPagina,    // a new page first, only when there is a sheet to print
+};
+
+// Draws the forms of `progetti` (from its first row) into the job the engine has running and gives the
+// number of sheets drawn; the job stays open on the last one. Sheet i is labelled "pagina " +
+// (paginaPrecedente + i). Throws PrintFailure.
+int disegnaSchede(shared::printing::PageEngine& motore, data::Query& progetti, int paginaPrecedente,
+                  InizioSchede inizio = InizioSchede::PaginaCorrente);
+
+// The forms of a selection within a printout of the programme: the engine's job is running; the sheets
+// follow ContaPagine, which then becomes the job's page number. Gives the number of sheets (pages)
+// printed, 0 for an empty selection. Throws PrintFailure.
+int PrnSchedaCheck(Stampe& stampe, const SelezioneSchede& selezione,
+                   InizioSchede inizio = InizioSchede::PaginaCorrente);
+
+// "Schede lista annuale" and "Schede programma triennale" of the workspace's "&Stampe" menu: asked
+// first, CondizioneLista set, each in a landscape job of its own on the current printer, labelled from
+// ContaPagine as the last print left it. True when a job was printed.
+bool MnuSchedelistaannualeClick(Stampe& stampe);
+bool SchedeprogrammatriennaleClick(Stampe& stampe);
+
+// The card's forms once confirmed: the page before the first asked ("Ultima pagina stampata"), then a
+// job of its own on the PDF printer titled "Schede_Tolv_<year>.pdf". ContaPagine is neither read nor
+// written. True when a job was printed.
+bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione);
+
+} // namespace tolvproject
