@@ -6,7 +6,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
     libgl-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev
     fonts-liberation fonts-dejavu-core
-    poppler-utils python3 python3-pyftpdlib
+    poppler-utils unrtf python3 python3-pyftpdlib
     x11-xserver-utils
 )
 missing=()
