@@ -8,7 +8,7 @@ packages=(
     libgl-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev
     qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
-    poppler-utils python3 python3-pyftpdlib
+    poppler-utils unrtf python3 python3-pyftpdlib
     x11-xserver-utils
 )
 if [ "${1:-}" = "--list" ]; then

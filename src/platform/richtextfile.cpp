@@ -38,11 +38,19 @@ Contents readContents(const QString& path, int format, QString* error) {
         contents.isRtf = !converted.rtf.isEmpty();
         contents.rtf = converted.rtf;
         contents.text = converted.plainText;
+        const QString why = contents.isRtf ? textLimitRefusal(contents.rtf, true, path)
+                                           : textLimitRefusal(contents.text.toUtf8(), false, path);
+        if (!why.isEmpty())
+            return fail(why);
     } else {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return fail(QStringLiteral("Impossibile aprire il file ") + path);
+        if (const QString why = textLimitRefusal(file.size(), path); !why.isEmpty())
+            return fail(why);
         const QByteArray bytes = file.readAll();
+        if (const QString why = textLimitRefusal(bytes, format == RtfFormat, path); !why.isEmpty())
+            return fail(why);
         if (format == RtfFormat) {
             contents.isRtf = true;
             contents.rtf = bytes;

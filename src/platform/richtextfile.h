@@ -16,8 +16,9 @@ enum TextFileFormat {
 };
 
 // Loading replaces the whole document (its undo history is cleared); inserting replaces the cursor's
-// selection. Saving overwrites the file only once the new one is written whole. On failure the
-// document or the file is left as it was and *error says why, in the words the user is shown.
+// selection. Files larger than kMaxTextBytes (rtfreader.h) are refused unread. Saving overwrites the
+// file only once the new one is written whole. On failure the document or the file is left as it was
+// and *error says why, in the words the user is shown.
 bool loadTextFile(QTextDocument& document, const QString& path, int format, QString* error = nullptr);
 bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QString* error = nullptr);
 bool saveTextFile(const QTextDocument& document, const QString& path, int format, QString* error = nullptr);

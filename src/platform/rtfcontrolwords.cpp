@@ -28,7 +28,6 @@ const QSet<QByteArray>& skippedDestinations() {
         "footerl",
         "footerr",
         "footerf",
-        "footnote",
         "annotation",
         "atnid",
         "atnauthor",
@@ -262,6 +261,22 @@ void Parser::handleWord(const QByteArray& w, bool hasParam, int param) {
     const bool on = !hasParam || param != 0;
     auto charChange = [&] { flush(); };
 
+    if (state().footnote) {
+        // The footnote's text stays in the body's paragraph: its breaks become a blank, its paragraph
+        // and table marks (which would end the body's table) are ignored, its own mark is the number
+        // already given in the body.
+        static const QSet<QByteArray> breaks = {"par",  "sect", "page",     "line",
+                                                "cell", "row",  "nestcell", "nestrow"};
+        static const QSet<QByteArray> ignored = {"pard", "intbl", "trowd", "cellx", "chftn", "itap"};
+        if (breaks.contains(w)) {
+            if (m_footnote == Footnote::Open)
+                m_footnoteBlank = true;
+            return;
+        }
+        if (ignored.contains(w))
+            return;
+    }
+
     // Characters and breaks.
     if (w == "par") {
         endParagraph();
@@ -309,6 +324,10 @@ void Parser::handleWord(const QByteArray& w, bool hasParam, int param) {
         appendChar(0x200D);
     } else if (w == "zwnj") {
         appendChar(0x200C);
+    } else if (w == "chftn") {
+        // The automatic number of the footnote that follows.
+        for (const QChar digit : QString::number(m_footnotes + 1))
+            appendChar(digit.unicode());
     }
     // Character formats.
     else if (w == "plain") {
@@ -451,7 +470,23 @@ bool Parser::destinationWord(const QByteArray& w) {
         return true;
     }
     if (s.destination == Destination::Skip)
-        return skippedDestinations().contains(w) || w == "fonttbl" || w == "colortbl" || w == "pict";
+        return skippedDestinations().contains(w) || w == "fonttbl" || w == "colortbl" || w == "pict" ||
+               w == "footnote";
+    if (w == "footnote") {
+        flush();
+        if (m_stack.size() <= 1 || m_overflowDepth > 0)
+            return true; // not in a group of its own: nothing would end it
+        if (s.destination != Destination::Text || s.footnote) {
+            s.destination = Destination::Skip; // a footnote of a footnote, or outside the text
+            return true;
+        }
+        s.footnote = true;
+        s.ownsDestination = true;
+        m_footnote = Footnote::Waiting;
+        m_footnoteBlank = false;
+        ++m_footnotes;
+        return true;
+    }
     if (w == "fonttbl") {
         flush();
         s.destination = Destination::FontTable;

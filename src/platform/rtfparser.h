@@ -58,6 +58,7 @@ struct GroupState {
     ParaState para;
     Destination destination = Destination::Text;
     bool ownsDestination = false; // this group opened the destination (finishes it when it closes)
+    bool footnote = false;        // inside a footnote: its text goes in brackets at its place
     int unicodeSkip = 1;          // \ucN
 };
 
@@ -77,6 +78,9 @@ struct Picture {
     int scaleX = 100;
     int scaleY = 100;
 };
+
+// A letter of a control word.
+bool isLetter(char c);
 
 // The code page of an \fcharset value (0 when it is the document's) and the codec name of a code page.
 int codePageOfCharset(int charset);
@@ -98,6 +102,9 @@ private:
     void popGroup();
     void textByte(char byte);
     void appendChar(char16_t ch);
+    void unicodeChar(int param);
+    void settleSurrogate();
+    bool footnoteText(bool blank);
     void binary(int length);
 
     // text and paragraphs
@@ -136,7 +143,15 @@ private:
 
     QByteArray m_pendingBytes;
     QString m_pendingText;
-    int m_skipChars = 0; // fallback characters still to drop after \uN
+    int m_skipChars = 0;          // fallback characters still to drop after \uN
+    char16_t m_highSurrogate = 0; // the first half of a pair given as two \uN, waiting for the second
+
+    // A footnote's text is kept in the body, in brackets: the bracket opens with its first character,
+    // breaks inside it become one blank.
+    enum class Footnote { None, Waiting, Open };
+    Footnote m_footnote = Footnote::None;
+    bool m_footnoteBlank = false;
+    int m_footnotes = 0;
 
     int m_documentCodePage = 1252;
     int m_defaultFont = -1;

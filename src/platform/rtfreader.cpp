@@ -4,6 +4,7 @@
 #include "platform/richtextunits.h"
 #include "platform/rtfparser.h"
 
+#include <QLocale>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -13,13 +14,13 @@ namespace platform {
 
 namespace rtf {
 
-namespace {
-
-constexpr int kMaxDepth = 256;
-
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+
+namespace {
+
+constexpr int kMaxDepth = 256;
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -133,6 +134,13 @@ void Parser::popGroup() {
         commitFont();
     if (closing.ownsDestination && closing.destination == Destination::Picture)
         finishPicture();
+    if (closing.ownsDestination && closing.footnote) {
+        const bool open = m_footnote == Footnote::Open;
+        m_footnote = Footnote::None;
+        m_footnoteBlank = false;
+        if (open)
+            appendChar(']');
+    }
 }
 
 void Parser::controlWord() {
@@ -175,9 +183,10 @@ void Parser::controlWord() {
         return;
     }
     if (word == "u") {
-        // A signed 16-bit value; what follows it is the fallback for readers without Unicode.
-        appendChar(char16_t(param & 0xFFFF));
-        m_skipChars = state().unicodeSkip;
+        if (!hasParam)
+            return; // no character at all
+        unicodeChar(param);
+        m_skipChars = state().unicodeSkip; // the fallback for readers without Unicode follows
         return;
     }
     if (m_skipChars > 0) {
@@ -216,7 +225,7 @@ void Parser::controlSymbol(char symbol) {
             while (e < size && isLetter(m_data[e]))
                 ++e;
             const QByteArray word = m_data.mid(p + 1, e - p - 1);
-            if (word == "shppict" || word == "ud" || word == "pict")
+            if (word == "shppict" || word == "ud" || word == "pict" || word == "footnote")
                 return;
         }
         flush();
@@ -277,6 +286,9 @@ void Parser::textByte(char byte) {
         }
         if (static_cast<unsigned char>(byte) < 0x20)
             return; // control characters are no text
+        if (state().footnote && !footnoteText(byte == ' '))
+            return;
+        settleSurrogate();
         m_pendingBytes.append(byte);
         return;
     case Destination::FontTable:
@@ -295,6 +307,7 @@ void Parser::textByte(char byte) {
 }
 
 void Parser::appendChar(char16_t ch) {
+    settleSurrogate();
     if (state().destination == Destination::FontTable) {
         if (ch != '\t' && m_fontName.size() < 256)
             m_fontName.append(QChar(ch));
@@ -302,8 +315,67 @@ void Parser::appendChar(char16_t ch) {
     }
     if (state().destination != Destination::Text || state().chr.hidden)
         return;
+    if (state().footnote && !footnoteText(ch == ' '))
+        return;
     decodeBytes();
     m_pendingText.append(QChar(ch));
+}
+
+// \uN: a signed 16-bit code unit. What is no character (out of range, a lone half of a surrogate pair,
+// a noncharacter, Qt's object mark) becomes U+FFFD; control codes are dropped like control bytes.
+void Parser::unicodeChar(int param) {
+    const int code = param < 0 ? param + 0x10000 : param;
+    const bool inRange = param >= -0x8000 && param <= 0xFFFF;
+    if (m_highSurrogate && inRange && QChar::isLowSurrogate(char32_t(code))) {
+        const char16_t high = std::exchange(m_highSurrogate, 0);
+        if (state().destination == Destination::Text && !state().chr.hidden &&
+            (!state().footnote || footnoteText(false))) {
+            decodeBytes();
+            m_pendingText.append(QChar(high));
+            m_pendingText.append(QChar(char16_t(code)));
+        }
+        return;
+    }
+    settleSurrogate();
+    if (inRange && QChar::isHighSurrogate(char32_t(code))) {
+        m_highSurrogate = char16_t(code);
+        return;
+    }
+    if (inRange && code < 0x20) {
+        if (code == '\t')
+            appendChar('\t');
+        return;
+    }
+    const bool valid = inRange && !QChar::isLowSurrogate(char32_t(code)) && code != 0xFFFE &&
+                       code != 0xFFFF && code != QChar::ObjectReplacementCharacter &&
+                       !(code >= 0xFDD0 && code <= 0xFDEF);
+    appendChar(valid ? char16_t(code) : char16_t(QChar::ReplacementCharacter));
+}
+
+// A first half whose second half did not follow.
+void Parser::settleSurrogate() {
+    if (m_highSurrogate) {
+        m_highSurrogate = 0;
+        appendChar(QChar::ReplacementCharacter);
+    }
+}
+
+// Called for each character of a footnote; false when it is dropped (blanks before its text).
+bool Parser::footnoteText(bool blank) {
+    if (m_footnote == Footnote::None)
+        return true; // not reached: the footnote's own group is still open
+    if (m_footnote == Footnote::Waiting) {
+        if (blank)
+            return false;
+        m_footnote = Footnote::Open;
+        decodeBytes();
+        m_pendingText.append(QLatin1Char('['));
+    } else if (m_footnoteBlank && !blank) {
+        decodeBytes();
+        m_pendingText.append(QLatin1Char(' '));
+    }
+    m_footnoteBlank = false;
+    return true;
 }
 
 int Parser::currentCodePage() const {
@@ -342,10 +414,13 @@ void Parser::decodeBytes() {
 }
 
 void Parser::flush() {
+    settleSurrogate();
     decodeBytes();
     if (m_pendingText.isEmpty())
         return;
     beforeContent();
+    // Only the paragraph marks make paragraphs: a separator in the text would make one unseen.
+    m_pendingText.replace(QChar::ParagraphSeparator, QChar::LineSeparator);
     m_cursor.insertText(m_pendingText, charFormat());
     m_pendingText.clear();
     m_lastWasPar = false;
@@ -421,6 +496,8 @@ void Parser::endParagraph() {
     flush();
     beforeContent();
     m_cursor.setBlockFormat(blockFormat());
+    if (m_cursor.block().length() <= 1)
+        m_cursor.setBlockCharFormat(charFormat()); // an empty line is as tall as its mark's font
     m_cursor.insertBlock(QTextBlockFormat(), charFormat());
     m_blockBreakBefore = false;
     m_lastWasPar = true;
@@ -462,10 +539,77 @@ bool looksLikeRtf(const QByteArray& data) {
     return view.startsWith("{\\rtf");
 }
 
+namespace {
+
+QString subject(const QString& path) {
+    return path.isEmpty() ? QStringLiteral("Il testo") : QStringLiteral("Il file ") + path;
+}
+
+// Paragraph marks of an RTF text (counted wherever they stand) or lines of a plain one: each is a
+// paragraph of the document, what costs most to lay out.
+qint64 paragraphMarks(const QByteArray& text, bool rtf) {
+    qint64 marks = 0;
+    const qsizetype size = text.size();
+    const char* data = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (!rtf) {
+            marks += c == '\n' || (c == '\r' && (i + 1 == size || data[i + 1] != '\n'));
+            continue;
+        }
+        if (c != '\\' || i + 1 == size)
+            continue;
+        const char next = data[++i];
+        if (next == '\r' || next == '\n') {
+            ++marks;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && rtf::isLetter(data[end]))
+            ++end;
+        const QByteArrayView word(data + i, end - i);
+        marks += word == "par" || word == "page" || word == "sect" || word == "cell" || word == "row";
+        i = std::max(i, end - 1);
+    }
+    return marks;
+}
+
+QString number(qint64 value) {
+    return QLocale(QLocale::Italian).toString(value);
+}
+
+// Why the data cannot be read, empty when it can.
+QString refusal(const QByteArray& rtf) {
+    if (!looksLikeRtf(rtf))
+        return QStringLiteral("Il file non è in formato RTF");
+    return textLimitRefusal(rtf, true);
+}
+
+} // namespace
+
+QString textLimitRefusal(qint64 size, const QString& path) {
+    if (size <= kMaxTextBytes)
+        return QString();
+    const QString megabytes = QLocale(QLocale::Italian).toString(size / (1024.0 * 1024.0), 'f', 1);
+    return subject(path) + QStringLiteral(" è troppo grande (%1 MB): si possono aprire testi fino a %2 MB.")
+                               .arg(megabytes, number(kMaxTextBytes / (1024 * 1024)));
+}
+
+QString textLimitRefusal(const QByteArray& text, bool rtf, const QString& path) {
+    if (QString why = textLimitRefusal(text.size(), path); !why.isEmpty())
+        return why;
+    const qint64 marks = paragraphMarks(text, rtf);
+    if (marks <= kMaxTextParagraphs)
+        return QString();
+    return subject(path) +
+           QStringLiteral(" ha troppi paragrafi (%1): si possono aprire testi fino a %2 paragrafi.")
+               .arg(number(marks), number(kMaxTextParagraphs));
+}
+
 bool readRtf(const QByteArray& rtf, QTextCursor& cursor, QString* error) {
-    if (!looksLikeRtf(rtf)) {
+    if (const QString why = refusal(rtf); !why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Il file non è in formato RTF");
+            *error = why;
         return false;
     }
     cursor.beginEditBlock();
@@ -478,9 +622,9 @@ bool readRtf(const QByteArray& rtf, QTextCursor& cursor, QString* error) {
 }
 
 bool readRtf(const QByteArray& rtf, QTextDocument& document, QString* error) {
-    if (!looksLikeRtf(rtf)) {
+    if (const QString why = refusal(rtf); !why.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Il file non è in formato RTF");
+            *error = why;
         return false;
     }
     const bool undo = document.isUndoRedoEnabled();

@@ -63,12 +63,26 @@ private:
     int fontIndex(const QFont& font);
     int colorIndex(const QColor& color);
     QFont effectiveFont(const QTextCharFormat& format) const;
-    QByteArray charControls(const QTextCharFormat& format);
+    // A run's character format as the control words see it; 0 is the automatic colour and no highlight.
+    struct RunFormat {
+        int font = -1;
+        int halfPoints = 24;
+        bool bold = false;
+        bool italic = false;
+        bool strike = false;
+        QByteArray underline; // the control word, empty when not underlined
+        int color = 0;
+        int highlight = 0;
+        QByteArray vertical; // "super", "sub" or empty
+    };
+    RunFormat runFormat(const QTextCharFormat& format);
+    static QByteArray charControls(const RunFormat& to, const RunFormat* from);
     void writeFrame(QTextFrame* frame);
     void writeTable(QTextTable* table);
     void writeBlock(const QTextBlock& block, bool inTable, const char* end);
     void writeImage(const QTextImageFormat& format);
     void writeText(const QString& text);
+    void unicode(char16_t unit);
 
     const QTextDocument& m_doc;
     QByteArray m_out;
@@ -109,54 +123,79 @@ int Writer::colorIndex(const QColor& color) {
     return index;
 }
 
-QByteArray Writer::charControls(const QTextCharFormat& format) {
+Writer::RunFormat Writer::runFormat(const QTextCharFormat& format) {
     const QFont font = effectiveFont(format);
-    QByteArray out = "\\f" + number(fontIndex(font));
+    RunFormat r;
+    r.font = fontIndex(font);
     double points = font.pointSizeF();
     if (points <= 0 && font.pixelSize() > 0)
         points = font.pixelSize() * 72.0 / formatUnitsPerInch();
     if (points <= 0)
         points = 12;
-    out += "\\fs" + number(std::clamp(qRound(points * 2), 2, 3276));
-    if (font.weight() > QFont::Medium)
-        out += "\\b";
-    if (font.italic())
-        out += "\\i";
-    if (font.strikeOut())
-        out += "\\strike";
+    r.halfPoints = std::clamp(qRound(points * 2), 2, 3276);
+    r.bold = font.weight() > QFont::Medium;
+    r.italic = font.italic();
+    r.strike = font.strikeOut();
     switch (format.underlineStyle()) {
     case QTextCharFormat::NoUnderline:
     case QTextCharFormat::SpellCheckUnderline:
-        if (font.underline())
-            out += "\\ul";
+        r.underline = font.underline() ? "ul" : "";
         break;
     case QTextCharFormat::DashUnderline:
-        out += "\\uldash";
+        r.underline = "uldash";
         break;
     case QTextCharFormat::DotLine:
-        out += "\\uld";
+        r.underline = "uld";
         break;
     case QTextCharFormat::DashDotLine:
-        out += "\\uldashd";
+        r.underline = "uldashd";
         break;
     case QTextCharFormat::DashDotDotLine:
-        out += "\\uldashdd";
+        r.underline = "uldashdd";
         break;
     case QTextCharFormat::WaveUnderline:
-        out += "\\ulwave";
+        r.underline = "ulwave";
         break;
     default:
-        out += "\\ul";
+        r.underline = "ul";
         break;
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
-        out += "\\cf" + number(colorIndex(format.foreground().color()));
+        r.color = colorIndex(format.foreground().color());
     if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
-        out += "\\highlight" + number(colorIndex(format.background().color()));
+        r.highlight = colorIndex(format.background().color());
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        out += "\\super";
+        r.vertical = "super";
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        out += "\\sub";
+        r.vertical = "sub";
+    return r;
+}
+
+// The control words that turn the state `from` into `to`; from \plain when `from` is null. Each
+// property that differs is written, switched off as well as on, so that no run takes another's format.
+QByteArray Writer::charControls(const RunFormat& to, const RunFormat* from) {
+    QByteArray out;
+    const RunFormat plain;
+    const RunFormat& base = from ? *from : plain;
+    if (!from || to.font != base.font)
+        out += "\\f" + number(to.font);
+    if (!from || to.halfPoints != base.halfPoints)
+        out += "\\fs" + number(to.halfPoints);
+    auto toggle = [&](bool on, bool was, const char* word) {
+        if (on != was)
+            out += QByteArray("\\") + word + (on ? "" : "0");
+    };
+    toggle(to.bold, base.bold, "b");
+    toggle(to.italic, base.italic, "i");
+    toggle(to.strike, base.strike, "strike");
+    if (to.underline != base.underline)
+        out += to.underline.isEmpty() ? QByteArray("\\ulnone") : "\\" + to.underline;
+    if (to.color != base.color)
+        out += "\\cf" + number(to.color);
+    if (to.highlight != base.highlight)
+        out += "\\highlight" + number(to.highlight);
+    if (to.vertical != base.vertical)
+        out += to.vertical.isEmpty() ? QByteArray("\\nosupersub") : "\\" + to.vertical;
     return out;
 }
 
@@ -208,8 +247,21 @@ void Writer::writeText(const QString& text) {
             m_out += "\\'" + QByteArray::number(static_cast<unsigned char>(b[0]), 16).rightJustified(2, '0');
             continue;
         }
-        m_out += "\\u" + number(int(qint16(ch))) + "?";
+        // \uN takes a signed 16-bit number; a character beyond U+FFFF is its surrogate pair. What is no
+        // character (half a pair, a noncharacter) is written as U+FFFD.
+        if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            unicode(ch);
+            unicode(text[++i].unicode());
+            continue;
+        }
+        const bool valid =
+            !QChar::isSurrogate(ch) && ch != 0xFFFE && ch != 0xFFFF && !(ch >= 0xFDD0 && ch <= 0xFDEF);
+        unicode(valid ? ch : char16_t(QChar::ReplacementCharacter));
     }
+}
+
+void Writer::unicode(char16_t unit) {
+    m_out += "\\u" + number(int(qint16(unit))) + "?";
 }
 
 void Writer::writeImage(const QTextImageFormat& format) {
@@ -289,15 +341,16 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable, const char* end) 
         m_out += "\\tx" + number(formatToTwips(tab.position));
     }
     // The paragraph mark takes the block's character format: it sets the height of an empty line.
+    // Each run is a group that changes what differs from the mark.
     QTextCharFormat markFormat = block.charFormat();
     if (block.begin() != block.end())
         markFormat = block.begin().fragment().charFormat();
-    m_out += "\\plain" + charControls(markFormat) + " ";
+    const RunFormat mark = runFormat(markFormat);
+    m_out += "\\plain" + charControls(mark, nullptr) + " ";
 
     if (QTextList* list = block.textList()) {
-        m_out += "{" + charControls(markFormat) + " ";
         writeText(list->itemText(block));
-        m_out += "\\tab}";
+        m_out += "\\tab ";
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -307,7 +360,12 @@ void Writer::writeBlock(const QTextBlock& block, bool inTable, const char* end) 
                 writeImage(f.toImageFormat());
             continue;
         }
-        m_out += "{" + charControls(f) + " ";
+        const QByteArray controls = charControls(runFormat(f), &mark);
+        if (controls.isEmpty()) {
+            writeText(fragment.text());
+            continue;
+        }
+        m_out += "{" + controls + " ";
         writeText(fragment.text());
         m_out += "}";
     }

@@ -91,6 +91,25 @@ QSet<int> numbersOnPage(const QString& pdf, int page) {
     return numbers;
 }
 
+// The same for the lines drawn inside a page's text area (points from the top of the sheet): clipping
+// hides the others from the eye but not from pdftotext.
+QSet<int> numbersInArea(const QString& pdf, int page, double top, double bottom) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+             QString::number(page), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression line(
+        QStringLiteral("yMin=\"([\\d.]+)\"[^>]*>Riga</word>\\s*<word[^>]*>(\\d+)</word>"));
+    QSet<int> numbers;
+    for (const auto& m : line.globalMatch(QString::fromUtf8(p.readAllStandardOutput()))) {
+        const double y = m.captured(1).toDouble();
+        if (y >= top && y < bottom)
+            numbers.insert(m.captured(2).toInt());
+    }
+    return numbers;
+}
+
 QSet<int> range(int from, int to) {
     QSet<int> s;
     for (int i = from; i <= to; ++i)
@@ -126,6 +145,8 @@ private slots:
     void pageCountsOnTheGeometries_data();
     void pageCountsOnTheGeometries();
     void longTextKeepsItsPagesOnTheRightHalf();
+    void pagesPastTheLayoutsRange_data();
+    void pagesPastTheLayoutsRange();
     void pagesAreDrawnInsideTheirArea();
     void pdfSheetOfTwoPages();
     void printerDrawsAtItsResolution();
@@ -133,6 +154,8 @@ private slots:
     void loadAndSaveByFormatCode();
     void plainTextInEitherEncoding();
     void refusedFormatsLeaveTheTextAlone();
+    void tooLargeTextsAreRefused_data();
+    void tooLargeTextsAreRefused();
     void wordDocumentsThroughAConverter();
     void textAndEmptiness_data();
     void textAndEmptiness();
@@ -173,6 +196,54 @@ void TestRichText::longTextKeepsItsPagesOnTheRightHalf() {
     // The editor's print has wider and taller pages: fewer of them.
     control.setPageGeometry(kEditorLeft);
     QVERIFY(control.currentPages() < left);
+}
+
+void TestRichText::pagesPastTheLayoutsRange_data() {
+    // Qt's layout holds positions up to 2^25 twips, about 4,380 report pages: longer texts are laid out
+    // in parts, cut where a page begins anyway.
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("linesPerPage");
+    QTest::addColumn<int>("pages");
+    QByteArray breaks = "{\\rtf1 Riga 1";
+    for (int i = 2; i <= 4500; ++i)
+        breaks += "\\page Riga " + QByteArray::number(i);
+    QTest::newRow("page breaks") << breaks + "}" << 1 << 4500;
+    // Paragraphs of ten lines, 21 lines to a page: every tenth page begins with a paragraph.
+    QByteArray lines = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
+    for (int i = 1; i <= 4500 * 21; ++i)
+        lines += (i % 10 == 1 ? "\\pard\\sl-360\\slmult0 Riga " : "\\line Riga ") + QByteArray::number(i) +
+                 (i % 10 == 0 ? "\\par\n" : "");
+    QTest::newRow("lines") << lines + "}" << 21 << 4500;
+}
+
+void TestRichText::pagesPastTheLayoutsRange() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, linesPerPage);
+    QFETCH(int, pages);
+    RichTextControl control;
+    load(control, rtf);
+    control.setPageGeometry(kReportLeft);
+    QCOMPARE(control.currentPages(), pages);
+    // Pages before and after the cut and the last one hold their own lines.
+    const QList<int> probes = {1, 3500, pages};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pages.pdf"));
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(300);
+        QPainter painter(&pdf);
+        for (int page : probes) {
+            if (page != probes.first())
+                pdf.newPage();
+            QVERIFY(control.printPage(painter, page));
+        }
+        QVERIFY(!control.printPage(painter, pages + 1));
+    }
+    const double top = kReportLeft.marginTop / 20.0;
+    const double bottom = top + kReportLeft.textHeight() / 20.0;
+    for (int i = 0; i < probes.size(); ++i)
+        QCOMPARE(numbersInArea(file, i + 1, top, bottom),
+                 range((probes[i] - 1) * linesPerPage + 1, probes[i] * linesPerPage));
 }
 
 void TestRichText::pagesAreDrawnInsideTheirArea() {
@@ -377,6 +448,50 @@ void TestRichText::refusedFormatsLeaveTheTextAlone() {
     QVERIFY(control.errorString().contains(QStringLiteral("manca.rtf")));
     QVERIFY(!control.load(native, RtfFormat)); // not RTF
     QCOMPARE(control.text(), QStringLiteral("resta così"));
+}
+
+void TestRichText::tooLargeTextsAreRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("reason");
+    const QByteArray big = "{\\rtf1 " + QByteArray(kMaxTextBytes - 7, 'x') + "}";
+    const QString tooBig =
+        QStringLiteral(" è troppo grande (10,0 MB): si possono aprire testi fino a 10 MB.");
+    QTest::newRow("RTF, 10 MB and a byte") << big << int(RtfFormat) << tooBig;
+    QTest::newRow("plain text, 10 MB and a byte")
+        << QByteArray(kMaxTextBytes + 1, 'x') << int(PlainTextFormat) << tooBig;
+    const QString tooLong =
+        QStringLiteral(" ha troppi paragrafi (50.001): si possono aprire testi fino a 50.000 paragrafi.");
+    QTest::newRow("RTF, paragraph marks of every kind")
+        << "{\\rtf1 " + QByteArray("\\par\\page\\sect\\cell\\row\\\n\\line\\pard ").repeated(5000) +
+               QByteArray("x\\par ").repeated(20001) + "}"
+        << int(RtfFormat) << tooLong;
+    QTest::newRow("plain text, lines")
+        << QByteArray("x\r\n").repeated(25000) + QByteArray("y\n\r").repeated(12500) + "z\rw"
+        << int(PlainTextFormat) << tooLong;
+}
+
+void TestRichText::tooLargeTextsAreRefused() {
+    // Refused before anything is read into the text, with the limit in the message.
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, format);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Rel5.RTF"));
+    QVERIFY(rtftest::writeFile(path, bytes));
+    RichTextControl control;
+    control.setText(QStringLiteral("resta"));
+    QVERIFY(!control.load(path, format));
+    QCOMPARE(control.errorString(), QStringLiteral("Il file ") + path + reason);
+    QTextCursor cursor(control.document());
+    QVERIFY(!control.insertFile(cursor, path, format));
+    QCOMPARE(control.errorString(), QStringLiteral("Il file ") + path + reason);
+    if (format == RtfFormat) {
+        QString error;
+        QVERIFY(!readRtf(bytes, *control.document(), &error));
+        QCOMPARE(error, QStringLiteral("Il testo") + reason);
+    }
+    QCOMPARE(control.text(), QStringLiteral("resta"));
 }
 
 void TestRichText::wordDocumentsThroughAConverter() {

@@ -5,6 +5,10 @@
 #include "rtftesthelpers.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextTable>
 #include <QtTest>
 
@@ -17,6 +21,9 @@ class TestRtf : public QObject {
 private slots:
     void roundTripKeepsTextAndFormats();
     void roundTripOfTablesAndPictures();
+    void runFormatsSurviveASave_data();
+    void runFormatsSurviveASave();
+    void savedRunsReadByUnrtf();
     void writerOutputIsPlainRtf();
     void wordPad();
     void word2003();
@@ -94,7 +101,121 @@ QList<Paragraph> describe(const QTextDocument& doc) {
     return out;
 }
 
+// Every run of the document with every character format the reader keeps, one line each; an empty
+// paragraph shows its mark's format.
+QStringList runsOf(const QTextDocument& doc) {
+    auto describeFormat = [](const QTextCharFormat& f) {
+        auto brush = [](const QTextCharFormat& f, QTextFormat::Property p) {
+            return f.hasProperty(p) ? f.brushProperty(p).color().name() : QStringLiteral("-");
+        };
+        return QStringLiteral("%1 %2 w%3 i%4 s%5 u%6 fg%7 bg%8 v%9")
+            .arg(family(f))
+            .arg(f.fontPointSize())
+            .arg(f.fontWeight())
+            .arg(f.fontItalic())
+            .arg(f.fontStrikeOut())
+            .arg(f.underlineStyle())
+            .arg(brush(f, QTextFormat::ForegroundBrush), brush(f, QTextFormat::BackgroundBrush))
+            .arg(f.verticalAlignment());
+    };
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.begin() == b.end())
+            out.append(QStringLiteral("(empty) ") + describeFormat(b.charFormat()));
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            out.append(QLatin1Char('"') + it.fragment().text() + QStringLiteral("\" ") +
+                       describeFormat(it.fragment().charFormat()));
+        out.append(QStringLiteral("\\par"));
+    }
+    return out;
+}
+
+// The text unrtf's HTML shows inside one kind of element (b, i, sup), or in one colour when `color` is
+// given (the innermost <font> that names a colour), the rest of the text left out.
+QString unrtfText(const QString& html, const QString& element, const QString& color = QString()) {
+    static const QRegularExpression token(QStringLiteral("<(/?)(\\w+)([^>]*)>|([^<]+)"));
+    static const QRegularExpression colorAttribute(QStringLiteral("color=\"(#[0-9a-f]{6})\""));
+    QString out;
+    int inside = 0;
+    QStringList fonts; // the colour of each open <font>, empty when it names none
+    for (const auto& m :
+         token.globalMatch(html, std::max<qsizetype>(html.indexOf(QLatin1String("<body>")), 0))) {
+        if (m.hasCaptured(4)) {
+            QString current;
+            for (const QString& c : fonts)
+                current = c.isEmpty() ? current : c;
+            if (color.isEmpty() ? inside > 0 : current == color)
+                out += m.captured(4).remove(QLatin1Char('\n'));
+            continue;
+        }
+        const bool closing = !m.captured(1).isEmpty();
+        const QString name = m.captured(2).toLower();
+        if (name == element)
+            inside += closing ? -1 : 1;
+        if (name == QLatin1String("font") && closing && !fonts.isEmpty())
+            fonts.removeLast();
+        else if (name == QLatin1String("font") && !closing)
+            fonts.append(colorAttribute.match(m.captured(3)).captured(1));
+    }
+    return out;
+}
+
 } // namespace
+
+void TestRtf::runFormatsSurviveASave_data() {
+    QTest::addColumn<QByteArray>("controls");
+    for (const char* controls : {"\\b", "\\i", "\\strike", "\\ul", "\\uld", "\\uldash", "\\uldashd",
+                                 "\\uldashdd", "\\ulwave", "\\cf1", "\\highlight2", "\\super", "\\sub",
+                                 "\\f1", "\\fs36", "\\f1\\fs18\\b\\i\\strike\\ul\\cf2\\highlight1\\super"})
+        QTest::newRow(controls) << QByteArray(controls);
+}
+
+void TestRtf::runFormatsSurviveASave() {
+    // The formatted run first and again later: the paragraph mark takes the first run's format, and the
+    // runs after it must not.
+    QFETCH(QByteArray, controls);
+    const QByteArray rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+        "\\pard\\plain {" +
+        controls + " Art. 1.} Testo normale {" + controls +
+        " corsivo} fine.\\par "
+        "\\pard\\plain prima {" +
+        controls + " dentro} dopo\\par\\pard\\plain " + controls + "\\par}";
+    QTextDocument* read = readBack(rtf, this);
+    const QStringList runs = runsOf(*read);
+    QCOMPARE(runs.size(), 11);
+    QVERIFY2(runs[0].section(QLatin1Char('"'), 2) != runs[1].section(QLatin1Char('"'), 2),
+             qPrintable(runs[0]));
+    QVERIFY2(runs[9].section(QLatin1Char(' '), 1) != runs[5].section(QLatin1Char('"'), 2).trimmed(),
+             qPrintable(runs[9])); // the empty line has the format too
+
+    const QByteArray saved = writeRtf(*read);
+    QCOMPARE(runsOf(*readBack(saved, this)), runs);
+    QCOMPARE(writeRtf(*readBack(saved, this)), saved);
+}
+
+void TestRtf::savedRunsReadByUnrtf() {
+    // Another reader sees each run with its own format in what we save.
+    const QByteArray rtf = "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}"
+                           "{\\b Art. 1.} Testo normale {\\i corsivo} fine.\\par "
+                           "{\\cf1 Rosso} poi nero{\\super 2}.\\par}";
+    QTextDocument* doc = readBack(rtf, this);
+    if (QStandardPaths::findExecutable(QStringLiteral("unrtf")).isEmpty())
+        QSKIP("unrtf is not installed");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Rel1.RTF"));
+    QVERIFY(writeFile(file, writeRtf(*doc)));
+    QProcess unrtf;
+    unrtf.start(QStringLiteral("unrtf"), {QStringLiteral("--html"), file});
+    QVERIFY(unrtf.waitForFinished(30000));
+    const QString html = QString::fromUtf8(unrtf.readAllStandardOutput());
+    QVERIFY2(html.contains(QStringLiteral("poi nero")), qPrintable(html));
+    QCOMPARE(unrtfText(html, QStringLiteral("b")), QStringLiteral("Art. 1."));
+    QCOMPARE(unrtfText(html, QStringLiteral("i")), QStringLiteral("corsivo"));
+    QCOMPARE(unrtfText(html, QStringLiteral("sup")), QStringLiteral("2"));
+    QCOMPARE(unrtfText(html, QStringLiteral("font"), QStringLiteral("#ff0000")), QStringLiteral("Rosso"));
+}
 
 void TestRtf::roundTripKeepsTextAndFormats() {
     QTextDocument doc;
@@ -192,11 +313,14 @@ void TestRtf::roundTripOfTablesAndPictures() {
 
 void TestRtf::writerOutputIsPlainRtf() {
     QTextDocument doc;
-    doc.setPlainText(QStringLiteral("Caffè € 水 {}\\"));
+    // Characters beyond U+FFFF as their surrogate pair; half a pair or a noncharacter as U+FFFD.
+    doc.setPlainText(QStringLiteral("Caffè € 水 {}\\ 😀") + QChar(0xD800) + QStringLiteral("x") +
+                     QChar(0xDC00) + QChar(0xFFFF));
     const QByteArray rtf = writeRtf(doc);
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0"));
     QVERIFY(rtf.contains("{\\fonttbl{\\f0"));
-    QVERIFY(rtf.contains("Caff\\'e8 \\'80 \\u27700? \\{\\}\\\\"));
+    QVERIFY2(rtf.contains("Caff\\'e8 \\'80 \\u27700? \\{\\}\\\\ \\u-10179?\\u-8704?\\u-3?x\\u-3?\\u-3?"),
+             rtf.constData());
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         QVERIFY2(static_cast<unsigned char>(rtf[i]) < 0x80, "RTF is 7-bit text");
@@ -362,6 +486,39 @@ void TestRtf::controlWordsAndCodePages_data() {
     QTest::newRow("unicode destination")
         << QByteArray("{\\rtf1 {\\upr{x}{\\*\\ud{\\u960?}}}}") << QStringLiteral("π");
     QTest::newRow("section break") << QByteArray("{\\rtf1 a\\sect\\sectd b}") << QStringLiteral("a\nb");
+
+    // Codes that are no character become U+FFFD or, control codes, nothing; pairs combine.
+    const QString bad(QChar::ReplacementCharacter);
+    QTest::newRow("unicode zero") << QByteArray("{\\rtf1 a\\u0?b}") << QStringLiteral("ab");
+    QTest::newRow("unicode line feed") << QByteArray("{\\rtf1\\uc0 a\\u10 b}") << QStringLiteral("ab");
+    QTest::newRow("unicode past 16 bits") << QByteArray("{\\rtf1 a\\u65536?b\\u-32769?c\\u99999999999?d}")
+                                          << "a" + bad + "b" + bad + "c" + bad + "d";
+    QTest::newRow("unicode noncharacter")
+        << QByteArray("{\\rtf1 a\\u-1?b\\u65534?c}") << "a" + bad + "b" + bad + "c";
+    QTest::newRow("bare unicode word at the end") << QByteArray("{\\rtf1 a\\u") << QStringLiteral("a");
+    QTest::newRow("lone surrogates")
+        << QByteArray("{\\rtf1 a\\u-10240?b\\u-9216?c\\u-10240?\\u65?{d\\u-10240?}e\\u-10179?}")
+        << "a" + bad + "b" + bad + "c" + bad + "Ad" + bad + "e" + bad;
+    QTest::newRow("surrogate pair, negative")
+        << QByteArray("{\\rtf1 a\\u-10179?\\u-8704?b}") << QStringLiteral("a😀b");
+    QTest::newRow("surrogate pair, positive")
+        << QByteArray("{\\rtf1\\uc0 a\\u55357\\u56832 b}") << QStringLiteral("a😀b");
+
+    // A footnote's text stays where the footnote is, in brackets after its number.
+    QTest::newRow("footnote as Word writes it")
+        << QByteArray("{\\rtf1 Il programma{\\super\\chftn}{\\footnote\\pard\\plain\\fs20 {\\super\\chftn} "
+                      "Approvato "
+                      "con delibera.} prosegue{\\super\\chftn}{\\footnote {\\super\\chftn} Seconda.}.\\par}")
+        << QStringLiteral("Il programma1[Approvato con delibera.] prosegue2[Seconda.].");
+    QTest::newRow("footnote of paragraphs")
+        << QByteArray("{\\rtf1 a{\\*\\footnote\\pard uno\\par\\pard due\\par}b\\par c}")
+        << QStringLiteral("a[uno due]b\nc");
+    QTest::newRow("empty footnote") << QByteArray("{\\rtf1 a{\\footnote \\par}b}") << QStringLiteral("ab");
+    QTest::newRow("footnote in a table")
+        << QByteArray("{\\rtf1 \\trowd\\cellx1000\\cellx2000\\intbl a{\\footnote\\pard nota\\par}\\cell "
+                      "b\\cell\\row\\pard "
+                      "dopo}")
+        << QStringLiteral("\na[nota]\nb\ndopo"); // a table at the start follows an empty paragraph
 }
 
 void TestRtf::controlWordsAndCodePages() {
@@ -369,6 +526,8 @@ void TestRtf::controlWordsAndCodePages() {
     QFETCH(QString, text);
     QTextDocument* doc = readBack(rtf, this);
     QCOMPARE(doc->toPlainText(), text);
+    // A save writes nothing that reads back otherwise.
+    QCOMPARE(readBack(writeRtf(*doc), this)->toPlainText(), text);
 }
 
 void TestRtf::insertsAtTheCursor() {

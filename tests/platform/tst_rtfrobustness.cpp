@@ -71,6 +71,11 @@ const QList<QByteArray> kTokens = {
     "{\\nonshppict",
     "\\ud",
     "{\\upr",
+    "{\\footnote ",
+    "{\\*\\footnote\\pard ",
+    "\\chftn",
+    "\\u-10179?",
+    "\\u-10240?",
     "\x00",
     "\xff",
 };
@@ -163,6 +168,11 @@ void TestRtfRobustness::hostileInputs_data() {
     QTest::newRow("picture without end") << "{\\rtf1 {\\pict\\jpegblip ffd8ffe0" + QByteArray(100000, 'f');
     QTest::newRow("page breaks") << "{\\rtf1 " + QByteArray("\\page").repeated(20000) + "}";
     QTest::newRow("words without spaces") << "{\\rtf1 " + QByteArray(200000, 'x') + "}";
+    QTest::newRow("footnotes everywhere")
+        << "{\\rtf1 \\footnote a{\\fonttbl{\\footnote b}}" +
+               QByteArray("{\\footnote x\\par\\trowd\\cellx100\\intbl\\cell\\row{\\*\\footnote y")
+                   .repeated(2000) +
+               "}";
     QTest::newRow("nested table marks")
         << "{\\rtf1 " + QByteArray("\\itap2\\intbl a\\nestcell\\nestrow\\cell\\row").repeated(2000) + "}";
 }
