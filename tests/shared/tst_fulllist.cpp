@@ -63,33 +63,42 @@ QList<int> rules(const RecordedPage& page) {
 }
 
 // Every text of the rows lies between two row rules, none goes below the body box, each row holds one
-// work; the rows of a page, counted.
-int checkRows(const RecordedPage& page) {
+// work. Gives what is wrong (empty when nothing) and counts the page's rows.
+QString checkRows(const RecordedPage& page, int* rows) {
     const QList<int> ys = rules(page);
     if (ys.isEmpty() || ys.first() != 1400)
-        qFatal("no heads' rule");
+        return QStringLiteral("no heads' rule");
     for (int y : ys)
         if (y > 4550)
-            qFatal("a rule at %d, below the body box", y);
+            return QStringLiteral("a rule at %1, below the body box").arg(y);
     QList<int> works(ys.size(), 0);
     for (const Drawn& d : page.items) {
         if (d.kind != Drawn::Kind::Text || d.top() < 1400 || d.font.pointSize() != 8)
             continue;
         const auto band = std::upper_bound(ys.begin(), ys.end(), d.top()) - ys.begin() - 1;
         if (band + 1 >= ys.size() || d.bottom() > ys[band + 1])
-            qFatal("'%s' at %d-%d runs over the rule below it", qPrintable(d.text), d.top(), d.bottom());
+            return QStringLiteral("'%1' at %2-%3 runs over the rule below it")
+                .arg(d.text)
+                .arg(d.top())
+                .arg(d.bottom());
         if (d.text == QLatin1String("Gen."))
             ++works[band];
     }
     // The slot of the total has no "Gen.": only work rows are counted.
-    int rows = 0;
+    *rows = 0;
     for (int n : works) {
         if (n > 1)
-            qFatal("two works in one row");
-        rows += n;
+            return QStringLiteral("two works in one row");
+        *rows += n;
     }
-    return rows;
+    return {};
 }
+
+#define ROWS_OF(page, count)                                                                                 \
+    do {                                                                                                     \
+        const QString problem = checkRows(page, &count);                                                     \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                    \
+    } while (false)
 
 } // namespace
 
@@ -98,7 +107,8 @@ class TestFullList : public QObject {
     Q_OBJECT
 
     ScriptedPrompts m_prompts;
-    std::shared_ptr<RecordingPrinter> m_device = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
+    std::shared_ptr<RecordingPrinter> m_device =
+        std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
     platform::PrinterRegistry m_registry{{m_device}, QStringLiteral("Laser")};
     platform::Printer m_printer{m_registry};
 
@@ -145,7 +155,9 @@ private Q_SLOTS:
         const QList<RecordedPage> pages = print(works(count), options);
         QCOMPARE(pages.size(), rowsPerPage.size());
         for (int i = 0; i < pages.size(); ++i) {
-            QCOMPARE(checkRows(pages[i]), rowsPerPage[i]);
+            int rows = 0;
+            ROWS_OF(pages[i], rows);
+            QCOMPARE(rows, rowsPerPage[i]);
             QVERIFY(pages[i].text(QStringLiteral("ELENCO DELLE OPERE PROGRAMMATE")));
             QCOMPARE(qRound(pages[i].text(options.subtitle)->rect.right()), 6490);
             QCOMPARE(pages[i].text(QStringLiteral("pagina %1").arg(i + 1))->top(), 4600);
@@ -173,13 +185,17 @@ private Q_SLOTS:
         rows[3].sources.clear();
         for (const auto& f : shared::printing::fundingSources())
             rows[3].sources.append(QString::fromUtf8(f.label));
-        rows[4].subSector = QStringLiteral("Reti distribuzione energia elettrica e gas per le frazioni montane");
+        rows[4].subSector =
+            QStringLiteral("Reti distribuzione energia elettrica e gas per le frazioni montane");
         FullListOptions options;
         options.total = platform::Money::fromUnits(1);
         const QList<RecordedPage> pages = print(rows, options);
         int listed = 0;
-        for (const RecordedPage& p : pages)
-            listed += checkRows(p);
+        for (const RecordedPage& p : pages) {
+            int onPage = 0;
+            ROWS_OF(p, onPage);
+            listed += onPage;
+        }
         QCOMPARE(listed, 7);
         QCOMPARE(pages.size(), 2);
 
@@ -247,7 +263,9 @@ private Q_SLOTS:
         options.variant = FullListOptions::Variant::Legend;
         options.subtitle = QStringLiteral("Legenda");
         const RecordedPage page = print(rows, options).first();
-        QCOMPARE(checkRows(page), 2);
+        int listed = 0;
+        ROWS_OF(page, listed);
+        QCOMPARE(listed, 2);
         QVERIFY(page.text(QStringLiteral("N.")));
         QVERIFY(page.text(QStringLiteral("Zona di appartenenza")));
         QVERIFY(!page.text(QStringLiteral("Fonti di finanziamento")));

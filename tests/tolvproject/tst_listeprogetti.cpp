@@ -70,7 +70,8 @@ class TestListeProgetti : public QObject {
                             {{"n", name.isEmpty() ? QStringLiteral("Opera %1").arg(i) : name}, {"p", i}}));
     }
     int indice(int id) {
-        return db()->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_SubSettore=:i"), {{"i", id}})
+        return db()
+            ->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_SubSettore=:i"), {{"i", id}})
             .toInt();
     }
 

@@ -209,11 +209,12 @@ private:
     int m_prioX = 0;
 };
 
-const QStringList kRowFields = {
-    QStringLiteral("Id_Progetto"),     QStringLiteral("Denominazione"), QStringLiteral("Denominazione_1"),
-    QStringLiteral("Denominazione_2"), QStringLiteral("TipoProgetto"),  QStringLiteral("LivelloProgetto"),
-    QStringLiteral("PrioGen"),         QStringLiteral("PrioSet"),       QStringLiteral("PrioCat"),
-    QStringLiteral("Zona"),            QStringLiteral("CostoProgetto")};
+const QStringList kRowFields = {QStringLiteral("Id_Progetto"),     QStringLiteral("Denominazione"),
+                                QStringLiteral("Denominazione_1"), QStringLiteral("Denominazione_2"),
+                                QStringLiteral("TipoProgetto"),    QStringLiteral("LivelloProgetto"),
+                                QStringLiteral("PrioGen"),         QStringLiteral("PrioSet"),
+                                QStringLiteral("PrioCat"),         QStringLiteral("Zona"),
+                                QStringLiteral("CostoProgetto")};
 
 } // namespace
 

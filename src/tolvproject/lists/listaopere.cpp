@@ -50,9 +50,15 @@ const char* const kFonti[] = {"Propria",
                               "Finanziamento privato",
                               "Beni da alienare",
                               "Spesa complessiva"};
-const char* const kSpese[] = {"SpesaProprio",         "SpesaProvincia",  "SpesaRegione",
-                              "SpesaStato",           "SpesaCEE",        "SpesaMutuoContributo",
-                              "SpesaMutuoSenzaContributo", "SpesaProjectFinancing", "SpesaAlieni",
+const char* const kSpese[] = {"SpesaProprio",
+                              "SpesaProvincia",
+                              "SpesaRegione",
+                              "SpesaStato",
+                              "SpesaCEE",
+                              "SpesaMutuoContributo",
+                              "SpesaMutuoSenzaContributo",
+                              "SpesaProjectFinancing",
+                              "SpesaAlieni",
                               "CostoProgetto"};
 
 QLabel* titoloRiepilogo(QWidget* parent) {
@@ -140,17 +146,20 @@ QWidget* TFrmListaOpere::creaScheda(int scheda) {
             const char* campo;
             const char* titolo;
         };
-        const Riepilogo r[] = {{&dm.QSettoreIntervento, "vSettore", "Settore             di intervento"},
-                               {&dm.QTipoProgetto, "vTipoProgetto", "Tipo       di opera"},
-                               {&dm.QLivelloProgetto, "vLivelloProgetto", "Livello            di progettazione"},
-                               {&dm.QZone, "Zona", "Zona              di intervento"}};
+        const Riepilogo r[] = {
+            {&dm.QSettoreIntervento, "vSettore", "Settore             di intervento"},
+            {&dm.QTipoProgetto, "vTipoProgetto", "Tipo       di opera"},
+            {&dm.QLivelloProgetto, "vLivelloProgetto", "Livello            di progettazione"},
+            {&dm.QZone, "Zona", "Zona              di intervento"}};
         const Riepilogo& q = r[scheda - 1];
         auto* griglia = new shared::QueryGrid(
             *q.query,
             {{QString::fromLatin1(q.campo), QString::fromUtf8(q.titolo), {}, false},
              {sumOf(QStringLiteral("CostoProgetto")), QStringLiteral("Importo"), migliaia, false}},
             riepilogo);
+        griglia->horizontalHeader()->setStretchLastSection(false);
         griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        griglia->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
         // Fourteen rows in view; the others scroll.
         griglia->setMinimumHeight(griglia->verticalHeader()->defaultSectionSize() * 14 +
                                   griglia->horizontalHeader()->sizeHint().height() + 4);
@@ -176,6 +185,7 @@ QWidget* TFrmListaOpere::creaScheda(int scheda) {
                     {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("Lista annuale"), {}, false}};
     auto* griglia = new shared::QueryGrid(QPrnProgetti, colonne, pagina);
     griglia->setObjectName(QStringLiteral("DBGrid%1").arg(scheda + 1));
+    griglia->horizontalHeader()->setStretchLastSection(false);
     griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     connect(griglia, &shared::QueryGrid::rowPicked, this, [this](int row) { QPrnProgetti.moveTo(row); });
     connect(griglia, &shared::QueryGrid::doubleClickedAnywhere, this, [this] { mostrascheda(); });
@@ -224,9 +234,8 @@ void TFrmListaOpere::FormShow() {
 
 void TFrmListaOpere::apriRiepiloghi() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
-    for (data::Query* q :
-         {&dm.QFonteFinanziamento, &dm.QSettoreIntervento, &dm.QTipoProgetto, &dm.QLivelloProgetto, &dm.QZone,
-          &dm.QAnno}) {
+    for (data::Query* q : {&dm.QFonteFinanziamento, &dm.QSettoreIntervento, &dm.QTipoProgetto,
+                           &dm.QLivelloProgetto, &dm.QZone, &dm.QAnno}) {
         q->close();
         q->setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
     }
@@ -259,7 +268,8 @@ void TFrmListaOpere::aggiornaTitolo() {
 }
 
 void TFrmListaOpere::aggiornaConteggio() {
-    LblSelezionati->setText(QStringLiteral("Progetti selezionati n. ") + QString::number(QPrnProgetti.rowCount()));
+    LblSelezionati->setText(QStringLiteral("Progetti selezionati n. ") +
+                            QString::number(QPrnProgetti.rowCount()));
 }
 
 bool TFrmListaOpere::caricaLista() {
@@ -327,7 +337,8 @@ void TFrmListaOpere::TlbListaannualeClick() {
         m_app.prompts().error(QPrnProgetti.lastError());
         return;
     }
-    TlbListaannuale->setText(annuale ? QStringLiteral("Programma triennale") : QStringLiteral("Lista annuale"));
+    TlbListaannuale->setText(annuale ? QStringLiteral("Programma triennale")
+                                     : QStringLiteral("Lista annuale"));
     aggiornaTitolo();
     aggiornaConteggio();
 }

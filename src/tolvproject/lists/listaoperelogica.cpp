@@ -44,9 +44,15 @@ const Scheda& scheda(int s) {
 }
 
 // The amount field of each funding source, in the order of the items.
-const char* const kSpese[] = {"SpesaProprio",         "SpesaProvincia",        "SpesaRegione",
-                              "SpesaStato",           "SpesaCEE",              "SpesaMutuoContributo",
-                              "SpesaMutuoSenzaContributo", "SpesaProjectFinancing", "SpesaAlieni"};
+const char* const kSpese[] = {"SpesaProprio",
+                              "SpesaProvincia",
+                              "SpesaRegione",
+                              "SpesaStato",
+                              "SpesaCEE",
+                              "SpesaMutuoContributo",
+                              "SpesaMutuoSenzaContributo",
+                              "SpesaProjectFinancing",
+                              "SpesaAlieni"};
 
 const QString kValore = QStringLiteral("vFiltro");
 
@@ -89,7 +95,8 @@ FiltroListaOpere filtroVoce(int s, int voce, const QString& testo, int anno) {
     f.intestazione = kLista + QStringLiteral(" - ") + QString::fromUtf8(scheda(s).intestazione) + testo;
     switch (s) {
     case SchedaFonte:
-        f.condizione = QStringLiteral(" and Progetti.\"%1\">0 ").arg(QString::fromLatin1(kSpese[(voce - 1) % 9]));
+        f.condizione =
+            QStringLiteral(" and Progetti.\"%1\">0 ").arg(QString::fromLatin1(kSpese[(voce - 1) % 9]));
         break;
     case SchedaSettore: // the sector of item i is Id_Settore i + 1, as in the sector tree
         f.condizione = QStringLiteral(" and Progetti.\"id_Settore\"= :vFiltro ");
@@ -112,7 +119,8 @@ FiltroListaOpere filtroVoce(int s, int voce, const QString& testo, int anno) {
 }
 
 QString sqlListaOpere(const QString& colonne, const QString& condizione) {
-    return ListeProgetti::sqlOpereEnte(colonne) + condizione + QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
+    return ListeProgetti::sqlOpereEnte(colonne) + condizione +
+           QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
 }
 
 QString titoloListaOpere(const QString& ente, const QString& anno, bool annuale) {

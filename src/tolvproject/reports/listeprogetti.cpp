@@ -69,11 +69,12 @@ QString ListeProgetti::sqlOpereEnte(const QString& colonne) {
 
 QString ListeProgetti::sqlListaPriorita(ListaPriorita l, bool breve) {
     // Only the body's works: the total under the full list is the body's, so the rows must be too.
-    return sqlOpereEnte() + QStringLiteral(" ORDER BY ") + QString::fromLatin1(breve ? lista(l).brief : lista(l).full);
+    return sqlOpereEnte() + QStringLiteral(" ORDER BY ") +
+           QString::fromLatin1(breve ? lista(l).brief : lista(l).full);
 }
 
 ListeProgetti::Opere ListeProgetti::leggiOpere(const QString& sql, const QVariantMap& params,
-                                              const QString& filtro) const {
+                                               const QString& filtro) const {
     QString error;
     auto q = m_stampe.annoAperto().query(QStringLiteral("QPrnProgetti"), sql, params, &error);
     if (!q || (!filtro.isEmpty() && !q->setFilter(filtro)))
@@ -85,8 +86,8 @@ ListeProgetti::Opere ListeProgetti::leggiOpere(const QString& sql, const QVarian
 
 void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
     QString error;
-    auto somma = m_stampe.annoAperto().query(QStringLiteral("QrSomma"), TFrmModuloDati::sqlIniziale(QStringLiteral("QrSomma")),
-                                             {}, &error);
+    auto somma = m_stampe.annoAperto().query(
+        QStringLiteral("QrSomma"), TFrmModuloDati::sqlIniziale(QStringLiteral("QrSomma")), {}, &error);
     const QString campo = sumOf(QStringLiteral("CostoProgetto"));
     if (!somma || !somma->requireFields({campo}, &error))
         throw PrintFailure(error);
@@ -221,7 +222,7 @@ bool ListeProgetti::MnuListaBreveClick(ListaPriorita l) {
 }
 
 bool ListeProgetti::Listaselezionata1Click(int ambito, int idSettore, int idSubSettore,
-                                          const QString& titoloNodo, bool listaVuota) {
+                                           const QString& titoloNodo, bool listaVuota) {
     if (!m_stampe.prompts().question(QStringLiteral("Attenzione !"),
                                      QStringLiteral("Vuoi stampare le schede selezionate ? ")))
         return false;
@@ -253,8 +254,8 @@ bool ListeProgetti::Listaselezionata1Click(int ambito, int idSettore, int idSubS
 
 // --- the list of works -----------------------------------------------------------------------------------
 
-bool ListeProgetti::stampaListaOpereBreve(const QString& sql, const QVariantMap& params, const QString& filtro,
-                                          const QString& intestazione) {
+bool ListeProgetti::stampaListaOpereBreve(const QString& sql, const QVariantMap& params,
+                                          const QString& filtro, const QString& intestazione) {
     bool stampata = false;
     const bool riuscita = m_stampe.run([&] {
         const Opere opere = leggiOpere(sql, params, filtro);

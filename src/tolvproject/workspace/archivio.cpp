@@ -17,6 +17,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/priorities/priolista.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
@@ -24,7 +25,6 @@
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
-#include "tolvproject/lists/listaopere.h"
 #include "tolvproject/reports/listeprogetti.h"
 #include "tolvproject/reports/stampe.h"
 #include "tolvproject/workspace/duplica.h"
@@ -234,10 +234,10 @@ void TFrmArchivio::creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* men
         QAction** completa;
         QAction** breve;
     };
-    for (const Voce& v : {Voce{"Lista priorità generale", ListaPriorita::Generale, &MnuListaPrioritaGeneraleCompleta,
-                               &MnuListaprioritaGeneraleBreve},
-                          Voce{"Lista priorità per settore", ListaPriorita::Settore, &MnuListaprioritaSettoreCompleta,
-                               &MnuListaprioritaSettoreBreve},
+    for (const Voce& v : {Voce{"Lista priorità generale", ListaPriorita::Generale,
+                               &MnuListaPrioritaGeneraleCompleta, &MnuListaprioritaGeneraleBreve},
+                          Voce{"Lista priorità per settore", ListaPriorita::Settore,
+                               &MnuListaprioritaSettoreCompleta, &MnuListaprioritaSettoreBreve},
                           Voce{"Lista priorità per categoria", ListaPriorita::Categoria,
                                &MnuListaprioritaCategoriaCompleta, &MnuListaprioritaCategoriaBreve}}) {
         QMenu* sotto = menuStampe->addMenu(QString::fromUtf8(v.testo));
@@ -606,7 +606,8 @@ void TFrmArchivio::Listaselezionata1Click() {
     if (nodo && AmbitoStampa == 2)
         titolo = nodo->text(0);
     else if (nodo && AmbitoStampa == 3)
-        titolo = (nodo->parent() ? nodo->parent()->text(0) : QString()) + QStringLiteral(" - ") + nodo->text(0);
+        titolo =
+            (nodo->parent() ? nodo->parent()->text(0) : QString()) + QStringLiteral(" - ") + nodo->text(0);
     ListeProgetti(stampe()).Listaselezionata1Click(AmbitoStampa, progetti.asInt(u"Id_Settore"),
                                                    progetti.asInt(u"Id_SubSettore"), titolo,
                                                    !progetti.isOpen() || progetti.isEmpty());
