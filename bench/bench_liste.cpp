@@ -35,25 +35,6 @@ using shared::printing::WorkRow;
 
 namespace {
 
-// Says yes, takes the proposed values and saves the PDF files where the benchmark says.
-class Answers : public platform::Prompts {
-public:
-    QString file;
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    bool question(const QString&, const QString&) override { return true; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
-        return initial;
-    }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
-        return file;
-    }
-    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
-    int exec(QDialog&) override { return QDialog::Rejected; }
-};
-
 // The same pages with plain painter calls: the same fonts, measures, wrapping and positions.
 struct Plain {
     QPainter& p;
@@ -287,7 +268,7 @@ int main(int argc, char** argv) {
     QString error;
     if (!installer::makeSyntheticYear(dir.path(), 2030, 10000, &error))
         qFatal("%s", qPrintable(error));
-    Answers prompts;
+    SaveTo prompts;
     tolvproject::TolvProjectApp tolv(prompts,
                                      {platform::Paths(dir.path()), platform::Clock::fixed(QDate(2030, 6, 1)),
                                       platform::Connectivity([] { return false; })});

@@ -24,28 +24,6 @@
 
 namespace {
 
-// Answers the PDF printer's save dialog with a fixed file.
-class SaveTo : public platform::Prompts {
-public:
-    explicit SaveTo(QString file) : m_file(std::move(file)) {}
-    void message(Icon, const QString&, const QString& text) override { qWarning("%s", qPrintable(text)); }
-    bool question(const QString&, const QString&) override { return true; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
-        return initial;
-    }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
-        return m_file;
-    }
-    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
-    int exec(QDialog&) override { return QDialog::Rejected; }
-
-private:
-    QString m_file;
-};
-
 struct Row {
     QString sector, subSector, name1, name2, type, level, cost;
 };

@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
+#include "programmafixture.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
@@ -38,13 +39,10 @@ const QString kAnnuale =
 class TestListaOpere : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempYears> m_years;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<tolvproject::TolvProjectApp> m_app;
-    std::shared_ptr<RecordingPrinter> m_laser;
+    ProgrammaDiProva m_p;
 
-    TFrmListaOpere& lista() { return *m_app->FrmListaOpere; }
-    tolvproject::TFrmArchivio& ws() { return *m_app->FrmArchivio; }
+    TFrmListaOpere& lista() { return *m_p.app->FrmListaOpere; }
+    tolvproject::TFrmArchivio& ws() { return *m_p.app->FrmArchivio; }
 
     // The names of the works listed, in order.
     QString nomi() {
@@ -62,7 +60,7 @@ class TestListaOpere : public QObject {
     // The first words of the rows of the last brief list printed.
     QStringList stampate() {
         QStringList out;
-        for (const RecordedPage& p : m_laser->lastJob().pages)
+        for (const RecordedPage& p : m_p.laser->lastJob().pages)
             for (const Drawn& d : p.items)
                 if (d.kind == Drawn::Kind::Text && d.left() == 330 && d.top() >= 850 && d.top() < 6560)
                     out.append(d.text);
@@ -74,11 +72,8 @@ private Q_SLOTS:
 
     void init() {
         failOnDataWarnings();
-        m_years = std::make_unique<TempYears>();
-        m_years->makeYear(2026);
-        auto db = m_years->inspect(2026);
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
-                                        "('001', 'Comune', 'Prova'), ('002', 'Comune', 'Altrove')")));
+        m_p.make();
+        auto db = m_p.db();
         // name, sector, category, PrioGen, type, level, zone, year, annual list, own funds, region, assets
         const QString insert = QStringLiteral(
             "INSERT INTO Progetti (Id_Ente, Denominazione, Id_Settore, Id_SubSettore, PrioGen, PrioSet, "
@@ -112,21 +107,11 @@ private Q_SLOTS:
                                       {"sp", w.sp},
                                       {"sr", w.sr},
                                       {"sa", w.sa}}));
-        m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<tolvproject::TolvProjectApp>(m_prompts, testEnvironment(m_years->root()));
-        m_laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
-        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
-            std::vector<std::shared_ptr<platform::PrinterDriver>>{m_laser}, QStringLiteral("Laser")));
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        m_p.open();
         ws().ProgettiChangeAllSettore();
         lista().FormShow();
     }
-    void cleanup() {
-        m_app.reset();
-        m_years.reset();
-    }
+    void cleanup() { m_p.close(); }
 
     void showingStartsOnAllTheBodysWorks() {
         QCOMPARE(lista().windowTitle(), kTriennale);
@@ -145,11 +130,11 @@ private Q_SLOTS:
 
         // From the workspace: all the body's works reloaded first; none at all is refused.
         ws().MnuListaProgettiClick();
-        QCOMPARE(m_prompts.shown.last().kind, QStringLiteral("exec"));
-        QCOMPARE(m_prompts.shown.last().title, kTriennale);
-        QVERIFY(m_years->inspect(2026)->exec(QStringLiteral("DELETE FROM Progetti WHERE Id_Ente='001'")));
+        QCOMPARE(m_p.prompts.shown.last().kind, QStringLiteral("exec"));
+        QCOMPARE(m_p.prompts.shown.last().title, kTriennale);
+        QVERIFY(m_p.db()->exec(QStringLiteral("DELETE FROM Progetti WHERE Id_Ente='001'")));
         ws().MnuListaProgettiClick();
-        QCOMPARE(m_prompts.messages().last(), QStringLiteral("Archivio vuoto"));
+        QCOMPARE(m_p.prompts.messages().last(), QStringLiteral("Archivio vuoto"));
     }
 
     // Each item of each tab: the works listed, the header that names them, the count.
@@ -234,12 +219,12 @@ private Q_SLOTS:
 
         // What the window prints is what it lists...
         lista().Listabreve1Click();
-        QCOMPARE(m_laser->lastJob().title, QStringLiteral("Lista dei progetti"));
+        QCOMPARE(m_p.laser->lastJob().title, QStringLiteral("Lista dei progetti"));
         QCOMPARE(stampate(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
         // ... and the programme's own lists still list every work of the body.
-        QVERIFY(!m_app->FrmModuloDati->QPrnProgetti.isOpen() ||
-                m_app->FrmModuloDati->QPrnProgetti.filter().isEmpty());
-        m_prompts.questionAnswers = {true};
+        QVERIFY(!m_p.app->FrmModuloDati->QPrnProgetti.isOpen() ||
+                m_p.app->FrmModuloDati->QPrnProgetti.filter().isEmpty());
+        m_p.prompts.questionAnswers = {true};
         QVERIFY(tolvproject::ListeProgetti(ws().stampe())
                     .MnuListaBreveClick(tolvproject::ListaPriorita::Generale));
         QCOMPARE(stampate().size(), 4);
@@ -255,16 +240,16 @@ private Q_SLOTS:
         scegli(1, 9);
         QVERIFY(lista().QPrnProgetti.moveTo(1));
         lista().mostrascheda();
-        tolvproject::TFrmScheda& card = *m_app->FrmScheda;
+        tolvproject::TFrmScheda& card = *m_p.app->FrmScheda;
         QVERIFY(card.isVisible());
         QCOMPARE(card.modalita(), tolvproject::TFrmScheda::Modalita::Consultazione);
-        QCOMPARE(m_app->FrmModuloDati->QrProgetti.asString(u"Denominazione"), QStringLiteral("D"));
+        QCOMPARE(m_p.app->FrmModuloDati->QrProgetti.asString(u"Denominazione"), QStringLiteral("D"));
         card.hide();
 
         scegli(1, 4);
         lista().show();
         QTest::mouseDClick(lista().Griglie[1]->viewport(), Qt::LeftButton);
-        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(),
+        QCOMPARE(m_p.app->FrmMessaggio->TestoMessaggio(),
                  QStringLiteral("\n\r\n\rNon è stato selezionato alcun progetto"));
         QVERIFY(!card.isVisible());
     }
@@ -275,7 +260,7 @@ private Q_SLOTS:
         scegli(4, 3);
         ws().Stampa.ContaPagine = 5;
         lista().Listacompleta1Click();
-        const RecordedJob& job = m_laser->lastJob();
+        const RecordedJob& job = m_p.laser->lastJob();
         QCOMPARE(job.title, QStringLiteral("Lista dei progetti - Zona di intervento: Sant'Angelo"));
         QCOMPARE(job.orientation, QPageLayout::Landscape);
         QCOMPARE(job.pages.size(), 2);

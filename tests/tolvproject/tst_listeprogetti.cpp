@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "priofixture.h"
+#include "programmafixture.h"
 #include "shared/codetables.h"
 #include "support/environment.h"
 #include "support/pdftools.h"
@@ -49,15 +50,12 @@ QStringList textsAt(const QList<RecordedPage>& pages, int x, int bottom = 4550) 
 class TestListeProgetti : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempYears> m_years;
-    ScriptedPrompts m_prompts;
-    std::unique_ptr<tolvproject::TolvProjectApp> m_app;
-    std::shared_ptr<RecordingPrinter> m_laser;
+    ProgrammaDiProva m_p;
 
-    tolvproject::TFrmArchivio& ws() { return *m_app->FrmArchivio; }
+    tolvproject::TFrmArchivio& ws() { return *m_p.app->FrmArchivio; }
     tolvproject::ReportState& stato() { return ws().Stampa; }
     ListeProgetti liste() { return ListeProgetti(ws().stampe()); }
-    std::shared_ptr<data::Connection> db() { return m_years->inspect(2026); }
+    std::shared_ptr<data::Connection> db() { return m_p.db(); }
 
     // The body's works replaced by `count` of the same sector, named "Opera n".
     void fill(int count, const QString& name = {}) {
@@ -80,30 +78,17 @@ private Q_SLOTS:
 
     void init() {
         failOnDataWarnings();
-        m_years = std::make_unique<TempYears>();
-        m_years->makeYear(2026);
+        m_p.make();
         auto c = db();
-        QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
-                                       "('001', 'Comune', 'Prova'), ('002', 'Comune', 'Altrove')")));
         priofixture::inserisci(*c, QString::fromLatin1(kLavori));
         // Another body's work in the same folder, first in every order and with a large cost.
         priofixture::inserisci(*c, QStringLiteral("Z 4 19 1 1 1"), QStringLiteral("002"));
         QVERIFY(c->exec(QStringLiteral(
             "UPDATE Progetti SET CostoProgetto = CASE Denominazione WHEN 'A' THEN 100 WHEN 'B' THEN 200 "
             "WHEN 'C' THEN 300 WHEN 'D' THEN 400 WHEN 'E' THEN 500 ELSE 9000 END")));
-        m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<tolvproject::TolvProjectApp>(m_prompts, testEnvironment(m_years->root()));
-        m_laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
-        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
-            std::vector<std::shared_ptr<platform::PrinterDriver>>{m_laser}, QStringLiteral("Laser")));
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        m_p.open();
     }
-    void cleanup() {
-        m_app.reset();
-        m_years.reset();
-    }
+    void cleanup() { m_p.close(); }
 
     // "Stampa completa": the index mark of the section's row, the cover, then the body's works in the
     // list's order, closed by the body's total, which is the sum of the rows.
@@ -124,14 +109,14 @@ private Q_SLOTS:
         QFETCH(int, sezione);
         QFETCH(QString, copertina);
         QFETCH(QStringList, ordine);
-        m_prompts.questionAnswers = {true};
-        m_prompts.inputAnswers = {QStringLiteral("10")};
+        m_p.prompts.questionAnswers = {true};
+        m_p.prompts.inputAnswers = {QStringLiteral("10")};
         QVERIFY(liste().MnuListaCompletaClick(lista));
 
-        QCOMPARE(m_prompts.shown[0].title, QStringLiteral("Messaggio"));
-        QCOMPARE(m_prompts.shown[1].title, QStringLiteral("Numerazione pagine da stampare"));
-        QCOMPARE(m_laser->jobs.size(), 1);
-        const RecordedJob& job = m_laser->lastJob();
+        QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Messaggio"));
+        QCOMPARE(m_p.prompts.shown[1].title, QStringLiteral("Numerazione pagine da stampare"));
+        QCOMPARE(m_p.laser->jobs.size(), 1);
+        const RecordedJob& job = m_p.laser->lastJob();
         QVERIFY(job.finished);
         QCOMPARE(job.orientation, QPageLayout::Landscape);
         QCOMPARE(job.pages.size(), 2);
@@ -166,9 +151,9 @@ private Q_SLOTS:
         QFETCH(int, pages);
         fill(count);
         stato().ContaPagine = 7;
-        m_prompts.questionAnswers = {true};
+        m_p.prompts.questionAnswers = {true};
         QVERIFY(liste().MnuListaBreveClick(ListaPriorita::Generale));
-        const RecordedJob& job = m_laser->lastJob();
+        const RecordedJob& job = m_p.laser->lastJob();
         QCOMPARE(job.title, QStringLiteral("LISTA IN ORDINE DI PRIORITA' GENERALE"));
         QCOMPARE(job.orientation, QPageLayout::Portrait);
         QCOMPARE(job.pages.size(), pages);
@@ -190,19 +175,19 @@ private Q_SLOTS:
     // No work: a message, and no job at all.
     void emptyBriefListPrintsNothing() {
         fill(0);
-        m_prompts.questionAnswers = {true};
+        m_p.prompts.questionAnswers = {true};
         QVERIFY(!liste().MnuListaBreveClick(ListaPriorita::Settore));
-        QVERIFY(m_laser->jobs.isEmpty());
-        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Non ci sono progetti da stampare")});
+        QVERIFY(m_p.laser->jobs.isEmpty());
+        QCOMPARE(m_p.prompts.messages(), QStringList{QStringLiteral("Non ci sono progetti da stampare")});
     }
 
     // A name wrapped to three lines moves the level, priorities and amount three lines down, and rows
     // that need the room leave the page before twenty: none runs below the body box.
     void briefRowsGrowWithTheirNames() {
         fill(20, kLongName);
-        m_prompts.questionAnswers = {true};
+        m_p.prompts.questionAnswers = {true};
         QVERIFY(liste().MnuListaBreveClick(ListaPriorita::Generale));
-        const RecordedJob& job = m_laser->lastJob();
+        const RecordedJob& job = m_p.laser->lastJob();
         QVERIFY(job.pages.size() > 1);
         const RecordedPage& first = job.pages[0];
         QList<const Drawn*> name;
@@ -247,11 +232,11 @@ private Q_SLOTS:
         QFETCH(QStringList, nomi);
         ws().selezionaNodo(posizione);
         stato().ContaPagine = 9;
-        m_prompts.questionAnswers = {true};
+        m_p.prompts.questionAnswers = {true};
         ws().Listaselezionata1Click();
-        QCOMPARE(m_prompts.shown[0].title, QStringLiteral("Attenzione !"));
-        QCOMPARE(m_prompts.shown[0].text, QStringLiteral("Vuoi stampare le schede selezionate ? "));
-        const RecordedJob& job = m_laser->lastJob();
+        QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Attenzione !"));
+        QCOMPARE(m_p.prompts.shown[0].text, QStringLiteral("Vuoi stampare le schede selezionate ? "));
+        const RecordedJob& job = m_p.laser->lastJob();
         QCOMPARE(job.title, titolo);
         QVERIFY(job.pages[0].text(titolo));
         QCOMPARE(textsAt(job.pages, 330, 6560), nomi);
@@ -260,38 +245,38 @@ private Q_SLOTS:
 
         // A node without works prints nothing.
         ws().selezionaNodo(shared::sectorTreeLeaf(81)->position);
-        m_prompts.questionAnswers = {true};
+        m_p.prompts.questionAnswers = {true};
         ws().Listaselezionata1Click();
-        QCOMPARE(m_prompts.messages().last(), QStringLiteral("Non ci sono schede da stamapre"));
-        QCOMPARE(m_laser->jobs.size(), 1);
+        QCOMPARE(m_p.prompts.messages().last(), QStringLiteral("Non ci sono schede da stamapre"));
+        QCOMPARE(m_p.laser->jobs.size(), 1);
     }
 
     // "No" to the question, or a page number that is not a whole number: nothing printed or marked.
     void answersThatPrintNothing() {
-        m_prompts.questionAnswers = {false, false};
+        m_p.prompts.questionAnswers = {false, false};
         QVERIFY(!liste().MnuListaCompletaClick(ListaPriorita::Generale));
         QVERIFY(!liste().MnuListaBreveClick(ListaPriorita::Generale));
-        m_prompts.questionAnswers = {true};
-        m_prompts.inputAnswers = {QStringLiteral("dieci")};
+        m_p.prompts.questionAnswers = {true};
+        m_p.prompts.inputAnswers = {QStringLiteral("dieci")};
         QVERIFY(!liste().MnuListaCompletaClick(ListaPriorita::Categoria));
-        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("'dieci' is not a valid integer value")});
-        QVERIFY(m_laser->jobs.isEmpty());
+        QCOMPARE(m_p.prompts.messages(), QStringList{QStringLiteral("'dieci' is not a valid integer value")});
+        QVERIFY(m_p.laser->jobs.isEmpty());
         QCOMPARE(indice(142), 0);
     }
 
     // The full list as the PDF printer writes it, read back with pdftotext.
     void fullListOnThePdfPrinter() {
         QTemporaryDir dir;
-        auto pdf = std::make_shared<platform::VirtualPdfPrinter>(m_prompts);
+        auto pdf = std::make_shared<platform::VirtualPdfPrinter>(m_p.prompts);
         pdf->setFolder(dir.path());
-        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+        m_p.app->setPrinters(std::make_unique<platform::PrinterRegistry>(
             std::vector<std::shared_ptr<platform::PrinterDriver>>{pdf}, platform::virtualPdfPrinterName()));
         const QString target = dir.filePath(QStringLiteral("lista.pdf"));
         QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'Rotatoria di Sant''Angelo', "
                                           "FinRegione = 'si', FinCEE = 'si' WHERE Denominazione = 'B'")));
-        m_prompts.questionAnswers = {true};
-        m_prompts.inputAnswers = {QStringLiteral("0")};
-        m_prompts.fileAnswers = {target};
+        m_p.prompts.questionAnswers = {true};
+        m_p.prompts.inputAnswers = {QStringLiteral("0")};
+        m_p.prompts.fileAnswers = {target};
         QVERIFY(liste().MnuListaCompletaClick(ListaPriorita::Generale));
 
         QCOMPARE(pdfInfo(target).value(QStringLiteral("Pages")), QStringLiteral("2"));

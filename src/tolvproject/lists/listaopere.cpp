@@ -50,16 +50,6 @@ const char* const kFonti[] = {"Propria",
                               "Finanziamento privato",
                               "Beni da alienare",
                               "Spesa complessiva"};
-const char* const kSpese[] = {"SpesaProprio",
-                              "SpesaProvincia",
-                              "SpesaRegione",
-                              "SpesaStato",
-                              "SpesaCEE",
-                              "SpesaMutuoContributo",
-                              "SpesaMutuoSenzaContributo",
-                              "SpesaProjectFinancing",
-                              "SpesaAlieni",
-                              "CostoProgetto"};
 
 QLabel* titoloRiepilogo(QWidget* parent) {
     auto* l = new QLabel(QStringLiteral("Somma prevista  (in migliaia di euro)"), parent);
@@ -253,8 +243,9 @@ void TFrmListaOpere::apriRiepiloghi() {
 }
 
 void TFrmListaOpere::mostraSomme(std::array<QLabel*, 10>& etichette, const data::Query& somme) {
+    const QStringList campi = campiSpesa() + QStringList{QStringLiteral("CostoProgetto")};
     for (int i = 0; i < 10; ++i)
-        etichette[i]->setText(migliaia(somme.value(sumOf(QString::fromLatin1(kSpese[i])))));
+        etichette[i]->setText(migliaia(somme.value(sumOf(campi[i]))));
 }
 
 void TFrmListaOpere::aggiornaTitolo() {

@@ -43,20 +43,22 @@ const Scheda& scheda(int s) {
     return schede[qBound(0, s, NumeroSchede - 1)];
 }
 
-// The amount field of each funding source, in the order of the items.
-const char* const kSpese[] = {"SpesaProprio",
-                              "SpesaProvincia",
-                              "SpesaRegione",
-                              "SpesaStato",
-                              "SpesaCEE",
-                              "SpesaMutuoContributo",
-                              "SpesaMutuoSenzaContributo",
-                              "SpesaProjectFinancing",
-                              "SpesaAlieni"};
-
 const QString kValore = QStringLiteral("vFiltro");
 
 } // namespace
+
+const QStringList& campiSpesa() {
+    static const QStringList campi{QStringLiteral("SpesaProprio"),
+                                   QStringLiteral("SpesaProvincia"),
+                                   QStringLiteral("SpesaRegione"),
+                                   QStringLiteral("SpesaStato"),
+                                   QStringLiteral("SpesaCEE"),
+                                   QStringLiteral("SpesaMutuoContributo"),
+                                   QStringLiteral("SpesaMutuoSenzaContributo"),
+                                   QStringLiteral("SpesaProjectFinancing"),
+                                   QStringLiteral("SpesaAlieni")};
+    return campi;
+}
 
 QString titoloScheda(int s) {
     return QString::fromUtf8(scheda(s).titolo);
@@ -95,8 +97,7 @@ FiltroListaOpere filtroVoce(int s, int voce, const QString& testo, int anno) {
     f.intestazione = kLista + QStringLiteral(" - ") + QString::fromUtf8(scheda(s).intestazione) + testo;
     switch (s) {
     case SchedaFonte:
-        f.condizione =
-            QStringLiteral(" and Progetti.\"%1\">0 ").arg(QString::fromLatin1(kSpese[(voce - 1) % 9]));
+        f.condizione = QStringLiteral(" and Progetti.\"%1\">0 ").arg(campiSpesa().value(voce - 1));
         break;
     case SchedaSettore: // the sector of item i is Id_Settore i + 1, as in the sector tree
         f.condizione = QStringLiteral(" and Progetti.\"id_Settore\"= :vFiltro ");

@@ -18,6 +18,9 @@ struct FiltroListaOpere {
     QString intestazione;
 };
 
+// The amount fields of the nine funding sources, in the order of the filter box's items.
+const QStringList& campiSpesa();
+
 // The tab's caption and the label of its filter box.
 QString titoloScheda(int scheda);
 QString etichettaFiltro(int scheda);
