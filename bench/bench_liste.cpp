@@ -3,6 +3,7 @@
 // change of tab on those works. With --pdf FILE the full list timed is kept as FILE and the brief list
 // beside it (FILE without ".pdf" + "_breve.pdf").
 #include "benchutil.h"
+#include "plaincanvas.h"
 
 #include "data/query.h"
 #include "installer/installer.h"
@@ -36,30 +37,10 @@ using shared::printing::WorkRow;
 namespace {
 
 // The same pages with plain painter calls: the same fonts, measures, wrapping and positions.
-struct Plain {
-    QPainter& p;
-    const QString footer;
-    int sx = 100, sy = 100;
-    std::optional<QFontMetricsF> fm;
+struct Plain : PlainCanvas {
+    QString footer;
 
-    int X(int n) const { return sx * n / 100; }
-    int Y(int n) const { return sy * n / 100; }
-    void font(int size) {
-        QFont f(QStringLiteral("Ms San Serif"));
-        f.setPointSize(size);
-        p.setFont(f);
-        fm.emplace(p.font(), p.device());
-    }
-    void text(int x, int y, const QString& t) { p.drawText(QPointF(x, y + fm->ascent()), t); }
-    int width(const QString& t) const { return qRound(fm->horizontalAdvance(t)); }
     int lineUnits() const { return (qRound(fm->height()) * 100 + sy - 1) / sy; }
-    void at(int x, int y, const QString& t) { text(X(x), Y(y), t); }
-    void centred(int x0, int w, int y, const QString& t) { text(X(x0) + (X(w) - width(t)) / 2, Y(y), t); }
-    void right(int xr, int y, const QString& t) { text(X(xr) - width(t), Y(y), t); }
-    void box(int x1, int y1, int x2, int y2) {
-        p.drawRect(QRectF(X(x1), Y(y1), X(x2) - X(x1), Y(y2) - Y(y1)));
-    }
-    void line(int x1, int y1, int x2, int y2) { p.drawLine(QLineF(X(x1), Y(y1), X(x2), Y(y2))); }
 
     QStringList wrap(const QString& s, int w) const {
         QStringList out;
@@ -300,7 +281,7 @@ int main(int argc, char** argv) {
         QPainter painter(&writer);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::white);
-        Plain plain{painter, stampe.footerText()};
+        Plain plain{{painter}, stampe.footerText()};
         return draw(plain, writer);
     };
     // The rows as the reports read them, for the plain twin (it reads them in its timed run too).

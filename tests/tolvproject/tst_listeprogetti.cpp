@@ -17,6 +17,8 @@
 #include "tolvproject/reports/stampe.h"
 #include "tolvproject/workspace/archivio.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -249,6 +251,34 @@ private Q_SLOTS:
         ws().Listaselezionata1Click();
         QCOMPARE(m_p.prompts.messages().last(), QStringLiteral("Non ci sono schede da stamapre"));
         QCOMPARE(m_p.laser->jobs.size(), 1);
+    }
+
+    // The workspace's "&Stampe" entries reach their lists: each asks its own question first.
+    void menuEntries() {
+        const QString gen = QStringLiteral("Vuoi stampare la lista per priorità generale ?");
+        const QString set = QStringLiteral("Vuoi stampare la lista per priorità di settore ?");
+        const QString cat = QStringLiteral("Vuoi stampare la lista per priorità di categoria ?");
+        const QList<std::tuple<QAction*, QString, QString>> voci{
+            {ws().MnuListaPrioritaGeneraleCompleta, QStringLiteral("Lista priorità generale"), gen},
+            {ws().MnuListaprioritaGeneraleBreve, QStringLiteral("Lista priorità generale"), gen},
+            {ws().MnuListaprioritaSettoreCompleta, QStringLiteral("Lista priorità per settore"), set},
+            {ws().MnuListaprioritaSettoreBreve, QStringLiteral("Lista priorità per settore"), set},
+            {ws().MnuListaprioritaCategoriaCompleta, QStringLiteral("Lista priorità per categoria"), cat},
+            {ws().MnuListaprioritaCategoriaBreve, QStringLiteral("Lista priorità per categoria"), cat},
+            {ws().Listaselezionata1, QStringLiteral("&Stampe"),
+             QStringLiteral("Vuoi stampare le schede selezionate ? ")}};
+        for (const auto& [azione, menu, domanda] : voci) {
+            QCOMPARE(qobject_cast<QMenu*>(azione->parent())->title(), menu);
+            m_p.prompts.shown.clear();
+            azione->trigger();
+            QCOMPARE(m_p.prompts.shown.size(), 1);
+            QCOMPARE(m_p.prompts.shown[0].text, domanda);
+        }
+        QVERIFY(m_p.laser->jobs.isEmpty());
+        QCOMPARE(ws().MnuListaprioritaGeneraleBreve->text(), QStringLiteral("Stampa breve"));
+        QCOMPARE(ws().MnuListaprioritaCategoriaCompleta->text(), QStringLiteral("Stampa completa"));
+        QCOMPARE(ws().MnuStatistiche->title(), QStringLiteral("Statistiche"));
+        QCOMPARE(ws().MnuListaProgetti->text(), QStringLiteral("Lista dei progetti"));
     }
 
     // "No" to the question, or a page number that is not a whole number: nothing printed or marked.
