@@ -2,6 +2,8 @@
 // QPainter calls on a QPdfWriter set up the same way: framed landscape pages with seven rows of text,
 // the shape of the full project list.
 #include "benchpdf.h"
+#include "benchutil.h"
+#include "plaincanvas.h"
 
 #include "data/connection.h"
 #include "data/yeardatabase.h"
@@ -81,27 +83,7 @@ void enginePage(tolvproject::Stampe& e, platform::Printer& p, int pageNo) {
 }
 
 // The same drawing with plain painter calls: the same fonts, measurements and positions.
-struct Plain {
-    QPainter& p;
-    int sx = 100, sy = 100;
-    std::optional<QFontMetricsF> fm;
-    int X(int n) const { return sx * n / 100; }
-    int Y(int n) const { return sy * n / 100; }
-    void font(int size) {
-        QFont f(QStringLiteral("Ms San Serif"));
-        f.setPointSize(size);
-        p.setFont(f);
-        fm.emplace(p.font());
-    }
-    void text(int x, int y, const QString& t) { p.drawText(QPointF(x, y + fm->ascent()), t); }
-    int width(const QString& t) { return qRound(fm->horizontalAdvance(t)); }
-    void centred(int x0, int w, int y, const QString& t) { text(X(x0) + (X(w) - width(t)) / 2, Y(y), t); }
-    void right(int xr, int y, const QString& t) { text(X(xr) - width(t), Y(y), t); }
-    void box(int x1, int y1, int x2, int y2) {
-        p.drawRect(QRectF(X(x1), Y(y1), X(x2) - X(x1), Y(y2) - Y(y1)));
-    }
-    void line(int x1, int y1, int x2, int y2) { p.drawLine(QLineF(X(x1), Y(y1), X(x2), Y(y2))); }
-
+struct Plain : PlainCanvas {
     void page(int pageNo) {
         box(500, 246, 6640, 700);
         font(12);
@@ -183,7 +165,7 @@ int main(int argc, char** argv) {
         QPainter painter(&writer);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::white);
-        Plain plain{painter, 100, 100, {}};
+        Plain plain{{painter}};
         for (int i = 0; i < pages; ++i) {
             if (i > 0)
                 writer.newPage();

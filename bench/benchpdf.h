@@ -1,7 +1,6 @@
 #pragma once
 
-// What the printing benchmarks share: the PDF printer's save dialog answered with a fixed file, a
-// QPdfWriter set up as the PDF printer sets up its own, and two ways of doing the same work timed in turns.
+// What the printing benchmarks share (besides benchutil.h's SaveTo): a QPdfWriter set up as the PDF printer sets up its own, and two ways of doing the same work timed in turns.
 #include "benchutil.h"
 
 #include "platform/pdfprinter.h"
@@ -15,29 +14,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <utility>
-
-// Answers the PDF printer's save dialog with a fixed file; every question with Yes, every input box
-// with its proposal.
-class SaveTo : public platform::Prompts {
-public:
-    explicit SaveTo(QString file) : m_file(std::move(file)) {}
-    void message(Icon, const QString&, const QString& text) override { qWarning("%s", qPrintable(text)); }
-    bool question(const QString&, const QString&) override { return true; }
-    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
-        return initial;
-    }
-    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
-        return m_file;
-    }
-    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
-    int exec(QDialog&) override { return QDialog::Rejected; }
-
-private:
-    QString m_file;
-};
 
 // A4 landscape at 600 dpi without margins, as the PDF printer writes.
 inline void setUpLikeThePdfPrinter(QPdfWriter& writer) {

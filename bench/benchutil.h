@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/prompts.h"
+
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
 #include <QTextStream>
@@ -13,7 +16,8 @@ struct BenchResult {
     double bestMs = 0;
 };
 
-inline BenchResult timeIt(int runs, const std::function<void()>& step, const std::function<void()>& before = {}) {
+inline BenchResult timeIt(int runs, const std::function<void()>& step,
+                          const std::function<void()>& before = {}) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         if (before)
@@ -29,11 +33,33 @@ inline BenchResult timeIt(int runs, const std::function<void()>& step, const std
 
 inline void report(const QString& what, const BenchResult& r, double targetMs = 0) {
     QTextStream out(stdout);
-    out << what.leftJustified(58) << QStringLiteral(" median %1 ms  best %2 ms")
-                                          .arg(r.medianMs, 8, 'f', 2)
-                                          .arg(r.bestMs, 8, 'f', 2);
+    out << what.leftJustified(58)
+        << QStringLiteral(" median %1 ms  best %2 ms").arg(r.medianMs, 8, 'f', 2).arg(r.bestMs, 8, 'f', 2);
     if (targetMs > 0)
-        out << QStringLiteral("  (target < %1 ms: %2)").arg(targetMs).arg(r.medianMs < targetMs ? "ok" : "MISSED");
+        out << QStringLiteral("  (target < %1 ms: %2)")
+                   .arg(targetMs)
+                   .arg(r.medianMs < targetMs ? "ok" : "MISSED");
     out << '\n';
     out.flush();
 }
+
+// Answers every question with yes and every input box with its proposal, and the PDF printer's save
+// dialog with `file`; messages are printed as warnings.
+class SaveTo : public platform::Prompts {
+public:
+    explicit SaveTo(QString file = {}) : file(std::move(file)) {}
+    QString file;
+    void message(Icon, const QString&, const QString& text) override { qWarning("%s", qPrintable(text)); }
+    bool question(const QString&, const QString&) override { return true; }
+    std::optional<QString> inputText(const QString&, const QString&, const QString& initial) override {
+        return initial;
+    }
+    std::optional<QString> openFileName(const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
+        return file;
+    }
+    std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
+    int exec(QDialog&) override { return QDialog::Rejected; }
+};

@@ -34,6 +34,11 @@ QueryGrid::QueryGrid(data::Query& query, QList<data::QueryModel::Column> columns
             });
 }
 
+void QueryGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    Q_EMIT doubleClickedAnywhere();
+}
+
 void QueryGrid::followQuery() {
     m_following = true;
     const int row = m_query.isOpen() ? m_query.recNo() : -1;

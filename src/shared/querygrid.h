@@ -21,9 +21,12 @@ public:
 Q_SIGNALS:
     void rowPicked(int row);
     void keyReleased(int key);
+    // A double click anywhere on the grid, on its rows or below them.
+    void doubleClickedAnywhere();
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void followQuery();

@@ -8,12 +8,14 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/lists/listaopere.h"
 #include "tolvproject/workspace/archivio.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 
 using tolvproject::TolvProjectApp;
@@ -92,6 +94,19 @@ private Q_SLOTS:
         m_app->FrmScheda->Mostra(tolvproject::TFrmScheda::Modalita::Completa);
         verifica(m_app->FrmScheda.get());
         m_app->FrmScheda->hide();
+    }
+
+    // The list of works over the whole screen, on the year tab (its grid has the most columns).
+    void theListOfWorks() {
+        m_app->FrmArchivio->ProgettiChangeAllSettore();
+        tolvproject::TFrmListaOpere& lista = *m_app->FrmListaOpere;
+        lista.FormShow();
+        lista.PgcLista->setCurrentIndex(5);
+        shared::mostraATuttoSchermo(&lista);
+        verifica(&lista);
+        lista.PgcLista->setCurrentIndex(4);
+        verifica(&lista);
+        lista.hide();
     }
 };
 

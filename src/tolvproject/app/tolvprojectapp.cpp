@@ -12,6 +12,7 @@
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/priorities/priogen.h"
@@ -43,6 +44,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     // The office form prints the programme official as the workspace's label shows him.
     FrmUfficio->testoLblResponsabile = [this] { return FrmArchivio->LblResponsabile->text(); };
     FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
+    FrmListaOpere = std::make_unique<TFrmListaOpere>(*this);
     FrmPrio = std::make_unique<TFrmPrio>(*this);
     FrmScheda = std::make_unique<TFrmScheda>(*this);
     FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts,
@@ -64,6 +66,7 @@ TolvProjectApp::~TolvProjectApp() {
     FrmBeniAlieni.reset();
     FrmScheda.reset();
     FrmPrio.reset();
+    FrmListaOpere.reset();
     FrmRiordinaEmergenza.reset();
     FrmUfficio.reset();
     FrmConsiglieri.reset();

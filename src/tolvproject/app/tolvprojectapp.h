@@ -29,6 +29,7 @@ class TFrmMain;
 class TFrmPassWord;
 class TFrmArchivio;
 class TFrmConsiglieri;
+class TFrmListaOpere;
 class TFrmUfficio;
 class TFrmPrio;
 class TFrmRiordinaEmergenza;
@@ -56,6 +57,7 @@ public:
     std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
     std::unique_ptr<TFrmUfficio> FrmUfficio;
     std::unique_ptr<TFrmRiordinaEmergenza> FrmRiordinaEmergenza;
+    std::unique_ptr<TFrmListaOpere> FrmListaOpere;
     std::unique_ptr<TFrmPrio> FrmPrio;
     std::unique_ptr<TFrmScheda> FrmScheda;
     std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;

@@ -17,6 +17,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/priorities/priolista.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
@@ -24,6 +25,7 @@
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/reports/listeprogetti.h"
 #include "tolvproject/reports/schedecheck.h"
 #include "tolvproject/reports/stampe.h"
 #include "tolvproject/workspace/duplica.h"
@@ -48,23 +50,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kPosizione = Qt::UserRole;
-
-// Double clicks anywhere on a grid, on its rows or below them.
-class DoppioClic : public QObject {
-public:
-    DoppioClic(QObject* parent, std::function<void()> azione)
-        : QObject(parent), m_azione(std::move(azione)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            m_azione();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_azione;
-};
 
 // The support line of the emergency question: a setting of the installation.
 QString lineaAssistenza(const platform::Paths& paths) {
@@ -143,8 +128,8 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
 
     connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this, [this] { TreeViewArchivioCambia(); });
     connect(EditCerca, &QLineEdit::textEdited, this, [this] { Ricerca.testoCambiato(); });
-    DBGridSubSettore->viewport()->installEventFilter(
-        new DoppioClic(this, [this] { DBGridSubSettoreDblClick(); }));
+    connect(DBGridSubSettore, &shared::QueryGrid::doubleClickedAnywhere, this,
+            &TFrmArchivio::DBGridSubSettoreDblClick);
     connect(BtnCerca, &QPushButton::clicked, this, &TFrmArchivio::BtnCercaClick);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmArchivio::MnuEsciClick);
     connect(PnlResponsabile, &TPnlResponsabile::etichettaCambiata, LblResponsabile, &QLabel::setText);
@@ -226,6 +211,7 @@ void TFrmArchivio::creaMenu() {
     connect(MnuStampaCopertinaSettore, &QAction::triggered, this,
             [this] { stampe().printSectorCover(nodoSelezionato()); });
     connect(MnuImpostaStampante, &QAction::triggered, this, [this] { stampe().setUpPrinter(); });
+    creaMenuListe(funzioni, MnuRiordinaPriorita, menuStampe);
     // The project forms, each in a job of its own.
     QAction* schedeAnnuale = menuStampe->addAction(QStringLiteral("Schede lista annuale"));
     QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));
@@ -241,6 +227,38 @@ void TFrmArchivio::creaMenu() {
     DBGridSubSettore->addActions({MnuEliminaProgetto, separatore, MnuInfoProgetto});
     connect(MnuEliminaProgetto, &QAction::triggered, this, &TFrmArchivio::MnuEliminaProgettoClick);
     connect(MnuInfoProgetto, &QAction::triggered, this, &TFrmArchivio::MnuInfoProgettoClick);
+}
+
+void TFrmArchivio::creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* menuStampe) {
+    MnuStatistiche = new QMenu(QStringLiteral("Statistiche"), funzioni);
+    funzioni->insertMenu(primaVoce, MnuStatistiche);
+    MnuListaProgetti = MnuStatistiche->addAction(QStringLiteral("Lista dei progetti"));
+    connect(MnuListaProgetti, &QAction::triggered, this, &TFrmArchivio::MnuListaProgettiClick);
+
+    menuStampe->addSeparator();
+    struct Voce {
+        const char* testo;
+        ListaPriorita lista;
+        QAction** completa;
+        QAction** breve;
+    };
+    for (const Voce& v : {Voce{"Lista priorità generale", ListaPriorita::Generale,
+                               &MnuListaPrioritaGeneraleCompleta, &MnuListaprioritaGeneraleBreve},
+                          Voce{"Lista priorità per settore", ListaPriorita::Settore,
+                               &MnuListaprioritaSettoreCompleta, &MnuListaprioritaSettoreBreve},
+                          Voce{"Lista priorità per categoria", ListaPriorita::Categoria,
+                               &MnuListaprioritaCategoriaCompleta, &MnuListaprioritaCategoriaBreve}}) {
+        QMenu* sotto = menuStampe->addMenu(QString::fromUtf8(v.testo));
+        *v.completa = sotto->addAction(QStringLiteral("Stampa completa"));
+        *v.breve = sotto->addAction(QStringLiteral("Stampa breve"));
+        const ListaPriorita lista = v.lista;
+        connect(*v.completa, &QAction::triggered, this,
+                [this, lista] { ListeProgetti(stampe()).MnuListaCompletaClick(lista); });
+        connect(*v.breve, &QAction::triggered, this,
+                [this, lista] { ListeProgetti(stampe()).MnuListaBreveClick(lista); });
+    }
+    Listaselezionata1 = menuStampe->addAction(QStringLiteral("Lista selezionata"));
+    connect(Listaselezionata1, &QAction::triggered, this, &TFrmArchivio::Listaselezionata1Click);
 }
 
 Stampe& TFrmArchivio::stampe() {
@@ -579,6 +597,28 @@ void TFrmArchivio::MnuRiordinaEmergenzaClick() {
         QStringLiteral("Se vuoi usare la procedura clicca  OK  diversamente  Annulla  ") + kCrLf;
     if (m_app.prompts().question(QStringLiteral("Attenzione !"), testo))
         m_app.FrmRiordinaEmergenza->Mostra();
+}
+
+// --- lists ---------------------------------------------------------------------------------------------
+
+void TFrmArchivio::MnuListaProgettiClick() {
+    if (!archivioNonVuoto())
+        return;
+    m_app.FrmListaOpere->showModal();
+}
+
+void TFrmArchivio::Listaselezionata1Click() {
+    const data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
+    const QTreeWidgetItem* nodo = TreeViewArchivio->currentItem();
+    QString titolo;
+    if (nodo && AmbitoStampa == 2)
+        titolo = nodo->text(0);
+    else if (nodo && AmbitoStampa == 3)
+        titolo =
+            (nodo->parent() ? nodo->parent()->text(0) : QString()) + QStringLiteral(" - ") + nodo->text(0);
+    ListeProgetti(stampe()).Listaselezionata1Click(AmbitoStampa, progetti.asInt(u"Id_Settore"),
+                                                   progetti.asInt(u"Id_SubSettore"), titolo,
+                                                   !progetti.isOpen() || progetti.isEmpty());
 }
 
 } // namespace tolvproject

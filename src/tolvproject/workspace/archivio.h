@@ -71,6 +71,10 @@ public:
     void MnuEsciClick();
     void MnuRiordinaPrioritaClick();
     void MnuRiordinaEmergenzaClick();
+    // "Statistiche" > "Lista dei progetti": the list of works on all the body's works.
+    void MnuListaProgettiClick();
+    // "Lista selezionata": the brief list of the works of the list shown.
+    void Listaselezionata1Click();
 
     // The node selected in the tree (nullptr when none).
     const shared::SectorNode* nodoSelezionato() const;
@@ -108,6 +112,17 @@ public:
     QAction* MnuImpostaStampante = nullptr;
     QAction* MnuEliminaProgetto = nullptr;
     QAction* MnuInfoProgetto = nullptr;
+    // "&Funzioni" > "Statistiche".
+    QMenu* MnuStatistiche = nullptr;
+    QAction* MnuListaProgetti = nullptr;
+    // "&Stampe": the priority lists ("Stampa completa", "Stampa breve") and "Lista selezionata".
+    QAction* MnuListaPrioritaGeneraleCompleta = nullptr;
+    QAction* MnuListaprioritaGeneraleBreve = nullptr;
+    QAction* MnuListaprioritaSettoreCompleta = nullptr;
+    QAction* MnuListaprioritaSettoreBreve = nullptr;
+    QAction* MnuListaprioritaCategoriaCompleta = nullptr;
+    QAction* MnuListaprioritaCategoriaBreve = nullptr;
+    QAction* Listaselezionata1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -115,6 +130,7 @@ protected:
 
 private:
     void creaMenu();
+    void creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* stampe);
     void creaAlbero();
     // Loads QrProgetti with a selection and sets the header; false when the list was kept because the
     // user chose to keep unsaved edits of the project card.
