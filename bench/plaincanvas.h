@@ -8,6 +8,7 @@
 // Drawing in layout units (1/600 inch) with plain painter calls, as the page engine places texts and
 // shapes: the yardstick the engine's pages are timed against.
 struct PlainCanvas {
+    PlainCanvas(QPainter& painter) : p(painter) {}
     QPainter& p;
     int sx = 100, sy = 100;
     std::optional<QFontMetricsF> fm;
