@@ -17,6 +17,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/editor/editor.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/priorities/priolista.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
@@ -141,6 +142,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     creaMenu();
 
     connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this, [this] { TreeViewArchivioCambia(); });
+    connect(TreeViewArchivio, &QTreeWidget::itemDoubleClicked, this, &TFrmArchivio::TreeViewArchivioDblClick);
     connect(EditCerca, &QLineEdit::textEdited, this, [this] { Ricerca.testoCambiato(); });
     DBGridSubSettore->viewport()->installEventFilter(
         new DoppioClic(this, [this] { DBGridSubSettoreDblClick(); }));
@@ -412,6 +414,11 @@ void TFrmArchivio::DBGridSubSettoreDblClick() {
     IdSettoreCorrente = progetti.asInt(QStringLiteral("Id_Settore"));
     IdSubSettoreCorrente = progetti.asInt(QStringLiteral("Id_SubSettore"));
     m_app.FrmScheda->Mostra(TFrmScheda::Modalita::Consultazione);
+}
+
+void TFrmArchivio::TreeViewArchivioDblClick() {
+    if (const shared::SectorNode* nodo = nodoSelezionato())
+        apriRelazioneDalNodo(m_app, *nodo);
 }
 
 void TFrmArchivio::MnuEliminaProgettoClick() {
