@@ -261,6 +261,7 @@ bool TFrmEditor::chiediSalvataggio() {
     case QMessageBox::Yes:
         return MnuSalvaClick();
     case QMessageBox::No:
+        Modificato = false; // the changes are given up: not asked about again
         return true;
     default:
         return false;
@@ -315,9 +316,7 @@ void TFrmEditor::MnuDocumentoClick() {
 bool TFrmEditor::inserisciDocumento(const QString& file) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QTextCursor cursore = TXTextControl1->textCursor();
-    cursore.beginEditBlock();
     const bool inserito = Documento.insertFile(cursore, file, formatoDaEstensione(file));
-    cursore.endEditBlock();
     QApplication::restoreOverrideCursor();
     if (!inserito) {
         // The reason follows, so that a missing Word converter or an unreadable file is told apart.
