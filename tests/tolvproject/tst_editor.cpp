@@ -50,7 +50,9 @@ class TestEditor : public QObject {
     TFrmEditor& ed() { return *m_app->FrmEditor; }
     tolvproject::TFrmArchivio& ws() { return *m_app->FrmArchivio; }
     std::shared_ptr<data::Connection> db() { return m_years->inspect(2026); }
-    QString testo(int id) const { return m_years->yearFolder(2026) + QStringLiteral("/Testo/Rel%1.RTF").arg(id); }
+    QString testo(int id) const {
+        return m_years->yearFolder(2026) + QStringLiteral("/Testo/Rel%1.RTF").arg(id);
+    }
     QByteArray contenuto(const QString& file) {
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -81,15 +83,17 @@ class TestEditor : public QObject {
     }
     // A double click on the tree node of a report text.
     bool apri(int idSubSettore) {
-        const shared::SectorNode* nodo =
-            idSubSettore == shared::GeneralReportId ? &shared::sectorTree().first() : shared::sectorTreeLeaf(idSubSettore);
+        const shared::SectorNode* nodo = idSubSettore == shared::GeneralReportId
+                                             ? &shared::sectorTree().first()
+                                             : shared::sectorTreeLeaf(idSubSettore);
         ws().selezionaNodo(nodo->position);
         ws().TreeViewArchivioDblClick();
         return ed().isVisible() && ed().IdRelazione == idSubSettore;
     }
     QString codice(int idSubSettore) {
-        return db()->scalar(QStringLiteral("SELECT Cod_Categoria FROM SubSettori WHERE Id_subSettore = :i"),
-                            {{"i", idSubSettore}})
+        return db()
+            ->scalar(QStringLiteral("SELECT Cod_Categoria FROM SubSettori WHERE Id_subSettore = :i"),
+                     {{"i", idSubSettore}})
             .toString();
     }
 
@@ -105,7 +109,8 @@ private Q_SLOTS:
         c.reset();
         m_prompts = ScriptedPrompts();
         m_domande.clear();
-        m_app = std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_years->root(), QDate(2026, 6, 1)));
+        m_app =
+            std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_years->root(), QDate(2026, 6, 1)));
         m_laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
         m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
             std::vector<std::shared_ptr<platform::PrinterDriver>>{m_laser}, QStringLiteral("Laser")));
@@ -126,10 +131,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("progetti");
         QTest::addColumn<int>("settore");
-        QTest::newRow("Relazione generale") << 0 << 139 << "Tolv anno 2026 - Relazione generale" << false << 0;
+        QTest::newRow("Relazione generale")
+            << 0 << 139 << "Tolv anno 2026 - Relazione generale" << false << 0;
         QTest::newRow("Settore Ambiente") << shared::sectorTreeTop(4)->position << 0 << "" << false << 0;
         QTest::newRow("its report") << shared::sectorTreeLeaf(18)->position << 18
-                                    << "Tolv anno 2026 - Settore Ambiente - Relazione sul settore" << false << 4;
+                                    << "Tolv anno 2026 - Settore Ambiente - Relazione sul settore" << false
+                                    << 4;
         QTest::newRow("Depuratori") << shared::sectorTreeLeaf(19)->position << 19
                                     << "Tolv anno 2026 - Settore Ambiente - Depuratori" << true << 4;
     }
@@ -153,7 +160,8 @@ private Q_SLOTS:
         if (settore) {
             QCOMPARE(ws().IdSubSettoreCorrente, id);
             QCOMPARE(ws().CodCategoriaCorrente, codice(id));
-            QCOMPARE(ws().IntestazioneSettoreCategoria, caption.mid(QStringLiteral("Tolv anno 2026 - ").size()));
+            QCOMPARE(ws().IntestazioneSettoreCategoria,
+                     caption.mid(QStringLiteral("Tolv anno 2026 - ").size()));
         }
     }
 
@@ -162,6 +170,7 @@ private Q_SLOTS:
     void missingFileStartsEmptyInTimesNewRoman12() {
         QVERIFY(apri(19));
         QVERIFY(ed().Documento.isEmpty());
+        QCOMPARE(ed().Documento.document()->defaultFont().family(), QStringLiteral("Times New Roman"));
         for (int modo : {1, 2, 0}) {
             ed().setViewMode(modo);
             QCOMPARE(ed().TXTextControl1->viewMode(), modo);
@@ -216,8 +225,9 @@ private Q_SLOTS:
 
         QCOMPARE(m_domande.size(), cambia ? 1 : 0);
         if (cambia)
-            QCOMPARE(m_domande.first(),
-                     QStringLiteral("Vuoi salvare le modifiche Tolv anno 2026 - Settore Ambiente - Depuratori?"));
+            QCOMPARE(
+                m_domande.first(),
+                QStringLiteral("Vuoi salvare le modifiche Tolv anno 2026 - Settore Ambiente - Depuratori?"));
         QCOMPARE(ed().isVisible(), !chiusa);
         if (scritto)
             QCOMPARE(letto(testo(19)), QStringLiteral("Aggiunto. Testo di prima"));
@@ -316,7 +326,8 @@ private Q_SLOTS:
         QVERIFY(card.isVisible());
         QVERIFY(!ed().isVisible());
         QVERIFY(card.TlbNuovo->isEnabled());
-        QCOMPARE(card.windowTitle(), QStringLiteral("Tolv anno 2026 - Settore Edilizia - Edilizia scolastica"));
+        QCOMPARE(card.windowTitle(),
+                 QStringLiteral("Tolv anno 2026 - Settore Edilizia - Edilizia scolastica"));
         QCOMPARE(m_app->FrmModuloDati->QrProgetti.rowCount(), 2);
 
         QVERIFY(card.MnuNuovoprogettoClick());
@@ -326,7 +337,8 @@ private Q_SLOTS:
         card.ChkFonte[0]->click();
         QVERIFY(m_app->FrmModuloDati->QrProgetti.setValue(u"SpesaProprio", 500));
         QVERIFY(card.MnuSalvaProgettoClick());
-        QCOMPARE(priofixture::stato(*db()), QStringLiteral("A:1,1,1 B:2,1,1 C:3,2,2 D:4,1,1 E:5,2,1 F:6,3,3"));
+        QCOMPARE(priofixture::stato(*db()),
+                 QStringLiteral("A:1,1,1 B:2,1,1 C:3,2,2 D:4,1,1 E:5,2,1 F:6,3,3"));
         QVariantList riga;
         QVERIFY(db()->firstRow(QStringLiteral("SELECT Id_Settore, Id_SubSettore, Cod_Categoria FROM Progetti "
                                               "WHERE Denominazione = 'F'"),

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using tolvproject::Stampe;
 using tolvproject::StampaRelazioni;
+using tolvproject::Stampe;
 
 namespace {
 
@@ -70,7 +70,9 @@ class TestRelazioni : public QObject {
     tolvproject::ReportState m_state;
     std::unique_ptr<Stampe> m_stampe;
 
-    QString testo(const QString& name) const { return m_years.yearFolder(2026) + QStringLiteral("/Testo/") + name; }
+    QString testo(const QString& name) const {
+        return m_years.yearFolder(2026) + QStringLiteral("/Testo/") + name;
+    }
     void scrivi(const QString& name, const QByteArray& content) {
         QVERIFY(QDir().mkpath(QFileInfo(testo(name)).path()));
         QFile f(testo(name));
@@ -78,8 +80,8 @@ class TestRelazioni : public QObject {
         f.write(content);
     }
     QVariant indice(int id) {
-        return m_years.inspect(2026)->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_subSettore=:i"),
-                                             {{"i", id}});
+        return m_years.inspect(2026)->scalar(
+            QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_subSettore=:i"), {{"i", id}});
     }
     // The section 33's text in a job already on page `giaStampate`; gives the sheets PrnRelLoad reports.
     bool stampaDaPagina(int giaStampate, const QString& file, int* fogli = nullptr) {
@@ -221,10 +223,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("sheets");
         QTest::newRow("missing") << "Rel139.RTF" << QByteArray() << 0;
-        QTest::newRow("only paragraph breaks") << "Rel33.RTF" << QByteArray("{\\rtf1\\ansi \\par\\par\\page\\par}") << 0;
-        QTest::newRow("an empty table") << "Rel33.RTF"
-                                        << QByteArray("{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\intbl\\cell\\cell\\row}")
-                                        << 0;
+        QTest::newRow("only paragraph breaks")
+            << "Rel33.RTF" << QByteArray("{\\rtf1\\ansi \\par\\par\\page\\par}") << 0;
+        QTest::newRow("an empty table")
+            << "Rel33.RTF"
+            << QByteArray("{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\intbl\\cell\\cell\\row}") << 0;
         QTest::newRow("a blank is a character") << "Rel33.RTF" << QByteArray("{\\rtf1\\ansi  \\par}") << 1;
         QTest::newRow("other case") << "rel33.rtf" << pagine(2) << 1;
     }
