@@ -81,7 +81,10 @@ ParagraphDialog::ParagraphDialog(const QTextBlockFormat& current, QWidget* paren
     alignment->addItems({QStringLiteral("Sinistra"), QStringLiteral("Centrato"), QStringLiteral("Destra"),
                          QStringLiteral("Giustificato")});
     const Qt::Alignment a = current.alignment();
-    alignment->setCurrentIndex(a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : a & Qt::AlignJustify ? 3 : 0);
+    alignment->setCurrentIndex(a & Qt::AlignHCenter   ? 1
+                               : a & Qt::AlignRight   ? 2
+                               : a & Qt::AlignJustify ? 3
+                                                      : 0);
     form->addRow(QStringLiteral("Allineamento"), alignment);
     leftIndent = spin(0, 50, 0.25, QStringLiteral(" cm"), toCentimetres(current.leftMargin()));
     rightIndent = spin(0, 50, 0.25, QStringLiteral(" cm"), toCentimetres(current.rightMargin()));
@@ -208,7 +211,8 @@ void FindReplaceDialog::showFor(Mode mode) {
     for (QWidget* w : {m_replaceRow, static_cast<QWidget*>(replaceText), static_cast<QWidget*>(replaceButton),
                        static_cast<QWidget*>(replaceAllButton)})
         w->setVisible(replace);
-    if (m_view.textCursor().hasSelection() && !m_view.textCursor().selectedText().contains(QChar::ParagraphSeparator))
+    if (m_view.textCursor().hasSelection() &&
+        !m_view.textCursor().selectedText().contains(QChar::ParagraphSeparator))
         findText->setText(m_view.textCursor().selectedText());
     findText->selectAll();
     findText->setFocus();

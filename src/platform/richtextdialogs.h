@@ -43,7 +43,8 @@ bool editParagraphs(QTextEdit& view, Prompts& prompts);
 // on from its start, once. False, the cursor unmoved, when the text has none.
 bool findNext(QTextEdit& view, const QString& text, QTextDocument::FindFlags flags = {});
 // Every occurrence replaced, as one step to undo. Returns how many.
-int replaceAll(QTextEdit& view, const QString& text, const QString& with, QTextDocument::FindFlags flags = {});
+int replaceAll(QTextEdit& view, const QString& text, const QString& with,
+               QTextDocument::FindFlags flags = {});
 
 // The control's find dialog (1) and replace dialog (2), one window: it stays open beside the text.
 class FindReplaceDialog : public QDialog {

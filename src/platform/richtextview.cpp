@@ -20,7 +20,8 @@ namespace platform {
 
 // --- view --------------------------------------------------------------------------------------------
 
-RichTextView::RichTextView(RichTextControl& control, QWidget* parent) : QTextEdit(parent), m_control(control) {
+RichTextView::RichTextView(RichTextControl& control, QWidget* parent)
+    : QTextEdit(parent), m_control(control) {
     setDocument(control.document());
     setAcceptRichText(true);
     setTabChangesFocus(false);
@@ -262,10 +263,14 @@ RichTextButtonBar::RichTextButtonBar(RichTextView& view, QWidget* parent) : QToo
         alignments->addAction(a);
         return a;
     };
-    alignLeft = align(QStringLiteral("format-justify-left"), QStringLiteral("Sx"), QStringLiteral("Allinea a sinistra"));
-    alignCentre = align(QStringLiteral("format-justify-center"), QStringLiteral("Ce"), QStringLiteral("Centra"));
-    alignRight = align(QStringLiteral("format-justify-right"), QStringLiteral("Dx"), QStringLiteral("Allinea a destra"));
-    alignJustify = align(QStringLiteral("format-justify-fill"), QStringLiteral("Gi"), QStringLiteral("Giustifica"));
+    alignLeft = align(QStringLiteral("format-justify-left"), QStringLiteral("Sx"),
+                      QStringLiteral("Allinea a sinistra"));
+    alignCentre =
+        align(QStringLiteral("format-justify-center"), QStringLiteral("Ce"), QStringLiteral("Centra"));
+    alignRight = align(QStringLiteral("format-justify-right"), QStringLiteral("Dx"),
+                       QStringLiteral("Allinea a destra"));
+    alignJustify =
+        align(QStringLiteral("format-justify-fill"), QStringLiteral("Gi"), QStringLiteral("Giustifica"));
 
     connect(fontBox, &QComboBox::textActivated, this, [this](const QString& family) {
         QTextCharFormat f;
@@ -295,11 +300,10 @@ RichTextButtonBar::RichTextButtonBar(RichTextView& view, QWidget* parent) : QToo
         apply(f);
     });
     connect(alignments, &QActionGroup::triggered, this, [this](QAction* a) {
-        m_view.setAlignment(a == alignCentre  ? Qt::AlignHCenter
-                            : a == alignRight ? Qt::AlignRight
-                            : a == alignJustify
-                                ? Qt::AlignJustify
-                                : Qt::AlignLeft | Qt::AlignAbsolute);
+        m_view.setAlignment(a == alignCentre    ? Qt::AlignHCenter
+                            : a == alignRight   ? Qt::AlignRight
+                            : a == alignJustify ? Qt::AlignJustify
+                                                : Qt::AlignLeft | Qt::AlignAbsolute);
         m_view.setFocus();
     });
     connect(&view, &QTextEdit::currentCharFormatChanged, this, &RichTextButtonBar::sync);

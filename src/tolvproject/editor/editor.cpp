@@ -71,7 +71,10 @@ TFrmEditor::TFrmEditor(TolvProjectApp& app) : m_app(app) {
     });
 }
 
-TFrmEditor::~TFrmEditor() = default;
+TFrmEditor::~TFrmEditor() {
+    // The widgets go while the document they show is still there.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
 
 void TFrmEditor::creaBarre() {
     ButtonBar = new platform::RichTextButtonBar(*TXTextControl1, this);
@@ -79,42 +82,44 @@ void TFrmEditor::creaBarre() {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     addToolBar(ToolBar1);
-    auto bottone = [this](QStyle::StandardPixmap standard, const QString& tema, const QString& testo,
-                          const QString& suggerimento) {
-        QIcon icona = QIcon::fromTheme(tema);
-        if (icona.isNull() && standard != QStyle::SP_CustomBase)
-            icona = style()->standardIcon(standard);
-        QAction* a = ToolBar1->addAction(icona, testo);
-        // A hint "short|long" shows the short part as the tip and the long one in the status bar.
-        const qsizetype barra = suggerimento.indexOf(u'|');
-        a->setToolTip(barra < 0 ? suggerimento : suggerimento.left(barra));
-        a->setStatusTip(barra < 0 ? suggerimento : suggerimento.mid(barra + 1));
-        return a;
+    struct Bottone {
+        QAction*& azione;
+        QStyle::StandardPixmap standard; // SP_CustomBase: none of the style's
+        const char* tema;
+        const char* testo;
+        // "short|long": the short part is the tip, the long one goes to the status bar.
+        const char* suggerimento;
+        std::function<void()> clic;
     };
-    TlbApri = bottone(QStyle::SP_DialogOpenButton, QStringLiteral("document-open"), QStringLiteral("Apri"),
-                      QStringLiteral("Apri un file esistente"));
-    TlbSalva = bottone(QStyle::SP_DialogSaveButton, QStringLiteral("document-save"), QStringLiteral("Salva"),
-                       QStringLiteral("Salva il file corrente"));
-    TlbStampa = bottone(QStyle::SP_CustomBase, QStringLiteral("document-print"), QStringLiteral("Stampa"),
-                        QStringLiteral("Print|Print current file"));
-    TlbAnnulla = bottone(QStyle::SP_ArrowBack, QStringLiteral("edit-undo"), QStringLiteral("Annulla"),
-                         QStringLiteral("Annulla l'ultima operazione"));
-    TlbAnnulla->setEnabled(false); // never enabled: undo is on the menu
-    TlbTaglia = bottone(QStyle::SP_CustomBase, QStringLiteral("edit-cut"), QStringLiteral("Taglia"),
-                        QStringLiteral("Taglia"));
-    TlbCopia = bottone(QStyle::SP_CustomBase, QStringLiteral("edit-copy"), QStringLiteral("Copia"),
-                       QStringLiteral("Copia"));
-    TlbIncolla = bottone(QStyle::SP_CustomBase, QStringLiteral("edit-paste"), QStringLiteral("Incolla"),
-                         QStringLiteral("Incolla"));
-    TlbProgetti = bottone(QStyle::SP_DirOpenIcon, QStringLiteral("folder-open"), QStringLiteral("Progetti"),
-                          QStringLiteral("Apri Archivio Progetti"));
-    connect(TlbApri, &QAction::triggered, this, &TFrmEditor::MnuDocumentoClick);
-    connect(TlbSalva, &QAction::triggered, this, &TFrmEditor::MnuSalvaClick);
-    connect(TlbStampa, &QAction::triggered, this, &TFrmEditor::MnuStampaClick);
-    connect(TlbTaglia, &QAction::triggered, TXTextControl1, &QTextEdit::cut);
-    connect(TlbCopia, &QAction::triggered, TXTextControl1, &QTextEdit::copy);
-    connect(TlbIncolla, &QAction::triggered, TXTextControl1, &QTextEdit::paste);
-    connect(TlbProgetti, &QAction::triggered, this, &TFrmEditor::MnuMostraProgettiClick);
+    const Bottone bottoni[] = {
+        {TlbApri, QStyle::SP_DialogOpenButton, "document-open", "Apri", "Apri un file esistente",
+         [this] { MnuDocumentoClick(); }},
+        {TlbSalva, QStyle::SP_DialogSaveButton, "document-save", "Salva", "Salva il file corrente",
+         [this] { MnuSalvaClick(); }},
+        {TlbStampa, QStyle::SP_CustomBase, "document-print", "Stampa", "Print|Print current file",
+         [this] { MnuStampaClick(); }},
+        // Never enabled: undo is on the menu.
+        {TlbAnnulla, QStyle::SP_ArrowBack, "edit-undo", "Annulla", "Annulla l'ultima operazione", {}},
+        {TlbTaglia, QStyle::SP_CustomBase, "edit-cut", "Taglia", "Taglia", [this] { TXTextControl1->cut(); }},
+        {TlbCopia, QStyle::SP_CustomBase, "edit-copy", "Copia", "Copia", [this] { TXTextControl1->copy(); }},
+        {TlbIncolla, QStyle::SP_CustomBase, "edit-paste", "Incolla", "Incolla",
+         [this] { TXTextControl1->paste(); }},
+        {TlbProgetti, QStyle::SP_DirOpenIcon, "folder-open", "Progetti", "Apri Archivio Progetti",
+         [this] { MnuMostraProgettiClick(); }},
+    };
+    for (const Bottone& b : bottoni) {
+        QIcon icona = QIcon::fromTheme(QString::fromLatin1(b.tema));
+        if (icona.isNull() && b.standard != QStyle::SP_CustomBase)
+            icona = style()->standardIcon(b.standard);
+        b.azione = ToolBar1->addAction(icona, QString::fromUtf8(b.testo));
+        const QStringList suggerimento = QString::fromUtf8(b.suggerimento).split(u'|');
+        b.azione->setToolTip(suggerimento.first());
+        b.azione->setStatusTip(suggerimento.last());
+        if (b.clic)
+            connect(b.azione, &QAction::triggered, this, b.clic);
+        else
+            b.azione->setEnabled(false);
+    }
 }
 
 void TFrmEditor::creaMenu() {
@@ -160,7 +165,8 @@ void TFrmEditor::creaMenu() {
     connect(MnuTaglia, &QAction::triggered, TXTextControl1, &QTextEdit::cut);
     connect(MnuCopia, &QAction::triggered, TXTextControl1, &QTextEdit::copy);
     connect(MnuIncolla, &QAction::triggered, TXTextControl1, &QTextEdit::paste);
-    connect(MnuCancella, &QAction::triggered, this, [this] { TXTextControl1->textCursor().removeSelectedText(); });
+    connect(MnuCancella, &QAction::triggered, this,
+            [this] { TXTextControl1->textCursor().removeSelectedText(); });
     connect(MnuCerca, &QAction::triggered, this,
             [this] { FindDialog->showFor(platform::FindReplaceDialog::Find); });
     connect(MnuSostituisci, &QAction::triggered, this,
@@ -215,8 +221,7 @@ bool TFrmEditor::carica(const QString& file) {
 bool TFrmEditor::LoadRelazione() {
     const shared::OpenYear& anno = m_app.annoAperto();
     // A year brought over from Windows may spell the folder or the file in other case: save where it is.
-    const QString file =
-        platform::Paths::resolveExisting(anno.paths().reportText(anno.year(), IdRelazione));
+    const QString file = platform::Paths::resolveExisting(anno.paths().reportText(anno.year(), IdRelazione));
     if (!carica(file))
         return false;
     FileRelazione = file;
@@ -284,7 +289,8 @@ bool TFrmEditor::MnuSalvaClick() {
         return false;
     const QString cartella = QFileInfo(FileRelazione).absolutePath();
     if (!QDir().mkpath(cartella)) {
-        m_app.prompts().error(QStringLiteral("Impossibile creare la cartella ") + QDir::toNativeSeparators(cartella));
+        m_app.prompts().error(QStringLiteral("Impossibile creare la cartella ") +
+                              QDir::toNativeSeparators(cartella));
         return false;
     }
     // Written whole to a new file that then takes the old one's place.
@@ -369,7 +375,8 @@ bool apriRelazioneDalNodo(TolvProjectApp& app, const shared::SectorNode& nodo) {
     shared::OpenYear& anno = app.annoAperto();
     if (nodo.kind == Kind::Sector || !anno.isOpen())
         return false;
-    const QString titolo = QStringLiteral("Tolv anno ") + app.FrmModuloDati->AnnoArchivio + QStringLiteral(" - ");
+    const QString titolo =
+        QStringLiteral("Tolv anno ") + app.FrmModuloDati->AnnoArchivio + QStringLiteral(" - ");
     RelazioneDaAprire relazione;
     if (nodo.kind == Kind::GeneralReport) {
         relazione.IdRelazione = shared::GeneralReportId;

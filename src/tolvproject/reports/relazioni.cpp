@@ -23,8 +23,8 @@ constexpr int kSpazio = 680;
 DuePagine duePagine(int larghezzaTesto, int altezzaTesto) {
     const int altezza = altezzaTesto + kMargineSopra;
     return {{kMargineSinistro + larghezzaTesto, altezza, kMargineSinistro, kMargineSopra, 0, 0},
-            {2 * larghezzaTesto + kMargineSinistro + kSpazio, altezza, kMargineSinistro + larghezzaTesto + kSpazio,
-             kMargineSopra, 0, 0}};
+            {2 * larghezzaTesto + kMargineSinistro + kSpazio, altezza,
+             kMargineSinistro + larghezzaTesto + kSpazio, kMargineSopra, 0, 0}};
 }
 
 } // namespace
