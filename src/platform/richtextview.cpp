@@ -356,6 +356,11 @@ RichTextStatusBar::RichTextStatusBar(RichTextView& view, QWidget* parent) : QSta
 }
 
 void RichTextStatusBar::countPages() {
+    // A disabled control is printing on other page geometries: count once it is back.
+    if (!m_view.isEnabled()) {
+        m_pageTimer.start();
+        return;
+    }
     m_pageTimer.stop();
     pages->setText(QStringLiteral("Pagine %1").arg(m_view.control().currentPages()));
 }

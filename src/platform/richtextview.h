@@ -114,7 +114,7 @@ public:
     QLabel* line = nullptr;
     QLabel* column = nullptr;
 
-    // Counts the pages now.
+    // Counts the pages now (later, while the view is disabled).
     void countPages();
 
 private:

@@ -257,6 +257,20 @@ private Q_SLOTS:
         QCOMPARE(m_domande.size(), 2);
     }
 
+    // A year brought over from Windows: its texts are found in any case, and a new one goes beside them.
+    void textsInOtherCase() {
+        const QString cartella = m_years->yearFolder(2026) + QStringLiteral("/TESTO");
+        scrivi(cartella + QStringLiteral("/rel20.rtf"), "{\\rtf1\\ansi Reti\\par}");
+        QVERIFY(apri(20));
+        QCOMPARE(ed().Documento.text(), QStringLiteral("Reti"));
+        QVERIFY(apri(19));
+        ed().TXTextControl1->insertPlainText(QStringLiteral("Depuratori"));
+        QVERIFY(ed().MnuSalvaClick());
+        QCOMPARE(letto(cartella + QStringLiteral("/Rel19.RTF")), QStringLiteral("Depuratori"));
+        QCOMPARE(QDir(m_years->yearFolder(2026)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("TESTO")});
+    }
+
     // A file that cannot be read is not opened, so no save can put an empty text in its place.
     void unreadableFileIsNotOpened() {
         scrivi(testo(20), "questo non è RTF");

@@ -220,8 +220,11 @@ bool TFrmEditor::carica(const QString& file) {
 
 bool TFrmEditor::LoadRelazione() {
     const shared::OpenYear& anno = m_app.annoAperto();
-    // A year brought over from Windows may spell the folder or the file in other case: save where it is.
-    const QString file = platform::Paths::resolveExisting(anno.paths().reportText(anno.year(), IdRelazione));
+    // A year brought over from Windows may spell the folder or the file in other case: read and save
+    // where they are, a new file in the folder there is.
+    const QString nome = QFileInfo(anno.paths().reportText(anno.year(), IdRelazione)).fileName();
+    const QString file =
+        platform::Paths::resolveExisting(platform::Paths::resolveExisting(anno.textDir()) + u'/' + nome);
     if (!carica(file))
         return false;
     FileRelazione = file;
