@@ -260,4 +260,13 @@ void Printer::stretchDraw(int x1, int y1, int x2, int y2, const QImage& image) {
     m_painter.drawImage(QRectF(x1, y1, x2 - x1, y2 - y1), image);
 }
 
+bool Printer::paint(const std::function<void(QPainter&)>& draw) {
+    if (!printing())
+        return false;
+    m_painter.save();
+    draw(m_painter);
+    m_painter.restore();
+    return true;
+}
+
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,10 @@ public:
     void lineTo(int x, int y);
     // The whole image scaled into the rectangle from (x1, y1) to (x2, y2); an empty image draws nothing.
     void stretchDraw(int x1, int y1, int x2, int y2, const QImage& image);
+    // Hands the job's painter to a drawing of another component (a page of rich text), in device pixels
+    // from the top-left of the printable area; the canvas's font, pen and brush are as before afterwards.
+    // False, drawing nothing, when no job is in progress.
+    bool paint(const std::function<void(QPainter&)>& draw);
 
 private:
     void applyFont();

@@ -5,7 +5,9 @@
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTransform>
 #include <climits>
+#include <optional>
 
 QString Drawn::family() const {
     return QFontInfo(font).family();
@@ -49,6 +51,24 @@ public:
             m_pen = state.pen();
         if (state.state() & DirtyBrush)
             m_brush = state.brush();
+        // Drawings scaled or moved by their painter (a page of rich text) are recorded where they land.
+        if (state.state() & DirtyTransform)
+            m_transform = state.transform();
+        // What a clip hides is not recorded (a page of rich text drawn with the lines around it).
+        if (state.state() & (DirtyClipPath | DirtyClipRegion)) {
+            const QRectF area = state.transform().mapRect(state.state() & DirtyClipPath
+                                                              ? state.clipPath().boundingRect()
+                                                              : QRectF(state.clipRegion().boundingRect()));
+            if (state.clipOperation() == Qt::NoClip)
+                m_clip.reset();
+            else if (state.clipOperation() == Qt::IntersectClip && m_clip)
+                m_clip = *m_clip & area;
+            else
+                m_clip = area;
+            m_clipOn = state.clipOperation() != Qt::NoClip;
+        }
+        if (state.state() & DirtyClipEnabled)
+            m_clipOn = state.isClipEnabled();
     }
 
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
@@ -123,11 +143,22 @@ private:
         d.brush = m_brush;
         return d;
     }
-    void add(const Drawn& d) { m_device.pages.last().items.append(d); }
+    void add(Drawn d) {
+        if (!m_transform.isIdentity()) {
+            d.rect = m_transform.mapRect(d.rect);
+            d.line = m_transform.map(d.line);
+        }
+        if (m_clipOn && m_clip && !m_clip->contains(d.rect.center()))
+            return;
+        m_device.pages.last().items.append(d);
+    }
 
     RecordingPaintDevice& m_device;
     QPen m_pen;
     QBrush m_brush;
+    QTransform m_transform;
+    std::optional<QRectF> m_clip;
+    bool m_clipOn = false;
 };
 
 RecordingPaintDevice::RecordingPaintDevice(int dpiX, int dpiY, bool landscape)

@@ -12,6 +12,7 @@
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/passwordbox.h"
@@ -52,6 +53,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); });
+    FrmEditor = std::make_unique<TFrmEditor>(*this);
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
@@ -61,6 +63,7 @@ TolvProjectApp::~TolvProjectApp() {
     // The forms and their queries go first, then the year they read.
     FrmResponsabile.reset();
     FrmZone.reset();
+    FrmEditor.reset();
     FrmEnte.reset();
     FrmRiordinaPriorita.reset();
     FrmBeniAlieni.reset();

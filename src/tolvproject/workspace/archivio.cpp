@@ -17,6 +17,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/priorities/priolista.h"
@@ -127,6 +128,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     creaMenu();
 
     connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this, [this] { TreeViewArchivioCambia(); });
+    connect(TreeViewArchivio, &QTreeWidget::itemDoubleClicked, this, &TFrmArchivio::TreeViewArchivioDblClick);
     connect(EditCerca, &QLineEdit::textEdited, this, [this] { Ricerca.testoCambiato(); });
     connect(DBGridSubSettore, &shared::QueryGrid::doubleClickedAnywhere, this,
             &TFrmArchivio::DBGridSubSettoreDblClick);
@@ -438,6 +440,11 @@ void TFrmArchivio::DBGridSubSettoreDblClick() {
     IdSettoreCorrente = progetti.asInt(QStringLiteral("Id_Settore"));
     IdSubSettoreCorrente = progetti.asInt(QStringLiteral("Id_SubSettore"));
     m_app.FrmScheda->Mostra(TFrmScheda::Modalita::Consultazione);
+}
+
+void TFrmArchivio::TreeViewArchivioDblClick() {
+    if (const shared::SectorNode* nodo = nodoSelezionato())
+        apriRelazioneDalNodo(m_app, *nodo);
 }
 
 void TFrmArchivio::MnuEliminaProgettoClick() {

@@ -64,6 +64,8 @@ public:
     // Handlers of the menus and buttons.
     // Double click on the list: the project card, to look at the current work.
     void DBGridSubSettoreDblClick();
+    // Double click on the tree: the report text of the selected node in the editor.
+    void TreeViewArchivioDblClick();
     void MnuEliminaProgettoClick();
     void MnuInfoProgettoClick();
     void BtnCercaClick();
