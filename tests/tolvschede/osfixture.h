@@ -44,9 +44,10 @@ inline qint64 inserisci(data::Connection& db, const QString& tabella, const QVar
         params.insert(QStringLiteral("p%1").arg(i), it.value());
     }
     QString error;
-    if (!db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(tabella, colonne.join(u','), segnaposti.join(u',')),
-                 params, &error))
+    const QString sql = colonne.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tabella)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(tabella, colonne.join(u','), segnaposti.join(u','));
+    if (!db.exec(sql, params, &error))
         qFatal("insert into %s: %s", qPrintable(tabella), qPrintable(error));
     return db.lastInsertId();
 }
