@@ -5,7 +5,8 @@ namespace tolvschede {
 namespace {
 
 const QList<shared::CodeText> kLivelli = {
-    {1, "Studio fattibilità"}, {2, "Preliminare"}, {3, "Definitiva"}, {4, "Esecutiva"}, {5, "Stima dei costi"},
+    {1, "Studio fattibilità"}, {2, "Preliminare"},     {3, "Definitiva"},
+    {4, "Esecutiva"},          {5, "Stima dei costi"},
 };
 const QList<shared::CodeText> kLivelliOsservatorio = {{1, "SF"}, {2, "PP"}, {3, "PD"}, {4, "PE"}, {5, "SC"}};
 
@@ -48,11 +49,16 @@ const QList<shared::CodeText>& livelli() {
 
 int livelloDaProgramma(int livelloProgramma) {
     switch (livelloProgramma) {
-    case 1: return 2; // Preliminare
-    case 2: return 3; // Definitiva
-    case 3: return 4; // Esecutiva
-    case 4: return 1; // Studio fattibilità
-    default: return livelloProgramma;
+    case 1:
+        return 2; // Preliminare
+    case 2:
+        return 3; // Definitiva
+    case 3:
+        return 4; // Esecutiva
+    case 4:
+        return 1; // Studio fattibilità
+    default:
+        return livelloProgramma;
     }
 }
 

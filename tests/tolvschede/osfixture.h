@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "support/tempyear.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -55,6 +56,35 @@ inline qint64 inserisci(data::Connection& db, const QString& tabella, const QStr
     return inserisci(db, tabella, campi(testo));
 }
 
+// A row of a body in a table that has Id_Ente.
+inline qint64 dellEnte(data::Connection& db, const QString& tabella, const QString& testo,
+                       const QString& ente) {
+    QVariantMap valori = campi(testo);
+    valori.insert(QStringLiteral("Id_Ente"), ente);
+    return inserisci(db, tabella, valori);
+}
+
+// The year the services are run for, and the body.
+inline constexpr int Y = 2030;
+inline const QString kEnte = QStringLiteral("001");
+
+// A new year folder for each test.
+class AnnoNuovo {
+public:
+    data::Connection& db() { return *m_db; }
+    void nuovo() {
+        m_db.reset();
+        m_years.makeYear(++m_folder);
+        m_db = m_years.inspect(m_folder);
+    }
+    void chiudi() { m_db.reset(); }
+
+private:
+    TempYears m_years;
+    int m_folder = 2100;
+    std::shared_ptr<data::Connection> m_db;
+};
+
 // Some fields of the rows of a query as "a,b,c" per row, rows joined by "; ". Reals print as whole
 // numbers when they are, an empty value as "~".
 inline QString righe(data::Connection& db, const QString& sql, const QVariantMap& params = {}) {
@@ -68,7 +98,8 @@ inline QString righe(data::Connection& db, const QString& sql, const QVariantMap
         for (const QVariant& v : r)
             celle.append(v.isNull() ? QStringLiteral("~")
                          : v.metaType().id() == QMetaType::Double
-                             ? QString::number(v.toDouble(), 'f', 4).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+                             ? QString::number(v.toDouble(), 'f', 4)
+                                   .remove(QRegularExpression(QStringLiteral("\\.?0+$")))
                              : v.toString());
         out.append(celle.join(u','));
     }

@@ -24,8 +24,9 @@ struct Anno {
     explicit Anno(const QString& idEnte = QStringLiteral("001")) {
         anni.makeYear(2030);
         db = anni.inspect(2030);
-        for (const char* r : {"ID_Ente='XYZ' Nome_Ente='Altro'", "ID_Ente='001' Nome_Ente='Valfiorita' COD_ISTAT='012345678'",
-                              "ID_Ente='ABC' Nome_Ente='Terzo'"})
+        for (const char* r :
+             {"ID_Ente='XYZ' Nome_Ente='Altro'", "ID_Ente='001' Nome_Ente='Valfiorita' COD_ISTAT='012345678'",
+              "ID_Ente='ABC' Nome_Ente='Terzo'"})
             inserisci(*db, QStringLiteral("Ente"), QString::fromLatin1(r));
         for (const char* r : {"Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='001'",
                               "Titolo='Arch.' Nome='Anna' Cognome='Verdi' Id_Ente='001'",
@@ -110,36 +111,67 @@ private Q_SLOTS:
     void catalogo_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QStringList>("campi");
-        QTest::newRow("QrEnte") << "QrEnte" << QStringList{"ID_Ente", "COD_ISTAT", "COD_FISC", "Id_Amministrazione"};
-        QTest::newRow("QrResponsabile") << "QrResponsabile" << QStringList{"Id_Responsabile", "Cod_FISC", "vResponsabile"};
+        QTest::newRow("QrEnte") << "QrEnte"
+                                << QStringList{"ID_Ente", "COD_ISTAT", "COD_FISC", "Id_Amministrazione"};
+        QTest::newRow("QrResponsabile")
+            << "QrResponsabile" << QStringList{"Id_Responsabile", "Cod_FISC", "vResponsabile"};
         QTest::newRow("QrZone") << "QrZone" << QStringList{"ID_Zona", "Denominazione", "Parametro"};
-        QTest::newRow("QrCategorie") << "QrCategorie" << QStringList{"Id_Categoria", "Cod_Categoria1", "Descrizione",
-                                                                     "Cod_Categoria", "Id_Cat"};
+        QTest::newRow("QrCategorie") << "QrCategorie"
+                                     << QStringList{"Id_Categoria", "Cod_Categoria1", "Descrizione",
+                                                    "Cod_Categoria", "Id_Cat"};
         QTest::newRow("QrAlieni") << "QrAlieni" << QStringList{"Id_Bene", "Titolo", "Anno", "Valore_Stimato"};
-        QTest::newRow("QrProgettiOsservatorio")
-            << "QrProgettiOsservatorio"
-            << QStringList{"Id_ProgettoOs", "SommaDisposizione", "vCod_ISTAT", "VcfTipOpera", "VcfLivelloProgetto",
-                           "vModCapitaleprivato", "vFunzionarioResponsabile", "vCostoProgettoMenoAleniPrivati",
-                           "vTrimInizio", "vTrimFine", "vFinalita", "vCategoria"};
+        QTest::newRow("QrProgettiOsservatorio") << "QrProgettiOsservatorio"
+                                                << QStringList{"Id_ProgettoOs",
+                                                               "SommaDisposizione",
+                                                               "vCod_ISTAT",
+                                                               "VcfTipOpera",
+                                                               "VcfLivelloProgetto",
+                                                               "vModCapitaleprivato",
+                                                               "vFunzionarioResponsabile",
+                                                               "vCostoProgettoMenoAleniPrivati",
+                                                               "vTrimInizio",
+                                                               "vTrimFine",
+                                                               "vFinalita",
+                                                               "vCategoria"};
         QTest::newRow("QrVerifica") << "QrVerifica" << QStringList{"Id_ProgettoOs", "Tolv_Anno"};
         QTest::newRow("QrProgetti") << "QrProgetti" << QStringList{"Id_Progetto", "ModCapitalePrivato"};
-        QTest::newRow("QrRiepilogoProgetti")
-            << "QrRiepilogoProgetti"
-            << QStringList{"Id_RiepilogoProgetti", "Priorita", "vTipologia", "vCod_Categoria", "vId_Cat", "vIstatReg",
-                           "vIstatProv", "vIstatCom", "vRecNo", "vFinAlieni", "vFinancing", "vConfUrban", "vConfAmb",
-                           "vLivelloProgetto", "vFinalita", "vpiu_annualita"};
+        QTest::newRow("QrRiepilogoProgetti") << "QrRiepilogoProgetti"
+                                             << QStringList{"Id_RiepilogoProgetti",
+                                                            "Priorita",
+                                                            "vTipologia",
+                                                            "vCod_Categoria",
+                                                            "vId_Cat",
+                                                            "vIstatReg",
+                                                            "vIstatProv",
+                                                            "vIstatCom",
+                                                            "vRecNo",
+                                                            "vFinAlieni",
+                                                            "vFinancing",
+                                                            "vConfUrban",
+                                                            "vConfAmb",
+                                                            "vLivelloProgetto",
+                                                            "vFinalita",
+                                                            "vpiu_annualita"};
         QTest::newRow("QrRiepilogoScheda1")
             << "QrRiepilogoScheda1"
-            << QStringList{"bilancio1", "bilancio3", "Provincia1", "Trasferimento_immobili3", "CostoAnno3",
-                           "CostoProgetto", "vVincolate1", "vVincolate3", "vMutuo1", "vMutuo3"};
+            << QStringList{"bilancio1",  "bilancio3",     "Provincia1",  "Trasferimento_immobili3",
+                           "CostoAnno3", "CostoProgetto", "vVincolate1", "vVincolate3",
+                           "vMutuo1",    "vMutuo3"};
         QTest::newRow("QrScheda1") << "QrScheda1"
-                                   << QStringList{"Altro3", "Accantonamento", "vSommaBilancio", "vSommaVincolate",
-                                                  "vSommaMutuo", "vSommaCapitali_privati",
-                                                  "vSommaTrasferimento_immobili", "vSommaAltro", "vSommaAnno1",
-                                                  "vSommaAnno3", "vSommaTotaleTriennio"};
+                                   << QStringList{"Altro3",
+                                                  "Accantonamento",
+                                                  "vSommaBilancio",
+                                                  "vSommaVincolate",
+                                                  "vSommaMutuo",
+                                                  "vSommaCapitali_privati",
+                                                  "vSommaTrasferimento_immobili",
+                                                  "vSommaAltro",
+                                                  "vSommaAnno1",
+                                                  "vSommaAnno3",
+                                                  "vSommaTotaleTriennio"};
         QTest::newRow("QrScheda2b") << "QrScheda2b"
-                                    << QStringList{"Id_Progetto", "vRecNo", "vValoreStimato1", "vValoreStimato3",
-                                                   "vTitolo1", "vTitolo2"};
+                                    << QStringList{"Id_Progetto",     "vRecNo",   "vValoreStimato1",
+                                                   "vValoreStimato3", "vTitolo1", "vTitolo2"};
         QTest::newRow("QrAlieniGroup") << "QrAlieniGroup" << QStringList{"Anno", "SUM OF Valore_Stimato"};
         QTest::newRow("QrForniture") << "QrForniture" << QStringList{"Importo", "CodFonte", "vResponsabile"};
         QTest::newRow("QrFornitureGroup") << "QrFornitureGroup" << QStringList{"CodFonte", "SUM OF Importo"};
@@ -217,33 +249,64 @@ private Q_SLOTS:
 
         const QString s2b = QStringLiteral("QrScheda2b");
         const QString tba = QStringLiteral("Beni_Alienare");
-        QTest::newRow("surface") << s2b << tba << "Titolo='diritto_di_superficie'" << "vTitolo1" << "S";
-        QTest::newRow("surface 2") << s2b << tba << "Titolo='diritto_di_superficie'" << "vTitolo2" << "N";
-        QTest::newRow("ownership") << s2b << tba << "Titolo='piena_proprietà'" << "vTitolo2" << "S";
-        QTest::newRow("other title") << s2b << tba << "Titolo='usufrutto'" << "vTitolo1" << "";
-        QTest::newRow("value in Y+1") << s2b << tba << "Anno=2031 Valore_Stimato=12.5" << "vValoreStimato2" << "12.5";
-        QTest::newRow("not in Y") << s2b << tba << "Anno=2031 Valore_Stimato=12.5" << "vValoreStimato1" << "";
-        QTest::newRow("value in Y+3") << s2b << tba << "Anno=2033 Valore_Stimato=12.5" << "vValoreStimato3" << "";
+        QTest::newRow("surface") << s2b << tba << "Titolo='diritto_di_superficie'"
+                                 << "vTitolo1"
+                                 << "S";
+        QTest::newRow("surface 2") << s2b << tba << "Titolo='diritto_di_superficie'"
+                                   << "vTitolo2"
+                                   << "N";
+        QTest::newRow("ownership") << s2b << tba << "Titolo='piena_proprietà'"
+                                   << "vTitolo2"
+                                   << "S";
+        QTest::newRow("other title") << s2b << tba << "Titolo='usufrutto'"
+                                     << "vTitolo1"
+                                     << "";
+        QTest::newRow("value in Y+1") << s2b << tba << "Anno=2031 Valore_Stimato=12.5"
+                                      << "vValoreStimato2"
+                                      << "12.5";
+        QTest::newRow("not in Y") << s2b << tba << "Anno=2031 Valore_Stimato=12.5"
+                                  << "vValoreStimato1"
+                                  << "";
+        QTest::newRow("value in Y+3") << s2b << tba << "Anno=2033 Valore_Stimato=12.5"
+                                      << "vValoreStimato3"
+                                      << "";
 
         const QString fo = QStringLiteral("QrForniture");
         const QString tfo = QStringLiteral("Forniture");
-        QTest::newRow("supply's official") << fo << tfo << "Id_Responsabile=1" << "vResponsabile" << "Ing. Mario Rossi";
-        QTest::newRow("official gone") << fo << tfo << "Id_Responsabile=9" << "vResponsabile" << "";
-        QTest::newRow("no official") << fo << tfo << "Id_Responsabile=0" << "vResponsabile" << "";
+        QTest::newRow("supply's official") << fo << tfo << "Id_Responsabile=1"
+                                           << "vResponsabile"
+                                           << "Ing. Mario Rossi";
+        QTest::newRow("official gone") << fo << tfo << "Id_Responsabile=9"
+                                       << "vResponsabile"
+                                       << "";
+        QTest::newRow("no official") << fo << tfo << "Id_Responsabile=0"
+                                     << "vResponsabile"
+                                     << "";
 
         // Form 1: over two summary rows, and the row of RiepilogoScheda1.
         const QString due = QStringLiteral("Provincia1=1 Regione1=2 Stato1=3 Cee1=4 MutuoContributo2=10 "
                                            "MutuoSenzaContributo2=5");
-        QTest::newRow("bound revenue") << "QrRiepilogoScheda1" << trp << due << "vVincolate1" << "20";
-        QTest::newRow("loans") << "QrRiepilogoScheda1" << trp << due << "vMutuo2" << "30";
-        const QString s1 = QStringLiteral("Staziamenti_bilancio1=1 Staziamenti_bilancio3=2 Entrate_vincolate1=10 "
-                                          "Mutui2=100 Capitali_privati1=1000 Trasferimento_immobili3=10000 Altro1=0.5 "
-                                          "Accantonamento=7");
-        QTest::newRow("budget row") << "QrScheda1" << "RiepilogoScheda1" << s1 << "vSommaBilancio" << "3";
-        QTest::newRow("other row") << "QrScheda1" << "RiepilogoScheda1" << s1 << "vSommaAltro" << "0.5";
-        QTest::newRow("year 1") << "QrScheda1" << "RiepilogoScheda1" << s1 << "vSommaAnno1" << "1011.5";
+        QTest::newRow("bound revenue") << "QrRiepilogoScheda1" << trp << due << "vVincolate1"
+                                       << "20";
+        QTest::newRow("loans") << "QrRiepilogoScheda1" << trp << due << "vMutuo2"
+                               << "30";
+        const QString s1 =
+            QStringLiteral("Staziamenti_bilancio1=1 Staziamenti_bilancio3=2 Entrate_vincolate1=10 "
+                           "Mutui2=100 Capitali_privati1=1000 Trasferimento_immobili3=10000 Altro1=0.5 "
+                           "Accantonamento=7");
+        QTest::newRow("budget row") << "QrScheda1"
+                                    << "RiepilogoScheda1" << s1 << "vSommaBilancio"
+                                    << "3";
+        QTest::newRow("other row") << "QrScheda1"
+                                   << "RiepilogoScheda1" << s1 << "vSommaAltro"
+                                   << "0.5";
+        QTest::newRow("year 1") << "QrScheda1"
+                                << "RiepilogoScheda1" << s1 << "vSommaAnno1"
+                                << "1011.5";
         QTest::newRow("triennium, without the provision")
-            << "QrScheda1" << "RiepilogoScheda1" << s1 << "vSommaTotaleTriennio" << "11113.5";
+            << "QrScheda1"
+            << "RiepilogoScheda1" << s1 << "vSommaTotaleTriennio"
+            << "11113.5";
     }
     void calcolati() {
         QFETCH(QString, nome);
@@ -311,8 +374,9 @@ private Q_SLOTS:
     // Numbers past 999 keep their digits.
     void numeriOltreIlMille() {
         Anno a;
-        QVERIFY(a.db->exec(QStringLiteral("INSERT INTO RiepilogoProgetti (Id_Progetto) WITH RECURSIVE n(i) AS "
-                                          "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) SELECT i FROM n")));
+        QVERIFY(a.db->exec(
+            QStringLiteral("INSERT INTO RiepilogoProgetti (Id_Progetto) WITH RECURSIVE n(i) AS "
+                           "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) SELECT i FROM n")));
         inserisci(*a.db, QStringLiteral("Beni_Alienare"), QStringLiteral("Id_Progetto=1000"));
         QVERIFY(a.dm->Inizializza_Database());
         for (data::Query* q : {&a.dm->QrRiepilogoProgetti, &a.dm->QrScheda2b}) {
@@ -327,12 +391,14 @@ private Q_SLOTS:
     // summaries shown afresh, the summary row's typed values written first; a beep when done.
     void ricostruzione() {
         Anno a;
-        inserisci(*a.db, QStringLiteral("ProgettiOsservatorio"),
-                  QStringLiteral("Id_Ente='001' Id_Progetto=1 Tolv_Anno=2030 CostoProgetto=1 Impegno_Spesa_Anno1=1 "
-                                 "SpesaProprio=1"));
-        inserisci(*a.db, QStringLiteral("ProgettiOsservatorio"),
-                  QStringLiteral("Id_Ente='001' Id_Progetto=2 Tolv_Anno=2031 CostoProgetto=2 Impegno_Spesa_Anno2=2 "
-                                 "SpesaProprio=2"));
+        inserisci(
+            *a.db, QStringLiteral("ProgettiOsservatorio"),
+            QStringLiteral("Id_Ente='001' Id_Progetto=1 Tolv_Anno=2030 CostoProgetto=1 Impegno_Spesa_Anno1=1 "
+                           "SpesaProprio=1"));
+        inserisci(
+            *a.db, QStringLiteral("ProgettiOsservatorio"),
+            QStringLiteral("Id_Ente='001' Id_Progetto=2 Tolv_Anno=2031 CostoProgetto=2 Impegno_Spesa_Anno2=2 "
+                           "SpesaProprio=2"));
         QVERIFY(a.dm->Inizializza_Database());
         data::Query& os = a.dm->QrProgettiOsservatorio;
         os.setSql(TDataModule1::sqlIniziale(os.name()) +
@@ -353,7 +419,8 @@ private Q_SLOTS:
         QCOMPARE(s1.asString(u"Staziamenti_bilancio2"), QStringLiteral("2000"));
         QCOMPARE(s1.asString(u"Altro2"), QStringLiteral("42"));
         QCOMPARE(a.dm->QrRiepilogoScheda1.asString(u"bilancio1"), QStringLiteral("1000"));
-        QCOMPARE(osfixture::righe(*a.db, QStringLiteral("SELECT Altro2 FROM RiepilogoScheda1")), QStringLiteral("42"));
+        QCOMPARE(osfixture::righe(*a.db, QStringLiteral("SELECT Altro2 FROM RiepilogoScheda1")),
+                 QStringLiteral("42"));
 
         QVERIFY(a.db->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON RiepilogoProgetti "
                                           "BEGIN SELECT RAISE(ABORT, 'riepilogo bloccato'); END")));

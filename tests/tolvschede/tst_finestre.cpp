@@ -1,4 +1,3 @@
-#include "shared/finestra.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -8,8 +7,6 @@
 #include "tolvschede/app/tolvschedeapp.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QMainWindow>
 #include <QScreen>
 #include <QTest>
 
@@ -42,37 +39,18 @@ private Q_SLOTS:
 
     void everyWindowFits_data() {
         QTest::addColumn<QString>("nome");
-        int finestre = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)) {
-                ++finestre;
-                QTest::newRow(qPrintable(w->objectName().isEmpty()
-                                             ? QString::fromLatin1(w->metaObject()->className())
-                                             : w->objectName()))
-                    << w->objectName();
-            }
+        const QStringList nomi = topLevelFormNames();
         // The main window, the login, the message form and the officials.
-        QCOMPARE(finestre, 4);
+        QCOMPARE(nomi.size(), 4);
+        for (const QString& nome : nomi)
+            QTest::newRow(qPrintable(nome)) << nome;
     }
     void everyWindowFits() {
         QFETCH(QString, nome);
-        QWidget* finestra = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == nome && (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)))
-                finestra = w;
+        QWidget* finestra = topLevelForm(nome);
         QVERIFY(finestra);
-        if (qobject_cast<QMainWindow*>(finestra))
-            shared::mostraATuttoSchermo(finestra);
-        else
-            finestra->show();
-        QApplication::processEvents();
-        const QStringList problemi = windowFitProblems(finestra, schermo());
+        const QStringList problemi = showAndCheckFit(finestra, schermo());
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
-        // On a 1024 x 768 screen the layouts shrink it to fit, scrolling where they must.
-        const QSize minima = finestra->minimumSizeHint().expandedTo(finestra->minimumSize());
-        QVERIFY2(minima.width() <= 1024 && minima.height() <= 768,
-                 qPrintable(QStringLiteral("%1x%2").arg(minima.width()).arg(minima.height())));
-        finestra->hide();
     }
 };
 

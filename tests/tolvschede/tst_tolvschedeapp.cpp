@@ -57,7 +57,8 @@ private Q_SLOTS:
         m_inst->makeYear(2026, QStringLiteral("ABC"), QStringLiteral("SEGRETA"));
         m_inst->makeYear(2025, QStringLiteral("ABC"), QStringLiteral("VECCHIA"));
         m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
+        m_app =
+            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
     }
     void cleanup() { m_app.reset(); }
 
@@ -82,7 +83,8 @@ private Q_SLOTS:
                                         "QrProgettiOsservatorio", "QrForniture", "QrFornitureGroup"}));
         QCOMPARE(m_app->DataModule1->QrEnte.asString(u"Nome_Ente"), QStringLiteral("Alfa 2025"));
         apri(QStringLiteral("2028"));
-        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("  Mancano i dati relativi all'anno 2028")});
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("  Mancano i dati relativi all'anno 2028")});
         QCOMPARE(aperto.size(), 1);
         QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2025"));
         QVERIFY(m_app->DataModule1->QrProgettiOsservatorio.isOpen());
@@ -93,16 +95,19 @@ private Q_SLOTS:
         login();
         apri(QStringLiteral("2026"));
         auto db = m_inst->years().inspect(2026);
-        osfixture::inserisci(*db, QStringLiteral("Progetti"),
-                             QStringLiteral("Id_Ente='abc' Tolv_Anno=2020 CostoProgetto=3 SpesaProprio=3 FinProprio='no'"));
+        osfixture::inserisci(
+            *db, QStringLiteral("Progetti"),
+            QStringLiteral("Id_Ente='abc' Tolv_Anno=2020 CostoProgetto=3 SpesaProprio=3 FinProprio='no'"));
         const QString progetti = QStringLiteral("SELECT FinProprio, Tolv_Anno FROM Progetti");
-        const QString osservatorio = QStringLiteral("SELECT Id_Ente, Tolv_Anno, Priorita FROM ProgettiOsservatorio");
+        const QString osservatorio =
+            QStringLiteral("SELECT Id_Ente, Tolv_Anno, Priorita FROM ProgettiOsservatorio");
 
         m_prompts.questionAnswers = {false};
         QVERIFY(!m_app->FrmMain->ConfermaTrasferisciProgetti());
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Messaggio di conferma"));
         QCOMPARE(m_prompts.shown.last().text,
-                 QStringLiteral("Vuoi trasferire i progetti tolv\n\rper inserirli nelle schede dell'Osservatorio ?"));
+                 QStringLiteral(
+                     "Vuoi trasferire i progetti tolv\n\rper inserirli nelle schede dell'Osservatorio ?"));
         QCOMPARE(osfixture::righe(*db, progetti), QStringLiteral("no,2020"));
         QCOMPARE(osfixture::righe(*db, osservatorio), QString());
 
@@ -117,7 +122,8 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON ProgettiOsservatorio "
                                         "BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
         QVERIFY(!m_app->FrmMain->TrasferisciProgetti());
-        QVERIFY(m_prompts.messages().value(0).startsWith(QStringLiteral("Trasferimento dei progetti non riuscito")));
+        QVERIFY(m_prompts.messages().value(0).startsWith(
+            QStringLiteral("Trasferimento dei progetti non riuscito")));
     }
 };
 

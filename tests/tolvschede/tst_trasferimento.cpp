@@ -1,57 +1,50 @@
 #include "osfixture.h"
 #include "support/strictwarnings.h"
-#include "support/tempyear.h"
 #include "tolvschede/codici.h"
 #include "tolvschede/osservatorio/trasferimento.h"
 
 #include <QTest>
 
 using osfixture::inserisci;
+using osfixture::kEnte;
 using osfixture::righe;
-
-namespace {
-const int Y = 2030; // the open programme year
-const QString kEnte = QStringLiteral("001");
-} // namespace
+using osfixture::Y;
 
 // The observatory copy of the programme rebuilt from Progetti, with the year, commitments and flags
 // brought into line first.
 class TestTrasferimento : public QObject {
     Q_OBJECT
 
-    TempYears m_years;
-    int m_folder = 2200;
-    std::shared_ptr<data::Connection> m_db;
+    osfixture::AnnoNuovo m_anno;
 
+    data::Connection& db() { return m_anno.db(); }
     qint64 progetto(const QString& campi, const QString& ente = kEnte) {
-        auto valori = osfixture::campi(campi);
-        valori.insert(QStringLiteral("Id_Ente"), ente);
-        return inserisci(*m_db, QStringLiteral("Progetti"), valori);
+        return osfixture::dellEnte(db(), QStringLiteral("Progetti"), campi, ente);
     }
     void trasferisci() {
-        const shared::Esito esito = tolvschede::TrasferisciProgetti(*m_db, kEnte, Y);
+        const shared::Esito esito = tolvschede::TrasferisciProgetti(db(), kEnte, Y);
         QVERIFY2(esito.ok(), qPrintable(esito.errore()));
     }
     QString osservatorio(const QString& campi, const QString& ente = kEnte) {
-        return righe(*m_db,
-                     QStringLiteral("SELECT %1 FROM ProgettiOsservatorio WHERE Id_Ente = :e ORDER BY Id_ProgettoOs")
-                         .arg(campi),
-                     {{QStringLiteral("e"), ente}});
+        return righe(
+            db(),
+            QStringLiteral("SELECT %1 FROM ProgettiOsservatorio WHERE Id_Ente = :e ORDER BY Id_ProgettoOs")
+                .arg(campi),
+            {{QStringLiteral("e"), ente}});
     }
     QString progetti(const QString& campi, const QString& ente = kEnte) {
-        return righe(*m_db,
-                     QStringLiteral("SELECT %1 FROM Progetti WHERE Id_Ente = :e ORDER BY Id_Progetto").arg(campi),
-                     {{QStringLiteral("e"), ente}});
+        return righe(
+            db(),
+            QStringLiteral("SELECT %1 FROM Progetti WHERE Id_Ente = :e ORDER BY Id_Progetto").arg(campi),
+            {{QStringLiteral("e"), ente}});
     }
 
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_db.reset();
-        m_years.makeYear(++m_folder);
-        m_db = m_years.inspect(m_folder);
+        m_anno.nuovo();
     }
-    void cleanupTestCase() { m_db.reset(); }
+    void cleanupTestCase() { m_anno.chiudi(); }
 
     // The year of a work brought into the programme's three, the whole cost committed in it, the annual
     // list and the priority by that year; Progetti keeps what the observatory gets.
@@ -70,12 +63,13 @@ private Q_SLOTS:
         QFETCH(QString, anno);
         QFETCH(QString, atteso);
         // A split over the years made in the main program is replaced.
-        progetto(QStringLiteral("Tolv_Anno=%1 CostoProgetto=100 Impegno_Spesa_Anno1=30 Impegno_Spesa_Anno2=30 "
-                                "Impegno_Spesa_Anno3=40 RealizazioneAnnoincorso='no'")
-                     .arg(anno));
+        progetto(
+            QStringLiteral("Tolv_Anno=%1 CostoProgetto=100 Impegno_Spesa_Anno1=30 Impegno_Spesa_Anno2=30 "
+                           "Impegno_Spesa_Anno3=40 RealizazioneAnnoincorso='no'")
+                .arg(anno));
         trasferisci();
-        const QString campi = QStringLiteral(
-            "Tolv_Anno, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, Impegno_Spesa_Anno3, RealizazioneAnnoincorso");
+        const QString campi = QStringLiteral("Tolv_Anno, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, "
+                                             "Impegno_Spesa_Anno3, RealizazioneAnnoincorso");
         QCOMPARE(osservatorio(campi + QStringLiteral(", Priorita")), atteso);
         QCOMPARE(progetti(campi), atteso.section(u',', 0, 4));
     }
@@ -87,7 +81,8 @@ private Q_SLOTS:
                                 "SpesaProjectFinancing=-1 FinProjectFinancing='si'"));
         trasferisci();
         const QString campi = QStringLiteral(
-            "FinProprio, FinProvincia, FinRegione, FinStato, FinCEE, FinMutuoContributo, FinMutuoSenzaContributo, "
+            "FinProprio, FinProvincia, FinRegione, FinStato, FinCEE, FinMutuoContributo, "
+            "FinMutuoSenzaContributo, "
             "FinProjectFinancing, FinAlieni, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, Impegno_Spesa_Anno3");
         const QString atteso = QStringLiteral("no,si,no,no,no,no,no,no,si,0,0,0");
         QCOMPARE(progetti(campi), atteso);
@@ -104,28 +99,31 @@ private Q_SLOTS:
         QCOMPARE(progetti(QStringLiteral("LivelloProgetto")), QStringLiteral("0; 1; 2; 3; 4; 5; 6; ~"));
         // Each level keeps its name across the two numberings.
         for (const shared::CodeText& l : shared::designLevels())
-            QCOMPARE(tolvschede::livelloText(tolvschede::livelloDaProgramma(l.code)), shared::designLevelText(l.code));
+            QCOMPARE(tolvschede::livelloText(tolvschede::livelloDaProgramma(l.code)),
+                     shared::designLevelText(l.code));
     }
 
     // The body's works in general priority order, every field copied, what the editor added to the old
     // rows gone; the official found by the name the card stored.
     void copia() {
-        for (const char* f : {"Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='001'",
-                              "Titolo='Arch.' Nome='Anna' Cognome='Verdi' Id_Ente='001'",
-                              "Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='001'",
-                              "Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='002'", "Nome='Solo' Id_Ente='001'"})
-            inserisci(*m_db, QStringLiteral("Responsabile"), QString::fromLatin1(f));
-        inserisci(*m_db, QStringLiteral("ProgettiOsservatorio"),
+        for (const char* f :
+             {"Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='001'",
+              "Titolo='Arch.' Nome='Anna' Cognome='Verdi' Id_Ente='001'",
+              "Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='001'",
+              "Titolo='Ing.' Nome='Mario' Cognome='Rossi' Id_Ente='002'", "Nome='Solo' Id_Ente='001'"})
+            inserisci(db(), QStringLiteral("Responsabile"), QString::fromLatin1(f));
+        inserisci(db(), QStringLiteral("ProgettiOsservatorio"),
                   QStringLiteral("Id_Ente='001' Id_Progetto=1 Finalita=3 TrimInizio='20301' CUI='C' "
                                  "CodAmministrazione='7' ConformitaAmbientale='si' PrioGen=1 CodFinStato=4 "
                                  "Rif_Bilancio='R' Stato_Attuazione='S' SommaDisposizione=2"));
-        const qint64 b = progetto(QStringLiteral("PrioGen=2 Denominazione='Strada' Responsabile='Ing._Mario_Rossi'"));
-        const qint64 a = progetto(
-            QStringLiteral("PrioGen=1 Id='A1' Id_Settore=10 Id_SubSettore=74 Denominazione='Scuola' TipoProgetto=7 "
-                           "SpesaStato=12.3456 CostoProgetto=12.3456 Zona='Centro' ConformitaUrbanistica='si' "
-                           "Tolv_Anno=2031 GeoX=10 GeoY=20 GeoNum=3 Cod_Categoria='A0101' ModCapitalePrivato='05' "
-                           "Categoria='A01' Responsabile='Arch._Anna_Verdi' PrioSet=5 Stato_Attuazione='x' "
-                           "Rif_Bilancio='y' CodFinStato=9 SommaDisposizione=4"));
+        const qint64 b =
+            progetto(QStringLiteral("PrioGen=2 Denominazione='Strada' Responsabile='Ing._Mario_Rossi'"));
+        const qint64 a = progetto(QStringLiteral(
+            "PrioGen=1 Id='A1' Id_Settore=10 Id_SubSettore=74 Denominazione='Scuola' TipoProgetto=7 "
+            "SpesaStato=12.3456 CostoProgetto=12.3456 Zona='Centro' ConformitaUrbanistica='si' "
+            "Tolv_Anno=2031 GeoX=10 GeoY=20 GeoNum=3 Cod_Categoria='A0101' ModCapitalePrivato='05' "
+            "Categoria='A01' Responsabile='Arch._Anna_Verdi' PrioSet=5 Stato_Attuazione='x' "
+            "Rif_Bilancio='y' CodFinStato=9 SommaDisposizione=4"));
         progetto(QStringLiteral("PrioGen=3 Responsabile='Ing.__Mario_Rossi'"));
         progetto(QStringLiteral("PrioGen=4 Responsabile='_Solo_'"));
         trasferisci();
@@ -133,26 +131,32 @@ private Q_SLOTS:
                  QStringLiteral("%1,2; %2,3").arg(a).arg(b));
         QCOMPARE(osservatorio(QStringLiteral("Id_Responsabile")).section(QStringLiteral("; "), 2),
                  QStringLiteral("~; 5"));
-        QCOMPARE(osservatorio(QStringLiteral(
-                                  "Id, Id_Ente, Id_Settore, Id_SubSettore, Denominazione, TipoProgetto, SpesaStato, "
-                                  "FinStato, CostoProgetto, Impegno_Spesa_Anno2, Zona, ConformitaUrbanistica, "
-                                  "RealizazioneAnnoincorso, Tolv_Anno, GeoX, GeoY, GeoNum, Cod_Categoria, "
-                                  "ModCapitalePrivato, Categoria, Responsabile"))
+        QCOMPARE(osservatorio(
+                     QStringLiteral(
+                         "Id, Id_Ente, Id_Settore, Id_SubSettore, Denominazione, TipoProgetto, SpesaStato, "
+                         "FinStato, CostoProgetto, Impegno_Spesa_Anno2, Zona, ConformitaUrbanistica, "
+                         "RealizazioneAnnoincorso, Tolv_Anno, GeoX, GeoY, GeoNum, Cod_Categoria, "
+                         "ModCapitalePrivato, Categoria, Responsabile"))
                      .section(QStringLiteral("; "), 0, 0),
-                 QStringLiteral("A1,001,10,74,Scuola,7,12.3456,si,12.3456,12.3456,Centro,si,no,2031,10,20,3,A0101,05,"
-                                "A01,Arch. Anna Verdi"));
+                 QStringLiteral(
+                     "A1,001,10,74,Scuola,7,12.3456,si,12.3456,12.3456,Centro,si,no,2031,10,20,3,A0101,05,"
+                     "A01,Arch. Anna Verdi"));
         // Left for the editor to fill.
-        QCOMPARE(osservatorio(QStringLiteral(
-                     "ConformitaAmbientale, Finalita, TrimInizio, TrimFine, CUI, CodAmministrazione, PrioGen, PrioSet, "
-                     "CodFinProprio, CodFinProvincia, CodFinRegione, CodFinStato, Rif_Bilancio, Stato_Attuazione, "
-                     "SommaDisposizione")),
-                 QStringList(4, QStringLiteral("~,~,~,~,~,~,~,~,~,~,~,~,~,~,~")).join(QStringLiteral("; ")));
+        QCOMPARE(
+            osservatorio(QStringLiteral(
+                "ConformitaAmbientale, Finalita, TrimInizio, TrimFine, CUI, CodAmministrazione, PrioGen, "
+                "PrioSet, "
+                "CodFinProprio, CodFinProvincia, CodFinRegione, CodFinStato, Rif_Bilancio, Stato_Attuazione, "
+                "SommaDisposizione")),
+            QStringList(4, QStringLiteral("~,~,~,~,~,~,~,~,~,~,~,~,~,~,~")).join(QStringLiteral("; ")));
     }
 
     // Another body's works and observatory rows stay as they were.
     void altroEnte() {
-        progetto(QStringLiteral("Tolv_Anno=2020 CostoProgetto=5 SpesaProprio=5 FinProprio='no'"), QStringLiteral("002"));
-        inserisci(*m_db, QStringLiteral("ProgettiOsservatorio"), QStringLiteral("Id_Ente='002' Id_Progetto=1 Finalita=2"));
+        progetto(QStringLiteral("Tolv_Anno=2020 CostoProgetto=5 SpesaProprio=5 FinProprio='no'"),
+                 QStringLiteral("002"));
+        inserisci(db(), QStringLiteral("ProgettiOsservatorio"),
+                  QStringLiteral("Id_Ente='002' Id_Progetto=1 Finalita=2"));
         progetto(QStringLiteral("Tolv_Anno=2020 CostoProgetto=5"));
         const QString progetti002 = progetti(QStringLiteral("*"), QStringLiteral("002"));
         const QString osservatorio002 = osservatorio(QStringLiteral("*"), QStringLiteral("002"));
@@ -164,7 +168,8 @@ private Q_SLOTS:
 
     // Without works the body's observatory is emptied.
     void senzaProgetti() {
-        inserisci(*m_db, QStringLiteral("ProgettiOsservatorio"), QStringLiteral("Id_Ente='001' Id_Progetto=1"));
+        inserisci(db(), QStringLiteral("ProgettiOsservatorio"),
+                  QStringLiteral("Id_Ente='001' Id_Progetto=1"));
         trasferisci();
         QCOMPARE(osservatorio(QStringLiteral("Id_Progetto")), QString());
     }
@@ -172,17 +177,19 @@ private Q_SLOTS:
     // A failure in the last step leaves Progetti and the observatory as they were.
     void fallimento() {
         progetto(QStringLiteral("Tolv_Anno=2020 CostoProgetto=5 SpesaProprio=5 FinProprio='no'"));
-        inserisci(*m_db, QStringLiteral("ProgettiOsservatorio"), QStringLiteral("Id_Ente='001' Id_Progetto=1 Finalita=2"));
+        inserisci(db(), QStringLiteral("ProgettiOsservatorio"),
+                  QStringLiteral("Id_Ente='001' Id_Progetto=1 Finalita=2"));
         const QString primaProgetti = progetti(QStringLiteral("*"));
         const QString primaOsservatorio = osservatorio(QStringLiteral("*"));
-        QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE INSERT ON ProgettiOsservatorio "
-                                          "BEGIN SELECT RAISE(ABORT, 'osservatorio bloccato'); END")));
-        const shared::Esito esito = tolvschede::TrasferisciProgetti(*m_db, kEnte, Y);
+        QVERIFY(db().exec(QStringLiteral("CREATE TRIGGER blocca BEFORE INSERT ON ProgettiOsservatorio "
+                                         "BEGIN SELECT RAISE(ABORT, 'osservatorio bloccato'); END")));
+        const shared::Esito esito = tolvschede::TrasferisciProgetti(db(), kEnte, Y);
         QVERIFY(!esito.ok());
-        QVERIFY2(esito.errore().contains(QStringLiteral("osservatorio bloccato")), qPrintable(esito.errore()));
+        QVERIFY2(esito.errore().contains(QStringLiteral("osservatorio bloccato")),
+                 qPrintable(esito.errore()));
         QCOMPARE(progetti(QStringLiteral("*")), primaProgetti);
         QCOMPARE(osservatorio(QStringLiteral("*")), primaOsservatorio);
-        QCOMPARE(m_db->transactionDepth(), 0);
+        QCOMPARE(db().transactionDepth(), 0);
     }
 };
 

@@ -8,7 +8,6 @@
 #include "tolvschede/codici.h"
 #include "tolvschede/osservatorio/riepilogo.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace tolvschede {
@@ -27,14 +26,16 @@ QString sqlRiepilogoScheda1() {
     };
     for (int k = 1; k <= 3; ++k)
         somma(QStringLiteral("Staziamenti_bilancio%1").arg(k), QStringLiteral("bilancio%1").arg(k));
-    for (const char* campo : {"Provincia", "Regione", "Stato", "Cee", "MutuoContributo", "MutuoSenzaContributo",
-                              "Capitali_privati", "Trasferimento_immobili", "CostoAnno"})
+    for (const char* campo :
+         {"Provincia", "Regione", "Stato", "Cee", "MutuoContributo", "MutuoSenzaContributo",
+          "Capitali_privati", "Trasferimento_immobili", "CostoAnno"})
         for (int k = 1; k <= 3; ++k) {
             const QString nome = QString::fromLatin1(campo) + QString::number(k);
             somma(nome, nome);
         }
     somma(QStringLiteral("CostoProgetto"), QStringLiteral("CostoProgetto"));
-    return QStringLiteral("SELECT ") + somme.join(QStringLiteral(", ")) + QStringLiteral(" FROM RiepilogoProgetti");
+    return QStringLiteral("SELECT ") + somme.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM RiepilogoProgetti");
 }
 
 const QHash<QString, QString>& initialSql() {
@@ -43,8 +44,8 @@ const QHash<QString, QString>& initialSql() {
         t[QStringLiteral("QrEnte")] = QStringLiteral("SELECT * FROM Ente");
         t[QStringLiteral("QrResponsabile")] =
             QStringLiteral("Select * FROM Responsabile WHERE Responsabile.\"Id_Ente\"=:vId_Ente");
-        t[QStringLiteral("QrZone")] = QStringLiteral(
-            "Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\" COLLATE ITALIANO");
+        t[QStringLiteral("QrZone")] = QStringLiteral("Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte "
+                                                     "ORDER BY Zone.\"Denominazione\" COLLATE ITALIANO");
         t[QStringLiteral("QrCategorie")] = QStringLiteral("SELECT * FROM Categorie");
         t[QStringLiteral("QrAlieni")] =
             QStringLiteral("SELECT * FROM Beni_Alienare WHERE Beni_Alienare.\"Id_Ente\"=:vId_Ente");
@@ -102,15 +103,27 @@ QString TDataModule1::sqlRiepilogoProgetti(const QString& ordine) {
     // that number.
     const QString per = ordine.isEmpty() ? QStringLiteral("Id_RiepilogoProgetti")
                                          : ordine + QStringLiteral(", Id_RiepilogoProgetti");
-    return QStringLiteral("SELECT *, ROW_NUMBER() OVER (ORDER BY %1) AS RecNo FROM RiepilogoProgetti ORDER BY %1")
+    return QStringLiteral(
+               "SELECT *, ROW_NUMBER() OVER (ORDER BY %1) AS RecNo FROM RiepilogoProgetti ORDER BY %1")
         .arg(per);
 }
 
 TDataModule1::TDataModule1(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent)
     : QObject(parent), m_year(year), m_prompts(prompts) {
-    m_queries = {&QrEnte,          &QrResponsabile,      &QrZone,        &QrCategorie,        &QrAlieni,
-                 &QrProgettiOsservatorio, &QrProgetti,  &QrRiepilogoProgetti, &QrRiepilogoScheda1, &QrScheda1,
-                 &QrScheda2b,      &QrAlieniGroup,       &QrForniture,   &QrFornitureGroup};
+    m_queries = {&QrEnte,
+                 &QrResponsabile,
+                 &QrZone,
+                 &QrCategorie,
+                 &QrAlieni,
+                 &QrProgettiOsservatorio,
+                 &QrProgetti,
+                 &QrRiepilogoProgetti,
+                 &QrRiepilogoScheda1,
+                 &QrScheda1,
+                 &QrScheda2b,
+                 &QrAlieniGroup,
+                 &QrForniture,
+                 &QrFornitureGroup};
     for (data::Query* q : m_queries)
         q->setSql(sqlIniziale(q->name()));
     QrVerifica.setSql(sqlIniziale(QrVerifica.name()));
@@ -145,11 +158,10 @@ void TDataModule1::campiCalcolati() {
         return nomeFunzionario(f.value(u"Titolo"), f.value(u"Nome"), f.value(u"Cognome"));
     };
 
-    QrResponsabile.addCalculatedField(QStringLiteral("vResponsabile"), FieldType::Text, 60,
-                                      [](const RecordView& r) -> QVariant {
-                                          return nomeFunzionario(r.value(u"Titolo"), r.value(u"Nome"),
-                                                                 r.value(u"Cognome"));
-                                      });
+    QrResponsabile.addCalculatedField(
+        QStringLiteral("vResponsabile"), FieldType::Text, 60, [](const RecordView& r) -> QVariant {
+            return nomeFunzionario(r.value(u"Titolo"), r.value(u"Nome"), r.value(u"Cognome"));
+        });
     // An official who is no longer there leaves the name empty, not another official's.
     QrForniture.addCalculatedField(QStringLiteral("vResponsabile"), FieldType::Text, 60,
                                    [funzionario](const RecordView& r) -> QVariant {
@@ -172,20 +184,21 @@ void TDataModule1::campiCalcolati() {
                           [](const RecordView& r) -> QVariant {
                               return shared::privateCapitalText(r.asString(u"ModCapitalePrivato"));
                           });
-    os.addCalculatedField(QStringLiteral("vFunzionarioResponsabile"), FieldType::Text, 60,
-                          [funzionario](const RecordView& r) { return funzionario(r.value(u"Id_Responsabile")); });
-    os.addCalculatedField(QStringLiteral("vCostoProgettoMenoAleniPrivati"), FieldType::Money, 0,
-                          [](const RecordView& r) {
-                              return (r.asMoney(u"CostoProgetto") -
-                                      somma(r, {QStringLiteral("SpesaProjectFinancing"), QStringLiteral("SpesaAlieni")}))
-                                  .toVariant();
-                          });
-    os.addCalculatedField(QStringLiteral("vTrimInizio"), FieldType::Text, 20, [](const RecordView& r) -> QVariant {
-        return testoTrimInizio(r.asString(u"TrimInizio"));
-    });
-    os.addCalculatedField(QStringLiteral("vTrimFine"), FieldType::Text, 20, [](const RecordView& r) -> QVariant {
-        return testoTrimFine(r.asString(u"TrimFine"));
-    });
+    os.addCalculatedField(
+        QStringLiteral("vFunzionarioResponsabile"), FieldType::Text, 60,
+        [funzionario](const RecordView& r) { return funzionario(r.value(u"Id_Responsabile")); });
+    os.addCalculatedField(
+        QStringLiteral("vCostoProgettoMenoAleniPrivati"), FieldType::Money, 0, [](const RecordView& r) {
+            return (r.asMoney(u"CostoProgetto") -
+                    somma(r, {QStringLiteral("SpesaProjectFinancing"), QStringLiteral("SpesaAlieni")}))
+                .toVariant();
+        });
+    os.addCalculatedField(
+        QStringLiteral("vTrimInizio"), FieldType::Text, 20,
+        [](const RecordView& r) -> QVariant { return testoTrimInizio(r.asString(u"TrimInizio")); });
+    os.addCalculatedField(
+        QStringLiteral("vTrimFine"), FieldType::Text, 20,
+        [](const RecordView& r) -> QVariant { return testoTrimFine(r.asString(u"TrimFine")); });
     os.addCalculatedField(QStringLiteral("vFinalita"), FieldType::Text, 50, [](const RecordView& r) {
         return testoCodice(finalitaText, r, QStringLiteral("Finalita"));
     });
@@ -201,7 +214,8 @@ void TDataModule1::campiCalcolati() {
     for (int k = 1; k <= 3; ++k)
         QrScheda2b.addCalculatedField(QStringLiteral("vValoreStimato%1").arg(k), FieldType::Money, 0,
                                       [this, k](const RecordView& r) -> QVariant {
-                                          if (r.isNull(u"Anno") || r.asInt(u"Anno") != AnnoArchivio.toInt() + k - 1)
+                                          if (r.isNull(u"Anno") ||
+                                              r.asInt(u"Anno") != AnnoArchivio.toInt() + k - 1)
                                               return {};
                                           return r.value(u"Valore_Stimato");
                                       });
@@ -221,51 +235,59 @@ void TDataModule1::campiCalcolati() {
     rp.addCalculatedField(QStringLiteral("vTipologia"), FieldType::Text, 2, [](const RecordView& r) {
         return testoCodice(tipologiaOsservatorio, r, QStringLiteral("TipoProgetto"));
     });
-    rp.addCalculatedField(QStringLiteral("vCod_Categoria"), FieldType::Text, 10, [](const RecordView& r) -> QVariant {
-        const QString c = r.asString(u"Cod_Categoria");
-        return c.left(3) + u' ' + c.mid(3, 2);
-    });
+    rp.addCalculatedField(QStringLiteral("vCod_Categoria"), FieldType::Text, 10,
+                          [](const RecordView& r) -> QVariant {
+                              const QString c = r.asString(u"Cod_Categoria");
+                              return c.left(3) + u' ' + c.mid(3, 2);
+                          });
     // A category that is not in the table has no number, rather than the number of another.
-    rp.addCalculatedField(QStringLiteral("vId_Cat"), FieldType::Text, 2, [this](const RecordView& r) -> QVariant {
-        const QVariant id = m_categorie->valore(r.value(u"Cod_Categoria"), QStringLiteral("Id_Cat"));
-        return id.isNull() ? QVariant() : QVariant(QString::number(id.toLongLong()));
-    });
+    rp.addCalculatedField(
+        QStringLiteral("vId_Cat"), FieldType::Text, 2, [this](const RecordView& r) -> QVariant {
+            const QVariant id = m_categorie->valore(r.value(u"Cod_Categoria"), QStringLiteral("Id_Cat"));
+            return id.isNull() ? QVariant() : QVariant(QString::number(id.toLongLong()));
+        });
     const char* istat[] = {"vIstatReg", "vIstatProv", "vIstatCom"};
     for (int i = 0; i < 3; ++i)
-        rp.addCalculatedField(QString::fromLatin1(istat[i]), FieldType::Text, 3, [this, i](const RecordView&) -> QVariant {
-            return datoEnte(QStringLiteral("COD_ISTAT")).toString().mid(3 * i, 3);
-        });
+        rp.addCalculatedField(QString::fromLatin1(istat[i]), FieldType::Text, 3,
+                              [this, i](const RecordView&) -> QVariant {
+                                  return datoEnte(QStringLiteral("COD_ISTAT")).toString().mid(3 * i, 3);
+                              });
     // Five digits: a programme of more than 999 works keeps its numbers.
     rp.addCalculatedField(QStringLiteral("vRecNo"), FieldType::Text, 5, [](const RecordView& r) -> QVariant {
         return r.isNull(u"RecNo") ? QVariant() : QVariant(QString::number(r.value(u"RecNo").toLongLong()));
     });
-    rp.addCalculatedField(QStringLiteral("vFinAlieni"), FieldType::Text, 1, [](const RecordView& r) -> QVariant {
-        return sn(somma(r, {QStringLiteral("Trasferimento_immobili1"), QStringLiteral("Trasferimento_immobili2"),
-                            QStringLiteral("Trasferimento_immobili3")}) > Money());
-    });
+    rp.addCalculatedField(QStringLiteral("vFinAlieni"), FieldType::Text, 1,
+                          [](const RecordView& r) -> QVariant {
+                              return sn(somma(r, {QStringLiteral("Trasferimento_immobili1"),
+                                                  QStringLiteral("Trasferimento_immobili2"),
+                                                  QStringLiteral("Trasferimento_immobili3")}) > Money());
+                          });
     rp.addCalculatedField(QStringLiteral("vFinancing"), FieldType::Money, 0, [](const RecordView& r) {
         return somma(r, {QStringLiteral("Capitali_privati1"), QStringLiteral("Capitali_privati2"),
                          QStringLiteral("Capitali_privati3")})
             .toVariant();
     });
-    rp.addCalculatedField(QStringLiteral("vConfUrban"), FieldType::Text, 1, [](const RecordView& r) -> QVariant {
-        return sn(r.asString(u"ConformitaUrbanistica") == QStringLiteral("si"));
-    });
-    rp.addCalculatedField(QStringLiteral("vConfAmb"), FieldType::Text, 1, [](const RecordView& r) -> QVariant {
-        return sn(r.asString(u"ConformitaAmbientale") == QStringLiteral("si"));
-    });
+    rp.addCalculatedField(QStringLiteral("vConfUrban"), FieldType::Text, 1,
+                          [](const RecordView& r) -> QVariant {
+                              return sn(r.asString(u"ConformitaUrbanistica") == QStringLiteral("si"));
+                          });
+    rp.addCalculatedField(QStringLiteral("vConfAmb"), FieldType::Text, 1,
+                          [](const RecordView& r) -> QVariant {
+                              return sn(r.asString(u"ConformitaAmbientale") == QStringLiteral("si"));
+                          });
     rp.addCalculatedField(QStringLiteral("vLivelloProgetto"), FieldType::Text, 2, [](const RecordView& r) {
         return testoCodice(livelloOsservatorio, r, QStringLiteral("LivelloProgetto"));
     });
     rp.addCalculatedField(QStringLiteral("vFinalita"), FieldType::Text, 3, [](const RecordView& r) {
         return testoCodice(finalitaOsservatorio, r, QStringLiteral("Finalita"));
     });
-    rp.addCalculatedField(QStringLiteral("vpiu_annualita"), FieldType::Text, 1, [](const RecordView& r) -> QVariant {
-        int anni = 0;
-        for (int k = 1; k <= 3; ++k)
-            anni += r.asMoney(QStringLiteral("CostoAnno%1").arg(k)) > Money() ? 1 : 0;
-        return anni >= 2 ? QStringLiteral("Y") : QStringLiteral("N");
-    });
+    rp.addCalculatedField(QStringLiteral("vpiu_annualita"), FieldType::Text, 1,
+                          [](const RecordView& r) -> QVariant {
+                              int anni = 0;
+                              for (int k = 1; k <= 3; ++k)
+                                  anni += r.asMoney(QStringLiteral("CostoAnno%1").arg(k)) > Money() ? 1 : 0;
+                              return anni >= 2 ? QStringLiteral("Y") : QStringLiteral("N");
+                          });
 
     // The totals of form 1.
     for (int k = 1; k <= 3; ++k) {
@@ -276,23 +298,30 @@ void TDataModule1::campiCalcolati() {
                                  QStringLiteral("Stato") + n, QStringLiteral("Cee") + n})
                     .toVariant();
             });
-        QrRiepilogoScheda1.addCalculatedField(QStringLiteral("vMutuo") + n, FieldType::Money, 0,
-                                              [n](const RecordView& r) {
-                                                  return somma(r, {QStringLiteral("MutuoContributo") + n,
-                                                                   QStringLiteral("MutuoSenzaContributo") + n})
-                                                      .toVariant();
-                                              });
+        QrRiepilogoScheda1.addCalculatedField(
+            QStringLiteral("vMutuo") + n, FieldType::Money, 0, [n](const RecordView& r) {
+                return somma(r, {QStringLiteral("MutuoContributo") + n,
+                                 QStringLiteral("MutuoSenzaContributo") + n})
+                    .toVariant();
+            });
     }
-    const QStringList righe = {QStringLiteral("Staziamenti_bilancio"), QStringLiteral("Entrate_vincolate"),
-                               QStringLiteral("Mutui"),                QStringLiteral("Capitali_privati"),
-                               QStringLiteral("Trasferimento_immobili"), QStringLiteral("Altro")};
-    const QStringList nomiRighe = {QStringLiteral("vSommaBilancio"),          QStringLiteral("vSommaVincolate"),
-                                   QStringLiteral("vSommaMutuo"),             QStringLiteral("vSommaCapitali_privati"),
-                                   QStringLiteral("vSommaTrasferimento_immobili"), QStringLiteral("vSommaAltro")};
+    const QStringList righe = {QStringLiteral("Staziamenti_bilancio"),
+                               QStringLiteral("Entrate_vincolate"),
+                               QStringLiteral("Mutui"),
+                               QStringLiteral("Capitali_privati"),
+                               QStringLiteral("Trasferimento_immobili"),
+                               QStringLiteral("Altro")};
+    const QStringList nomiRighe = {QStringLiteral("vSommaBilancio"),
+                                   QStringLiteral("vSommaVincolate"),
+                                   QStringLiteral("vSommaMutuo"),
+                                   QStringLiteral("vSommaCapitali_privati"),
+                                   QStringLiteral("vSommaTrasferimento_immobili"),
+                                   QStringLiteral("vSommaAltro")};
     for (int i = 0; i < righe.size(); ++i)
-        QrScheda1.addCalculatedField(nomiRighe[i], FieldType::Money, 0, [riga = righe[i]](const RecordView& r) {
-            return somma(r, {riga + u'1', riga + u'2', riga + u'3'}).toVariant();
-        });
+        QrScheda1.addCalculatedField(nomiRighe[i], FieldType::Money, 0,
+                                     [riga = righe[i]](const RecordView& r) {
+                                         return somma(r, {riga + u'1', riga + u'2', riga + u'3'}).toVariant();
+                                     });
     const auto anno = [righe](const RecordView& r, int k) {
         Money m;
         for (const QString& riga : righe)
@@ -303,8 +332,9 @@ void TDataModule1::campiCalcolati() {
         QrScheda1.addCalculatedField(QStringLiteral("vSommaAnno%1").arg(k), FieldType::Money, 0,
                                      [anno, k](const RecordView& r) { return anno(r, k).toVariant(); });
     // Accantonamento is in no total.
-    QrScheda1.addCalculatedField(QStringLiteral("vSommaTotaleTriennio"), FieldType::Money, 0,
-                                 [anno](const RecordView& r) { return (anno(r, 1) + anno(r, 2) + anno(r, 3)).toVariant(); });
+    QrScheda1.addCalculatedField(
+        QStringLiteral("vSommaTotaleTriennio"), FieldType::Money, 0,
+        [anno](const RecordView& r) { return (anno(r, 1) + anno(r, 2) + anno(r, 3)).toVariant(); });
 }
 
 // --- the year ------------------------------------------------------------------------------------------
@@ -318,7 +348,7 @@ bool TDataModule1::AttivaEnte() {
     CartellaDati = m_year.paths().yearDir(AnnoArchivio);
     QrEnte.close();
     QString error;
-    if ((!m_year.isOpen() || m_year.year() != AnnoArchivio) && !m_year.open(AnnoArchivio, &error)) {
+    if (!m_year.openUnlessOpen(AnnoArchivio, &error)) {
         m_prompts.error(error);
         return false;
     }
@@ -349,8 +379,7 @@ void TDataModule1::Setta_Directory() {
     CartellaImmagini = paths.imagesDir() + u'/';
     DeleteNet();
     m_openError.clear();
-    if (!m_year.isOpen() || m_year.year() != AnnoArchivio)
-        m_year.open(AnnoArchivio, &m_openError);
+    m_year.openUnlessOpen(AnnoArchivio, &m_openError);
     for (data::Query* q : m_queries)
         q->setConnection(m_year.connection());
     QrVerifica.setConnection(m_year.connection());
@@ -363,8 +392,8 @@ bool TDataModule1::Apre_Database() {
                             : m_openError);
         return false;
     }
-    for (data::Query* q : {&QrEnte, &QrResponsabile, &QrZone, &QrCategorie, &QrAlieni, &QrProgettiOsservatorio,
-                           &QrForniture, &QrFornitureGroup}) {
+    for (data::Query* q : {&QrEnte, &QrResponsabile, &QrZone, &QrCategorie, &QrAlieni,
+                           &QrProgettiOsservatorio, &QrForniture, &QrFornitureGroup}) {
         q->setParam(QStringLiteral("vId_Ente"), IdEnte());
         q->setParam(QStringLiteral("vIdEnte"), IdEnte());
         if (!q->open()) {
@@ -378,12 +407,7 @@ bool TDataModule1::Apre_Database() {
 }
 
 void TDataModule1::DeleteNet() {
-    // Lock files of the data layer the year folders were once kept with; a failed delete is ignored.
-    for (const char* name : {"/Pdoxusrs.lck", "/Paradox.lck", "/Pdoxusrs.net"}) {
-        const QString path = CartellaDati + QString::fromLatin1(name);
-        if (QFile::exists(path))
-            QFile::remove(path);
-    }
+    shared::OpenYear::deleteStaleLocks(CartellaDati);
 }
 
 // --- the summaries -------------------------------------------------------------------------------------
@@ -393,7 +417,8 @@ bool TDataModule1::ImpostaRiepilogoScheda1() {
         m_prompts.error(QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio));
         return false;
     }
-    if (QrScheda1.isOpen() && (QrScheda1.state() != data::Query::State::Browse || QrScheda1.updatesPending()) &&
+    if (QrScheda1.isOpen() &&
+        (QrScheda1.state() != data::Query::State::Browse || QrScheda1.updatesPending()) &&
         !data::writeRecord(QrScheda1)) {
         m_prompts.error(QrScheda1.lastError());
         return false;

@@ -21,8 +21,10 @@ QString Ricerca::chiave(const QVariant& v) const {
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 17);
-    default: break;
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        break;
     }
     const QString testo = v.toString();
     return m_senzaMaiuscole ? testo.toCaseFolded() : testo;

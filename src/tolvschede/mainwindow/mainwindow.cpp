@@ -40,9 +40,10 @@ shared::TFrmMessaggio& TFrmMain::moduloMessaggi() {
 }
 
 bool TFrmMain::ConfermaTrasferisciProgetti() {
-    if (!m_app.prompts().question(QStringLiteral("Messaggio di conferma"),
-                                  QStringLiteral("Vuoi trasferire i progetti tolv\n\rper inserirli nelle schede "
-                                                 "dell'Osservatorio ?")))
+    if (!m_app.prompts().question(
+            QStringLiteral("Messaggio di conferma"),
+            QStringLiteral("Vuoi trasferire i progetti tolv\n\rper inserirli nelle schede "
+                           "dell'Osservatorio ?")))
         return false;
     return TrasferisciProgetti();
 }
@@ -54,8 +55,8 @@ bool TFrmMain::TrasferisciProgetti() {
         m_app.prompts().error(QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(dm.AnnoArchivio));
         return false;
     }
-    const shared::Esito esito = tolvschede::TrasferisciProgetti(*anno.connection(), m_app.IdEnte(),
-                                                                dm.AnnoArchivio.toInt());
+    const shared::Esito esito =
+        tolvschede::TrasferisciProgetti(*anno.connection(), m_app.IdEnte(), dm.AnnoArchivio.toInt());
     if (!esito.ok()) {
         m_app.prompts().error(esito.errore());
         return false;

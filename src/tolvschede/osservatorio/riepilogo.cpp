@@ -27,11 +27,21 @@ constexpr Fonte kFonti[] = {
 };
 
 // Copied as they are.
-constexpr const char* kCopiati[] = {
-    "Denominazione",  "TipoProgetto", "LivelloProgetto",    "ConformitaUrbanistica", "ConformitaAmbientale",
-    "RealizazioneAnnoincorso",        "Tolv_Anno",          "Finalita",              "Cod_Categoria",
-    "ModCapitalePrivato",             "CodAmministrazione", "CUI",                   "TrimInizio",
-    "TrimFine",       "Priorita"};
+constexpr const char* kCopiati[] = {"Denominazione",
+                                    "TipoProgetto",
+                                    "LivelloProgetto",
+                                    "ConformitaUrbanistica",
+                                    "ConformitaAmbientale",
+                                    "RealizazioneAnnoincorso",
+                                    "Tolv_Anno",
+                                    "Finalita",
+                                    "Cod_Categoria",
+                                    "ModCapitalePrivato",
+                                    "CodAmministrazione",
+                                    "CUI",
+                                    "TrimInizio",
+                                    "TrimFine",
+                                    "Priorita"};
 
 QString s(const char* text) {
     return QString::fromLatin1(text);
@@ -42,11 +52,13 @@ QString s(const char* text) {
 QString sqlRighe() {
     QStringList colonne{QStringLiteral("Id_Ente"), QStringLiteral("Id_Progetto"),
                         QStringLiteral("Id_Responsabile")};
-    QStringList valori{QStringLiteral(":e"), QStringLiteral("Id_Progetto"), QStringLiteral("Id_Responsabile")};
+    QStringList valori{QStringLiteral(":e"), QStringLiteral("Id_Progetto"),
+                       QStringLiteral("Id_Responsabile")};
     // Cost and commitments in whole euro, rounded after the conversion so the decimals typed in thousands
     // count; the amounts of the sources in ten-thousandths of a thousand (tenths of a euro).
-    QStringList interi{sqlMezzoPari(sqlDiecimillesimi(QStringLiteral("CostoProgetto")), QStringLiteral("10")) +
-                       QStringLiteral(" AS c")};
+    QStringList interi{
+        sqlMezzoPari(sqlDiecimillesimi(QStringLiteral("CostoProgetto")), QStringLiteral("10")) +
+        QStringLiteral(" AS c")};
     for (int k = 1; k <= 3; ++k)
         interi.append(sqlMezzoPari(sqlDiecimillesimi(QStringLiteral("Impegno_Spesa_Anno%1").arg(k)),
                                    QStringLiteral("10")) +
@@ -60,14 +72,17 @@ QString sqlRighe() {
     for (int f = 0; f < int(std::size(kFonti)); ++f)
         for (int k = 1; k <= 3; ++k) {
             colonne.append(s(kFonti[f].riepilogo) + QString::number(k));
-            valori.append(QStringLiteral("CASE WHEN c = 0 THEN 0 ELSE %1 END")
-                              .arg(sqlMezzoPari(QStringLiteral("f%1 * i%2").arg(f).arg(k), QStringLiteral("10 * c"))));
+            valori.append(
+                QStringLiteral("CASE WHEN c = 0 THEN 0 ELSE %1 END")
+                    .arg(sqlMezzoPari(QStringLiteral("f%1 * i%2").arg(f).arg(k), QStringLiteral("10 * c"))));
         }
     // Private capital and transferred assets count in the work's own year only.
-    for (const auto& [campo, fonte] : {std::pair{"Capitali_privati", "fpf"}, std::pair{"Trasferimento_immobili", "fal"}})
+    for (const auto& [campo, fonte] :
+         {std::pair{"Capitali_privati", "fpf"}, std::pair{"Trasferimento_immobili", "fal"}})
         for (int k = 1; k <= 3; ++k) {
             colonne.append(s(campo) + QString::number(k));
-            valori.append(QStringLiteral("CASE WHEN Tolv_Anno = :y + %1 THEN %2 / 10.0 END").arg(k - 1).arg(s(fonte)));
+            valori.append(
+                QStringLiteral("CASE WHEN Tolv_Anno = :y + %1 THEN %2 / 10.0 END").arg(k - 1).arg(s(fonte)));
         }
     for (int k = 1; k <= 3; ++k) {
         colonne.append(QStringLiteral("CostoAnno%1").arg(k));
@@ -98,21 +113,24 @@ QList<Totale> totali() {
     QList<Totale> out;
     for (int k = 1; k <= 3; ++k) {
         const QString n = QString::number(k);
-        out.append({QStringLiteral("Staziamenti_bilancio") + n, {QStringLiteral("Staziamenti_bilancio") + n}});
+        out.append(
+            {QStringLiteral("Staziamenti_bilancio") + n, {QStringLiteral("Staziamenti_bilancio") + n}});
         out.append({QStringLiteral("Entrate_vincolate") + n,
-                    {QStringLiteral("Provincia") + n, QStringLiteral("Regione") + n, QStringLiteral("Stato") + n,
-                     QStringLiteral("Cee") + n}});
+                    {QStringLiteral("Provincia") + n, QStringLiteral("Regione") + n,
+                     QStringLiteral("Stato") + n, QStringLiteral("Cee") + n}});
         out.append({QStringLiteral("Mutui") + n,
                     {QStringLiteral("MutuoContributo") + n, QStringLiteral("MutuoSenzaContributo") + n}});
         out.append({QStringLiteral("Capitali_privati") + n, {QStringLiteral("Capitali_privati") + n}});
-        out.append({QStringLiteral("Trasferimento_immobili") + n, {QStringLiteral("Trasferimento_immobili") + n}});
+        out.append(
+            {QStringLiteral("Trasferimento_immobili") + n, {QStringLiteral("Trasferimento_immobili") + n}});
     }
     return out;
 }
 
 bool scriviScheda1(data::Connection& db, const QString& idEnte, QString* error) {
     const QList<Totale> t = totali();
-    QStringList somme, assegnazioni, colonne{QStringLiteral("Id_RiepilogoScheda1"), QStringLiteral("Id_Ente")},
+    QStringList somme, assegnazioni,
+        colonne{QStringLiteral("Id_RiepilogoScheda1"), QStringLiteral("Id_Ente")},
         valori{QStringLiteral("1"), QStringLiteral(":e")};
     for (int i = 0; i < t.size(); ++i) {
         QStringList parti;
@@ -124,12 +142,13 @@ bool scriviScheda1(data::Connection& db, const QString& idEnte, QString* error) 
         valori.append(QStringLiteral(":t%1").arg(i));
     }
     QVariantList riga;
-    if (!db.firstRow(QStringLiteral("SELECT %1 FROM RiepilogoProgetti").arg(somme.join(QStringLiteral(", "))), {},
-                     &riga, error))
+    if (!db.firstRow(QStringLiteral("SELECT %1 FROM RiepilogoProgetti").arg(somme.join(QStringLiteral(", "))),
+                     {}, &riga, error))
         return false;
     QVariantMap params{{QStringLiteral("e"), idEnte}};
     for (int i = 0; i < t.size(); ++i)
-        params.insert(QStringLiteral("t%1").arg(i), platform::Money::fromRaw(riga.value(i).toLongLong()).toVariant());
+        params.insert(QStringLiteral("t%1").arg(i),
+                      platform::Money::fromRaw(riga.value(i).toLongLong()).toVariant());
     int aggiornate = 0;
     // The form has one row: the first of the table.
     if (!db.exec(QStringLiteral("UPDATE RiepilogoScheda1 SET Id_Ente = :e, %1 "

@@ -9,8 +9,9 @@ namespace tolvschede {
 
 namespace {
 
-constexpr const char* kFonti[] = {"Proprio", "Provincia",           "Regione",          "Stato",  "CEE",
-                                  "MutuoContributo", "MutuoSenzaContributo", "ProjectFinancing", "Alieni"};
+constexpr const char* kFonti[] = {
+    "Proprio",          "Provincia", "Regione", "Stato", "CEE", "MutuoContributo", "MutuoSenzaContributo",
+    "ProjectFinancing", "Alieni"};
 
 QString s(const char* text) {
     return QString::fromLatin1(text);
@@ -44,8 +45,8 @@ QString sqlCopia() {
         colonne.append(campo);
         valori.append(QStringLiteral("p.") + campo);
     };
-    for (const char* c : {"Id_Progetto", "Id", "Id_Ente", "Id_Settore", "Id_SubSettore", "Denominazione",
-                          "TipoProgetto"})
+    for (const char* c :
+         {"Id_Progetto", "Id", "Id_Ente", "Id_Settore", "Id_SubSettore", "Denominazione", "TipoProgetto"})
         copia(s(c));
     // The two programs number the design levels differently.
     QStringList livelli;
@@ -53,17 +54,18 @@ QString sqlCopia() {
         if (livelloDaProgramma(l) != l)
             livelli.append(QStringLiteral("WHEN %1 THEN %2").arg(l).arg(livelloDaProgramma(l)));
     colonne.append(QStringLiteral("LivelloProgetto"));
-    valori.append(QStringLiteral("CASE p.LivelloProgetto %1 ELSE p.LivelloProgetto END")
-                      .arg(livelli.join(u' ')));
+    valori.append(
+        QStringLiteral("CASE p.LivelloProgetto %1 ELSE p.LivelloProgetto END").arg(livelli.join(u' ')));
     colonne.append(QStringLiteral("Priorita"));
     valori.append(QStringLiteral("CASE p.Tolv_Anno WHEN :y THEN 1 WHEN :y + 1 THEN 2 ELSE 3 END"));
     for (const char* f : kFonti)
         copia(QStringLiteral("Fin") + s(f));
     for (const char* f : kFonti)
         copia(QStringLiteral("Spesa") + s(f));
-    for (const char* c : {"CostoProgetto", "Impegno_Spesa_Anno1", "Impegno_Spesa_Anno2", "Impegno_Spesa_Anno3",
-                          "Zona", "ConformitaUrbanistica", "RealizazioneAnnoincorso", "Tolv_Anno", "GeoX", "GeoY",
-                          "GeoNum", "Cod_Categoria", "ModCapitalePrivato", "Categoria", "Responsabile"})
+    for (const char* c :
+         {"CostoProgetto", "Impegno_Spesa_Anno1", "Impegno_Spesa_Anno2", "Impegno_Spesa_Anno3", "Zona",
+          "ConformitaUrbanistica", "RealizazioneAnnoincorso", "Tolv_Anno", "GeoX", "GeoY", "GeoNum",
+          "Cod_Categoria", "ModCapitalePrivato", "Categoria", "Responsabile"})
         copia(s(c));
     colonne.append(QStringLiteral("Id_Responsabile"));
     valori.append(QStringLiteral("f.id"));
@@ -71,7 +73,8 @@ QString sqlCopia() {
     // blanks, compared exactly; of several so named the last in the table.
     return QStringLiteral(
                "INSERT INTO ProgettiOsservatorio (%1) "
-               "WITH f AS (SELECT IFNULL(Titolo, '') || ' ' || IFNULL(Nome, '') || ' ' || IFNULL(Cognome, '') "
+               "WITH f AS (SELECT IFNULL(Titolo, '') || ' ' || IFNULL(Nome, '') || ' ' || IFNULL(Cognome, "
+               "'') "
                "AS nome, MAX(Id_Responsabile) AS id FROM Responsabile WHERE Id_Ente = :e GROUP BY 1) "
                "SELECT %2 FROM Progetti p LEFT JOIN f ON f.nome = p.Responsabile WHERE p.Id_Ente = :e "
                "ORDER BY p.PrioGen, p.Id_Progetto")
