@@ -98,7 +98,7 @@ QString sqlRighe() {
                           "WITH o AS (SELECT *, MIN(Id_ProgettoOs) OVER w AS primo, "
                           "MAX(Id_ProgettoOs) OVER w AS ultimo FROM ProgettiOsservatorio WHERE Id_Ente = :e "
                           "WINDOW w AS (PARTITION BY Id_Progetto)), "
-                          "n AS (SELECT o.*, %2 FROM o WHERE Id_ProgettoOs = ultimo) "
+                          "n AS MATERIALIZED (SELECT o.*, %2 FROM o WHERE Id_ProgettoOs = ultimo) "
                           "SELECT %3 FROM n ORDER BY primo")
         .arg(colonne.join(QStringLiteral(", ")), interi.join(QStringLiteral(", ")),
              valori.join(QStringLiteral(", ")));
