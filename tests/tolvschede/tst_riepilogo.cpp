@@ -80,6 +80,10 @@ private Q_SLOTS:
             << "CostoProgetto=1 Impegno_Spesa_Anno1=1 SpesaProvincia=1.0015"
             << "Provincia1, Provincia2, Provincia3"
             << "1002,0,0";
+        // A billion euro in tenths times a billion is past the 64-bit integers.
+        QTest::newRow("a billion euro")
+            << "CostoProgetto=1000000 Impegno_Spesa_Anno2=1000000 SpesaProprio=1000000" << quote
+            << "0,1000000000,0,0,1000000000,0,1000000000";
         QTest::newRow("decimals of thousands count")
             << "CostoProgetto=10.4 Impegno_Spesa_Anno3=10.4 SpesaMutuoContributo=10.4"
             << "MutuoContributo1, MutuoContributo2, MutuoContributo3, CostoAnno3, CostoProgetto"

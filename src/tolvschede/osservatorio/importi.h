@@ -11,7 +11,8 @@ namespace tolvschede {
 QString sqlDiecimillesimi(const QString& colonna);
 
 // The integer nearest to n / d, halves to the even neighbour, for SQL integer expressions n and d
-// (d not 0; either may be negative).
+// (d not 0; either may be negative). Where n or d has left the 64-bit integers (SQLite then gives a
+// floating value, past 9.2e18) the quotient is rounded in floating point, halves away from zero.
 QString sqlMezzoPari(const QString& n, const QString& d);
 
 } // namespace tolvschede
