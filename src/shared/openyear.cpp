@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/query.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace shared {
@@ -28,6 +29,18 @@ bool OpenYear::open(const QString& year, QString* error) {
     m_connection->setWaitNotice(m_waitNotice);
     Q_EMIT opened(year);
     return true;
+}
+
+bool OpenYear::openUnlessOpen(const QString& year, QString* error) {
+    return (isOpen() && m_year == year) || open(year, error);
+}
+
+void OpenYear::deleteStaleLocks(const QString& folder) {
+    for (const char* name : {"/Pdoxusrs.lck", "/Paradox.lck", "/Pdoxusrs.net"}) {
+        const QString path = folder + QString::fromLatin1(name);
+        if (QFile::exists(path))
+            QFile::remove(path);
+    }
 }
 
 void OpenYear::close() {

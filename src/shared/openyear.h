@@ -37,6 +37,11 @@ public:
     bool open(const QString& year, QString* error);
     void close();
     bool isOpen() const;
+    // open(), unless `year` is the year open already.
+    bool openUnlessOpen(const QString& year, QString* error);
+    // Removes the lock files of the data layer the year folders were once kept with from a year folder,
+    // before its year is opened; a failed delete is ignored.
+    static void deleteStaleLocks(const QString& folder);
 
     // The year open, or the one last asked for while none is (empty before the first open).
     const QString& year() const { return m_year; }

@@ -1,7 +1,12 @@
 #include "support/windowfit.h"
 
+#include "shared/finestra.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QWidget>
 
 namespace {
@@ -36,6 +41,39 @@ QStringList windowFitProblems(const QWidget* window, const QRect& screen) {
                                 .arg(global.right())
                                 .arg(global.bottom()));
     }
+    return problems;
+}
+
+QStringList topLevelFormNames() {
+    QStringList names;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w))
+            names.append(describe(w));
+    return names;
+}
+
+QWidget* topLevelForm(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)) && describe(w) == name)
+            return w;
+    return nullptr;
+}
+
+QStringList showAndCheckFit(QWidget* form, const QRect& screen) {
+    if (qobject_cast<QMainWindow*>(form))
+        shared::mostraATuttoSchermo(form);
+    else
+        form->show();
+    QApplication::processEvents();
+    QStringList problems = windowFitProblems(form, screen);
+    // On a 1024 x 768 screen the layouts shrink it to fit, scrolling where they must.
+    const QSize minimum = form->minimumSizeHint().expandedTo(form->minimumSize());
+    if (minimum.width() > 1024 || minimum.height() > 768)
+        problems.append(QStringLiteral("%1: at least %2x%3")
+                            .arg(describe(form))
+                            .arg(minimum.width())
+                            .arg(minimum.height()));
+    form->hide();
     return problems;
 }
 

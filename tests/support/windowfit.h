@@ -12,6 +12,15 @@ class QWidget;
 // a visible control. Empty when it all fits.
 QStringList windowFitProblems(const QWidget* window, const QRect& screen);
 
+// The forms of a program alive now (its dialogs and main windows), by object name (the class name of an
+// unnamed one).
+QStringList topLevelFormNames();
+QWidget* topLevelForm(const QString& name);
+
+// Shows a form as its program does (a main window over the whole screen), tells what of it does not fit
+// `screen` and whether its layouts would not let it shrink to 1024 x 768, and hides it again.
+QStringList showAndCheckFit(QWidget* form, const QRect& screen);
+
 // Makes the offscreen platform of the test program show one screen of `size`; call before the
 // application object exists.
 void useOffscreenScreen(const QSize& size);

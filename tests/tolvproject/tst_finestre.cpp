@@ -1,6 +1,5 @@
 #include "installation.h"
 #include "priofixture.h"
-#include "shared/finestra.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -12,8 +11,6 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QMainWindow>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -61,30 +58,15 @@ private Q_SLOTS:
 
     void everyWindowFits_data() {
         QTest::addColumn<QString>("nome");
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w))
-                QTest::newRow(qPrintable(w->objectName().isEmpty()
-                                             ? QString::fromLatin1(w->metaObject()->className())
-                                             : w->objectName()))
-                    << w->objectName();
+        for (const QString& nome : topLevelFormNames())
+            QTest::newRow(qPrintable(nome)) << nome;
     }
     void everyWindowFits() {
         QFETCH(QString, nome);
-        QWidget* finestra = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == nome && (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)))
-                finestra = w;
+        QWidget* finestra = topLevelForm(nome);
         QVERIFY(finestra);
-        if (qobject_cast<QMainWindow*>(finestra))
-            shared::mostraATuttoSchermo(finestra);
-        else
-            finestra->show();
-        verifica(finestra);
-        // On a 1024 x 768 screen the layouts shrink it to fit, scrolling where they must.
-        const QSize minima = finestra->minimumSizeHint().expandedTo(finestra->minimumSize());
-        QVERIFY2(minima.width() <= 1024 && minima.height() <= 768,
-                 qPrintable(QStringLiteral("%1x%2").arg(minima.width()).arg(minima.height())));
-        finestra->hide();
+        const QStringList problemi = showAndCheckFit(finestra, schermo());
+        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
     }
 
     // The card as the workspace opens it, on a work with the longest name.

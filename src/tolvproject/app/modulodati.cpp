@@ -4,7 +4,6 @@
 #include "shared/codetables.h"
 #include "shared/openyear.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace tolvproject {
@@ -235,8 +234,7 @@ void TFrmModuloDati::Setta_Directory() {
     CartellaImmagini = paths.imagesDir() + u'/';
     DeleteNet();
     m_openError.clear();
-    if (!m_year.isOpen() || m_year.year() != AnnoArchivio)
-        m_year.open(AnnoArchivio, &m_openError);
+    m_year.openUnlessOpen(AnnoArchivio, &m_openError);
     for (data::Query* q : m_queries)
         q->setConnection(m_year.connection());
 }
@@ -265,12 +263,7 @@ bool TFrmModuloDati::Apre_DataBase() {
 }
 
 void TFrmModuloDati::DeleteNet() {
-    // Lock files of the data layer the year folders were once kept with; a failed delete is ignored.
-    for (const char* name : {"/Pdoxusrs.lck", "/Paradox.lck", "/Pdoxusrs.net"}) {
-        const QString path = CartellaDati + QString::fromLatin1(name);
-        if (QFile::exists(path))
-            QFile::remove(path);
-    }
+    shared::OpenYear::deleteStaleLocks(CartellaDati);
 }
 
 } // namespace tolvproject

@@ -1,0 +1,40 @@
+#include "tolvschede/app/tolvschedeapp.h"
+
+#include "shared/getpasswd.h"
+#include "shared/messaggio.h"
+#include "shared/responsabile.h"
+#include "tolvschede/app/datamodulereg.h"
+#include "tolvschede/mainwindow/mainwindow.h"
+
+#include <QCoreApplication>
+
+namespace tolvschede {
+
+TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment environment)
+    : Programma(prompts, std::move(environment)) {
+    // The title of the program's plain message boxes.
+    QCoreApplication::setApplicationName(QStringLiteral("Tolv Schede"));
+    FrmMain = std::make_unique<TFrmMain>(*this);
+    frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
+    // Without title-bar buttons in this program.
+    FrmMessaggio = std::make_unique<shared::TFrmMessaggio>(false);
+    DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
+    FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(DataModule1->QrResponsabile, prompts,
+                                                                 [this] { return IdEnte(); });
+}
+
+TolvSchedeApp::~TolvSchedeApp() {
+    // The forms and their queries go first, then the year they read.
+    FrmResponsabile.reset();
+    DataModule1.reset();
+    FrmMessaggio.reset();
+    frmGetPass.reset();
+    FrmMain.reset();
+    chiudiAnno();
+}
+
+QWidget* TolvSchedeApp::finestraPrincipale() const {
+    return FrmMain.get();
+}
+
+} // namespace tolvschede

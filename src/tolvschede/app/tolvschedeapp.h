@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shared/programma.h"
+
+#include <memory>
+
+namespace shared {
+class TFrmMessaggio;
+class TFrmResponsabile;
+class TfrmGetPass;
+} // namespace shared
+
+namespace tolvschede {
+
+class TDataModule1;
+class TFrmMain;
+
+// The application object of the forms program: it creates the forms once, in the program's fixed
+// order, owns them, and is how one form reaches another. A test builds a fresh one.
+//
+// A form joins by a member below at its place in the order and one line in the constructor.
+class TolvSchedeApp : public shared::Programma {
+public:
+    // The environment gives the installation folder, the clock and the network check.
+    explicit TolvSchedeApp(platform::Prompts& prompts, platform::Environment environment = {});
+    ~TolvSchedeApp() override;
+
+    // The forms, in the order they are created.
+    std::unique_ptr<TFrmMain> FrmMain;
+    std::unique_ptr<shared::TfrmGetPass> frmGetPass;
+    std::unique_ptr<shared::TFrmMessaggio> FrmMessaggio;
+    // FrmSchede, the editor of the observatory rows, comes here.
+    std::unique_ptr<TDataModule1> DataModule1;
+    // FrmBeniAlieni and FrmEnte, the assets and body dialogs of this program, come here.
+    std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
+    // FrmPrnSchedeXML, FrmNote and FrmPrnSchede, the XML viewer, the notes and the forms, come here.
+
+protected:
+    QWidget* finestraPrincipale() const override;
+};
+
+} // namespace tolvschede

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "shared/finestraprincipale.h"
+
+namespace tolvschede {
+
+class TolvSchedeApp;
+
+// The main window of the forms program: the body's label and coat of arms, the choice of the programme
+// year, "Fine", and the login at its first activation. The login opens the body's row of the current
+// year; a chosen year opens the data module on its folder.
+class TFrmMain : public shared::FinestraPrincipale {
+    Q_OBJECT
+public:
+    explicit TFrmMain(TolvSchedeApp& app);
+
+    // The editor's "Progetti  tolv  ": asks "Vuoi trasferire i progetti tolv ..." and on Yes transfers.
+    // True when the transfer was made.
+    bool ConfermaTrasferisciProgetti();
+    // Rebuilds the body's observatory rows from the programme of the open year (see
+    // osservatorio/trasferimento.h), then reopens the data module's QrProgetti and
+    // QrProgettiOsservatorio on the body's rows. A failure is shown; nothing has changed then.
+    bool TrasferisciProgetti();
+
+Q_SIGNALS:
+    // A year chosen from the menu is open: the data module points at it.
+    void annoAperto(const QString& anno);
+
+protected:
+    void annoIniziale(const QString& anno) override;
+    bool apriPerLogin(const QString& anno) override;
+    bool apriAnno(const QString& anno) override;
+    shared::TfrmGetPass& dialogoLogin() override;
+    shared::TFrmMessaggio& moduloMessaggi() override;
+
+private:
+    TolvSchedeApp& m_app;
+};
+
+} // namespace tolvschede
