@@ -1,5 +1,6 @@
 #include "installation.h"
 #include "priofixture.h"
+#include "shared/finestra.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
