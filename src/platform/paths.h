@@ -34,6 +34,9 @@ public:
     QString backupDir() const;                             // BackUp
     QString statisticsDir() const;                         // BackUp/statistiche
     QString mapsDir() const;                               // Carte
+    QString zoneMap(int idZona) const;                     // Carte/mp<idZona>.jpg
+    // data/<year>/internet/tolvjpg/crt<idZona>.jpg: the zone map with the works' labels drawn in.
+    QString labelledMap(const QString& year, int idZona) const;
     QString mapsCopyDir() const;                           // Carte_copia
     QString formsDir() const;                              // Schede
     QString archiveDir() const;                            // Archivio
