@@ -32,7 +32,6 @@ namespace mappa {
 namespace {
 
 const QColor kMarrone(128, 0, 0);
-const QString kIdProgetto = QStringLiteral("Id_Progetto");
 
 // The overview: the whole map within the box, in proportion. A fast reduction first, so a large map
 // costs little, then a smooth one.
@@ -83,10 +82,7 @@ private:
 
 } // namespace
 
-TFrmCartografia::TFrmCartografia(MappaApp& app) : QMainWindow(nullptr), m_app(app) {
-    setObjectName(QStringLiteral("FrmCartografia"));
-    const QList<QIcon>& icone = app.FrmMain->ImageList2;
-
+TFrmCartografia::TFrmCartografia(MappaApp& app) : FinestraMappa(app, QStringLiteral("FrmCartografia")) {
     MnuArchivioCartografia = menuBar()->addMenu(QStringLiteral("   Archivio Cartografia  "));
     MnuOpen = MnuArchivioCartografia->addAction(QStringLiteral("Open"));
     MnuSalvaCome = MnuArchivioCartografia->addAction(QStringLiteral("Salva come"));
@@ -97,21 +93,11 @@ TFrmCartografia::TFrmCartografia(MappaApp& app) : QMainWindow(nullptr), m_app(ap
     // "Salva come" has no action of its own; it only comes alive with a map, as the others.
     azioniConMappa = {MnuCollegamentoProgetti->menuAction(), MnuSalvaCome};
 
-    ToolBar1 = addToolBar(QStringLiteral("Strumenti"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    auto strumento = [&](int icona, const QString& suggerimento) {
-        QAction* a = ToolBar1->addAction(icone.value(icona), suggerimento);
-        a->setToolTip(suggerimento);
-        return a;
-    };
     TlbOpen = strumento(1, QStringLiteral("File open"));
     TlbMuovi = strumento(16, QStringLiteral("Muovi cartografia"));
     TlbOrigine = strumento(15, QStringLiteral("Origine coordinate"));
     TlbInfo = strumento(18, QStringLiteral("Info progetto"));
     TlbCerca = strumento(13, QStringLiteral("Cerca progetto"));
-
-    CartoImage = new VistaMappa(this);
 
     data::Query& qrProgetti = app.FrmModuloDati->QrProgetti;
     DBGrid1 = new shared::QueryGrid(qrProgetti,
@@ -135,17 +121,12 @@ TFrmCartografia::TFrmCartografia(MappaApp& app) : QMainWindow(nullptr), m_app(ap
     ImageLt = new ImmaginePiccola(QSize(135, 80), this);
     ImageLt->setObjectName(QStringLiteral("ImageLt"));
     ImageLt->setCursor(Qt::ArrowCursor);
-    LblCoordinateCartesiane = new QLabel(this);
-    LblCoordinateCartesiane->setFixedWidth(248);
-    LblCoordinateProgetto = new QLabel(this);
+    LblCoordinateCartesiane->setFixedWidth(300); // room for four-digit coordinates
     LblNumProgetti = new QLabel(this);
     LblNumProgetti->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette pal = LblNumProgetti->palette();
     pal.setColor(QPalette::WindowText, kMarrone);
     LblNumProgetti->setPalette(pal);
-    LblProgetto = new QLabel(this);
-    LblProgetto->setWordWrap(true);
-    LblProgetto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* riga = new QHBoxLayout;
     riga->addWidget(LblCoordinateCartesiane);
@@ -185,21 +166,16 @@ TFrmCartografia::TFrmCartografia(MappaApp& app) : QMainWindow(nullptr), m_app(ap
     connect(TlbCerca, &QAction::triggered, this, &TFrmCartografia::TlbCercaClick);
     connect(ImageLt, &ImmaginePiccola::mosso, this, &TFrmCartografia::panoramicaMossa);
     connect(ImageLt, &ImmaginePiccola::cliccato, this, &TFrmCartografia::panoramicaCliccata);
-    connect(CartoImage, &VistaMappa::mosso, this, &TFrmCartografia::mappaMossa);
     connect(CartoImage, &VistaMappa::premuto, this, &TFrmCartografia::mappaPremuta);
     connect(CartoImage, &VistaMappa::cliccato, this, &TFrmCartografia::mappaCliccata);
-    connect(DBGrid1, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { grigliaCliccata(index.row()); });
-    connect(DBGrid1, &shared::QueryGrid::rowPicked, this, [this](int row) { progetti().moveTo(row); });
-    connect(&qrProgetti, &data::Query::currentChanged, this, &TFrmCartografia::mostraNomeProgetto);
-    connect(&qrProgetti, &data::Query::reset, this, &TFrmCartografia::mostraNomeProgetto);
-    // Whatever the year shown, a change of year leaves no map of the year before.
+    collegaGriglia(DBGrid1);
+    // Opening a year closes every query: the map of the year before goes with them.
     connect(app.FrmModuloDati.get(), &TFrmModuloDati::databaseChiuso, this, &TFrmCartografia::azzera);
 }
 
 TFrmCartografia::~TFrmCartografia() = default;
 
-data::Query& TFrmCartografia::progetti() const {
+data::Query& TFrmCartografia::elenco() const {
     return m_app.FrmModuloDati->QrProgetti;
 }
 
@@ -379,50 +355,13 @@ void TFrmCartografia::panoramicaMossa(QPoint punto) {
         QStringLiteral("Coordinate    X = %1,     Y = %2").arg(punto.x()).arg(punto.y()));
 }
 
-void TFrmCartografia::mappaMossa(QPoint punto) {
-    LblCoordinateCartesiane->setText(
-        QStringLiteral("Coordinate cartesiane    X = %1,     Y = %2").arg(punto.x()).arg(punto.y()));
-}
-
 void TFrmCartografia::mappaPremuta(QPoint punto) {
     Click = punto;
 }
 
-void TFrmCartografia::coordinateProgetto(int x, int y) {
-    LblCoordinateProgetto->setText(
-        QStringLiteral("Coordinate di progetto    X = %1,     Y = %2").arg(x).arg(y));
-}
-
-void TFrmCartografia::mappaCliccata(QPoint) {
-    data::Query& q = progetti();
-    if (!q.isOpen())
-        return;
-    // Only the labels drawn on this map, the topmost first.
-    IdProgettoSelezionato = etichettaColpita(CartoImage->etichette(), Click);
-    if (IdProgettoSelezionato != 0 && q.locate(kIdProgetto, IdProgettoSelezionato)) {
+void TFrmCartografia::mappaCliccata() {
+    if (progetti().isOpen() && localizzaEtichettaPremuta())
         MostraInfo();
-        coordinateProgetto(q.asInt(QStringLiteral("GeoX")), q.asInt(QStringLiteral("GeoY")));
-    } else {
-        m_app.prompts().showMessage(QStringLiteral(" Nessun progetto selezionato "));
-        coordinateProgetto(0, 0);
-    }
-}
-
-void TFrmCartografia::grigliaCliccata(int riga) {
-    data::Query& q = progetti();
-    if (!q.moveTo(riga))
-        return;
-    IdProgettoSelezionato = q.asInt(kIdProgetto);
-    const int x = q.asInt(QStringLiteral("GeoX"));
-    const int y = q.asInt(QStringLiteral("GeoY"));
-    coordinateProgetto(x, y);
-    CartoImage->scorriA(QPoint(x - 50, y - 50));
-}
-
-void TFrmCartografia::mostraNomeProgetto() {
-    const data::Query& q = progetti();
-    LblProgetto->setText(q.isOpen() && q.recNo() >= 0 ? q.asString(QStringLiteral("Denominazione_2"))
-                                                      : QString());
 }
 
 void TFrmCartografia::MostraInfo() {

@@ -1,34 +1,20 @@
 #pragma once
 
-#include "mappa/ricerca.h"
+#include "mappa/finestramappa.h"
 #include "shared/esito.h"
 
 #include <QImage>
 #include <QList>
-#include <QMainWindow>
-#include <QPoint>
 #include <QString>
 #include <optional>
 
-class QAction;
-class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTextEdit;
-class QToolBar;
-
-namespace data {
-class Query;
-}
-namespace shared {
-class QueryGrid;
-}
 
 namespace mappa {
 
 class ImmaginePiccola;
-class MappaApp;
-class VistaMappa;
 
 // The zone whose map the viewer shows: remembered when its map is opened, so the caption, the labelled
 // map and the prints name the zone of the map, not whatever zone the chooser shows.
@@ -41,7 +27,7 @@ struct ZonaAperta {
 // The working window of the program: the map of a zone at its natural size with the works' labels, an
 // overview of the whole map, the zone's works and the details of the work picked on the map or in the
 // list. Shown by the year command of the main window; created once, hidden by "Chiudi".
-class TFrmCartografia : public QMainWindow {
+class TFrmCartografia : public FinestraMappa {
     Q_OBJECT
 public:
     explicit TFrmCartografia(MappaApp& app);
@@ -52,9 +38,6 @@ public:
 
     QString FileMappa; // the picture in use: Carte/mp<ID_Zona>.jpg of the open zone
     int ModoMappa = Origine;
-    QPoint Click; // the map point of the last press
-    int IdProgettoSelezionato = 0;
-    RicercaProgetto Ricerca;
 
     // The open zone; none before a map is opened and after the year changes.
     const std::optional<ZonaAperta>& zonaAperta() const { return m_zona; }
@@ -91,28 +74,21 @@ public:
     void MnuCreaCollegamentoClick();
     void panoramicaCliccata();
     void panoramicaMossa(QPoint punto);
-    void mappaMossa(QPoint punto);
     void mappaPremuta(QPoint punto);
-    // Hit test of a click: the work whose label is under it, located in the list; nothing while no list
-    // is open.
-    void mappaCliccata(QPoint punto);
-    void grigliaCliccata(int riga);
+    // Hit test of a click: the work whose label is under the press, located in the list; nothing while
+    // no list is open.
+    void mappaCliccata();
     // The details of the list's current work (modes 2 and 3 only).
     void MostraInfo();
 
-    VistaMappa* CartoImage = nullptr;
     ImmaginePiccola* ImageLt = nullptr; // the overview
     QStackedWidget* PageControl1 = nullptr;
     QWidget* TabProgetti = nullptr;
     QWidget* TabInfo = nullptr;
     shared::QueryGrid* DBGrid1 = nullptr;
     QTextEdit* RichEdit1 = nullptr;
-    QLabel* LblCoordinateCartesiane = nullptr;
-    QLabel* LblCoordinateProgetto = nullptr;
     QLabel* LblNumProgetti = nullptr;
-    QLabel* LblProgetto = nullptr; // the current work's name
 
-    QToolBar* ToolBar1 = nullptr;
     QAction* TlbOpen = nullptr;
     QAction* TlbMuovi = nullptr;
     QAction* TlbOrigine = nullptr;
@@ -129,14 +105,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    data::Query& elenco() const override;
+    QString campoNome() const override { return QStringLiteral("Denominazione_2"); }
 
 private:
     void abilitaAzioniMappa(bool abilita);
-    void coordinateProgetto(int x, int y);
-    void mostraNomeProgetto();
-    data::Query& progetti() const;
+    data::Query& progetti() const { return elenco(); }
 
-    MappaApp& m_app;
     std::optional<ZonaAperta> m_zona;
     QString m_fileDecodificato; // the file the picture of CartoImage came from
 };

@@ -40,9 +40,9 @@ QVector<Etichetta> etichetteDi(const data::Query& query) {
     QVector<Etichetta> out;
     if (!query.isOpen())
         return out;
-    const int id = indiceCampo(query, QStringLiteral("Id_Progetto"));
-    const int x = indiceCampo(query, QStringLiteral("GeoX"));
-    const int y = indiceCampo(query, QStringLiteral("GeoY"));
+    const int id = indiceCampo(query, kIdProgetto);
+    const int x = indiceCampo(query, kGeoX);
+    const int y = indiceCampo(query, kGeoY);
     const int prio = indiceCampo(query, QStringLiteral("PrioGen"));
     for (int r = 0; r < query.rowCount(); ++r) {
         const int geoX = query.valueAt(r, x).toInt();

@@ -21,6 +21,11 @@ class Query;
 // the magnifier and the labelled map.
 namespace mappa {
 
+// The fields of a work that place its label.
+inline const QString kIdProgetto = QStringLiteral("Id_Progetto");
+inline const QString kGeoX = QStringLiteral("GeoX");
+inline const QString kGeoY = QStringLiteral("GeoY");
+
 // A work's label: the top-left pixel on the map of its zone at the picture's natural size (GeoX, GeoY)
 // and the general priority it shows.
 struct Etichetta {

@@ -24,29 +24,10 @@
 
 namespace mappa {
 
-namespace {
-
-const QString kIdProgetto = QStringLiteral("Id_Progetto");
-const QString kGeoX = QStringLiteral("GeoX");
-const QString kGeoY = QStringLiteral("GeoY");
-
-} // namespace
-
-TFrmLblProgetti::TFrmLblProgetti(MappaApp& app) : QMainWindow(nullptr), m_app(app) {
-    setObjectName(QStringLiteral("FrmLblProgetti"));
-    const QList<QIcon>& icone = app.FrmMain->ImageList2;
-
+TFrmLblProgetti::TFrmLblProgetti(MappaApp& app) : FinestraMappa(app, QStringLiteral("FrmLblProgetti")) {
     QMenu* menu = menuBar()->addMenu(QStringLiteral("Collegamento progetti"));
     MnuChiudiCollegamento = menu->addAction(QStringLiteral("Chiudi collegamemnto"));
 
-    ToolBar1 = addToolBar(QStringLiteral("Strumenti"));
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    auto strumento = [&](int icona, const QString& suggerimento) {
-        QAction* a = ToolBar1->addAction(icone.value(icona), suggerimento);
-        a->setToolTip(suggerimento);
-        return a;
-    };
     TlbOrigine = strumento(15, QStringLiteral("Origine coordinate"));
     TlbInserisci = strumento(0, QStringLiteral("Inserisci etichetta  "));
     TlbInserisci->setCheckable(true);
@@ -66,17 +47,10 @@ TFrmLblProgetti::TFrmLblProgetti(MappaApp& app) : QMainWindow(nullptr), m_app(ap
     TrackBar1->setToolTip(QStringLiteral("Zoom cartografia "));
     ToolBar1->addWidget(TrackBar1);
 
-    CartoImage = new VistaMappa(this);
     ImageLt = new ImmaginePiccola(QSize(135, 81), this);
     ImageLt->setObjectName(QStringLiteral("ImageLt"));
-    LblCoordinateCartesiane = new QLabel(this);
-    LblCoordinateCartesiane->setFixedWidth(216);
-    LblCoordinateProgetto = new QLabel(this);
-    LblProgetto = new QLabel(this);
-    LblProgetto->setWordWrap(true);
-    LblProgetto->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* pannello = new QWidget(this);
-    pannello->setFixedWidth(216);
+    pannello->setFixedWidth(300); // room for four-digit coordinates
     auto* testi = new QVBoxLayout(pannello);
     testi->setContentsMargins(0, 0, 0, 0);
     testi->addWidget(LblCoordinateCartesiane);
@@ -109,7 +83,6 @@ TFrmLblProgetti::TFrmLblProgetti(MappaApp& app) : QMainWindow(nullptr), m_app(ap
     connect(TlbElimina, &QAction::triggered, this, &TFrmLblProgetti::TlbEliminaClick);
     connect(TlbCerca, &QAction::triggered, this, &TFrmLblProgetti::TlbCercaClick);
     connect(TlbReset, &QAction::triggered, this, &TFrmLblProgetti::TlbResetClick);
-    connect(CartoImage, &VistaMappa::mosso, this, &TFrmLblProgetti::mappaMossa);
     connect(CartoImage, &VistaMappa::premuto, this, &TFrmLblProgetti::mappaPremuta);
     connect(CartoImage, &VistaMappa::cliccato, this, &TFrmLblProgetti::mappaCliccata);
 }
@@ -133,14 +106,10 @@ void TFrmLblProgetti::collegaDati() {
     m_pannelloGriglia->layout()->addWidget(DBGrid1);
 
     connect(MnuEliminaEtichetta, &QAction::triggered, this, &TFrmLblProgetti::MnuEliminaEtichettaClick);
-    connect(DBGrid1, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex& index) { grigliaCliccata(index.row()); });
-    connect(DBGrid1, &shared::QueryGrid::rowPicked, this, [this](int row) { etichette().moveTo(row); });
-    connect(&q, &data::Query::currentChanged, this, &TFrmLblProgetti::mostraNomeProgetto);
-    connect(&q, &data::Query::reset, this, &TFrmLblProgetti::mostraNomeProgetto);
+    collegaGriglia(DBGrid1);
 }
 
-data::Query& TFrmLblProgetti::etichette() const {
+data::Query& TFrmLblProgetti::elenco() const {
     return m_app.FrmModuloDati->QrLblProgetti;
 }
 
@@ -197,17 +166,6 @@ bool TFrmLblProgetti::scriviPosizione(QPoint posizione) {
     return ok;
 }
 
-void TFrmLblProgetti::coordinateProgetto(int x, int y) {
-    LblCoordinateProgetto->setText(
-        QStringLiteral("Coordinate di progetto    X = %1,     Y = %2").arg(x).arg(y));
-}
-
-void TFrmLblProgetti::mostraNomeProgetto() {
-    const data::Query& q = etichette();
-    LblProgetto->setText(q.isOpen() && q.recNo() >= 0 ? q.asString(QStringLiteral("Denominazione"))
-                                                      : QString());
-}
-
 // --- the mouse on the map -----------------------------------------------------------------------------
 
 void TFrmLblProgetti::mappaPremuta(QPoint punto) {
@@ -235,21 +193,12 @@ void TFrmLblProgetti::mappaPremuta(QPoint punto) {
 }
 
 void TFrmLblProgetti::mappaCliccata() {
-    if (ModoEtichette != Mostrato && ModoEtichette != Origine)
-        return;
-    data::Query& q = etichette();
-    IdProgettoSelezionato = etichettaColpita(CartoImage->etichette(), Click);
-    if (IdProgettoSelezionato != 0 && q.locate(kIdProgetto, IdProgettoSelezionato)) {
-        coordinateProgetto(q.asInt(kGeoX), q.asInt(kGeoY));
-    } else {
-        m_app.prompts().showMessage(QStringLiteral(" Nessun progetto selezionato "));
-        coordinateProgetto(0, 0);
-    }
+    if (ModoEtichette == Mostrato || ModoEtichette == Origine)
+        localizzaEtichettaPremuta();
 }
 
 void TFrmLblProgetti::mappaMossa(QPoint punto) {
-    LblCoordinateCartesiane->setText(
-        QStringLiteral("Coordinate cartesiane    X = %1,     Y = %2").arg(punto.x()).arg(punto.y()));
+    FinestraMappa::mappaMossa(punto);
     if (isMinimized() || CartoImage->mappa().isNull())
         return;
     ImageLt->setPixmap(QPixmap::fromImage(immagineLente(CartoImage->mappa(), CartoImage->etichette(), punto,
@@ -309,17 +258,6 @@ void TFrmLblProgetti::MnuEliminaEtichettaClick() {
                                   QStringLiteral("Vuoi eliminare l'etichetta n. ?")))
         return;
     scriviPosizione(QPoint(0, 0));
-}
-
-void TFrmLblProgetti::grigliaCliccata(int riga) {
-    data::Query& q = etichette();
-    if (!q.moveTo(riga))
-        return;
-    IdProgettoSelezionato = q.asInt(kIdProgetto);
-    const int x = q.asInt(kGeoX);
-    const int y = q.asInt(kGeoY);
-    coordinateProgetto(x, y);
-    CartoImage->scorriA(QPoint(x - 50, y - 50));
 }
 
 } // namespace mappa

@@ -1,33 +1,18 @@
 #pragma once
 
-#include "mappa/ricerca.h"
+#include "mappa/finestramappa.h"
 
-#include <QMainWindow>
-#include <QPoint>
-
-class QAction;
-class QLabel;
 class QSlider;
-class QToolBar;
-
-namespace data {
-class Query;
-}
-namespace shared {
-class QueryGrid;
-}
 
 namespace mappa {
 
 class ImmaginePiccola;
-class MappaApp;
-class VistaMappa;
 
 // The label editor: places the label of a work of the open zone on its map and removes it. The only
 // writer of Progetti.GeoX and GeoY, through QrLblProgetti; every write is applied at once, a failure is
 // shown, and the labels are redrawn from the rows after every change. Closing it rereads the viewer's
 // works and writes the zone's labelled map.
-class TFrmLblProgetti : public QMainWindow {
+class TFrmLblProgetti : public FinestraMappa {
     Q_OBJECT
 public:
     explicit TFrmLblProgetti(MappaApp& app);
@@ -38,9 +23,6 @@ public:
     enum Modo { Mostrato = 1, Origine = 2, Inserisci = 3, Elimina = 4 };
 
     int ModoEtichette = Mostrato;
-    QPoint Click; // the map point of the last press
-    int IdProgettoSelezionato = 0;
-    RicercaProgetto Ricerca;
 
     // Shows the editor on the viewer's map with the labels of QrLblProgetti.
     void mostra();
@@ -49,7 +31,8 @@ public:
     void mappaPremuta(QPoint punto);
     // In the other modes a click locates the work whose label is under the press.
     void mappaCliccata();
-    void mappaMossa(QPoint punto);
+    // The coordinates, then the magnifier.
+    void mappaMossa(QPoint punto) override;
     void TlbOrigineClick();
     void TlbInserisciClick(bool premuto);
     void TlbEliminaClick(bool premuto);
@@ -57,19 +40,13 @@ public:
     void TlbResetClick();
     // The grid's pop-up "Elimina etichetta ".
     void MnuEliminaEtichettaClick();
-    void grigliaCliccata(int riga);
     // The labels drawn again from the rows.
     void ridisegna();
 
-    VistaMappa* CartoImage = nullptr;
     ImmaginePiccola* ImageLt = nullptr; // the magnifier
-    QLabel* LblCoordinateCartesiane = nullptr;
-    QLabel* LblCoordinateProgetto = nullptr;
-    QLabel* LblProgetto = nullptr;
     shared::QueryGrid* DBGrid1 = nullptr;
     QAction* MnuEliminaEtichetta = nullptr;
     QAction* MnuChiudiCollegamento = nullptr;
-    QToolBar* ToolBar1 = nullptr;
     QAction* TlbOrigine = nullptr;
     QAction* TlbInserisci = nullptr;
     QAction* TlbElimina = nullptr;
@@ -80,16 +57,15 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    data::Query& elenco() const override;
+    QString campoNome() const override { return QStringLiteral("Denominazione"); }
 
 private:
-    data::Query& etichette() const;
+    data::Query& etichette() const { return elenco(); }
     // GeoX and GeoY of the current work, applied and committed. A failure is shown and the row keeps
     // what the table holds.
     bool scriviPosizione(QPoint posizione);
-    void coordinateProgetto(int x, int y);
-    void mostraNomeProgetto();
 
-    MappaApp& m_app;
     QWidget* m_pannelloGriglia = nullptr;
 };
 

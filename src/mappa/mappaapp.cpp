@@ -29,13 +29,14 @@ MappaApp::MappaApp(platform::Prompts& prompts, platform::Environment environment
 }
 
 MappaApp::~MappaApp() {
-    // The forms and their queries go first, then the year they read.
+    // The forms and their queries go first, then the year they read; the label editor, which shows the
+    // data module's works, before the module.
     FrmCarte.reset();
     FrmCartografia.reset();
+    FrmLblProgetti.reset();
     FrmMessaggio.reset();
     FrmModuloDati.reset();
     frmGetPass.reset();
-    FrmLblProgetti.reset();
     FrmMain.reset();
     chiudiAnno();
 }

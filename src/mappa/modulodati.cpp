@@ -51,12 +51,12 @@ TFrmModuloDati::TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompt
     using data::FieldType;
     for (data::Query* q : {&QrProgetti, &QrLblProgetti}) {
         // The label number of the grids: empty for a work without a label.
-        q->addCalculatedField(
-            QStringLiteral("NLabel"), FieldType::Integer, 0, [](const data::RecordView& r) -> QVariant {
-                if (!posizionata(r.asInt(QStringLiteral("GeoX")), r.asInt(QStringLiteral("GeoY"))))
-                    return {};
-                return r.value(QStringLiteral("PrioGen"));
-            });
+        q->addCalculatedField(QStringLiteral("NLabel"), FieldType::Integer, 0,
+                              [](const data::RecordView& r) -> QVariant {
+                                  if (!posizionata(r.asInt(kGeoX), r.asInt(kGeoY)))
+                                      return {};
+                                  return r.value(QStringLiteral("PrioGen"));
+                              });
         q->addCalculatedField(QStringLiteral("VcfTipOpera"), FieldType::Text, 20,
                               [](const data::RecordView& r) {
                                   return testoCodice(r, QStringLiteral("TipoProgetto"), shared::workTypeText);

@@ -1,13 +1,13 @@
 #include "mappa/ricerca.h"
 
 #include "data/query.h"
+#include "mappa/etichette.h"
 #include "platform/prompts.h"
 
 namespace mappa {
 
 void RicercaProgetto::cerca(data::Query& query, const QString& campo, platform::Prompts& prompts,
                             int& idProgettoSelezionato) {
-    const QString idCampo = QStringLiteral("Id_Progetto");
     int da = 0;
     if (RicercaAttiva) {
         da = query.recNo() + 1;
@@ -17,7 +17,7 @@ void RicercaProgetto::cerca(data::Query& query, const QString& campo, platform::
                            .inputText(QStringLiteral("Progetto da cercare"),
                                       QStringLiteral("Stringa nel progetto"), QString())
                            .value_or(QString());
-        idProgettoSelezionato = query.asInt(idCampo);
+        idProgettoSelezionato = query.asInt(kIdProgetto);
         query.first();
         NumeroTrovati = 0;
     }
@@ -34,7 +34,7 @@ void RicercaProgetto::cerca(data::Query& query, const QString& campo, platform::
                 return;
             }
     }
-    query.locate(idCampo, idProgettoSelezionato);
+    query.locate(kIdProgetto, idProgettoSelezionato);
     if (NumeroTrovati >= 1)
         prompts.showMessage(
             QStringLiteral("Ricerca terminata  \n\rSono stati trovati  %1  progetti  ").arg(NumeroTrovati));

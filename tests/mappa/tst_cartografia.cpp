@@ -268,6 +268,27 @@ private Q_SLOTS:
         QCOMPARE(vista().IdProgettoSelezionato, m_ids.value(QStringLiteral("Biblioteca")));
     }
 
+    // While moving, the overview's point under the pointer goes to the view's corner; a click stops it.
+    void theOverviewMovesTheMap() {
+        entra();
+        QVERIFY(apri(m_centro));
+        QApplication::processEvents();
+        const QSize panoramica = vista().ImageLt->pixmap().size();
+        QCOMPARE(panoramica.height(), 80); // 1600 x 1200 in 135 x 80, in proportion
+        vista().panoramicaMossa(QPoint(10, 20));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(), QPoint(0, 0)); // not moving yet
+        vista().TlbMuovi->trigger();
+        vista().panoramicaMossa(QPoint(10, 20));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(),
+                 QPoint(10 * 1600 / panoramica.width(), 20 * 1200 / 80));
+        QCOMPARE(vista().LblCoordinateCartesiane->text(), QStringLiteral("Coordinate    X = 10,     Y = 20"));
+        vista().panoramicaCliccata();
+        QCOMPARE(vista().ModoMappa, int(mappa::TFrmCartografia::Nessuno));
+        vista().panoramicaMossa(QPoint(30, 30));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(),
+                 QPoint(10 * 1600 / panoramica.width(), 20 * 1200 / 80));
+    }
+
     void theSearch() {
         entra();
         QVERIFY(apri(m_centro));

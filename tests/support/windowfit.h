@@ -12,6 +12,16 @@ class QWidget;
 // a visible control. Empty when it all fits.
 QStringList windowFitProblems(const QWidget* window, const QRect& screen);
 
+// The windows of a program: its top-level dialogs and main windows, by object name (the class name when
+// it has none), and the one of a name.
+QStringList topLevelFormNames();
+QWidget* topLevelForm(const QString& name);
+
+// Shows a window as the programs show it (a main window over the whole screen, a dialog at its size),
+// then hides it again: what of it lies beyond `screen`, and whether its layouts would not let it shrink
+// to a 1024 x 768 screen.
+QStringList shownFormProblems(QWidget* window, const QRect& screen);
+
 // Makes the offscreen platform of the test program show one screen of `size`; call before the
 // application object exists.
 void useOffscreenScreen(const QSize& size);
