@@ -4,7 +4,6 @@
 #include "mappa/carte.h"
 #include "mappa/etichette.h"
 #include "mappa/lblprogetti.h"
-#include "mappa/mainwindow.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/vistamappa.h"
@@ -188,13 +187,13 @@ void TFrmCartografia::showEvent(QShowEvent* event) {
     aggiornaTitolo();
 }
 
-QString TFrmCartografia::titolo() const {
+QString TFrmCartografia::titolo(bool conZona) const {
     const data::Query& ente = m_app.FrmModuloDati->QrEnte;
     QString t = shared::bodyDisplayNameDi(ente.asString(QStringLiteral("Denominazione")),
                                           ente.asString(QStringLiteral("Nome_Ente"))) +
                 QStringLiteral(" - Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
                 QStringLiteral(" - Cartografia");
-    if (m_zona)
+    if (conZona && m_zona)
         t += QStringLiteral(": ") + m_zona->denominazione;
     return t;
 }

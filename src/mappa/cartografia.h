@@ -61,8 +61,8 @@ public:
     // No map: picture, labels, list and open zone go, the map's menus are disabled (the year changed).
     void azzera();
     // Denominazione + " di " + Nome_Ente + " - Tolv anno " + year + " - Cartografia", with ": " and the
-    // open zone's name when a map is open.
-    QString titolo() const;
+    // open zone's name when a map is open (and conZona).
+    QString titolo(bool conZona = true) const;
     void aggiornaTitolo();
 
     // What the windows' controls do.

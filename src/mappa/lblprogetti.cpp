@@ -3,12 +3,10 @@
 #include "data/query.h"
 #include "mappa/cartografia.h"
 #include "mappa/etichette.h"
-#include "mappa/mainwindow.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/vistamappa.h"
 #include "platform/prompts.h"
-#include "shared/bodyname.h"
 #include "shared/finestra.h"
 #include "shared/querygrid.h"
 
@@ -123,11 +121,7 @@ void TFrmLblProgetti::mostra() {
     ImageLt->clear();
     ModoEtichette = Mostrato;
     ridisegna();
-    const data::Query& ente = m_app.FrmModuloDati->QrEnte;
-    setWindowTitle(shared::bodyDisplayNameDi(ente.asString(QStringLiteral("Denominazione")),
-                                             ente.asString(QStringLiteral("Nome_Ente"))) +
-                   QStringLiteral(" - Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
-                   QStringLiteral(" - Cartografia"));
+    setWindowTitle(m_app.FrmCartografia->titolo(false));
     Ricerca.RicercaAttiva = false;
     shared::mostraATuttoSchermo(this);
     raise();
