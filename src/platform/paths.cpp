@@ -64,6 +64,12 @@ QString Paths::statisticsDir() const {
 QString Paths::mapsDir() const {
     return below(QStringLiteral("Carte"));
 }
+QString Paths::zoneMap(int idZona) const {
+    return mapsDir() + QStringLiteral("/mp%1.jpg").arg(idZona);
+}
+QString Paths::labelledMap(const QString& year, int idZona) const {
+    return labelledMapsDir(year) + QStringLiteral("/crt%1.jpg").arg(idZona);
+}
 QString Paths::mapsCopyDir() const {
     return below(QStringLiteral("Carte_copia"));
 }

@@ -37,6 +37,11 @@ public:
     QString mapsCopyDir() const;                           // Carte_copia
     QString formsDir() const;                              // Schede
     QString archiveDir() const;                            // Archivio
+
+    // Carte/mp<idZona>.jpg: the map of a zone.
+    QString zoneMap(int idZona) const;
+    // data/<year>/internet/tolvjpg/crt<idZona>.jpg: the zone map with the works' labels drawn in.
+    QString labelledMap(const QString& year, int idZona) const;
     // A program of the suite beside this one (no extension on this platform).
     QString program(const QString& name) const;
 

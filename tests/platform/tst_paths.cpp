@@ -41,6 +41,9 @@ private Q_SLOTS:
                  QStringLiteral("/opt/tolv/data/2024/internet/tolvjpg"));
         QCOMPARE(paths.coatOfArms(QStringLiteral("001")), QStringLiteral("/opt/tolv/Images/stm001.bmp"));
         QCOMPARE(paths.mapsCopyDir(), QStringLiteral("/opt/tolv/Carte_copia"));
+        QCOMPARE(paths.zoneMap(7), QStringLiteral("/opt/tolv/Carte/mp7.jpg"));
+        QCOMPARE(paths.labelledMap(QStringLiteral("2024"), 12),
+                 QStringLiteral("/opt/tolv/data/2024/internet/tolvjpg/crt12.jpg"));
         QCOMPARE(paths.fixedFolders(),
                  QStringList({"/opt/tolv/data", "/opt/tolv/data/DbInit", "/opt/tolv/Images",
                               "/opt/tolv/BackUp", "/opt/tolv/BackUp/statistiche", "/opt/tolv/Carte",

@@ -2,6 +2,7 @@
 
 #include "shared/finestra.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -34,7 +35,12 @@ QStringList windowFitProblems(const QWidget* window, const QRect& screen) {
     for (const QWidget* child : window->findChildren<QWidget*>()) {
         if (child->isWindow() || !child->isVisibleTo(window))
             continue;
-        const QRect global(child->mapToGlobal(QPoint(0, 0)), child->size());
+        QRect global(child->mapToGlobal(QPoint(0, 0)), child->size());
+        // What a scroll area holds is reached by scrolling: only the part in its viewport counts.
+        for (const QWidget* up = child->parentWidget(); up && up != window; up = up->parentWidget())
+            if (auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+                area && area->viewport() == up)
+                global &= QRect(up->mapToGlobal(QPoint(0, 0)), up->size());
         if (global.right() > screen.right() || global.bottom() > screen.bottom())
             problems.append(QStringLiteral("%1 > %2: ends at %3,%4")
                                 .arg(describe(window), describe(child))
@@ -44,36 +50,44 @@ QStringList windowFitProblems(const QWidget* window, const QRect& screen) {
     return problems;
 }
 
+namespace {
+
+bool isForm(const QWidget* w) {
+    return qobject_cast<const QDialog*>(w) || qobject_cast<const QMainWindow*>(w);
+}
+
+} // namespace
+
 QStringList topLevelFormNames() {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w))
+        if (isForm(w))
             names.append(describe(w));
     return names;
 }
 
 QWidget* topLevelForm(const QString& name) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if ((qobject_cast<QDialog*>(w) || qobject_cast<QMainWindow*>(w)) && describe(w) == name)
+        if (isForm(w) && describe(w) == name)
             return w;
     return nullptr;
 }
 
-QStringList showAndCheckFit(QWidget* form, const QRect& screen) {
-    if (qobject_cast<QMainWindow*>(form))
-        shared::mostraATuttoSchermo(form);
+QStringList shownFormProblems(QWidget* window, const QRect& screen) {
+    if (qobject_cast<QMainWindow*>(window))
+        shared::mostraATuttoSchermo(window);
     else
-        form->show();
+        window->show();
     QApplication::processEvents();
-    QStringList problems = windowFitProblems(form, screen);
+    QStringList problems = windowFitProblems(window, screen);
     // On a 1024 x 768 screen the layouts shrink it to fit, scrolling where they must.
-    const QSize minimum = form->minimumSizeHint().expandedTo(form->minimumSize());
-    if (minimum.width() > 1024 || minimum.height() > 768)
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (least.width() > 1024 || least.height() > 768)
         problems.append(QStringLiteral("%1: at least %2x%3")
-                            .arg(describe(form))
-                            .arg(minimum.width())
-                            .arg(minimum.height()));
-    form->hide();
+                            .arg(describe(window))
+                            .arg(least.width())
+                            .arg(least.height()));
+    window->hide();
     return problems;
 }
 

@@ -12,14 +12,15 @@ class QWidget;
 // a visible control. Empty when it all fits.
 QStringList windowFitProblems(const QWidget* window, const QRect& screen);
 
-// The forms of a program alive now (its dialogs and main windows), by object name (the class name of an
-// unnamed one).
+// The windows of a program: its top-level dialogs and main windows, by object name (the class name when
+// it has none), and the one of a name.
 QStringList topLevelFormNames();
 QWidget* topLevelForm(const QString& name);
 
-// Shows a form as its program does (a main window over the whole screen), tells what of it does not fit
-// `screen` and whether its layouts would not let it shrink to 1024 x 768, and hides it again.
-QStringList showAndCheckFit(QWidget* form, const QRect& screen);
+// Shows a window as the programs show it (a main window over the whole screen, a dialog at its size),
+// then hides it again: what of it lies beyond `screen`, and whether its layouts would not let it shrink
+// to a 1024 x 768 screen.
+QStringList shownFormProblems(QWidget* window, const QRect& screen);
 
 // Makes the offscreen platform of the test program show one screen of `size`; call before the
 // application object exists.

@@ -66,7 +66,7 @@ private Q_SLOTS:
         QFETCH(QString, nome);
         QWidget* finestra = topLevelForm(nome);
         QVERIFY(finestra);
-        const QStringList problemi = showAndCheckFit(finestra, schermo());
+        const QStringList problemi = shownFormProblems(finestra, schermo());
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
     }
 

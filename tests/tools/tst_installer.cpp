@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -267,6 +268,22 @@ private Q_SLOTS:
             QCOMPARE(rtf.count('{'), rtf.count('}'));
             QVERIFY(rtf.contains("priorit\\'e0")); // accents as Windows-1252 escapes
             QVERIFY(QFileInfo::exists(dest.filePath(QStringLiteral("data/%1/Testo/Rel74.RTF").arg(year))));
+
+            // Labelled works lie on the map of their zone, and both demo maps have some.
+            QVector<QVariantList> placed;
+            QVERIFY(db->rows(QStringLiteral("SELECT Zone.ID_Zona, Progetti.GeoX, Progetti.GeoY FROM Progetti "
+                                            "JOIN Zone ON Zone.Denominazione = Progetti.Zona AND "
+                                            "Zone.Id_Ente = Progetti.Id_Ente "
+                                            "WHERE Progetti.GeoX > 0 AND Progetti.GeoY > 0"),
+                             {}, &placed));
+            QSet<int> mapped;
+            for (const QVariantList& r : placed) {
+                const QImage map(dest.filePath(QStringLiteral("Carte/mp%1.jpg").arg(r[0].toInt())), "JPEG");
+                QVERIFY2(!map.isNull(), qPrintable(r[0].toString()));
+                QVERIFY(map.rect().contains(r[1].toInt() + 30, r[2].toInt() + 20));
+                mapped.insert(r[0].toInt());
+            }
+            QCOMPARE(mapped, QSet<int>({1, 2}));
         }
         QVERIFY(count(*open(dest.path(), 2025),
                       QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE PrioCat > 1")) >= 1);
@@ -304,6 +321,12 @@ private Q_SLOTS:
             f.write("vecchio");
         }
         QVERIFY(QDir(dest.filePath(QStringLiteral("data/2024"))).removeRecursively());
+        const QString map = dest.filePath(QStringLiteral("Carte/mp1.jpg"));
+        {
+            QFile f(map);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("mia mappa");
+        }
 
         QVERIFY2(installer::makeDemoInstallation(dest.path(), m_programs.path(), &error, nullptr, kClock),
                  qPrintable(error));
@@ -313,6 +336,7 @@ private Q_SLOTS:
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM Progetti")), works);
         QCOMPARE(readFile(ini.path()), settings);
         QCOMPARE(readFile(rel), QByteArray("{\\rtf1 mio testo}"));
+        QCOMPARE(readFile(map), QByteArray("mia mappa"));
         // The programs follow the build; a missing year is made again.
         QCOMPARE(readFile(program), readFile(m_programs.filePath(QStringLiteral("TolvProject"))));
         auto before = open(dest.path(), 2024);

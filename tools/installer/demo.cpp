@@ -3,6 +3,7 @@
 #include "body.h"
 #include "programme.h"
 #include "yearfolder.h"
+#include "zonemaps.h"
 
 #include "data/connection.h"
 #include "platform/clock.h"
@@ -130,6 +131,16 @@ QList<Work> demoWorks(int y, const BodyNames& body) {
             w.modCapitalePrivato = QStringLiteral("01");
         works.append(w);
     }
+    // Labels on the maps of the first two zones (Carte/mp1.jpg, mp2.jpg), as a user would have placed
+    // them; one work of each zone is left to place.
+    const struct {
+        int work, x, y;
+    } labels[] = {{0, 420, 380}, {6, 930, 610}, {7, 610, 210}, {1, 350, 520}, {5, 880, 300}, {11, 1040, 720}};
+    for (const auto& l : labels)
+        if (l.work < works.size()) {
+            works[l.work].geoX = l.x;
+            works[l.work].geoY = l.y;
+        }
     // Works funded by selling the body's property.
     works[5].assets = {
         asset("Ex scuola rurale di contrada Piano Grande", "piena proprietà", "architettonica", 120, y + 2,
@@ -237,6 +248,8 @@ bool makeDemoInstallation(const QString& installDir, const QString& programsDir,
     if (!layOutInstallation(installDir, programsDir, error, log))
         return false;
     const Paths paths(installDir);
+    if (!writeDemoZoneMaps(paths, error, log))
+        return false;
     const int current = clock.today().year();
     for (int year : {current - 1, current}) {
         if (QFileInfo::exists(paths.yearDatabase(QString::number(year))))

@@ -22,8 +22,9 @@ inline constexpr const char* DemoPassword = "tolvdemo";
 bool layOutInstallation(const QString& installDir, const QString& programsDir, QString* error,
                         QStringList* log = nullptr);
 
-// layOutInstallation, then the demo programme of the current calendar year and of the year before
-// (by `clock`), each made only when its database is missing, so edits survive a re-run.
+// layOutInstallation, the maps of two demo zones in Carte/ (each only when missing), then the demo
+// programme of the current calendar year and of the year before (by `clock`), each made only when its
+// database is missing, so edits survive a re-run.
 bool makeDemoInstallation(const QString& installDir, const QString& programsDir, QString* error,
                           QStringList* log = nullptr, const platform::Clock& clock = {});
 

@@ -120,8 +120,8 @@ bool writeProgramme(data::Connection& db, const QString& bodyCode, int year, con
         const QString category = categoryOf.value(w.idSubSettore);
         row << double(cost) << double(slot == 0 ? cost : 0) << double(slot == 1 ? cost : 0)
             << double(slot == 2 ? cost : 0) << w.zona << yesNo(w.conforme) << yesNo(slot == 0) << w.tolvAnno
-            << w.statoAttuazione << w.responsabile << category << category << w.rifBilancio
-            << QString() << 0 << 0 << 0 << 0.0
+            << w.statoAttuazione << w.responsabile << category << category << w.rifBilancio << QString()
+            << w.geoX << w.geoY << 0 << 0.0
             << (w.modCapitalePrivato.isEmpty() ? QVariant() : QVariant(w.modCapitalePrivato));
         qint64 id = 0;
         if (!progetti.insert(row, &id))

@@ -52,6 +52,7 @@ struct Work {
     QString rifBilancio;
     QString modCapitalePrivato;
     QList<Asset> assets;
+    int geoX = 0, geoY = 0; // its label on the map of its zone; 0 for none
 };
 
 // Writes the works of a body into an open year database, in one transaction, the list order being

@@ -1,0 +1,7 @@
+#include "mappa/startup.h"
+#include "platform/application.h"
+
+int main(int argc, char* argv[]) {
+    platform::Application application(argc, argv);
+    return mappa::runMappaProject();
+}

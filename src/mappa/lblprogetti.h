@@ -1,0 +1,72 @@
+#pragma once
+
+#include "mappa/finestramappa.h"
+
+class QSlider;
+
+namespace mappa {
+
+class ImmaginePiccola;
+
+// The label editor: places the label of a work of the open zone on its map and removes it. The only
+// writer of Progetti.GeoX and GeoY, through QrLblProgetti; every write is applied at once, a failure is
+// shown, and the labels are redrawn from the rows after every change. Closing it rereads the viewer's
+// works and writes the zone's labelled map.
+class TFrmLblProgetti : public FinestraMappa {
+    Q_OBJECT
+public:
+    explicit TFrmLblProgetti(MappaApp& app);
+    ~TFrmLblProgetti() override;
+    // The grid of the works, once the data module exists (the editor is created before it).
+    void collegaDati();
+
+    enum Modo { Mostrato = 1, Origine = 2, Inserisci = 3, Elimina = 4 };
+
+    int ModoEtichette = Mostrato;
+
+    // Shows the editor on the viewer's map with the labels of QrLblProgetti.
+    void mostra();
+
+    // Insert mode: the current work's label at the point. Delete mode: the label under the point goes.
+    void mappaPremuta(QPoint punto);
+    // In the other modes a click locates the work whose label is under the press.
+    void mappaCliccata();
+    // The coordinates, then the magnifier.
+    void mappaMossa(QPoint punto) override;
+    void TlbOrigineClick();
+    void TlbInserisciClick(bool premuto);
+    void TlbEliminaClick(bool premuto);
+    void TlbCercaClick();
+    void TlbResetClick();
+    // The grid's pop-up "Elimina etichetta ".
+    void MnuEliminaEtichettaClick();
+    // The labels drawn again from the rows.
+    void ridisegna();
+
+    ImmaginePiccola* ImageLt = nullptr; // the magnifier
+    shared::QueryGrid* DBGrid1 = nullptr;
+    QAction* MnuEliminaEtichetta = nullptr;
+    QAction* MnuChiudiCollegamento = nullptr;
+    QAction* TlbOrigine = nullptr;
+    QAction* TlbInserisci = nullptr;
+    QAction* TlbElimina = nullptr;
+    QAction* TlbCerca = nullptr;
+    QAction* TlbReset = nullptr;
+    QSlider* TrackBar1 = nullptr; // "Zoom cartografia ", 1 to 4
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    data::Query& elenco() const override;
+    QString campoNome() const override { return QStringLiteral("Denominazione"); }
+
+private:
+    data::Query& etichette() const { return elenco(); }
+    // GeoX and GeoY of the current work, applied and committed. A failure is shown and the row keeps
+    // what the table holds.
+    bool scriviPosizione(QPoint posizione);
+
+    QWidget* m_pannelloGriglia = nullptr;
+};
+
+} // namespace mappa

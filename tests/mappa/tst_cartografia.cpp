@@ -1,0 +1,473 @@
+#include "mappa/carte.h"
+#include "mappa/cartografia.h"
+#include "mappa/etichette.h"
+#include "mappa/lblprogetti.h"
+#include "mappa/mainwindow.h"
+#include "mappa/mappaapp.h"
+#include "mappa/modulodati.h"
+#include "mappa/vistamappa.h"
+#include "mappafixture.h"
+#include "shared/getpasswd.h"
+#include "shared/openyear.h"
+#include "shared/querygrid.h"
+#include "support/environment.h"
+#include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
+#include "tolvproject/installation.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+using mappa::Etichetta;
+using mappa::MappaApp;
+
+// The cartography program on a year of two mapped zones: the data module, the viewer with its zone
+// chooser, the hit test and the search, and the label editor with the labelled maps it leaves.
+class TestCartografia : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> m_inst;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<MappaApp> m_app;
+    QHash<QString, int> m_ids;
+    int m_centro = 0, m_borgo = 0, m_senzaMappa = 0;
+
+    std::shared_ptr<data::Connection> db() { return m_inst->years().inspect(2026); }
+    mappa::TFrmCartografia& vista() { return *m_app->FrmCartografia; }
+    mappa::TFrmLblProgetti& editor() { return *m_app->FrmLblProgetti; }
+    data::Query& zone() { return m_app->FrmModuloDati->QrZone; }
+
+    // The login with the right password, then the year item of 2026: the viewer shows.
+    void entra() {
+        m_prompts.onExec = [this](QDialog& d) {
+            if (auto* login = qobject_cast<shared::TfrmGetPass*>(&d)) {
+                login->fldPass->setText(QStringLiteral("segreta"));
+                return int(shared::TfrmGetPass::OK);
+            }
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(m_app->FrmMain->FormShow());
+        m_app->FrmMain->FormActivate();
+        QVERIFY(!m_app->terminated());
+        m_app->FrmMain->anniMenu[2]->trigger();
+        QVERIFY(vista().isVisible());
+        m_prompts.shown.clear(); // what the tests look at comes after
+    }
+    // "Apri File " of the chooser on a zone.
+    bool apri(int idZona) {
+        if (!zone().locate(QStringLiteral("ID_Zona"), idZona))
+            qFatal("no zone %d", idZona);
+        return m_app->FrmCarte->ApriFileClick();
+    }
+    // A press and its click on the viewer's map.
+    void clicca(QPoint p) { QTest::mouseClick(vista().CartoImage->tela(), Qt::LeftButton, {}, p); }
+    QString titolo(const QString& zona = QString()) const {
+        return QStringLiteral("Comune di Alfa 2026 - Tolv anno 2026 - Cartografia") +
+               (zona.isEmpty() ? QString() : QStringLiteral(": ") + zona);
+    }
+    static QString coordinate(int x, int y) {
+        return QStringLiteral("Coordinate di progetto    X = %1,     Y = %2").arg(x).arg(y);
+    }
+    QString etichette(const QVector<Etichetta>& e) const {
+        QStringList out;
+        for (const Etichetta& l : e)
+            out << QStringLiteral("%1@%2,%3")
+                       .arg(m_ids.key(l.idProgetto))
+                       .arg(l.angolo.x())
+                       .arg(l.angolo.y());
+        return out.join(u' ');
+    }
+    QString correntiLbl() const {
+        return m_app->FrmModuloDati->QrLblProgetti.asString(QStringLiteral("Denominazione"));
+    }
+
+private Q_SLOTS:
+    void init() {
+        failOnDataWarnings();
+        m_inst = std::make_unique<TestInstallation>();
+        m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
+        m_inst->makeYear(2026, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+        auto d = db();
+        using namespace mappafixture;
+        m_centro = zona(*d, QStringLiteral("Centro"));
+        m_borgo = zona(*d, QStringLiteral("Borgo d'Oro"));
+        m_senzaMappa = zona(*d, QStringLiteral("Senza mappa"));
+        zona(*d, QStringLiteral("Centro"), QStringLiteral("002"));
+        // Xenia, of another zone, is written first: the first row of the table under a click.
+        m_ids = lavori(*d, QStringLiteral("Xenia|Borgo d'Oro|5|250,150; Asilo|Centro|1|100,100; "
+                                          "Biblioteca|Centro|2|0,0; Campo|Borgo d'Oro|3|40,30; "
+                                          "Duomo|Centro|12|105,105"));
+        m_ids.insert(lavori(*d, QStringLiteral("Edicola|Centro|1|300,300"), QStringLiteral("002")));
+        scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_centro)), QSize(1600, 1200));
+        scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_borgo)), QSize(300, 200));
+        m_prompts = ScriptedPrompts();
+        m_app = std::make_unique<MappaApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
+    }
+    void cleanup() { m_app.reset(); }
+
+    void theLoginOpensTheYearAndTheYearItemShowsTheViewer() {
+        entra();
+        const mappa::TFrmModuloDati& modulo = *m_app->FrmModuloDati;
+        QCOMPARE(modulo.QrZone.rowCount(), 3);
+        QCOMPARE(modulo.QrLblProgetti.rowCount(), 5); // the body's works, every zone
+        QVERIFY(!modulo.QrProgetti.isOpen());
+        QCOMPARE(modulo.CartellaDati, m_inst->path(QStringLiteral("data/2026")));
+        QCOMPARE(vista().windowTitle(), titolo());
+        QVERIFY(!vista().MnuCollegamentoProgetti->menuAction()->isEnabled());
+        QVERIFY(vista().CartoImage->mappa().isNull());
+    }
+
+    void calculatedFields_data() {
+        QTest::addColumn<QString>("posizione");
+        QTest::addColumn<int>("prioGen");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("livello");
+        QTest::addColumn<QVariant>("nLabel");
+        QTest::addColumn<QString>("tipologia");
+        QTest::addColumn<QString>("livelloTesto");
+        QTest::newRow("labelled") << "10,20" << 4 << 1 << 1 << QVariant(4) << "Manutenzione"
+                                  << "Preliminare";
+        QTest::newRow("no GeoY") << "10,0" << 4 << 8 << 4 << QVariant() << "Demolizione"
+                                 << "Studio fattibilità";
+        QTest::newRow("no GeoX") << "-3,20" << 4 << 7 << 3 << QVariant() << "Opera nuova"
+                                 << "Esecutiva";
+        QTest::newRow("level 5, type 9") << "10,20" << 150 << 9 << 5 << QVariant(150) << ""
+                                         << "";
+    }
+    void calculatedFields() {
+        QFETCH(QString, posizione);
+        QFETCH(int, prioGen);
+        QFETCH(int, tipo);
+        QFETCH(int, livello);
+        QFETCH(QVariant, nLabel);
+        QFETCH(QString, tipologia);
+        QFETCH(QString, livelloTesto);
+        const int id =
+            mappafixture::lavori(*db(), QStringLiteral("Prova|Centro|%1|%2").arg(prioGen).arg(posizione))
+                .value(QStringLiteral("Prova"));
+        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET TipoProgetto = :t, LivelloProgetto = :l WHERE "
+                                          "Id_Progetto = :id"),
+                           {{"t", tipo}, {"l", livello}, {"id", id}}));
+        entra();
+        QVERIFY(apri(m_centro));
+        for (data::Query* q : {&m_app->FrmModuloDati->QrProgetti, &m_app->FrmModuloDati->QrLblProgetti}) {
+            QVERIFY(q->locate(QStringLiteral("Id_Progetto"), id));
+            QCOMPARE(q->value(QStringLiteral("NLabel")), nLabel);
+            QCOMPARE(q->asString(QStringLiteral("VcfTipOpera")), tipologia);
+            QCOMPARE(q->asString(QStringLiteral("VcfLivelloProgetto")), livelloTesto);
+        }
+    }
+
+    // The chooser opens a zone's map; the open zone, not the chooser's row, names the viewer.
+    void openingZones() {
+        entra();
+        bool borgoAperto = false, senzaMappaAperta = true;
+        QString titoloDopoApri;
+        m_prompts.onExec = [&](QDialog& d) {
+            if (&d != m_app->FrmCarte.get())
+                return int(QDialog::Rejected);
+            // The name with an apostrophe is a value like any other.
+            borgoAperto = apri(m_borgo);
+            titoloDopoApri = vista().windowTitle();
+            senzaMappaAperta = apri(m_senzaMappa);
+            zone().locate(QStringLiteral("ID_Zona"), m_centro); // chosen, not opened
+            m_app->FrmCarte->BtnChiudi->click();
+            return d.result();
+        };
+        vista().MnuOpen->trigger();
+        QVERIFY(borgoAperto);
+        QVERIFY(!senzaMappaAperta);
+        QCOMPARE(titoloDopoApri, titolo(QStringLiteral("Borgo d'Oro")));
+        QCOMPARE(vista().zonaAperta(),
+                 std::optional<mappa::ZonaAperta>({m_borgo, QStringLiteral("Borgo d'Oro")}));
+        QCOMPARE(vista().windowTitle(), titolo(QStringLiteral("Borgo d'Oro")));
+        QCOMPARE(vista().CartoImage->mappa().size(), QSize(300, 200));
+        QCOMPARE(etichette(vista().CartoImage->etichette()), QStringLiteral("Campo@40,30 Xenia@250,150"));
+        QCOMPARE(vista().LblNumProgetti->text(), QStringLiteral("Progetti selezionati n. 2   "));
+        QCOMPARE(m_app->FrmModuloDati->QrLblProgetti.rowCount(), 2);
+        QVERIFY(vista().MnuCollegamentoProgetti->menuAction()->isEnabled());
+        QVERIFY(vista().MnuSalvaCome->isEnabled());
+        const QString mancante =
+            QStringList({QStringLiteral("Nella directory ") + m_inst->root() + QStringLiteral("/Carte/"),
+                         QStringLiteral(" il file  \" mp%1.jpg\"  non esiste").arg(m_senzaMappa), QString(),
+                         QStringLiteral("Attenzione"),
+                         QStringLiteral("il nome del file deve essere uguale a quello "
+                                        "memorizzato nell'archivio della cartografia")})
+                .join(QStringLiteral("\n\r"));
+        QCOMPARE(m_prompts.messages(), QStringList{mancante});
+    }
+
+    void aMapThatIsNotAPictureChangesNothing() {
+        entra();
+        QVERIFY(apri(m_centro));
+        QFile f(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_borgo)));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("non una mappa");
+        f.close();
+        QVERIFY(!apri(m_borgo));
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
+        QCOMPARE(vista().zonaAperta()->id, m_centro);
+        QCOMPARE(vista().CartoImage->mappa().size(), QSize(1600, 1200));
+        QCOMPARE(m_app->FrmModuloDati->QrProgetti.rowCount(), 3);
+    }
+
+    // Only the labels of the open map count, the topmost first; a label of another zone or body under
+    // the click is no hit.
+    void theHitTest() {
+        entra();
+        QVERIFY(apri(m_centro));
+        vista().TlbInfo->trigger();
+        const data::Query& progetti = m_app->FrmModuloDati->QrProgetti;
+        clicca(QPoint(110, 110)); // Asilo and Duomo: Duomo is drawn over Asilo
+        QCOMPARE(progetti.asString(QStringLiteral("Denominazione_2")), QStringLiteral("Duomo"));
+        QCOMPARE(vista().IdProgettoSelezionato, m_ids.value(QStringLiteral("Duomo")));
+        QCOMPARE(vista().LblCoordinateProgetto->text(), coordinate(105, 105));
+        QCOMPARE(vista().LblProgetto->text(), QStringLiteral("Duomo"));
+        const QString info = vista().RichEdit1->toPlainText();
+        for (const char* riga : {"Info  Progetto  12", "Progetto", "Costo dell'opera:  1.234.000  euro",
+                                 "Priorità generale:  12", "Tipologia di intervento:  Opera nuova",
+                                 "Livello di progettazione:  Definitiva", "Zona:  Centro"})
+            QVERIFY2(info.contains(QString::fromUtf8(riga)), riga);
+
+        clicca(QPoint(103, 103)); // only Asilo's corner is left of and above it
+        QCOMPARE(progetti.asString(QStringLiteral("Denominazione_2")), QStringLiteral("Asilo"));
+        QVERIFY(m_prompts.messages().isEmpty());
+
+        // Xenia (another zone) and Edicola (another body) lie here on their own maps.
+        for (QPoint p : {QPoint(260, 160), QPoint(310, 310), QPoint(100, 100)}) {
+            clicca(p);
+            QCOMPARE(m_prompts.messages().last(), QStringLiteral(" Nessun progetto selezionato "));
+            QCOMPARE(vista().LblCoordinateProgetto->text(), coordinate(0, 0));
+        }
+        QCOMPARE(m_prompts.messages().size(), 3);
+
+        // Outside modes 2 and 3 the details stay as they were.
+        vista().TlbMuovi->trigger();
+        clicca(QPoint(110, 110));
+        QVERIFY(vista().RichEdit1->toPlainText().contains(QStringLiteral("Info  Progetto  1\n")));
+    }
+
+    void aGridClickScrollsToTheLabel() {
+        entra();
+        QVERIFY(apri(m_centro));
+        QApplication::processEvents();
+        const data::Query& progetti = m_app->FrmModuloDati->QrProgetti;
+        QVERIFY(vista().CartoImage->horizontalScrollBar()->maximum() > 100);
+        vista().grigliaCliccata(0); // Asilo at 100,100
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(), QPoint(50, 50));
+        QCOMPARE(vista().LblCoordinateProgetto->text(), coordinate(100, 100));
+        vista().grigliaCliccata(1); // Biblioteca, no label: back to the corner
+        QCOMPARE(progetti.asString(QStringLiteral("Denominazione_2")), QStringLiteral("Biblioteca"));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(), QPoint(0, 0));
+        QCOMPARE(vista().IdProgettoSelezionato, m_ids.value(QStringLiteral("Biblioteca")));
+    }
+
+    // While moving, the overview's point under the pointer goes to the view's corner; a click stops it.
+    void theOverviewMovesTheMap() {
+        entra();
+        QVERIFY(apri(m_centro));
+        QApplication::processEvents();
+        const QSize panoramica = vista().ImageLt->pixmap().size();
+        QCOMPARE(panoramica.height(), 80); // 1600 x 1200 in 135 x 80, in proportion
+        vista().panoramicaMossa(QPoint(10, 20));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(), QPoint(0, 0)); // not moving yet
+        vista().TlbMuovi->trigger();
+        vista().panoramicaMossa(QPoint(10, 20));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(),
+                 QPoint(10 * 1600 / panoramica.width(), 20 * 1200 / 80));
+        QCOMPARE(vista().LblCoordinateCartesiane->text(), QStringLiteral("Coordinate    X = 10,     Y = 20"));
+        vista().panoramicaCliccata();
+        QCOMPARE(vista().ModoMappa, int(mappa::TFrmCartografia::Nessuno));
+        vista().panoramicaMossa(QPoint(30, 30));
+        QCOMPARE(vista().CartoImage->posizioneScorrimento(),
+                 QPoint(10 * 1600 / panoramica.width(), 20 * 1200 / 80));
+    }
+
+    void theSearch() {
+        entra();
+        QVERIFY(apri(m_centro));
+        data::Query& progetti = m_app->FrmModuloDati->QrProgetti;
+        progetti.last(); // Duomo: where the search begins and ends
+        auto corrente = [&] { return progetti.asString(QStringLiteral("Denominazione_2")); };
+        m_prompts.inputAnswers = {QStringLiteral("I")};
+        vista().TlbCercaClick();
+        QCOMPARE(corrente(), QStringLiteral("Asilo"));
+        vista().TlbCercaClick();
+        QCOMPARE(corrente(), QStringLiteral("Biblioteca"));
+        vista().TlbCercaClick();
+        QCOMPARE(corrente(), QStringLiteral("Duomo"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("Ricerca terminata  \n\rSono stati trovati  2  progetti  ")});
+        // A new search; an empty text finds nothing.
+        m_prompts.inputAnswers = {QString()};
+        vista().TlbCercaClick();
+        QCOMPARE(corrente(), QStringLiteral("Duomo"));
+        QCOMPARE(m_prompts.messages().last(), QStringLiteral("Nessun progetto trovato"));
+        QCOMPARE(m_prompts.shown.size(), 4); // two input boxes, two messages
+    }
+
+    void aChangeOfYearLeavesNoMap() {
+        entra();
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        QVERIFY(editor().isVisible());
+        m_app->FrmMain->anniMenu[2]->trigger(); // the same year, opened again
+        QVERIFY(!vista().zonaAperta());
+        QVERIFY(vista().CartoImage->mappa().isNull());
+        QVERIFY(vista().CartoImage->etichette().isEmpty());
+        QVERIFY(!vista().MnuCollegamentoProgetti->menuAction()->isEnabled());
+        QVERIFY(vista().LblNumProgetti->text().isEmpty());
+        QCOMPARE(vista().windowTitle(), titolo());
+        QVERIFY(!editor().isVisible());
+        clicca(QPoint(110, 110));
+        QVERIFY(m_prompts.messages().isEmpty());
+        // The editor was put away, not closed: no labelled map.
+        QVERIFY(!QFileInfo::exists(m_inst->path(QStringLiteral("data/2026/internet/tolvjpg/crt1.jpg"))));
+    }
+
+    void placingAndRemovingLabels() {
+        entra();
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        QCOMPARE(editor().windowTitle(), titolo());
+        QCOMPARE(editor().CartoImage->mappa().size(), QSize(1600, 1200));
+        QCOMPARE(etichette(editor().CartoImage->etichette()), QStringLiteral("Asilo@100,100 Duomo@105,105"));
+        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
+        const QString prima = mappafixture::posizioni(*db());
+
+        editor().TlbInserisci->trigger();
+        QCOMPARE(editor().ModoEtichette, int(mappa::TFrmLblProgetti::Inserisci));
+        QVERIFY(!editor().TlbElimina->isEnabled());
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        editor().mappaPremuta(QPoint(50, 60));
+        editor().mappaPremuta(QPoint(500, 600)); // it has one already
+        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("L'etichetta esiste già  ")});
+        QCOMPARE(mappafixture::posizioni(*db()), QString(prima).replace(QStringLiteral("Biblioteca:0,0"),
+                                                                        QStringLiteral("Biblioteca:50,60")));
+        QCOMPARE(etichette(editor().CartoImage->etichette()),
+                 QStringLiteral("Asilo@100,100 Biblioteca@50,60 Duomo@105,105"));
+
+        editor().TlbInserisci->trigger(); // released
+        QVERIFY(editor().TlbElimina->isEnabled());
+        editor().TlbElimina->trigger();
+        QVERIFY(!editor().TlbInserisci->isEnabled());
+        editor().mappaPremuta(QPoint(60, 70));   // Biblioteca's label
+        editor().mappaPremuta(QPoint(260, 160)); // Xenia, of another zone, is not on this map
+        editor().mappaPremuta(QPoint(10, 10));
+        QCOMPARE(m_prompts.messages().mid(1), QStringList({QStringLiteral("L'etichetta non esiste   "),
+                                                           QStringLiteral("L'etichetta non esiste   ")}));
+        QCOMPARE(mappafixture::posizioni(*db()), prima);
+        QCOMPARE(etichette(editor().CartoImage->etichette()), QStringLiteral("Asilo@100,100 Duomo@105,105"));
+
+        // In the other modes a click tells where the label under it is.
+        editor().TlbOrigineClick();
+        editor().mappaPremuta(QPoint(110, 110));
+        editor().mappaCliccata();
+        QCOMPARE(correntiLbl(), QStringLiteral("Duomo"));
+        QCOMPARE(editor().LblCoordinateProgetto->text(), coordinate(105, 105));
+    }
+
+    void theGridsPopUpAndTheReset() {
+        QVERIFY(
+            db()->exec(QStringLiteral("UPDATE Progetti SET GeoX = 70 WHERE Denominazione = 'Biblioteca'")));
+        entra();
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
+        const QString prima = mappafixture::posizioni(*db());
+
+        // Biblioteca has GeoX only: there is something to remove, and both go.
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        m_prompts.questionAnswers = {false, true};
+        editor().MnuEliminaEtichetta->trigger();
+        QCOMPARE(mappafixture::posizioni(*db()), prima);
+        editor().MnuEliminaEtichetta->trigger();
+        QCOMPARE(m_prompts.shown.last().text, QStringLiteral("Vuoi eliminare l'etichetta n. ?"));
+        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:0,0")));
+        editor().MnuEliminaEtichetta->trigger();
+        QCOMPARE(m_prompts.messages().last(), QStringLiteral(" Non c'è nessuna etichetta da eliminare "));
+
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Duomo")));
+        m_prompts.questionAnswers = {true};
+        editor().TlbResetClick();
+        QCOMPARE(m_prompts.shown.last().text,
+                 QStringLiteral(
+                     "Vuoi effettuare il reset del progetto n. 12\n\r non visualizzato in cartografia ?"));
+        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Duomo:0,0")));
+        QCOMPARE(etichette(editor().CartoImage->etichette()), QStringLiteral("Asilo@100,100"));
+        QVERIFY(lbl.value(QStringLiteral("NLabel")).isNull());
+    }
+
+    // Closing the editor rereads the viewer's works and writes the labelled map of the open zone.
+    void closingTheEditorWritesTheOpenZonesLabelledMap() {
+        entra();
+        const QString cartella = m_inst->path(QStringLiteral("data/2026/internet/tolvjpg"));
+        QVERIFY(QDir(cartella).removeRecursively());
+        QVERIFY(apri(m_centro));
+        zone().locate(QStringLiteral("ID_Zona"), m_borgo); // the chooser moved on, the map did not
+        vista().MnuCreaCollegamento->trigger();
+        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        editor().TlbInserisci->trigger();
+        editor().mappaPremuta(QPoint(700, 500));
+        editor().MnuChiudiCollegamento->trigger();
+
+        QVERIFY(!editor().isVisible());
+        QCOMPARE(etichette(vista().CartoImage->etichette()),
+                 QStringLiteral("Asilo@100,100 Biblioteca@700,500 Duomo@105,105"));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files),
+                 QStringList{QStringLiteral("crt%1.jpg").arg(m_centro)});
+        const QImage fatta(QDir(cartella).filePath(QStringLiteral("crt%1.jpg").arg(m_centro)));
+        QCOMPARE(fatta.size(), QSize(1600, 1200));
+        QVERIFY(mappafixture::rosso(fatta.pixel(702, 502)));
+        QVERIFY(mappafixture::rosso(fatta.pixel(102, 102)));
+        QVERIFY(!mappafixture::rosso(fatta.pixel(252, 152))); // Xenia is on the other zone's map
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    void failedWritesAreReported() {
+        entra();
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        const QString prima = mappafixture::posizioni(*db());
+        {
+            // Another program holds the year while the label is written.
+            m_app->annoAperto().connection()->setBusyTimeout(20);
+            auto altro = db();
+            QVERIFY(altro->begin());
+            editor().TlbInserisci->trigger();
+            editor().mappaPremuta(QPoint(50, 60));
+            altro->rollback();
+        }
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
+        QCOMPARE(mappafixture::posizioni(*db()), prima);
+        QCOMPARE(lbl.asInt(QStringLiteral("GeoX")), 0);
+        QCOMPARE(etichette(editor().CartoImage->etichette()), QStringLiteral("Asilo@100,100 Duomo@105,105"));
+        // Once the year is free the same press writes.
+        editor().mappaPremuta(QPoint(50, 60));
+        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
+
+        // A file where the folder of the labelled maps should be.
+        const QString cartella = m_inst->path(QStringLiteral("data/2026/internet/tolvjpg"));
+        QVERIFY(QDir(cartella).removeRecursively());
+        QFile intralcio(cartella);
+        QVERIFY(intralcio.open(QIODevice::WriteOnly));
+        intralcio.close();
+        editor().close();
+        QCOMPARE(m_prompts.shown.size(), 2);
+        QVERIFY2(m_prompts.shown.last().text.contains(QStringLiteral("tolvjpg")),
+                 qPrintable(m_prompts.shown.last().text));
+    }
+};
+
+QTEST_MAIN(TestCartografia)
+#include "tst_cartografia.moc"
