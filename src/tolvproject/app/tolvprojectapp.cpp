@@ -14,6 +14,8 @@
 #include "shared/responsabile.h"
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/backup/impostazioniserver.h"
+#include "tolvproject/backup/wbdownload.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/passwordbox.h"
@@ -29,6 +31,8 @@ namespace tolvproject {
 TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment environment)
     : m_prompts(prompts), m_environment(std::move(environment)),
       m_annoAperto(std::make_unique<shared::OpenYear>(m_environment.paths)) {
+    // The network check asks the server of the installation's settings.
+    configuraConnettivita(m_environment.connectivity, m_environment.paths);
     m_annoAperto->setWaitNotice(shared::avvisoAttesaArchivio([this] { return m_annoAperto->year(); }));
     // The title of the program's plain message boxes.
     QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
@@ -55,6 +59,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); });
+    FrmWbDownLoad = std::make_unique<TFrmWbDownLoad>(*this);
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
@@ -64,6 +69,7 @@ TolvProjectApp::~TolvProjectApp() {
     // The forms and their queries go first, then the year they read.
     FrmResponsabile.reset();
     FrmZone.reset();
+    FrmWbDownLoad.reset();
     FrmEnte.reset();
     FrmRiordinaPriorita.reset();
     FrmBeniAlieni.reset();

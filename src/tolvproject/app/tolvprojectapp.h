@@ -34,6 +34,7 @@ class TFrmPrio;
 class TFrmRiordinaEmergenza;
 class TFrmRiordinaPriorita;
 class TFrmScheda;
+class TFrmWbDownLoad;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -89,6 +90,7 @@ public:
     std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
     std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
+    std::unique_ptr<TFrmWbDownLoad> FrmWbDownLoad;
     std::unique_ptr<shared::TFrmZone> FrmZone;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
 

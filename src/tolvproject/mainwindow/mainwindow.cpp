@@ -12,6 +12,7 @@
 #include "shared/yearmenu.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/wbdownload.h"
 #include "tolvproject/mainwindow/pictures.h"
 
 #include <QAction>
@@ -116,6 +117,17 @@ TFrmMain::TFrmMain(TolvProjectApp& app) : ImageList2(shared::imageList2()), m_ap
     MnuSchedeosservatorio1 = MnuCollegamenti->addAction(QStringLiteral("Schede Osservatorio  LL PP"));
     MnuCollegamenti->addSeparator();
     MnuCartografia1 = MnuCollegamenti->addAction(QStringLiteral("Cartografia"));
+
+    MnuServizioInternet = bar->addMenu(QStringLiteral("Servizio Internet - Recupera archivi "));
+    RecuperaarchivioserverOrvena1 =
+        MnuServizioInternet->addAction(QStringLiteral("Recupera  archivio dati dal  server Orvena "));
+    MnuServizioInternet->addSeparator();
+    RecuperastemmaserverOrvena1 =
+        MnuServizioInternet->addAction(QStringLiteral("Recupera  stemma comunale dal  server Orven"));
+    connect(RecuperaarchivioserverOrvena1, &QAction::triggered, this,
+            &TFrmMain::RecuperaarchivioserverOrvena1Click);
+    connect(RecuperastemmaserverOrvena1, &QAction::triggered, this,
+            &TFrmMain::RecuperastemmaserverOrvena1Click);
 
     connect(MnuApriprogammaanno, &QAction::triggered, this, &TFrmMain::MnuApriprogammaannoClick);
     connect(MnuFine, &QAction::triggered, this, &TFrmMain::MnuFineClick);
@@ -310,6 +322,14 @@ void TFrmMain::RisoluzioneottimaleTolv1Click() {
 
 void TFrmMain::Vecchiarisoluzione1Click() {
     platform::setDisplayMode(LarghezzaSchermo, AltezzaSchermo);
+}
+
+void TFrmMain::RecuperaarchivioserverOrvena1Click() {
+    m_app.FrmWbDownLoad->Recupera(QStringLiteral("archiviozip"));
+}
+
+void TFrmMain::RecuperastemmaserverOrvena1Click() {
+    m_app.FrmWbDownLoad->Recupera(QStringLiteral("vstemma"));
 }
 
 // --- services for the other forms ----------------------------------------------------------------------

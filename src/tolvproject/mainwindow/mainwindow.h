@@ -62,6 +62,9 @@ public:
     void MnuCartografia1Click();
     void RisoluzioneottimaleTolv1Click();
     void Vecchiarisoluzione1Click();
+    // The download window on the server's year backups, or on its coats of arms.
+    void RecuperaarchivioserverOrvena1Click();
+    void RecuperastemmaserverOrvena1Click();
 
     // Login (mainlogin.cpp).
     void Inserisci_PassWord();
@@ -90,6 +93,9 @@ public:
     QMenu* MnuCollegamenti = nullptr; // "Collegamenti"
     QAction* MnuSchedeosservatorio1 = nullptr;
     QAction* MnuCartografia1 = nullptr;
+    QMenu* MnuServizioInternet = nullptr; // "Servizio Internet - Recupera archivi "
+    QAction* RecuperaarchivioserverOrvena1 = nullptr;
+    QAction* RecuperastemmaserverOrvena1 = nullptr;
     QList<QAction*> anniMenu; // the five year items
 
 signals:

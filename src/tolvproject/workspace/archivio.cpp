@@ -16,6 +16,7 @@
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/backupmenu.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/priorities/priolista.h"
@@ -191,6 +192,8 @@ void TFrmArchivio::creaMenu() {
     MnuApriProgrammaAnnoInput = archivio->addAction(QStringLiteral("Apri programma anno . . . "));
     MnuDuplica = archivio->addAction(QStringLiteral("Duplica"));
     MnuDuplica->setEnabled(false);
+    Backup = new TBackupArchivio(m_app, *this);
+    Backup->aggiungiVociArchivio(archivio);
     archivio->addSeparator();
     MnuEsci = archivio->addAction(QStringLiteral("&Esci"));
     connect(MnuApriProgrammaAnnoInput, &QAction::triggered, this, &TFrmArchivio::MnuApriProgrammaAnnoClick);
@@ -233,6 +236,7 @@ void TFrmArchivio::creaMenu() {
     DBGridSubSettore->addActions({MnuEliminaProgetto, separatore, MnuInfoProgetto});
     connect(MnuEliminaProgetto, &QAction::triggered, this, &TFrmArchivio::MnuEliminaProgettoClick);
     connect(MnuInfoProgetto, &QAction::triggered, this, &TFrmArchivio::MnuInfoProgettoClick);
+    Backup->aggiungiMenuAssistenza(menuBar());
 }
 
 Stampe& TFrmArchivio::stampe() {

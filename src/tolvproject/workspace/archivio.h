@@ -24,6 +24,7 @@ struct SectorNode;
 namespace tolvproject {
 
 class Stampe;
+class TBackupArchivio;
 class TPnlResponsabile;
 class TolvProjectApp;
 
@@ -108,6 +109,8 @@ public:
     QAction* MnuImpostaStampante = nullptr;
     QAction* MnuEliminaProgetto = nullptr;
     QAction* MnuInfoProgetto = nullptr;
+    // Backups, restore and the server's menu "Assistenza On line".
+    TBackupArchivio* Backup = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
