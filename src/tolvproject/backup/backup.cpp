@@ -115,7 +115,7 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
         const QString copia = data::databaseFileIn(appoggio);
         {
             auto connessione = data::Connection::open(database, &errore);
-            if (!connessione || !connessione->snapshotTo(copia, &errore))
+            if (!connessione || !connessione->backupTo(copia, &errore))
                 return false;
         }
         QList<platform::ZipEntry> voci =
