@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -28,6 +29,17 @@ QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti) {
         riga->addWidget(b);
     }
     return riga;
+}
+
+QLabel* titoloProgramma(QWidget* parent) {
+    auto* titolo = new QLabel(QStringLiteral("Programma triennale delle opere pubbliche"), parent);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setBold(true);
+    font.setPixelSize(29);
+    titolo->setFont(font);
+    titolo->setAlignment(Qt::AlignCenter);
+    titolo->setStyleSheet(QStringLiteral("color: maroon;"));
+    return titolo;
 }
 
 } // namespace shared

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -15,5 +16,9 @@ void mostraATuttoSchermo(QWidget* window);
 // The row of a record dialog's buttons, to the right in the given order. None of them is pressed by
 // Enter: the boxes take it.
 QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti);
+
+// The maroon heading "Programma triennale delle opere pubbliche" at the top of the main program's
+// windows (the workspace, the download window).
+QLabel* titoloProgramma(QWidget* parent);
 
 } // namespace shared

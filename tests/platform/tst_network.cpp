@@ -1,6 +1,7 @@
 #include "platform/network.h"
 
 #include "support/localservers.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,18 +12,6 @@
 using namespace platform;
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every byte value, line ends of both kinds and a Ctrl-Z: an upload in text mode would change them.
 QByteArray binary(int size) {
@@ -77,7 +66,7 @@ private Q_SLOTS:
     // Passive, binary, under the path from the account's root; the progress reaches the whole size.
     void uploadLandsByteIdentical() {
         const QByteArray bytes = binary(3 * 1024 * 1024 + 17);
-        write(m_local.path() + "/c001tolv2016_10_12_26.zip", bytes);
+        writeTestFile(m_local.path() + "/c001tolv2016_10_12_26.zip", bytes);
         QDir().mkpath(m_ftpRoot.path() + "/sito/ovx/tolvbckp/backup");
         qint64 last = 0, total = 0;
         QString error;
@@ -90,7 +79,8 @@ private Q_SLOTS:
                  qPrintable(error));
         QCOMPARE(filesBelow(m_ftpRoot.path()),
                  QStringList{"sito/ovx/tolvbckp/backup/c001tolv2016_10_12_26.zip"});
-        QVERIFY(read(m_ftpRoot.path() + "/sito/ovx/tolvbckp/backup/c001tolv2016_10_12_26.zip") == bytes);
+        QVERIFY(readTestFile(m_ftpRoot.path() + "/sito/ovx/tolvbckp/backup/c001tolv2016_10_12_26.zip") ==
+                bytes);
         QCOMPARE(last, qint64(bytes.size()));
         QCOMPARE(total, qint64(bytes.size()));
     }
@@ -106,7 +96,7 @@ private Q_SLOTS:
     }
     void failedUploadLeavesNothing() {
         QFETCH(QString, what);
-        write(m_local.path() + "/grande.zip", binary(8 * 1024 * 1024));
+        writeTestFile(m_local.path() + "/grande.zip", binary(8 * 1024 * 1024));
         QDir().mkpath(m_ftpRoot.path() + "/sito");
         FtpAccount who =
             account(what == u"password" ? QStringLiteral("sbagliata") : QStringLiteral("segreta"));
@@ -138,9 +128,9 @@ private Q_SLOTS:
         QFETCH(bool, cancel);
         QFETCH(bool, ok);
         const QByteArray bytes = binary(4 * 1024 * 1024);
-        write(m_webRoot.path() + "/files/c001tolv2015_01_02_16.zip", bytes);
+        writeTestFile(m_webRoot.path() + "/files/c001tolv2015_01_02_16.zip", bytes);
         const QString local = m_local.path() + "/scaricati/arrivo.zip";
-        write(local, "di prima");
+        writeTestFile(local, "di prima");
         const QUrl url =
             path.isEmpty() ? QUrl(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(LocalServer::closedPort()))
                            : m_web->url(path);
@@ -149,13 +139,14 @@ private Q_SLOTS:
             url, local, &error, [&](qint64 now, qint64) { return !cancel || now == 0; }, kQuick);
         QCOMPARE(done, ok);
         QVERIFY(done == error.isEmpty());
-        QVERIFY(read(local) == (ok ? bytes : QByteArray("di prima")));
+        QVERIFY(readTestFile(local) == (ok ? bytes : QByteArray("di prima")));
         QCOMPARE(QDir(m_local.path() + "/scaricati").entryList(QDir::Files | QDir::Hidden),
                  QStringList{"arrivo.zip"});
     }
 
     void pageIntoMemory() {
-        write(m_webRoot.path() + "/ovx/tolvbckp/listdown.php", "<html><a href=\"x.zip\">x</a></html>");
+        writeTestFile(m_webRoot.path() + "/ovx/tolvbckp/listdown.php",
+                      "<html><a href=\"x.zip\">x</a></html>");
         QByteArray page;
         QString error;
         QVERIFY2(httpGet(m_web->url("ovx/tolvbckp/listdown.php?tipo=c&codice=001"), &page, &error),

@@ -1,5 +1,7 @@
 #include "platform/ziparchive.h"
 
+#include "support/testfiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -12,18 +14,6 @@
 using namespace platform;
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QByteArray randomBytes(int size) {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -44,7 +34,7 @@ QMap<QString, QByteArray> tree(const QString& folder) {
         if (it.fileInfo().isDir())
             out.insert(root.relativeFilePath(path) + u'/', QByteArray());
         else
-            out.insert(root.relativeFilePath(path), read(path));
+            out.insert(root.relativeFilePath(path), readTestFile(path));
     }
     return out;
 }
@@ -66,9 +56,9 @@ private Q_SLOTS:
     // A folder with subfolders, an empty folder, a binary file and an accented name comes back whole, and
     // the archive is one the zip tools read, with relative names.
     void roundTrip() {
-        write(path("anno/tolv.sqlite"), randomBytes(300000));
-        write(path("anno/Testo/Rel139.RTF"), QByteArray("{\\rtf1 ciao}\r\n").repeated(500));
-        write(path("anno/Testo/Relazione è.rtf"), "accentata");
+        writeTestFile(path("anno/tolv.sqlite"), randomBytes(300000));
+        writeTestFile(path("anno/Testo/Rel139.RTF"), QByteArray("{\\rtf1 ciao}\r\n").repeated(500));
+        writeTestFile(path("anno/Testo/Relazione è.rtf"), "accentata");
         QDir().mkpath(path("anno/internet/images"));
         const QList<ZipEntry> entries = folderEntries(path("anno"));
         QStringList names;
@@ -130,8 +120,8 @@ private Q_SLOTS:
     }
     void unsafeArchiveWritesNothing() {
         QFETCH(QString, name);
-        write(path("src/a.txt"), "a");
-        write(path("src/b.txt"), "b");
+        writeTestFile(path("src/a.txt"), "a");
+        writeTestFile(path("src/b.txt"), "b");
         QString error;
         QVERIFY(writeZip(
             path("cattivo.zip"),
@@ -154,29 +144,29 @@ private Q_SLOTS:
     }
     void damagedArchiveFails() {
         QFETCH(QString, damage);
-        write(path("src/dati.bin"), randomBytes(200000));
+        writeTestFile(path("src/dati.bin"), randomBytes(200000));
         QString error;
         QVERIFY(writeZip(path("a.zip"), {{"dati.bin", path("src/dati.bin")}}, &error));
-        QByteArray bytes = read(path("a.zip"));
+        QByteArray bytes = readTestFile(path("a.zip"));
         if (damage == u"flip")
             bytes[100000] = char(bytes[100000] ^ 0x55);
         else if (damage == u"cut")
             bytes.truncate(bytes.size() / 2);
         else
             bytes = "questo non è un archivio";
-        write(path("a.zip"), bytes);
+        writeTestFile(path("a.zip"), bytes);
         QVERIFY(!extractZip(path("a.zip"), path("out"), &error));
         QVERIFY(!error.isEmpty());
     }
 
     // Cancelled while it writes: no archive, no temporary file, and the archive there before unchanged.
     void cancelledWriteLeavesThePreviousArchive() {
-        write(path("src/dati.bin"), randomBytes(2000000));
-        write(path("out/a.zip"), "precedente");
+        writeTestFile(path("src/dati.bin"), randomBytes(2000000));
+        writeTestFile(path("out/a.zip"), "precedente");
         QString error;
         QVERIFY(!writeZip(path("out/a.zip"), {{"dati.bin", path("src/dati.bin")}}, &error,
                           [](qint64 done, qint64) { return done == 0; }));
-        QCOMPARE(read(path("out/a.zip")), QByteArray("precedente"));
+        QCOMPARE(readTestFile(path("out/a.zip")), QByteArray("precedente"));
         QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{"a.zip"});
     }
 };

@@ -7,6 +7,7 @@
 #include "support/localservers.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
+#include "support/testfiles.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
@@ -34,18 +35,6 @@ namespace {
 
 const QDate kOggi(2026, 12, 10);
 const QString kBackup2026 = QStringLiteral("c001tolv2026_10_12_26.zip");
-
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray read(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The folders of data/ (hidden ones too, where a half-made restore would show).
 QStringList cartelleDati(const QString& root) {
@@ -93,12 +82,12 @@ class TestBackup : public QObject {
     }
 
     void scriviServerIni(quint16 portaFtp, const QString& password, const QUrl& web) {
-        write(path("Server.ini"),
-              QStringLiteral("[SERVER]\r\nHostFtp=127.0.0.1\r\nPortaFtp=%1\r\nUtenteFtp=tolv\r\n"
-                             "PasswordFtp=%2\r\nCartellaSito=sito\r\nIndirizzoWeb=%3\r\n")
-                  .arg(portaFtp)
-                  .arg(password, web.toString())
-                  .toUtf8());
+        writeTestFile(path("Server.ini"),
+                      QStringLiteral("[SERVER]\r\nHostFtp=127.0.0.1\r\nPortaFtp=%1\r\nUtenteFtp=tolv\r\n"
+                                     "PasswordFtp=%2\r\nCartellaSito=sito\r\nIndirizzoWeb=%3\r\n")
+                          .arg(portaFtp)
+                          .arg(password, web.toString())
+                          .toUtf8());
     }
 
     // The workspace shows the year the program has open.
@@ -143,7 +132,7 @@ private Q_SLOTS:
         for (int year : {2025, 2026}) {
             m_inst->makeYear(year, QStringLiteral("001"), QStringLiteral("PROVA"));
             priofixture::inserisci(*db(year), QStringLiteral("A%1 2 2 1 1 1; B%1 6 33 2 1 1").arg(year));
-            write(path(QStringLiteral("data/%1/Testo/Rel139.RTF").arg(year)), "{\\rtf1 relazione}");
+            writeTestFile(path(QStringLiteral("data/%1/Testo/Rel139.RTF").arg(year)), "{\\rtf1 relazione}");
         }
         m_connesso = true;
         avvia(testEnvironment(m_inst->root(), kOggi, [this] { return m_connesso; }));
@@ -182,11 +171,11 @@ private Q_SLOTS:
         QFETCH(QString, anno);
         QFETCH(QDate, oggi);
         QFETCH(QString, sito);
-        write(path("Server.ini"),
-              QStringLiteral("[server]\nhostftp = ftp.example\nCartellaSito=%1\nIndirizzoWeb=https://"
-                             "www.example/\n")
-                  .arg(sito)
-                  .toUtf8());
+        writeTestFile(path("Server.ini"),
+                      QStringLiteral("[server]\nhostftp = ftp.example\nCartellaSito=%1\nIndirizzoWeb=https://"
+                                     "www.example/\n")
+                          .arg(sito)
+                          .toUtf8());
         const auto server = ImpostazioniServer::leggi(platform::Paths(m_inst->root()));
         QVERIFY2(server.ok(), qPrintable(server.errore()));
         QFETCH(QString, backup);
@@ -277,9 +266,9 @@ private Q_SLOTS:
 
         // The year changes after the backup.
         QVERIFY(db(2026)->exec(QStringLiteral("DELETE FROM Progetti WHERE Denominazione = 'A2026'")));
-        write(path("data/2026/Testo/Rel139.RTF"), "cambiata");
-        write(path("data/2026/Testo/nuovo.RTF"), "nuovo");
-        write(path("data/2026_copia/vecchia.txt"), "copia di prima");
+        writeTestFile(path("data/2026/Testo/Rel139.RTF"), "cambiata");
+        writeTestFile(path("data/2026/Testo/nuovo.RTF"), "nuovo");
+        writeTestFile(path("data/2026_copia/vecchia.txt"), "copia di prima");
 
         m_prompts.shown.clear();
         m_prompts.fileAnswers = {zip};
@@ -289,11 +278,11 @@ private Q_SLOTS:
                               "Ripristino da BackUp effettuato correttamente"}));
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Ripristino"));
         QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
-        QCOMPARE(read(path("data/2026/Testo/Rel139.RTF")), QByteArray("{\\rtf1 relazione}"));
+        QCOMPARE(readTestFile(path("data/2026/Testo/Rel139.RTF")), QByteArray("{\\rtf1 relazione}"));
         QVERIFY(!QFileInfo::exists(path("data/2026/Testo/nuovo.RTF")));
         QVERIFY(QFileInfo(path("data/2026/internet/images")).isDir());
         // The year as it was just before the restore; the copy kept before that is gone.
-        QCOMPARE(read(path("data/2026_copia/Testo/Rel139.RTF")), QByteArray("cambiata"));
+        QCOMPARE(readTestFile(path("data/2026_copia/Testo/Rel139.RTF")), QByteArray("cambiata"));
         QVERIFY(!QFileInfo::exists(path("data/2026_copia/vecchia.txt")));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "2026_copia", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
@@ -336,23 +325,23 @@ private Q_SLOTS:
         QString error;
         if (file.contains(u"corrotto") || file.startsWith(u"c002")) {
             QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"), zip).ok());
-            QByteArray bytes = read(zip);
+            QByteArray bytes = readTestFile(zip);
             if (file.contains(u"corrotto"))
                 bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
-            write(zip, bytes);
+            writeTestFile(zip, bytes);
         } else {
-            write(path("fuori/a.txt"), "x");
+            writeTestFile(path("fuori/a.txt"), "x");
             QDir().mkpath(path("BackUp"));
             const QString name =
                 file.contains(u"fuori") ? QStringLiteral("../2025/intruso.txt") : QStringLiteral("a.txt");
             QVERIFY2(platform::writeZip(zip, {{name, path("fuori/a.txt")}}, &error), qPrintable(error));
         }
-        write(path("data/2026_copia/vecchia.txt"), "copia di prima");
+        writeTestFile(path("data/2026_copia/vecchia.txt"), "copia di prima");
         m_prompts.fileAnswers = {zip};
         backup().MnuRipristinaArchivioClick();
         QVERIFY2(m_prompts.shown.last().text.startsWith(messaggio), qPrintable(m_prompts.shown.last().text));
         QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
-        QCOMPARE(read(path("data/2026_copia/vecchia.txt")), QByteArray("copia di prima"));
+        QCOMPARE(readTestFile(path("data/2026_copia/vecchia.txt")), QByteArray("copia di prima"));
         QVERIFY(!QFileInfo::exists(path("data/2025/intruso.txt")));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "2026_copia", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
@@ -362,7 +351,7 @@ private Q_SLOTS:
     void cancelledWorkLeavesNothing() {
         const platform::Paths paths(m_inst->root());
         // Enough bytes that the work reports more than once.
-        write(path("data/2026/Testo/grande.bin"), QByteArray(3 << 20, 'x'));
+        writeTestFile(path("data/2026/Testo/grande.bin"), QByteArray(3 << 20, 'x'));
         const auto ferma = [](qint64 done, qint64) { return done == 0; };
         const QString zip = path("BackUp/") + kBackup2026;
         QVERIFY(!Comprimiarchivio(paths, QStringLiteral("2026"), zip, ferma).ok());
@@ -456,7 +445,7 @@ private Q_SLOTS:
             sulServer << QDir(radice.path()).relativeFilePath(it.next());
         QCOMPARE(sulServer, guasto.isEmpty() ? QStringList{remoto} : QStringList());
         if (guasto.isEmpty())
-            QVERIFY(read(radice.path() + u'/' + remoto) == read(locale));
+            QVERIFY(readTestFile(radice.path() + u'/' + remoto) == readTestFile(locale));
     }
 
     // The network check asks the web server of Server.ini.
@@ -468,7 +457,7 @@ private Q_SLOTS:
             if (ini.isEmpty())
                 QFile::remove(path("Server.ini"));
             else
-                write(path("Server.ini"), ini.toUtf8());
+                writeTestFile(path("Server.ini"), ini.toUtf8());
             avvia({platform::Paths(m_inst->root()), platform::Clock::fixed(kOggi), platform::Connectivity()});
             return m_app->FrmMain->VerificaConnessioneInternet();
         };
@@ -501,11 +490,11 @@ private Q_SLOTS:
                                  sito.path() + QStringLiteral("/ovx/tolvbckp/backup/") + nome)
                     .ok());
         QVERIFY(db(2025)->exec(QStringLiteral("DELETE FROM Progetti")));
-        write(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-              QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
-                             "<p><a href=\"%2\">assoluto</a></p></body></html>")
-                  .arg(nome, web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
-                  .toUtf8());
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
+                                     "<p><a href=\"%2\">assoluto</a></p></body></html>")
+                          .arg(nome, web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
+                          .toUtf8());
 
         apriElenco(QStringLiteral("archiviozip"));
         QCOMPARE(m_app->FrmWbDownLoad->WbDownLoad->address(),
@@ -555,11 +544,11 @@ private Q_SLOTS:
         HttpTestServer web(sito.path());
         QVERIFY2(web.ok(), qPrintable(web.error()));
         scriviServerIni(21, QStringLiteral("x"), web.url());
-        write(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
-        write(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"), "non aperto");
-        write(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-              "<p><a href=\"manca.zip\">mancante</a> <a href=\"leggimi.txt\">leggimi</a> "
-              "<a href=\"c001tolv2025_01_02_26.zip\">anno</a></p>");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"), "non aperto");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      "<p><a href=\"manca.zip\">mancante</a> <a href=\"leggimi.txt\">leggimi</a> "
+                      "<a href=\"c001tolv2025_01_02_26.zip\">anno</a></p>");
         apriElenco(QStringLiteral("archiviozip"));
         m_prompts.questionAnswers = {false};
         clicca(link);
@@ -582,15 +571,15 @@ private Q_SLOTS:
         blu.fill(Qt::blue);
         QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
         QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
-        write(path("mappe/Zona1.jpg"), "nuova mappa");
+        writeTestFile(path("mappe/Zona1.jpg"), "nuova mappa");
         QString error;
         QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/carte")));
         QVERIFY(platform::writeZip(sito.path() + QStringLiteral("/carte/c001carto2026.zip"),
                                    platform::folderEntries(path("mappe")), &error));
-        write(path("Carte/Zona1.jpg"), "vecchia mappa");
-        write(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
-              "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
-              "href=\"/carte/c001carto2026.zip\">carte</a></p>");
+        writeTestFile(path("Carte/Zona1.jpg"), "vecchia mappa");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+                      "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
+                      "href=\"/carte/c001carto2026.zip\">carte</a></p>");
 
         apriElenco(QStringLiteral("vstemma"));
         m_prompts.questionAnswers = {true, true};
@@ -604,8 +593,8 @@ private Q_SLOTS:
         m_prompts.shown.clear();
         clicca(QStringLiteral("carte"));
         QCOMPARE(m_prompts.messages(), QStringList{"La cartelle Carte è stata ripristinata con successo !"});
-        QCOMPARE(read(path("Carte/Zona1.jpg")), QByteArray("nuova mappa"));
-        QCOMPARE(read(path("Carte_copia/Zona1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte/Zona1.jpg")), QByteArray("nuova mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/Zona1.jpg")), QByteArray("vecchia mappa"));
         verificaAnnoMostrato(QStringLiteral("2026"));
     }
 

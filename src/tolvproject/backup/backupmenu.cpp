@@ -41,6 +41,16 @@ void apriDopoRipristino(TolvProjectApp& app, const QString& anno, bool conArchiv
 
 } // namespace
 
+platform::TaskOutcome
+conAvanzamento(QWidget* finestra, const QString& titolo, const QString& etichetta,
+               const std::function<bool(const platform::ByteProgress&, QString*)>& lavoro) {
+    platform::LongTask task(finestra);
+    return task.run(titolo, [etichetta, lavoro](platform::Progress& avanzamento, QString* errore) {
+        avanzamento.setLabel(etichetta);
+        return lavoro(platform::byteProgressTo(avanzamento), errore);
+    });
+}
+
 TBackupArchivio::TBackupArchivio(TolvProjectApp& app, TFrmArchivio& archivio)
     : QObject(&archivio), m_app(app), m_archivio(archivio) {}
 
@@ -83,16 +93,12 @@ bool TBackupArchivio::archivioConProgetti() {
 bool TBackupArchivio::comprimi(const QString& destinazione) {
     const platform::Paths paths = m_app.paths();
     const QString anno = m_app.FrmModuloDati->AnnoArchivio;
-    platform::LongTask lavoro(&m_archivio);
     const platform::TaskOutcome esito =
-        lavoro.run(QStringLiteral("Copia di salvataggio dell'archivio %1").arg(anno),
-                   [paths, anno, destinazione](platform::Progress& avanzamento, QString* errore) {
-                       avanzamento.setLabel(QDir::toNativeSeparators(destinazione));
-                       const shared::Esito fatto =
-                           Comprimiarchivio(paths, anno, destinazione, platform::byteProgressTo(avanzamento));
-                       *errore = fatto.errore();
-                       return fatto.ok();
-                   });
+        conAvanzamento(&m_archivio, QStringLiteral("Copia di salvataggio dell'archivio %1").arg(anno),
+                       QDir::toNativeSeparators(destinazione),
+                       [paths, anno, destinazione](const auto& avanzamento, QString* errore) {
+                           return riuscito(Comprimiarchivio(paths, anno, destinazione, avanzamento), errore);
+                       });
     if (esito.cancelled())
         m_app.prompts().showMessage(QStringLiteral("Copia di salvataggio annullata."));
     else if (!esito.ok())
@@ -143,16 +149,11 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
         aperto.close();
     }
     const platform::Paths paths = app.paths();
-    platform::LongTask lavoro(finestra);
-    const platform::TaskOutcome esito =
-        lavoro.run(QStringLiteral("Ripristino dell'archivio %1").arg(anno),
-                   [paths, zip, anno, aggiornaModelli](platform::Progress& avanzamento, QString* errore) {
-                       avanzamento.setLabel(QDir::toNativeSeparators(zip));
-                       const shared::Esito fatto = RipristinaTolvZip(paths, zip, anno, aggiornaModelli,
-                                                                     platform::byteProgressTo(avanzamento));
-                       *errore = fatto.errore();
-                       return fatto.ok();
-                   });
+    const platform::TaskOutcome esito = conAvanzamento(
+        finestra, QStringLiteral("Ripristino dell'archivio %1").arg(anno), QDir::toNativeSeparators(zip),
+        [paths, zip, anno, aggiornaModelli](const auto& avanzamento, QString* errore) {
+            return riuscito(RipristinaTolvZip(paths, zip, anno, aggiornaModelli, avanzamento), errore);
+        });
     if (esito.ok())
         apriDopoRipristino(app, anno, conArchivio);
     else if (prima == anno) // the year closed for nothing is there as it was
@@ -219,14 +220,11 @@ bool TBackupArchivio::invia(const ImpostazioniServer& impostazioni, const QStrin
                             const QString& remoto) {
     barra(50);
     const platform::FtpAccount account = impostazioni.account();
-    platform::LongTask lavoro(&m_archivio);
     const platform::TaskOutcome esito =
-        lavoro.run(QStringLiteral("Invio al server Orvena"),
-                   [account, locale, remoto](platform::Progress& avanzamento, QString* errore) {
-                       avanzamento.setLabel(QFileInfo(locale).fileName());
-                       return platform::ftpUpload(account, locale, remoto, errore,
-                                                  platform::byteProgressTo(avanzamento));
-                   });
+        conAvanzamento(&m_archivio, QStringLiteral("Invio al server Orvena"), QFileInfo(locale).fileName(),
+                       [account, locale, remoto](const auto& avanzamento, QString* errore) {
+                           return platform::ftpUpload(account, locale, remoto, errore, avanzamento);
+                       });
     if (!esito.ok()) {
         barra(0);
         if (esito.cancelled()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/longtask.h"
+#include "shared/esito.h"
 
 #include <QObject>
 #include <QString>
@@ -14,6 +15,17 @@ namespace tolvproject {
 class TFrmArchivio;
 class TolvProjectApp;
 struct ImpostazioniServer;
+
+// Work of the backups and transfers (values only, no window), run off the window's thread with the
+// progress dialog modal to `finestra`: bytes done of total under `etichetta`, Cancel until the last byte.
+platform::TaskOutcome
+conAvanzamento(QWidget* finestra, const QString& titolo, const QString& etichetta,
+               const std::function<bool(const platform::ByteProgress&, QString*)>& lavoro);
+// A service's Esito as the bool and error of that work.
+inline bool riuscito(const shared::Esito& esito, QString* errore) {
+    *errore = esito.errore();
+    return esito.ok();
+}
 
 // The workspace's entries for the year's backups and for the maker's server: "Salva  archivio in " >
 // "Disco rigido" / "in . . . ", "Ripristina archivio " and the menu "Assistenza On line". Every zip,

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/trace.h"
 #include "shared/ente.h"
+#include "shared/finestra.h"
 #include "shared/stemma.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -42,23 +42,13 @@ TFrmWbDownLoad::TFrmWbDownLoad(TolvProjectApp& app) : m_app(app) {
     setWindowState(Qt::WindowMaximized);
 
     auto* colonna = new QVBoxLayout(this);
-    LblCaption = new QLabel(QStringLiteral("Programma triennale delle opere pubbliche"), this);
-    QFont titolo(QStringLiteral("Times New Roman"));
-    titolo.setBold(true);
-    titolo.setPixelSize(29);
-    LblCaption->setFont(titolo);
-    LblCaption->setAlignment(Qt::AlignCenter);
-    LblCaption->setStyleSheet(QStringLiteral("color: maroon;"));
+    LblCaption = shared::titoloProgramma(this);
     colonna->addWidget(LblCaption);
     WbDownLoad = new platform::HtmlView(this);
     WbDownLoad->setObjectName(QStringLiteral("WbDownLoad"));
     colonna->addWidget(WbDownLoad, 1);
-    auto* barra = new QHBoxLayout();
-    barra->addStretch(1);
     BtnChiudi = new QPushButton(QStringLiteral("   Chiudi     "), this);
-    BtnChiudi->setAutoDefault(false);
-    barra->addWidget(BtnChiudi);
-    colonna->addLayout(barra);
+    colonna->addLayout(shared::rigaPulsanti({BtnChiudi}));
 
     connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(WbDownLoad, &platform::HtmlView::linkClicked, this, &TFrmWbDownLoad::Document_OnClick);
@@ -126,17 +116,15 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
     }
     const QString cartella = m_app.paths().backupDir();
     const QString locale = cartella + u'/' + nome;
-    platform::LongTask lavoro(this);
-    const platform::TaskOutcome esito = lavoro.run(
-        QStringLiteral("Download di %1").arg(nome),
-        [indirizzo, cartella, locale, nome](platform::Progress& avanzamento, QString* errore) {
-            avanzamento.setLabel(nome);
-            if (!QDir().mkpath(cartella)) {
-                *errore = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
-                return false;
-            }
-            return platform::httpDownload(indirizzo, locale, errore, platform::byteProgressTo(avanzamento));
-        });
+    const platform::TaskOutcome esito =
+        conAvanzamento(this, QStringLiteral("Download di %1").arg(nome), nome,
+                       [indirizzo, cartella, locale](const auto& avanzamento, QString* errore) {
+                           if (!QDir().mkpath(cartella)) {
+                               *errore = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
+                               return false;
+                           }
+                           return platform::httpDownload(indirizzo, locale, errore, avanzamento);
+                       });
     if (esito.cancelled()) {
         m_app.prompts().showMessage(QStringLiteral("Download annullato."));
         return;
@@ -179,16 +167,11 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
 
 void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
     const platform::Paths paths = m_app.paths();
-    platform::LongTask lavoro(this);
     const platform::TaskOutcome esito =
-        lavoro.run(QStringLiteral("Ripristino della cartella Carte"),
-                   [paths, file](platform::Progress& avanzamento, QString* errore) {
-                       avanzamento.setLabel(QFileInfo(file).fileName());
-                       const shared::Esito fatto =
-                           RipristinaCartografia(paths, file, platform::byteProgressTo(avanzamento));
-                       *errore = fatto.errore();
-                       return fatto.ok();
-                   });
+        conAvanzamento(this, QStringLiteral("Ripristino della cartella Carte"), QFileInfo(file).fileName(),
+                       [paths, file](const auto& avanzamento, QString* errore) {
+                           return riuscito(RipristinaCartografia(paths, file, avanzamento), errore);
+                       });
     if (esito.cancelled())
         m_app.prompts().showMessage(
             QStringLiteral("Ripristino annullato: la cartella Carte è rimasta com'era."));

@@ -84,13 +84,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     auto* centro = new QWidget(this);
     auto* colonna = new QVBoxLayout(centro);
 
-    LblCaption = new QLabel(QStringLiteral("Programma triennale delle opere pubbliche"), centro);
-    QFont titolo(QStringLiteral("Times New Roman"));
-    titolo.setBold(true);
-    titolo.setPixelSize(29);
-    LblCaption->setFont(titolo);
-    LblCaption->setAlignment(Qt::AlignCenter);
-    LblCaption->setStyleSheet(QStringLiteral("color: maroon;"));
+    LblCaption = shared::titoloProgramma(centro);
     colonna->addWidget(LblCaption);
     ProgressBar1 = new QProgressBar(centro);
     ProgressBar1->setRange(1, 94);
