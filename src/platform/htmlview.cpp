@@ -56,10 +56,14 @@ void HtmlView::clickAt(const QPoint& viewportPoint) {
 }
 
 void HtmlView::mouseReleaseEvent(QMouseEvent* event) {
-    // Clicks are ours: the browser's own link handling stays off.
-    if (event->button() == Qt::LeftButton && !textCursor().hasSelection())
-        clickAt(event->position().toPoint());
+    const QUrl link = event->button() == Qt::LeftButton && !textCursor().hasSelection()
+                          ? linkAt(event->position().toPoint())
+                          : QUrl();
     QTextBrowser::mouseReleaseEvent(event);
+    // What a click starts (a download, a new page in this view) runs once the event is over.
+    if (!link.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, link] { Q_EMIT linkClicked(link); }, Qt::QueuedConnection);
 }
 
 } // namespace platform

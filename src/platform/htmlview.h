@@ -22,7 +22,8 @@ public:
     // The full address of the link under a point of the viewport; empty when the point is not on a link's
     // text (a picture inside a link is not its text, as in the browsers the server's pages were made for).
     QUrl linkAt(const QPoint& viewportPoint) const;
-    // As a click there: linkClicked when linkAt gives an address.
+    // As a click there: linkClicked at once when linkAt gives an address (a real click sends it once the
+    // mouse event is over).
     void clickAt(const QPoint& viewportPoint);
 
 Q_SIGNALS:

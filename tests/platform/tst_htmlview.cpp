@@ -55,6 +55,7 @@ private Q_SLOTS:
         const QPoint point = pointOf(view, where);
         QCOMPARE(view.linkAt(point).toString(), address);
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+        QCoreApplication::processEvents();
         QCOMPARE(clicked.size(), address.isEmpty() ? 0 : 1);
         if (!address.isEmpty())
             QCOMPARE(clicked.first().first().toUrl().toString(), address);
