@@ -9,6 +9,7 @@ packages=(
     qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
     poppler-utils unrtf python3 python3-pyftpdlib
+    zip unzip
     x11-xserver-utils
 )
 if [ "${1:-}" = "--list" ]; then

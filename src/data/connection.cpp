@@ -405,6 +405,46 @@ bool Connection::snapshotTo(const QString& targetFile, QString* error) {
     return exec(QStringLiteral("VACUUM INTO :target"), {{QStringLiteral("target"), targetFile}}, error);
 }
 
+bool Connection::backupTo(const QString& targetFile, QString* error) {
+    if (!m_db) {
+        setError(error, describeFailure(SQLITE_MISUSE, QStringLiteral("connessione chiusa")));
+        return false;
+    }
+    // As VACUUM INTO: the copy goes into a new file only.
+    if (QFileInfo::exists(targetFile)) {
+        setError(error, QStringLiteral("Il file esiste già: %1").arg(targetFile));
+        return false;
+    }
+    sqlite3* target = nullptr;
+    int rc = sqlite3_open_v2(targetFile.toUtf8().constData(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString detail;
+    // A new file nobody reads until it is whole: no journal, no waiting for the disk.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(target, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                          nullptr);
+    if (rc == SQLITE_OK) {
+        // One step under one read lock: the copy is the database as it was at one moment.
+        sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? finished : rc;
+        } else {
+            rc = sqlite3_errcode(target);
+        }
+    }
+    if (rc != SQLITE_OK)
+        detail = QString::fromUtf8(target ? sqlite3_errmsg(target) : sqlite3_errstr(rc));
+    sqlite3_close(target);
+    if (rc != SQLITE_OK) {
+        QFile::remove(targetFile);
+        setError(error, describeFailure(rc, detail));
+        return false;
+    }
+    return true;
+}
+
 // --- transaction ---------------------------------------------------------------------------------------
 
 Transaction::Transaction(Connection& connection) : m_connection(connection) {

@@ -79,6 +79,9 @@ public:
 
     // Consistent copy of the whole database into a new file (VACUUM INTO), safe while others use it.
     bool snapshotTo(const QString& targetFile, QString* error = nullptr);
+    // The same consistent copy through SQLite's online backup: pages copied as they are, several times
+    // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt).
+    bool backupTo(const QString& targetFile, QString* error = nullptr);
 
     // What a failure of this connection says to the user: an Italian sentence that names the year and
     // the file, with SQLite's own words as the detail.

@@ -132,4 +132,43 @@ bool swapFolderIn(const QString& staged, const QString& target, QString* previou
     return true;
 }
 
+bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const QString& copy,
+                             QString* error) {
+    // The copy kept before steps aside into a staging folder first: it goes only once the new folder is
+    // in place (and a killed program leaves it where the next start clears it away).
+    QString aside;
+    QString oldCopy;
+    if (QFileInfo::exists(copy)) {
+        aside = makeSiblingTempFolder(copy, error);
+        if (aside.isEmpty())
+            return false;
+        oldCopy = aside + QStringLiteral("/copia");
+        if (!QDir().rename(copy, oldCopy)) {
+            removeFolder(aside);
+            setError(error, QStringLiteral("Impossibile spostare %1").arg(copy));
+            return false;
+        }
+    }
+    auto putBackCopy = [&] {
+        if (!aside.isEmpty() && QDir().rename(oldCopy, copy))
+            removeFolder(aside);
+    };
+    const bool hadTarget = QFileInfo::exists(target);
+    if (hadTarget && !QDir().rename(target, copy)) {
+        putBackCopy();
+        setError(error, QStringLiteral("Impossibile spostare %1").arg(target));
+        return false;
+    }
+    if (!QDir().rename(staged, target)) {
+        if (hadTarget)
+            QDir().rename(copy, target);
+        putBackCopy();
+        setError(error, QStringLiteral("Impossibile sostituire %1").arg(target));
+        return false;
+    }
+    if (!aside.isEmpty())
+        removeFolder(aside);
+    return true;
+}
+
 } // namespace platform

@@ -31,4 +31,9 @@ QStringList removeStaleSwapFolders(const QString& parent);
 // there was none); the caller removes or keeps it.
 bool swapFolderIn(const QString& staged, const QString& target, QString* previous, QString* error);
 
+// As swapFolderIn, keeping the old target as `copy` (a copy there before is replaced): a restore keeps
+// the year it replaces as data/<year>_copia. Any failure puts every folder back as it was.
+bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const QString& copy,
+                             QString* error);
+
 } // namespace platform

@@ -71,6 +71,20 @@ CopyProgress copyProgressTo(Progress& progress, bool keepCancellable) {
     };
 }
 
+ByteProgress byteProgressTo(Progress& progress, bool keepCancellable) {
+    progress.setUnit(Progress::Unit::Bytes);
+    return [&progress, keepCancellable](qint64 done, qint64 total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        if (total > 0 && done >= total) {
+            if (!keepCancellable)
+                progress.setCancellable(false);
+            return true;
+        }
+        return !progress.cancelRequested();
+    };
+}
+
 LongTask::LongTask(QWidget* window) : m_owned(std::make_unique<WidgetProgressPresenter>(window)) {
     m_presenter = m_owned.get();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/byteprogress.h"
 #include "platform/folders.h"
 
 #include <QMutex>
@@ -77,6 +78,8 @@ private:
 // label, and Cancel stops the copy before its next file. Once the copy has finished, Cancel greys out
 // unless keepCancellable: what follows a copy (snapshot, verification, swap) usually runs to its end.
 CopyProgress copyProgressTo(Progress& progress, bool keepCancellable = false);
+// The same for work that counts bytes (zipping, extracting, transfers): bytes done of total.
+ByteProgress byteProgressTo(Progress& progress, bool keepCancellable = false);
 
 // Shows the progress of a run. Called on the calling thread only.
 class ProgressPresenter {

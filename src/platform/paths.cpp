@@ -19,6 +19,9 @@ QString Paths::below(const QString& relative) const {
 QString Paths::settingsFile() const {
     return below(QStringLiteral("Tolv.ini"));
 }
+QString Paths::serverSettingsFile() const {
+    return below(QStringLiteral("Server.ini"));
+}
 QString Paths::dataDir() const {
     return below(QStringLiteral("data"));
 }

@@ -18,6 +18,7 @@ public:
     const QString& installDir() const { return m_dir; }
 
     QString settingsFile() const;               // Tolv.ini
+    QString serverSettingsFile() const;         // Server.ini: the maker's server and its account
     QString dataDir() const;                    // data
     QString yearDir(const QString& year) const; // data/<year>
     QString yearDir(int year) const { return yearDir(QString::number(year)); }

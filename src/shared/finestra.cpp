@@ -44,4 +44,15 @@ QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti) {
     return riga;
 }
 
+QLabel* titoloProgramma(QWidget* parent) {
+    auto* titolo = new QLabel(QStringLiteral("Programma triennale delle opere pubbliche"), parent);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setBold(true);
+    font.setPixelSize(29);
+    titolo->setFont(font);
+    titolo->setAlignment(Qt::AlignCenter);
+    titolo->setStyleSheet(QStringLiteral("color: maroon;"));
+    return titolo;
+}
+
 } // namespace shared

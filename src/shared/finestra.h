@@ -23,4 +23,8 @@ QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, co
 // Enter: the boxes take it.
 QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti);
 
+// The maroon heading "Programma triennale delle opere pubbliche" at the top of the main program's
+// windows (the workspace, the download window).
+QLabel* titoloProgramma(QWidget* parent);
+
 } // namespace shared

@@ -56,6 +56,8 @@ public:
     void setPrinters(std::unique_ptr<platform::PrinterRegistry> registry);
 
 protected:
+    // What the program takes from the machine, for the program's own set-up (the network check's server).
+    platform::Environment& ambiente() { return m_environment; }
     // The window that terminate() hides.
     virtual QWidget* finestraPrincipale() const = 0;
     // For the destructors of the programs: the year closes after their forms are gone.

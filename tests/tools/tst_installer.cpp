@@ -230,6 +230,11 @@ private Q_SLOTS:
         QCOMPARE(ini.value(u"DAVIDE", u"cdEnte"), std::optional<QString>(QStringLiteral("001")));
         QCOMPARE(ini.value(u"DAVIDE", u"Denominazione"), std::optional<QString>(QStringLiteral("Comune")));
         QVERIFY(!ini.value(u"DAVIDE", u"Nome", QString()).isEmpty());
+        platform::IniFile server(dest.filePath(QStringLiteral("Server.ini")));
+        QVERIFY(server.load());
+        QCOMPARE(server.value(u"SERVER", u"IndirizzoWeb"),
+                 std::optional<QString>(QStringLiteral("http://127.0.0.1:8021")));
+        QCOMPARE(server.value(u"SERVER", u"PortaFtp"), std::optional<QString>(QStringLiteral("2121")));
 
         const QImage arms(dest.filePath(QStringLiteral("Images/stm.bmp")), "BMP");
         QVERIFY(!arms.isNull());

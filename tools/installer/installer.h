@@ -17,7 +17,8 @@ inline constexpr const char* DemoPassword = "tolvdemo";
 // What every installation needs, in installDir: the programs found in programsDir (copied on every
 // run, so a rebuild reaches the folder; an empty programsDir copies nothing), the fixed folders, the
 // year template data/DbInit (remade on every run: it is the program's, not the user's), and, only
-// when missing, Tolv.ini of the demo body and the default coat of arms Images/stm.bmp.
+// when missing, Tolv.ini of the demo body, Server.ini of the local demo server and the default coat of
+// arms Images/stm.bmp.
 // log, when given, receives a line per thing done.
 bool layOutInstallation(const QString& installDir, const QString& programsDir, QString* error,
                         QStringList* log = nullptr);

@@ -84,6 +84,28 @@ bool writeSettings(const Paths& paths, QString* error, QStringList* log) {
     return true;
 }
 
+// The maker's server of the demo: the local one that scripts/server-demo.py starts. Written only when
+// missing, like the settings file.
+bool writeServerSettings(const Paths& paths, QString* error, QStringList* log) {
+    platform::IniFile ini(paths.serverSettingsFile());
+    if (ini.load())
+        return true;
+    if (ini.exists())
+        return setError(error, QStringLiteral("Impossibile leggere %1").arg(ini.path()));
+    const QString section = QStringLiteral("SERVER");
+    ini.setValue(section, QStringLiteral("HostFtp"), QStringLiteral("127.0.0.1"));
+    ini.setValue(section, QStringLiteral("PortaFtp"), QStringLiteral("2121"));
+    ini.setValue(section, QStringLiteral("UtenteFtp"), QStringLiteral("tolv"));
+    ini.setValue(section, QStringLiteral("PasswordFtp"), QString::fromLatin1(DemoPassword));
+    ini.setValue(section, QStringLiteral("CartellaSito"), QStringLiteral("orvena"));
+    ini.setValue(section, QStringLiteral("IndirizzoWeb"), QStringLiteral("http://127.0.0.1:8021"));
+    if (!ini.save(error))
+        return false;
+    if (log)
+        log->append(QStringLiteral("server %1").arg(ini.path()));
+    return true;
+}
+
 bool writeCoatOfArms(const Paths& paths, QString* error, QStringList* log) {
     const QString path = QDir(paths.imagesDir()).filePath(QStringLiteral("stm.bmp"));
     if (QFileInfo::exists(path))
@@ -152,8 +174,8 @@ bool layOutInstallation(const QString& installDir, const QString& programsDir, Q
     for (const QString& f : paths.fixedFolders())
         if (!QDir().mkpath(f))
             return setError(error, QStringLiteral("Impossibile creare %1").arg(f));
-    return writeSettings(paths, error, log) && writeCoatOfArms(paths, error, log) &&
-           writeTemplate(paths, error, log);
+    return writeSettings(paths, error, log) && writeServerSettings(paths, error, log) &&
+           writeCoatOfArms(paths, error, log) && writeTemplate(paths, error, log);
 }
 
 } // namespace installer

@@ -11,6 +11,8 @@
 #include "shared/responsabile.h"
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/backup/impostazioniserver.h"
+#include "tolvproject/backup/wbdownload.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
@@ -27,6 +29,8 @@ namespace tolvproject {
 
 TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment environment)
     : Programma(prompts, std::move(environment)) {
+    // The network check asks the server of the installation's settings.
+    configuraConnettivita(ambiente().connectivity, paths());
     // The title of the program's plain message boxes.
     QCoreApplication::setApplicationName(QStringLiteral("Tolv"));
     // The message form comes first: the password form takes its button pictures from it.
@@ -53,6 +57,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); });
+    FrmWbDownLoad = std::make_unique<TFrmWbDownLoad>(*this);
     FrmEditor = std::make_unique<TFrmEditor>(*this);
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
@@ -64,6 +69,7 @@ TolvProjectApp::~TolvProjectApp() {
     FrmResponsabile.reset();
     FrmZone.reset();
     FrmEditor.reset();
+    FrmWbDownLoad.reset();
     FrmEnte.reset();
     FrmRiordinaPriorita.reset();
     FrmBeniAlieni.reset();

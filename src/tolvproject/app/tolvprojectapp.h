@@ -35,6 +35,7 @@ class TFrmPrio;
 class TFrmRiordinaEmergenza;
 class TFrmRiordinaPriorita;
 class TFrmScheda;
+class TFrmWbDownLoad;
 class TFrmEditor;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
@@ -64,6 +65,7 @@ public:
     std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
     std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
+    std::unique_ptr<TFrmWbDownLoad> FrmWbDownLoad;
     std::unique_ptr<TFrmEditor> FrmEditor;
     std::unique_ptr<shared::TFrmZone> FrmZone;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;

@@ -12,6 +12,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/mainwindow/passwordbox.h"
+#include "tolvproject/backup/wbdownload.h"
 #include "tolvproject/mainwindow/pictures.h"
 
 #include <QAction>
@@ -84,6 +85,17 @@ TFrmMain::TFrmMain(TolvProjectApp& app)
     MnuSchedeosservatorio1 = MnuCollegamenti->addAction(QStringLiteral("Schede Osservatorio  LL PP"));
     MnuCollegamenti->addSeparator();
     MnuCartografia1 = MnuCollegamenti->addAction(QStringLiteral("Cartografia"));
+
+    MnuServizioInternet = bar->addMenu(QStringLiteral("Servizio Internet - Recupera archivi "));
+    RecuperaarchivioserverOrvena1 =
+        MnuServizioInternet->addAction(QStringLiteral("Recupera  archivio dati dal  server Orvena "));
+    MnuServizioInternet->addSeparator();
+    RecuperastemmaserverOrvena1 =
+        MnuServizioInternet->addAction(QStringLiteral("Recupera  stemma comunale dal  server Orven"));
+    connect(RecuperaarchivioserverOrvena1, &QAction::triggered, this,
+            &TFrmMain::RecuperaarchivioserverOrvena1Click);
+    connect(RecuperastemmaserverOrvena1, &QAction::triggered, this,
+            &TFrmMain::RecuperastemmaserverOrvena1Click);
 
     connect(MnuCambiaPassword, &QAction::triggered, this, &TFrmMain::MnuCambiaPasswordClick);
     connect(RisoluzioneottimaleTolv1, &QAction::triggered, this, &TFrmMain::RisoluzioneottimaleTolv1Click);
@@ -243,6 +255,16 @@ void TFrmMain::MnuCambiaPasswordClick() {
         return;
     }
     m_app.FrmMessaggio->showCode(prompts, 5);
+}
+
+// --- server exchange ------------------------------------------------------------------------------------
+
+void TFrmMain::RecuperaarchivioserverOrvena1Click() {
+    m_app.FrmWbDownLoad->Recupera(QStringLiteral("archiviozip"));
+}
+
+void TFrmMain::RecuperastemmaserverOrvena1Click() {
+    m_app.FrmWbDownLoad->Recupera(QStringLiteral("vstemma"));
 }
 
 // --- services for the other forms ----------------------------------------------------------------------

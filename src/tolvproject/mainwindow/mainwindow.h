@@ -34,6 +34,9 @@ public:
     void MnuCartografia1Click();
     void RisoluzioneottimaleTolv1Click();
     void Vecchiarisoluzione1Click();
+    // The download window on the server's year backups, or on its coats of arms.
+    void RecuperaarchivioserverOrvena1Click();
+    void RecuperastemmaserverOrvena1Click();
     void MnuCambiaPasswordClick();
 
     // A later copy of the program asked this one to show itself: restore it when minimised, else raise
@@ -51,6 +54,9 @@ public:
     QMenu* MnuCollegamenti = nullptr; // "Collegamenti"
     QAction* MnuSchedeosservatorio1 = nullptr;
     QAction* MnuCartografia1 = nullptr;
+    QMenu* MnuServizioInternet = nullptr; // "Servizio Internet - Recupera archivi "
+    QAction* RecuperaarchivioserverOrvena1 = nullptr;
+    QAction* RecuperastemmaserverOrvena1 = nullptr;
 
 signals:
     // A year has just been opened from this window's year menu or input box.

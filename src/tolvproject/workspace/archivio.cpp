@@ -16,6 +16,7 @@
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/backupmenu.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
@@ -70,13 +71,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     auto* centro = new QWidget(this);
     auto* colonna = new QVBoxLayout(centro);
 
-    LblCaption = new QLabel(QStringLiteral("Programma triennale delle opere pubbliche"), centro);
-    QFont titolo(QStringLiteral("Times New Roman"));
-    titolo.setBold(true);
-    titolo.setPixelSize(29);
-    LblCaption->setFont(titolo);
-    LblCaption->setAlignment(Qt::AlignCenter);
-    LblCaption->setStyleSheet(QStringLiteral("color: maroon;"));
+    LblCaption = shared::titoloProgramma(centro);
     colonna->addWidget(LblCaption);
     ProgressBar1 = new QProgressBar(centro);
     ProgressBar1->setRange(1, 94);
@@ -179,6 +174,8 @@ void TFrmArchivio::creaMenu() {
     MnuApriProgrammaAnnoInput = archivio->addAction(QStringLiteral("Apri programma anno . . . "));
     MnuDuplica = archivio->addAction(QStringLiteral("Duplica"));
     MnuDuplica->setEnabled(false);
+    Backup = new TBackupArchivio(m_app, *this);
+    Backup->aggiungiVociArchivio(archivio);
     archivio->addSeparator();
     MnuEsci = archivio->addAction(QStringLiteral("&Esci"));
     connect(MnuApriProgrammaAnnoInput, &QAction::triggered, this, &TFrmArchivio::MnuApriProgrammaAnnoClick);
@@ -229,6 +226,7 @@ void TFrmArchivio::creaMenu() {
     DBGridSubSettore->addActions({MnuEliminaProgetto, separatore, MnuInfoProgetto});
     connect(MnuEliminaProgetto, &QAction::triggered, this, &TFrmArchivio::MnuEliminaProgettoClick);
     connect(MnuInfoProgetto, &QAction::triggered, this, &TFrmArchivio::MnuInfoProgettoClick);
+    Backup->aggiungiMenuAssistenza(menuBar());
 }
 
 void TFrmArchivio::creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* menuStampe) {

@@ -24,6 +24,7 @@ struct SectorNode;
 namespace tolvproject {
 
 class Stampe;
+class TBackupArchivio;
 class TPnlResponsabile;
 class TolvProjectApp;
 
@@ -125,6 +126,8 @@ public:
     QAction* MnuListaprioritaCategoriaCompleta = nullptr;
     QAction* MnuListaprioritaCategoriaBreve = nullptr;
     QAction* Listaselezionata1 = nullptr;
+    // Backups, restore and the server's menu "Assistenza On line".
+    TBackupArchivio* Backup = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

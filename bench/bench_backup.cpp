@@ -1,0 +1,99 @@
+// The backup of a year of 10,000 works with its report texts, and its restore, against the zip tools on
+// the same folder: `zip -r -q` for the backup, `unzip -q` of the same archive for the restore.
+#include "benchutil.h"
+#include "installer/installer.h"
+#include "platform/paths.h"
+#include "shared/codetables.h"
+#include "tolvproject/backup/backup.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+void run(const QString& program, const QStringList& arguments, const QString& folder = QString()) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(program, arguments);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
+}
+
+void reportRatio(const QString& what, double ratio, double target) {
+    QTextStream out(stdout);
+    out << what.leftJustified(58) << QStringLiteral(" ratio  %1").arg(ratio, 8, 'f', 2)
+        << QStringLiteral("  (target <= %1: %2)").arg(target).arg(ratio <= target ? "ok" : "MISSED") << '\n';
+    out.flush();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (zip.isEmpty() || unzip.isEmpty())
+        qFatal("zip and unzip are needed (scripts/deps.sh installs them)");
+
+    QTemporaryDir dir;
+    QString error;
+    const int year = QDate::currentDate().year();
+    const QString anno = QString::number(year);
+    if (!installer::makeSyntheticYear(dir.path(), year, 10000, &error))
+        qFatal("%s", qPrintable(error));
+    const platform::Paths paths(dir.path());
+    // Report texts as a year has them: one per leaf, a few kilobytes each.
+    for (const shared::SectorNode& n : shared::sectorTree()) {
+        QFile f(paths.reportText(anno, n.idSubSettore));
+        if (n.isLeaf() && f.open(QIODevice::WriteOnly))
+            f.write(QByteArray("{\\rtf1\\ansi ") +
+                    QByteArray("Relazione sul settore, testo di prova. ").repeated(100) + "}");
+    }
+    const QString folder = paths.yearDir(anno);
+    qint64 bytes = 0;
+    for (const QFileInfo& f :
+         QDir(folder).entryInfoList(QDir::Files) + QDir(paths.textDir(anno)).entryInfoList(QDir::Files))
+        bytes += f.size();
+    QTextStream(stdout) << QStringLiteral("year of 10,000 works: %1 MB in the year folder\n")
+                               .arg(double(bytes) / 1e6, 0, 'f', 1);
+
+    const QString backup = dir.path() + QStringLiteral("/BackUp/c001tolv%1.zip").arg(anno);
+    const QString tools = dir.path() + QStringLiteral("/tools.zip");
+    const int runs = 5;
+
+    const BenchResult ours = timeIt(runs, [&] {
+        if (const shared::Esito e = tolvproject::Comprimiarchivio(paths, anno, backup); !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
+    });
+    report(QStringLiteral("backup of the year (snapshot and zip)"), ours);
+    const BenchResult zipped = timeIt(
+        runs,
+        [&] {
+            run(zip, {QStringLiteral("-r"), QStringLiteral("-q"), tools, QStringLiteral(".")}, folder);
+        },
+        [&] { QFile::remove(tools); });
+    report(QStringLiteral("zip -r -q of the same folder"), zipped);
+    reportRatio(QStringLiteral("backup / zip -r -q"), ours.medianMs / zipped.medianMs, 1.2);
+
+    const BenchResult restored = timeIt(runs, [&] {
+        if (const shared::Esito e = tolvproject::RipristinaTolvZip(paths, backup, anno, false); !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
+    });
+    report(QStringLiteral("restore of the year (extract, check, swap)"), restored);
+    const QString target = dir.path() + QStringLiteral("/unzipped");
+    const BenchResult unzipped = timeIt(
+        runs,
+        [&] {
+            run(unzip, {QStringLiteral("-q"), backup, QStringLiteral("-d"), target});
+        },
+        [&] { QDir(target).removeRecursively(); });
+    report(QStringLiteral("unzip -q of the same archive"), unzipped);
+    reportRatio(QStringLiteral("restore / unzip -q"), restored.medianMs / unzipped.medianMs, 1.5);
+    return 0;
+}

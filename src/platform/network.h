@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/byteprogress.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+// Transfers over the network (libcurl): the FTP upload of backups and the HTTP download of the server's
+// files and list pages. Each call is one connection, blocks until it ends and may run on a worker thread.
+// Success means a clean transfer: every byte moved and the server's final answer positive.
+
+struct NetworkTimeouts {
+    int connectSeconds = 15; // to reach the server and log in
+    int stallSeconds = 30;   // without a byte moving, the transfer is given up
+};
+
+struct FtpAccount {
+    QString host;
+    quint16 port = 21;
+    QString user;
+    QString password;
+};
+
+// Stores localFile on the server under remotePath ("/folder/file", from the account's root): passive
+// mode, binary. The file is sent under a temporary name beside remotePath and renamed to it only once
+// whole, so a failed or cancelled upload never leaves a partial file under the real name (the temporary
+// one is removed too when the server still answers).
+bool ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remotePath, QString* error,
+               const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {});
+
+// Downloads an http(s) address into localFile: written to a temporary file beside it and renamed into
+// place only after a clean transfer, so a failure (an error status such as 404 included) or a cancel
+// leaves no file and the previous one, if any, unchanged. Redirections are followed.
+bool httpDownload(const QUrl& address, const QString& localFile, QString* error,
+                  const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {});
+
+// Downloads an http(s) address into memory (a list page).
+bool httpGet(const QUrl& address, QByteArray* body, QString* error, const ByteProgress& progress = {},
+             const NetworkTimeouts& timeouts = {});
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/byteprogress.h"
+#include "shared/esito.h"
+
+#include <QDate>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace data {
+class Connection;
+}
+
+namespace platform {
+class Paths;
+}
+
+namespace tolvproject {
+
+// Backups of a programme year and their restore, locally and from the maker's server. The work runs off
+// the window's thread: these functions touch no window and open their own connections.
+
+// "dd_mm_yy": the date as the backup names carry it.
+QString dataNelNome(const QDate& oggi);
+// "c" + cdEnte + "tolv" + year + "_" + date + ".zip": c001tolv2016_10_12_26.zip.
+QString nomeBackup(const QString& idEnte, const QString& anno, const QDate& oggi);
+// The coat of arms on the server: "c" + cdEnte + "stmm" + year + "_" + date + ".bmp".
+QString nomeStemmaServer(const QString& idEnte, const QString& anno, const QDate& oggi);
+
+// The year named by characters 9 to 12 of a backup's file name, when they are four digits.
+std::optional<QString> annoNelNome(const QString& nomeFile);
+// The restore rule of a local backup: the name begins with "c" + cdEnte + "tolv" (case included) and
+// the year follows in four digits. The year, or nothing when the file is not a backup of this body.
+std::optional<QString> annoDelBackup(const QString& nomeFile, const QString& idEnte);
+
+// What a file downloaded from the server is, read from its name: "carto" at characters 5 to 9 is a backup
+// of the maps; otherwise ".bmp" a coat of arms and ".zip" a year backup (case ignored).
+enum class TipoScaricato { Cartografia, Stemma, Archivio, Altro };
+TipoScaricato tipoScaricato(const QString& nomeFile);
+
+// The name a downloaded file is stored under: the last step of the address's path, reduced to a plain
+// file name. Empty when nothing usable is left (no name, "." or "..", a name of control characters).
+QString NomeFileDaUrl(const QUrl& indirizzo);
+
+// Writes the zip of data/<anno> into `destinazione` (the folder is made when missing): every file and
+// folder with its path relative to the year folder, the database as a consistent snapshot taken while
+// the programs may be using it. An existing file of that name is replaced only once the new one is whole.
+shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno, const QString& destinazione,
+                               const platform::ByteProgress& progress = {});
+
+// Restores data/<anno> from a year backup. The archive is extracted into a folder of its own and checked
+// (safe names, checksums, a readable database of a programme year); only then does data/<anno> become
+// data/<anno>_copia (replacing the copy kept before) and the new folder take its place. On any failure,
+// a cancel included, data/<anno> and data/<anno>_copia stay as they were. `aggiornaModelli` adds the
+// forms program's tables from data/DbInit to a year that lacks them (AggiornaRipristino). The caller
+// closes the year first when it is open.
+shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
+                                bool aggiornaModelli, const platform::ByteProgress& progress = {});
+
+// When the year has no table Forniture, the forms program's tables Forniture and RiepilogoScheda1 are
+// made as the template data/DbInit has them, with its rows (RiepilogoScheda1 is replaced). One
+// transaction; nothing happens when Forniture is there.
+shared::Esito AggiornaRipristino(data::Connection& anno, const QString& databaseModello);
+
+// Restores the maps folder Carte/ from a maps backup, keeping the old one as Carte_copia/, with the
+// same extract, check and swap as a year.
+shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
+                                    const platform::ByteProgress& progress = {});
+
+} // namespace tolvproject

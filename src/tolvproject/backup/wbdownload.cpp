@@ -1,0 +1,211 @@
+#include "tolvproject/backup/wbdownload.h"
+
+#include "platform/htmlview.h"
+#include "platform/longtask.h"
+#include "platform/network.h"
+#include "platform/paths.h"
+#include "platform/prompts.h"
+#include "platform/trace.h"
+#include "shared/ente.h"
+#include "shared/finestra.h"
+#include "shared/stemma.h"
+#include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/backup.h"
+#include "tolvproject/backup/backupmenu.h"
+#include "tolvproject/backup/impostazioniserver.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tolvproject {
+
+namespace {
+
+const QString kArchivioZip = QStringLiteral("archiviozip");
+const QString kStemma = QStringLiteral("vstemma");
+const QString kSpiacente = QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download ");
+const QString kAggiornato = QStringLiteral("Il programma è stato aggiornato correttamente ");
+
+} // namespace
+
+TFrmWbDownLoad::TFrmWbDownLoad(TolvProjectApp& app) : m_app(app) {
+    setObjectName(QStringLiteral("FrmWbDownLoad"));
+    setWindowTitle(QStringLiteral("Tolv"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    auto* colonna = new QVBoxLayout(this);
+    LblCaption = shared::titoloProgramma(this);
+    colonna->addWidget(LblCaption);
+    WbDownLoad = new platform::HtmlView(this);
+    WbDownLoad->setObjectName(QStringLiteral("WbDownLoad"));
+    colonna->addWidget(WbDownLoad, 1);
+    BtnChiudi = new QPushButton(QStringLiteral("   Chiudi     "), this);
+    colonna->addLayout(shared::rigaPulsanti({BtnChiudi}));
+
+    connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(WbDownLoad, &platform::HtmlView::linkClicked, this, &TFrmWbDownLoad::Document_OnClick);
+}
+
+void TFrmWbDownLoad::Recupera(const QString& modalita) {
+    if (!m_app.FrmMain->VerificaConnessioneInternet()) {
+        m_app.prompts().showMessage(kNonConnesso);
+        return;
+    }
+    Modalita = modalita;
+    m_app.prompts().exec(*this);
+}
+
+void TFrmWbDownLoad::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The page loads once the window is on the screen, so its progress shows over it.
+    QTimer::singleShot(0, this, &TFrmWbDownLoad::Naviga);
+}
+
+void TFrmWbDownLoad::Naviga() {
+    if (Modalita != kArchivioZip && Modalita != kStemma) {
+        WbDownLoad->clearPage();
+        return;
+    }
+    const auto impostazioni = ImpostazioniServer::leggi(m_app.paths());
+    if (!impostazioni.ok()) {
+        WbDownLoad->clearPage();
+        m_app.prompts().error(impostazioni.errore());
+        return;
+    }
+    caricaPagina(Modalita == kArchivioZip ? impostazioni->paginaBackup(m_app.IdEnte())
+                                          : impostazioni->paginaStemmi(m_app.IdEnte()));
+}
+
+void TFrmWbDownLoad::caricaPagina(const QUrl& pagina) {
+    struct Pagina {
+        bool ok = false;
+        QByteArray html;
+        QString errore;
+    };
+    platform::LongTask lavoro(this);
+    auto letta =
+        lavoro.run(QStringLiteral("Elenco del server Orvena"), [pagina](platform::Progress& avanzamento) {
+            Pagina p;
+            p.ok = platform::httpGet(pagina, &p.html, &p.errore, platform::byteProgressTo(avanzamento, true));
+            return p;
+        });
+    if (!letta.ok() || !letta.value->ok) {
+        WbDownLoad->clearPage();
+        if (!letta.cancelRequested)
+            m_app.prompts().error(QStringLiteral("L'elenco del server non è disponibile.\n\n") +
+                                  (letta.ok() ? letta.value->errore : letta.error));
+        return;
+    }
+    WbDownLoad->showPage(pagina, letta.value->html);
+}
+
+void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
+    const QUrl pagina = WbDownLoad->address();
+    const QString nome = NomeFileDaUrl(indirizzo);
+    if (nome.isEmpty()) {
+        m_app.prompts().showMessage(kSpiacente);
+        return;
+    }
+    const QString cartella = m_app.paths().backupDir();
+    const QString locale = cartella + u'/' + nome;
+    const platform::TaskOutcome esito =
+        conAvanzamento(this, QStringLiteral("Download di %1").arg(nome), nome,
+                       [indirizzo, cartella, locale](const auto& avanzamento, QString* errore) {
+                           if (!QDir().mkpath(cartella)) {
+                               *errore = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
+                               return false;
+                           }
+                           return platform::httpDownload(indirizzo, locale, errore, avanzamento);
+                       });
+    if (esito.cancelled()) {
+        m_app.prompts().showMessage(QStringLiteral("Download annullato."));
+        return;
+    }
+    if (!esito.ok()) {
+        platform::trace(esito.error);
+        m_app.prompts().showMessage(kSpiacente);
+        return;
+    }
+    // The list shows what the server holds now.
+    if (!pagina.isEmpty())
+        caricaPagina(pagina);
+    const TipoScaricato tipo = tipoScaricato(nome);
+    if (tipo == TipoScaricato::Altro) {
+        // Nothing of the program uses it: it is only there.
+        m_app.prompts().showMessage(QStringLiteral("Download effettuato con successo\n\rIl file %1 è nella "
+                                                   "cartella BackUp")
+                                        .arg(nome));
+        return;
+    }
+    if (!m_app.prompts().question(
+            QStringLiteral("Messaggio"),
+            QStringLiteral("Download effettuato con successo\n\rVuoi sostituire l'archivio "
+                           "esistente con quello scaricato ?")))
+        return;
+    switch (tipo) {
+    case TipoScaricato::Cartografia:
+        ripristinaCartografia(locale);
+        break;
+    case TipoScaricato::Stemma:
+        ripristinaImage(locale);
+        break;
+    case TipoScaricato::Archivio:
+        ripristinaArchivioZip(locale);
+        break;
+    case TipoScaricato::Altro:
+        break;
+    }
+}
+
+void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
+    const platform::Paths paths = m_app.paths();
+    const platform::TaskOutcome esito =
+        conAvanzamento(this, QStringLiteral("Ripristino della cartella Carte"), QFileInfo(file).fileName(),
+                       [paths, file](const auto& avanzamento, QString* errore) {
+                           return riuscito(RipristinaCartografia(paths, file, avanzamento), errore);
+                       });
+    if (esito.cancelled())
+        m_app.prompts().showMessage(
+            QStringLiteral("Ripristino annullato: la cartella Carte è rimasta com'era."));
+    else if (!esito.ok())
+        m_app.prompts().error(
+            QStringLiteral("La cartella Carte non è stata ripristinata ed è rimasta com'era.\n\n") +
+            esito.error);
+    else
+        m_app.prompts().showMessage(QStringLiteral("La cartelle Carte è stata ripristinata con successo !"));
+}
+
+void TFrmWbDownLoad::ripristinaImage(const QString& file) {
+    QImage stemma;
+    QString errore;
+    if (!shared::importaStemma(file, m_app.paths().imagesDir(), m_app.IdEnte(), &stemma, &errore)) {
+        m_app.prompts().error(QStringLiteral("Lo stemma scaricato non è stato usato.\n\n") + errore);
+        return;
+    }
+    QLabel* immagine = m_app.FrmMain->ImgStemma;
+    immagine->setPixmap(
+        QPixmap::fromImage(stemma.scaled(immagine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_app.FrmEnte->RicaricaStemma();
+    QFile::remove(file);
+    m_app.prompts().showMessage(kAggiornato);
+}
+
+void TFrmWbDownLoad::ripristinaArchivioZip(const QString& file) {
+    const auto anno = annoNelNome(QFileInfo(file).fileName());
+    if (!anno) {
+        m_app.prompts().showMessage(QStringLiteral("Il file scaricato non è archivio di Tolv"));
+        return;
+    }
+    if (TBackupArchivio::RipristinaAnno(m_app, this, file, *anno, true))
+        m_app.prompts().showMessage(kAggiornato);
+}
+
+} // namespace tolvproject

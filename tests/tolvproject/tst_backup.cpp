@@ -1,0 +1,617 @@
+#include "data/connection.h"
+#include "data/yeardatabase.h"
+#include "platform/htmlview.h"
+#include "platform/ziparchive.h"
+#include "shared/openyear.h"
+#include "support/environment.h"
+#include "support/localservers.h"
+#include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
+#include "support/testfiles.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/backup.h"
+#include "tolvproject/backup/backupmenu.h"
+#include "tolvproject/backup/impostazioniserver.h"
+#include "tolvproject/backup/wbdownload.h"
+#include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/workspace/archivio.h"
+
+#include "installation.h"
+#include "priofixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace tolvproject;
+
+namespace {
+
+const QDate kOggi(2026, 12, 10);
+const QString kBackup2026 = QStringLiteral("c001tolv2026_10_12_26.zip");
+
+// The folders of data/ (hidden ones too, where a half-made restore would show).
+QStringList cartelleDati(const QString& root) {
+    QStringList out =
+        QDir(root + QStringLiteral("/data")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    out.sort();
+    return out;
+}
+
+QString nomiLavori(data::Connection& db) {
+    QVector<QVariantList> rows;
+    db.rows(QStringLiteral("SELECT Denominazione FROM Progetti ORDER BY Denominazione"), {}, &rows);
+    QStringList out;
+    for (const QVariantList& r : rows)
+        out << r.value(0).toString();
+    return out.join(u' ');
+}
+
+} // namespace
+
+// Backups of a year to a zip and their restore, through the workspace's menu; the upload to the maker's
+// server by FTP and the download window on its list pages, against servers of the test on 127.0.0.1.
+class TestBackup : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestInstallation> m_inst;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<TolvProjectApp> m_app;
+    bool m_connesso = true;
+
+    TFrmArchivio& ws() { return *m_app->FrmArchivio; }
+    TBackupArchivio& backup() { return *m_app->FrmArchivio->Backup; }
+    QString path(const QString& relative) const { return m_inst->path(relative); }
+    std::shared_ptr<data::Connection> db(int year) { return m_inst->years().inspect(year); }
+
+    void avvia(platform::Environment environment) {
+        m_app.reset();
+        m_app = std::make_unique<TolvProjectApp>(m_prompts, std::move(environment));
+        m_app->setIdEnte(QStringLiteral("001"));
+        QVERIFY(m_app->FrmMain->ReadyIni());
+        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
+        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        ws().annoApertoDalMain(QStringLiteral("2026"));
+        m_prompts.shown.clear();
+    }
+
+    void scriviServerIni(quint16 portaFtp, const QString& password, const QUrl& web) {
+        writeTestFile(path("Server.ini"),
+                      QStringLiteral("[SERVER]\r\nHostFtp=127.0.0.1\r\nPortaFtp=%1\r\nUtenteFtp=tolv\r\n"
+                                     "PasswordFtp=%2\r\nCartellaSito=sito\r\nIndirizzoWeb=%3\r\n")
+                          .arg(portaFtp)
+                          .arg(password, web.toString())
+                          .toUtf8());
+    }
+
+    // The workspace shows the year the program has open.
+    void verificaAnnoMostrato(const QString& anno) {
+        QCOMPARE(m_app->annoAperto().year(), anno);
+        QVERIFY(m_app->annoAperto().isOpen());
+        QVERIFY(ws().isVisible());
+        QCOMPARE(ws().windowTitle(), QStringLiteral("Tolv anno %1 - Archivio").arg(anno));
+        QVERIFY2(ws().LblHeaderProgetti->text().startsWith(QStringLiteral("TOLV anno ") + anno),
+                 qPrintable(ws().LblHeaderProgetti->text()));
+        QCOMPARE(m_app->FrmModuloDati->QrProgetti.rowCount(),
+                 db(anno.toInt())->scalar("SELECT COUNT(*) FROM Progetti").toInt());
+    }
+
+    // The download window as the main window opens it, once its list page has loaded.
+    void apriElenco(const QString& modalita) {
+        TFrmWbDownLoad& form = *m_app->FrmWbDownLoad;
+        form.Modalita = modalita;
+        form.show();
+        QTRY_VERIFY(!form.WbDownLoad->address().isEmpty());
+    }
+
+    // A click on the text of a link of the download window, where the user would click.
+    void clicca(const QString& testo) {
+        platform::HtmlView& view = *m_app->FrmWbDownLoad->WbDownLoad;
+        const QTextCursor found = view.document()->find(testo);
+        QVERIFY2(!found.isNull(), qPrintable(view.toPlainText()));
+        QTextCursor at(view.document());
+        at.setPosition(found.selectionStart() + 1);
+        view.clickAt(view.cursorRect(at).center());
+    }
+
+private Q_SLOTS:
+    void init() {
+        failOnDataWarnings();
+        m_prompts = ScriptedPrompts();
+        m_inst = std::make_unique<TestInstallation>();
+        m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));
+        m_inst->writeBitmap(QStringLiteral("Images/stm001.bmp"), Qt::red);
+        QString error;
+        QVERIFY2(data::createYearDatabase(path("data/DbInit"), &error), qPrintable(error));
+        for (int year : {2025, 2026}) {
+            m_inst->makeYear(year, QStringLiteral("001"), QStringLiteral("PROVA"));
+            priofixture::inserisci(*db(year), QStringLiteral("A%1 2 2 1 1 1; B%1 6 33 2 1 1").arg(year));
+            writeTestFile(path(QStringLiteral("data/%1/Testo/Rel139.RTF").arg(year)), "{\\rtf1 relazione}");
+        }
+        m_connesso = true;
+        avvia(testEnvironment(m_inst->root(), kOggi, [this] { return m_connesso; }));
+    }
+    void cleanup() {
+        m_app.reset();
+        m_inst.reset();
+    }
+
+    void names_data() {
+        QTest::addColumn<QString>("ente");
+        QTest::addColumn<QString>("anno");
+        QTest::addColumn<QDate>("oggi");
+        QTest::addColumn<QString>("sito");
+        QTest::addColumn<QString>("backup");
+        QTest::addColumn<QString>("remotoBackup");
+        QTest::addColumn<QString>("remotoStemma");
+        QTest::newRow("body 001") << "001"
+                                  << "2016" << QDate(2026, 12, 10) << "sito"
+                                  << "c001tolv2016_10_12_26.zip"
+                                  << "/sito/ovx/tolvbckp/backup/c001tolv2016_10_12_26.zip"
+                                  << "/sito/ovx/tolvbckp/stemma/c001stmm2016_10_12_26.bmp";
+        QTest::newRow("short date fields") << "410"
+                                           << "2015" << QDate(2016, 2, 1) << "/www/"
+                                           << "c410tolv2015_01_02_16.zip"
+                                           << "/www/ovx/tolvbckp/backup/c410tolv2015_01_02_16.zip"
+                                           << "/www/ovx/tolvbckp/stemma/c410stmm2015_01_02_16.bmp";
+        QTest::newRow("site at the root") << "001"
+                                          << "2026" << QDate(2026, 6, 1) << ""
+                                          << "c001tolv2026_01_06_26.zip"
+                                          << "/ovx/tolvbckp/backup/c001tolv2026_01_06_26.zip"
+                                          << "/ovx/tolvbckp/stemma/c001stmm2026_01_06_26.bmp";
+    }
+    void names() {
+        QFETCH(QString, ente);
+        QFETCH(QString, anno);
+        QFETCH(QDate, oggi);
+        QFETCH(QString, sito);
+        writeTestFile(path("Server.ini"),
+                      QStringLiteral("[server]\nhostftp = ftp.example\nCartellaSito=%1\nIndirizzoWeb=https://"
+                                     "www.example/\n")
+                          .arg(sito)
+                          .toUtf8());
+        const auto server = ImpostazioniServer::leggi(platform::Paths(m_inst->root()));
+        QVERIFY2(server.ok(), qPrintable(server.errore()));
+        QFETCH(QString, backup);
+        QFETCH(QString, remotoBackup);
+        QFETCH(QString, remotoStemma);
+        QCOMPARE(nomeBackup(ente, anno, oggi), backup);
+        QCOMPARE(server->percorsoBackup(ente, anno, oggi), remotoBackup);
+        QCOMPARE(server->percorsoStemma(ente, anno, oggi), remotoStemma);
+        QCOMPARE(server->portaFtp, quint16(21));
+        QCOMPARE(server->paginaBackup(ente).toString(),
+                 QStringLiteral("https://www.example/ovx/tolvbckp/listdown.php?tipo=c&codice=") + ente);
+        QCOMPARE(server->paginaStemmi(ente).toString(),
+                 QStringLiteral("https://www.example/ovx/tolvbckp/listdownstemma.php?tipo=c&codice=") + ente);
+    }
+
+    void restoreRule_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("anno"); // empty: not a backup of body 001
+        QTest::newRow("own backup") << "c001tolv2015_01_02_16.zip"
+                                    << "2015";
+        QTest::newRow("name without date") << "c001tolv2016.zip"
+                                           << "2016";
+        QTest::newRow("another body") << "c002tolv2015_01_02_16.zip"
+                                      << "";
+        QTest::newRow("prefix in capitals") << "C001TOLV2015_01_02_16.zip"
+                                            << "";
+        QTest::newRow("year of two digits") << "c001tolv15_01_02_16.zip"
+                                            << "";
+        QTest::newRow("year not a number") << "c001tolv20x5_01_02_16.zip"
+                                           << "";
+        QTest::newRow("maps backup") << "c001carto2016.zip"
+                                     << "";
+    }
+    void restoreRule() {
+        QFETCH(QString, file);
+        QFETCH(QString, anno);
+        QCOMPARE(annoDelBackup(file, QStringLiteral("001")).value_or(QString()), anno);
+    }
+
+    void downloadedNames_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("tipo");
+        const int archivio = int(TipoScaricato::Archivio), stemma = int(TipoScaricato::Stemma);
+        const int carte = int(TipoScaricato::Cartografia), altro = int(TipoScaricato::Altro);
+        QTest::newRow("year backup") << "http://s/ovx/tolvbckp/backup/c001tolv2015_01_02_16.zip"
+                                     << "c001tolv2015_01_02_16.zip" << archivio;
+        QTest::newRow("maps, although a zip") << "http://s/carte/c001carto2016.zip"
+                                              << "c001carto2016.zip" << carte;
+        QTest::newRow("coat of arms") << "http://s/stemma/c001stmm2016_10_12_26.BMP"
+                                      << "c001stmm2016_10_12_26.BMP" << stemma;
+        QTest::newRow("other file") << "http://s/leggimi.txt"
+                                    << "leggimi.txt" << altro;
+        QTest::newRow("query after the name") << "http://s/get/c001tolv2015.zip?f=a/b"
+                                              << "c001tolv2015.zip" << archivio;
+        QTest::newRow("backslashes") << "http://s/x/..%5C..%5Cevil.zip"
+                                     << "evil.zip" << archivio;
+        QTest::newRow("dot dot") << "http://s/x/%2E%2E"
+                                 << "" << altro;
+        QTest::newRow("no name") << "http://s/ovx/"
+                                 << "" << altro;
+    }
+    void downloadedNames() {
+        QFETCH(QString, url);
+        QFETCH(QString, nome);
+        QFETCH(int, tipo);
+        QCOMPARE(NomeFileDaUrl(QUrl(url)), nome);
+        if (!nome.isEmpty())
+            QCOMPARE(int(tipoScaricato(nome)), tipo);
+    }
+
+    // "Disco rigido" writes the year's zip with relative names; the year is changed, then "Ripristina
+    // archivio " brings it back whole, keeps the changed one as data/2026_copia and shows the year again.
+    void backupAndRestoreRoundTrip() {
+        m_prompts.questionAnswers = {true};
+        backup().MnuDiscoRigidoClick();
+        const QString zip = path("BackUp/") + kBackup2026;
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{"La copia di salvataggio è stata effettuata correttamente\n\r"});
+        QCOMPARE(m_prompts.shown.first().text,
+                 QStringLiteral("Vuoi effettuare una copia di salvataggio di Tolv nel disco rigido ?"));
+        QCOMPARE(m_prompts.beeps, 1);
+        QStringList names;
+        QString error;
+        QVERIFY2(platform::listZip(zip, &names, &error), qPrintable(error));
+        QCOMPARE(names,
+                 QStringList({"Testo/", "Testo/Rel139.RTF", "internet/", "internet/images/", "tolv.sqlite"}));
+
+        // The year changes after the backup.
+        QVERIFY(db(2026)->exec(QStringLiteral("DELETE FROM Progetti WHERE Denominazione = 'A2026'")));
+        writeTestFile(path("data/2026/Testo/Rel139.RTF"), "cambiata");
+        writeTestFile(path("data/2026/Testo/nuovo.RTF"), "nuovo");
+        writeTestFile(path("data/2026_copia/vecchia.txt"), "copia di prima");
+
+        m_prompts.shown.clear();
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivioClick();
+        QCOMPARE(m_prompts.messages(),
+                 QStringList({QDir::toNativeSeparators(zip) + "     2026", "2026", "2026",
+                              "Ripristino da BackUp effettuato correttamente"}));
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Ripristino"));
+        QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
+        QCOMPARE(readTestFile(path("data/2026/Testo/Rel139.RTF")), QByteArray("{\\rtf1 relazione}"));
+        QVERIFY(!QFileInfo::exists(path("data/2026/Testo/nuovo.RTF")));
+        QVERIFY(QFileInfo(path("data/2026/internet/images")).isDir());
+        // The year as it was just before the restore; the copy kept before that is gone.
+        QCOMPARE(readTestFile(path("data/2026_copia/Testo/Rel139.RTF")), QByteArray("cambiata"));
+        QVERIFY(!QFileInfo::exists(path("data/2026_copia/vecchia.txt")));
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "2026_copia", "DbInit"}));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // Restoring another year makes it the open one, in the workspace and its "Duplica" entry.
+    void restoreOfAnotherYearOpensIt() {
+        const QString zip = path("BackUp/c001tolv2025_01_02_26.zip");
+        QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"), zip).ok());
+        QVERIFY(db(2025)->exec(QStringLiteral("DELETE FROM Progetti")));
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivioClick();
+        QCOMPARE(m_prompts.messages().last(),
+                 QStringLiteral("Ripristino da BackUp effettuato correttamente"));
+        QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
+        QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
+        QVERIFY(!QFileInfo::exists(path("data/2026_copia")));
+        verificaAnnoMostrato(QStringLiteral("2025"));
+        QCOMPARE(ws().MnuDuplica->text(), QStringLiteral("Duplica archivio anno 2025 su 2026"));
+    }
+
+    // A damaged archive, one whose names leave the year folder, one without a year's database, one of
+    // another body: the year stays as it was, open and shown, and the user is told.
+    void failedRestoreLeavesTheYear_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("corrupt") << "c001tolv2026_corrotto.zip"
+                                 << "NON Ripristino";
+        QTest::newRow("names with ..") << "c001tolv2026_fuori.zip"
+                                       << "NON Ripristino";
+        QTest::newRow("no database") << "c001tolv2026_vuoto.zip"
+                                     << "NON Ripristino";
+        QTest::newRow("another body") << "c002tolv2026_01_01_26.zip"
+                                      << "Il file selezionato non è archivio di Tolv";
+    }
+    void failedRestoreLeavesTheYear() {
+        QFETCH(QString, file);
+        QFETCH(QString, messaggio);
+        const QString zip = path("BackUp/") + file;
+        QString error;
+        if (file.contains(u"corrotto") || file.startsWith(u"c002")) {
+            QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"), zip).ok());
+            QByteArray bytes = readTestFile(zip);
+            if (file.contains(u"corrotto"))
+                bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
+            writeTestFile(zip, bytes);
+        } else {
+            writeTestFile(path("fuori/a.txt"), "x");
+            QDir().mkpath(path("BackUp"));
+            const QString name =
+                file.contains(u"fuori") ? QStringLiteral("../2025/intruso.txt") : QStringLiteral("a.txt");
+            QVERIFY2(platform::writeZip(zip, {{name, path("fuori/a.txt")}}, &error), qPrintable(error));
+        }
+        writeTestFile(path("data/2026_copia/vecchia.txt"), "copia di prima");
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivioClick();
+        QVERIFY2(m_prompts.shown.last().text.startsWith(messaggio), qPrintable(m_prompts.shown.last().text));
+        QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
+        QCOMPARE(readTestFile(path("data/2026_copia/vecchia.txt")), QByteArray("copia di prima"));
+        QVERIFY(!QFileInfo::exists(path("data/2025/intruso.txt")));
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "2026_copia", "DbInit"}));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // Stopped half-way, a backup leaves no file and a restore leaves the year and its copy as they were.
+    void cancelledWorkLeavesNothing() {
+        const platform::Paths paths(m_inst->root());
+        // Enough bytes that the work reports more than once.
+        writeTestFile(path("data/2026/Testo/grande.bin"), QByteArray(3 << 20, 'x'));
+        const auto ferma = [](qint64 done, qint64) { return done == 0; };
+        const QString zip = path("BackUp/") + kBackup2026;
+        QVERIFY(!Comprimiarchivio(paths, QStringLiteral("2026"), zip, ferma).ok());
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2026"), zip).ok());
+        QVERIFY(db(2026)->exec(QStringLiteral("DELETE FROM Progetti")));
+        const shared::Esito annullato = RipristinaTolvZip(paths, zip, QStringLiteral("2026"), false, ferma);
+        QVERIFY(!annullato.ok());
+        QCOMPARE(nomiLavori(*db(2026)), QString());
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+    }
+
+    void nothingToSave() {
+        QVERIFY(db(2026)->exec(QStringLiteral("DELETE FROM Progetti")));
+        backup().MnuDiscoRigidoClick();
+        backup().MnuSalvaInClick();
+        backup().MnuSalvaArchivioServerClick();
+        QCOMPARE(m_prompts.messages(), QStringList({"Archivio vuoto", "Archivio vuoto", "Archivio vuoto"}));
+        QVERIFY(!QFileInfo::exists(path("BackUp/") + kBackup2026));
+    }
+
+    // "in . . . " keeps the backup's own name in the folder chosen, whatever name was typed.
+    void backupIntoAChosenFolder() {
+        m_prompts.questionAnswers = {true};
+        m_prompts.fileAnswers = {path("altrove/nome scritto.zip")};
+        backup().MnuSalvaInClick();
+        QCOMPARE(m_prompts.shown.at(1).kind, QStringLiteral("save"));
+        QCOMPARE(m_prompts.shown.at(1).title, kBackup2026);
+        QCOMPARE(m_prompts.shown.at(1).text, path("Archivio/") + kBackup2026);
+        QCOMPARE(QDir(path("altrove")).entryList(QDir::Files), QStringList{kBackup2026});
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{"La copia di salvataggio è stata effettuata correttamente\n\r"});
+    }
+
+    // The year backup and the coat of arms reach the FTP server byte for byte at their paths; a refused
+    // login or a server that is not there say "Connessione non riuscita" and leave nothing there.
+    void uploadToTheServer_data() {
+        QTest::addColumn<QString>("cosa");
+        QTest::addColumn<QString>("guasto");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("year backup") << "archivio"
+                                     << ""
+                                     << "L'archivio Tolv2026 è stato salvato nel server Orvena";
+        QTest::newRow("coat of arms") << "stemma"
+                                      << ""
+                                      << "Lo stemma è stato salvato nel server Orvena";
+        QTest::newRow("wrong password") << "archivio"
+                                        << "password"
+                                        << "Connessione non riuscita";
+        QTest::newRow("closed port") << "stemma"
+                                     << "porta"
+                                     << "Connessione non riuscita";
+        QTest::newRow("offline") << "archivio"
+                                 << "offline"
+                                 << "Il tuo computer non è connesso ad internet ";
+    }
+    void uploadToTheServer() {
+        QFETCH(QString, cosa);
+        QFETCH(QString, guasto);
+        QFETCH(QString, messaggio);
+        QTemporaryDir radice;
+        FtpTestServer ftp(radice.path(), QStringLiteral("tolv"), QStringLiteral("segreta"));
+        QVERIFY2(ftp.ok(), qPrintable(ftp.error()));
+        QDir().mkpath(radice.path() + QStringLiteral("/sito/ovx/tolvbckp/backup"));
+        QDir().mkpath(radice.path() + QStringLiteral("/sito/ovx/tolvbckp/stemma"));
+        scriviServerIni(guasto == u"porta" ? LocalServer::closedPort() : ftp.port(),
+                        guasto == u"password" ? QStringLiteral("sbagliata") : QStringLiteral("segreta"),
+                        QUrl(QStringLiteral("http://127.0.0.1:1")));
+        m_connesso = guasto != u"offline";
+        QString locale, remoto;
+        if (cosa == u"archivio") {
+            backup().MnuSalvaArchivioServerClick();
+            locale = path("BackUp/") + kBackup2026;
+            remoto = QStringLiteral("sito/ovx/tolvbckp/backup/") + kBackup2026;
+        } else {
+            m_prompts.questionAnswers = {true};
+            m_prompts.fileAnswers = {path("Images/stm001.bmp")};
+            backup().MnuSalvaStemmaServerClick();
+            QCOMPARE(
+                m_prompts.shown.first().text,
+                QStringLiteral("Dimensioni consigliate\r\nbitmap 330x380 pixels\r\nprofondità in bit 24\r\n"
+                               "Vuoi salvare lo stemma nel server Orvena ?"));
+            locale = path("Images/stm001.bmp");
+            remoto = QStringLiteral("sito/ovx/tolvbckp/stemma/c001stmm2026_10_12_26.bmp");
+        }
+        QCOMPARE(m_prompts.messages(), QStringList{messaggio});
+        QVERIFY(!ws().ProgressBar1->isVisible());
+        QStringList sulServer;
+        QDirIterator it(radice.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            sulServer << QDir(radice.path()).relativeFilePath(it.next());
+        QCOMPARE(sulServer, guasto.isEmpty() ? QStringList{remoto} : QStringList());
+        if (guasto.isEmpty())
+            QVERIFY(readTestFile(radice.path() + u'/' + remoto) == readTestFile(locale));
+    }
+
+    // The network check asks the web server of Server.ini.
+    void connectivityFollowsTheSettings() {
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        const auto verifica = [this](const QString& ini) {
+            if (ini.isEmpty())
+                QFile::remove(path("Server.ini"));
+            else
+                writeTestFile(path("Server.ini"), ini.toUtf8());
+            avvia({platform::Paths(m_inst->root()), platform::Clock::fixed(kOggi), platform::Connectivity()});
+            return m_app->FrmMain->VerificaConnessioneInternet();
+        };
+        const QString ini =
+            QStringLiteral("[SERVER]\nHostFtp=127.0.0.1\nIndirizzoWeb=http://127.0.0.1:%1/\n");
+        QVERIFY(verifica(ini.arg(web.port())));
+        QVERIFY(!verifica(ini.arg(LocalServer::closedPort())));
+        QVERIFY(!verifica(QString()));
+    }
+
+    // The server's list: a click on a year backup's link (relative or absolute) downloads it into
+    // BackUp/ and, on Yes, restores the year with the forms program's tables from the template; the
+    // year becomes the open one.
+    void downloadAndRestoreAYear_data() {
+        QTest::addColumn<QString>("link");
+        QTest::newRow("relative link") << "relativo";
+        QTest::newRow("absolute link") << "assoluto";
+    }
+    void downloadAndRestoreAYear() {
+        QFETCH(QString, link);
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        scriviServerIni(21, QStringLiteral("x"), web.url());
+        // The server's backup of 2025 comes from a year without the forms program's tables.
+        QVERIFY(db(2025)->exec(QStringLiteral("DROP TABLE Forniture")));
+        QVERIFY(db(2025)->exec(QStringLiteral("UPDATE RiepilogoScheda1 SET Accantonamento = 999")));
+        const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
+        QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
+                                 sito.path() + QStringLiteral("/ovx/tolvbckp/backup/") + nome)
+                    .ok());
+        QVERIFY(db(2025)->exec(QStringLiteral("DELETE FROM Progetti")));
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
+                                     "<p><a href=\"%2\">assoluto</a></p></body></html>")
+                          .arg(nome, web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
+                          .toUtf8());
+
+        apriElenco(QStringLiteral("archiviozip"));
+        QCOMPARE(m_app->FrmWbDownLoad->WbDownLoad->address(),
+                 web.url(QStringLiteral("ovx/tolvbckp/listdown.php?tipo=c&codice=001")));
+        m_prompts.questionAnswers = {true};
+        clicca(link);
+        QCOMPARE(m_prompts.shown.first().text,
+                 QStringLiteral(
+                     "Download effettuato con successo\n\rVuoi sostituire l'archivio esistente con quello "
+                     "scaricato ?"));
+        QCOMPARE(m_prompts.messages(), QStringList{"Il programma è stato aggiornato correttamente "});
+        QVERIFY(QFileInfo::exists(path("BackUp/") + nome));
+        QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
+        // The year as it was before: emptied.
+        QString error;
+        auto copia = data::Connection::open(path("data/2025_copia/tolv.sqlite"), &error);
+        QVERIFY2(copia, qPrintable(error));
+        QCOMPARE(nomiLavori(*copia), QString());
+        copia.reset();
+        auto anno = db(2025);
+        QCOMPARE(anno->scalar(QStringLiteral("SELECT COUNT(*) FROM Forniture")).toInt(), 0);
+        QCOMPARE(anno->scalar(QStringLiteral("SELECT COUNT(*) FROM RiepilogoScheda1")).toInt(), 1);
+        QVERIFY(anno->scalar(QStringLiteral("SELECT Accantonamento FROM RiepilogoScheda1")).toInt() != 999);
+        verificaAnnoMostrato(QStringLiteral("2025"));
+    }
+
+    // A link to a missing file or to another kind of file, and a No to the restore.
+    void downloadWithoutRestore_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::addColumn<QString>("restaInBackUp");
+        QTest::newRow("404")
+            << "mancante" << QStringList{"Spiacente !\r\n\r\nNon è stato possibile effettuare il download "}
+            << "";
+        QTest::newRow("unknown kind")
+            << "leggimi"
+            << QStringList{"Download effettuato con successo\n\rIl file leggimi.txt è nella "
+                           "cartella BackUp"}
+            << "leggimi.txt";
+        QTest::newRow("answered No") << "anno" << QStringList() << "c001tolv2025_01_02_26.zip";
+    }
+    void downloadWithoutRestore() {
+        QFETCH(QString, link);
+        QFETCH(QStringList, messaggi);
+        QFETCH(QString, restaInBackUp);
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        scriviServerIni(21, QStringLiteral("x"), web.url());
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"), "non aperto");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      "<p><a href=\"manca.zip\">mancante</a> <a href=\"leggimi.txt\">leggimi</a> "
+                      "<a href=\"c001tolv2025_01_02_26.zip\">anno</a></p>");
+        apriElenco(QStringLiteral("archiviozip"));
+        m_prompts.questionAnswers = {false};
+        clicca(link);
+        QCOMPARE(m_prompts.messages(), messaggi);
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden),
+                 restaInBackUp.isEmpty() ? QStringList() : QStringList{restaInBackUp});
+        QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // The coat of arms from the server becomes the body's picture (and its JPEG copy) and the main
+    // window shows it; a maps backup replaces Carte/, keeping the old one as Carte_copia/.
+    void coatOfArmsAndMaps() {
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QImage blu(30, 33, QImage::Format_RGB32);
+        blu.fill(Qt::blue);
+        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
+        QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
+        writeTestFile(path("mappe/Zona1.jpg"), "nuova mappa");
+        QString error;
+        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/carte")));
+        QVERIFY(platform::writeZip(sito.path() + QStringLiteral("/carte/c001carto2026.zip"),
+                                   platform::folderEntries(path("mappe")), &error));
+        writeTestFile(path("Carte/Zona1.jpg"), "vecchia mappa");
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+                      "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
+                      "href=\"/carte/c001carto2026.zip\">carte</a></p>");
+
+        apriElenco(QStringLiteral("vstemma"));
+        m_prompts.questionAnswers = {true, true};
+        clicca(QStringLiteral("stemma"));
+        QCOMPARE(m_prompts.messages(), QStringList{"Il programma è stato aggiornato correttamente "});
+        QCOMPARE(QImage(path("Images/stm001.bmp")).pixelColor(5, 5), QColor(Qt::blue));
+        QCOMPARE(QImage(path("Images/stm001.jpg")).size(), QSize(30, 33));
+        QCOMPARE(m_app->FrmMain->ImgStemma->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
+        QVERIFY(!QFileInfo::exists(path("BackUp/c001stmm2026_01_12_26.bmp")));
+
+        m_prompts.shown.clear();
+        clicca(QStringLiteral("carte"));
+        QCOMPARE(m_prompts.messages(), QStringList{"La cartelle Carte è stata ripristinata con successo !"});
+        QCOMPARE(readTestFile(path("Carte/Zona1.jpg")), QByteArray("nuova mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/Zona1.jpg")), QByteArray("vecchia mappa"));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // The main window's entries test the connection before the window opens.
+    void retrievalNeedsTheConnection() {
+        m_connesso = false;
+        m_app->FrmMain->RecuperaarchivioserverOrvena1Click();
+        QCOMPARE(m_prompts.messages(), QStringList{"Il tuo computer non è connesso ad internet "});
+        m_connesso = true;
+        m_prompts.onExec = [this](QDialog& d) {
+            return &d == m_app->FrmWbDownLoad.get() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        m_app->FrmMain->RecuperastemmaserverOrvena1Click();
+        QCOMPARE(m_prompts.shown.last().text, QStringLiteral("FrmWbDownLoad"));
+        QCOMPARE(m_app->FrmWbDownLoad->Modalita, QStringLiteral("vstemma"));
+    }
+};
+
+QTEST_MAIN(TestBackup)
+#include "tst_backup.moc"
