@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QRect>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,11 @@ public:
     void lineTo(int x, int y);
     // The whole image scaled into the rectangle from (x1, y1) to (x2, y2); an empty image draws nothing.
     void stretchDraw(int x1, int y1, int x2, int y2, const QImage& image);
+    // Size of the job's page in device pixels (0 x 0 when no job runs).
+    QSize pageSize() const;
+    // Lets `draw` paint on the job's page with the canvas's painter (a picture drawn by another library);
+    // the canvas's font, pen and brush are what they were afterwards. Nothing happens when no job runs.
+    void paint(const std::function<void(QPainter&)>& draw);
 
 private:
     void applyFont();

@@ -41,6 +41,8 @@ private Q_SLOTS:
                  QStringLiteral("/opt/tolv/data/2024/internet/tolvjpg"));
         QCOMPARE(paths.coatOfArms(QStringLiteral("001")), QStringLiteral("/opt/tolv/Images/stm001.bmp"));
         QCOMPARE(paths.mapsCopyDir(), QStringLiteral("/opt/tolv/Carte_copia"));
+        QCOMPARE(paths.statisticsChart(QStringLiteral("fonte")),
+                 QStringLiteral("/opt/tolv/BackUp/statistiche/fonte.svg"));
         QCOMPARE(paths.fixedFolders(),
                  QStringList({"/opt/tolv/data", "/opt/tolv/data/DbInit", "/opt/tolv/Images",
                               "/opt/tolv/BackUp", "/opt/tolv/BackUp/statistiche", "/opt/tolv/Carte",

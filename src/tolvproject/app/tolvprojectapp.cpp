@@ -19,6 +19,8 @@
 #include "tolvproject/priorities/riordinapriorita.h"
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/statistics/gallery.h"
+#include "tolvproject/statistics/statistiche.h"
 #include "tolvproject/workspace/archivio.h"
 
 namespace tolvproject {
@@ -53,10 +55,16 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
+    FrmStatistiche = std::make_unique<TFrmStatistiche>(*this, statistiche::Lista::Triennale);
+    FrmStatisticheai = std::make_unique<TFrmStatistiche>(*this, statistiche::Lista::Annuale);
+    FrmGallery = std::make_unique<TFrmGallery>(*this);
 }
 
 TolvProjectApp::~TolvProjectApp() {
     // The forms and their queries go first, then the year they read.
+    FrmGallery.reset();
+    FrmStatisticheai.reset();
+    FrmStatistiche.reset();
     FrmResponsabile.reset();
     FrmZone.reset();
     FrmEnte.reset();

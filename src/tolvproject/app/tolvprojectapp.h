@@ -34,6 +34,8 @@ class TFrmPrio;
 class TFrmRiordinaEmergenza;
 class TFrmRiordinaPriorita;
 class TFrmScheda;
+class TFrmStatistiche;
+class TFrmGallery;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -63,6 +65,9 @@ public:
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<shared::TFrmZone> FrmZone;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
+    std::unique_ptr<TFrmStatistiche> FrmStatistiche;
+    std::unique_ptr<TFrmStatistiche> FrmStatisticheai;
+    std::unique_ptr<TFrmGallery> FrmGallery;
 
 protected:
     QWidget* finestraPrincipale() const override;

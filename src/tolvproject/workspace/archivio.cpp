@@ -25,6 +25,7 @@
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
 #include "tolvproject/reports/stampe.h"
+#include "tolvproject/statistics/statistiche.h"
 #include "tolvproject/workspace/duplica.h"
 
 #include <QApplication>
@@ -212,6 +213,9 @@ void TFrmArchivio::creaMenu() {
     connect(MnuApprovazione, &QAction::triggered, this, [this] { m_app.FrmUfficio->showModal(); });
 
     QMenu* funzioni = menuBar()->addMenu(QStringLiteral("&Funzioni"));
+    MnuStatistiche = funzioni->addMenu(QStringLiteral("Statistiche"));
+    MnuGrafici = MnuStatistiche->addAction(QStringLiteral("Grafici"));
+    connect(MnuGrafici, &QAction::triggered, this, &TFrmArchivio::MnuGraficiClick);
     MnuRiordinaPriorita = funzioni->addAction(QStringLiteral("Riordina priorità"));
     MnuRiordinaEmergenza = funzioni->addAction(QStringLiteral("Riordina  priorità in emergenza"));
     connect(MnuRiordinaPriorita, &QAction::triggered, this, &TFrmArchivio::MnuRiordinaPrioritaClick);
@@ -548,6 +552,11 @@ void TFrmArchivio::MnuEsciClick() {
             m_app.prompts().error(dm.QrEnte.lastError());
     }
     hide();
+}
+
+void TFrmArchivio::MnuGraficiClick() {
+    if (archivioNonVuoto())
+        m_app.FrmStatistiche->Mostra();
 }
 
 // --- priorities ----------------------------------------------------------------------------------------

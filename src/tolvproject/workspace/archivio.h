@@ -70,6 +70,8 @@ public:
     void MnuDuplicaClick();
     void MnuEsciClick();
     void MnuRiordinaPrioritaClick();
+    // "Statistiche" > "Grafici": the statistics of all the body's works.
+    void MnuGraficiClick();
     void MnuRiordinaEmergenzaClick();
 
     // The node selected in the tree (nullptr when none).
@@ -101,6 +103,8 @@ public:
     QAction* MnuDatiComunali = nullptr;
     QAction* MnuConsiglieri = nullptr;
     QAction* MnuApprovazione = nullptr;
+    QMenu* MnuStatistiche = nullptr;
+    QAction* MnuGrafici = nullptr;
     QAction* MnuRiordinaPriorita = nullptr;
     QAction* MnuRiordinaEmergenza = nullptr;
     QAction* MnuStampaCopertina = nullptr;
