@@ -272,11 +272,8 @@ void Printer::paint(const std::function<void(QPainter&)>& draw) {
         return;
     m_painter.save();
     draw(m_painter);
+    // The painter holds again what the canvas last gave it.
     m_painter.restore();
-    // What the painter held may have been changed behind the canvas's back.
-    m_fontDirty = true;
-    m_shapeDirty = true;
-    m_painterHasTextPen = false;
 }
 
 } // namespace platform

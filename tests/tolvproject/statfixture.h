@@ -12,9 +12,9 @@ namespace statfixture {
 
 struct Lavoro {
     const char* ente;
-    int settore;   // 2 Agricoltura, 6 Edilizia
-    int tipo;      // 1 Manutenzione, 7 Opera nuova
-    int livello;   // 1 Preliminare, 3 Esecutiva, 5 Stima dei costi
+    int settore;      // 2 Agricoltura, 6 Edilizia
+    int tipo;         // 1 Manutenzione, 7 Opera nuova
+    int livello;      // 1 Preliminare, 3 Esecutiva, 5 Stima dei costi
     const char* zona; // nullptr: none
     const char* alienare;
     const char* conforme;
@@ -32,26 +32,28 @@ inline const Lavoro kLavori[] = {
 inline void inserisci(data::Connection& db) {
     for (const Lavoro& l : kLavori) {
         QString error;
-        if (!db.exec(QStringLiteral(
-                         "INSERT INTO Progetti (Id_Ente, Denominazione, Id_Settore, TipoProgetto, LivelloProgetto, "
-                         "Zona, FinAlieni, ConformitaUrbanistica, RealizazioneAnnoincorso, SpesaProprio, "
-                         "SpesaRegione, SpesaStato, SpesaCEE, SpesaAlieni, CostoProgetto) VALUES (:e, 'Opera', "
-                         ":s, :t, :l, :z, :fa, :cu, :ra, :p, :r, :st, :c, :a, :costo)"),
-                     {{"e", l.ente},
-                      {"s", l.settore},
-                      {"t", l.tipo},
-                      {"l", l.livello},
-                      {"z", l.zona ? QVariant(QString::fromLatin1(l.zona)) : QVariant()},
-                      {"fa", l.alienare},
-                      {"cu", l.conforme},
-                      {"ra", l.annuale},
-                      {"p", l.proprio},
-                      {"r", l.regione},
-                      {"st", l.stato},
-                      {"c", l.cee},
-                      {"a", l.alieni},
-                      {"costo", l.proprio + l.regione + l.stato + l.cee + l.alieni}},
-                     &error))
+        if (!db.exec(
+                QStringLiteral(
+                    "INSERT INTO Progetti (Id_Ente, Denominazione, Id_Settore, TipoProgetto, "
+                    "LivelloProgetto, "
+                    "Zona, FinAlieni, ConformitaUrbanistica, RealizazioneAnnoincorso, SpesaProprio, "
+                    "SpesaRegione, SpesaStato, SpesaCEE, SpesaAlieni, CostoProgetto) VALUES (:e, 'Opera', "
+                    ":s, :t, :l, :z, :fa, :cu, :ra, :p, :r, :st, :c, :a, :costo)"),
+                {{"e", l.ente},
+                 {"s", l.settore},
+                 {"t", l.tipo},
+                 {"l", l.livello},
+                 {"z", l.zona ? QVariant(QString::fromLatin1(l.zona)) : QVariant()},
+                 {"fa", l.alienare},
+                 {"cu", l.conforme},
+                 {"ra", l.annuale},
+                 {"p", l.proprio},
+                 {"r", l.regione},
+                 {"st", l.stato},
+                 {"c", l.cee},
+                 {"a", l.alieni},
+                 {"costo", l.proprio + l.regione + l.stato + l.cee + l.alieni}},
+                &error))
             qFatal("insert: %s", qPrintable(error));
     }
 }

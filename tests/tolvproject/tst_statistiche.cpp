@@ -84,9 +84,10 @@ private Q_SLOTS:
         statfixture::inserisci(*db);
         // A year whose programme has no work in the annual list.
         m_inst.makeYear(2025, QStringLiteral("001"), QStringLiteral("X"));
-        QVERIFY(m_inst.years().inspect(2025)->exec(QStringLiteral(
-            "INSERT INTO Progetti (Id_Ente, Denominazione, Id_Settore, RealizazioneAnnoincorso, SpesaProprio, "
-            "CostoProgetto) VALUES ('001', 'Fuori lista', 2, 'no', 50, 50)")));
+        QVERIFY(m_inst.years().inspect(2025)->exec(
+            QStringLiteral("INSERT INTO Progetti (Id_Ente, Denominazione, Id_Settore, "
+                           "RealizazioneAnnoincorso, SpesaProprio, "
+                           "CostoProgetto) VALUES ('001', 'Fuori lista', 2, 'no', 50, 50)")));
     }
 
     void init() {
@@ -109,8 +110,10 @@ private Q_SLOTS:
     void paginaEScelta() {
         TFrmStatistiche& w = triennale();
         QVERIFY(w.apri());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Comune di Valfiorita - Tolv anno 2026 - Programma triennale"));
-        QCOMPARE(w.LblHeader->text(), QStringLiteral("Programma triennale - Statistiche per fonte di finanziamento"));
+        QCOMPARE(w.windowTitle(),
+                 QStringLiteral("Comune di Valfiorita - Tolv anno 2026 - Programma triennale"));
+        QCOMPARE(w.LblHeader->text(),
+                 QStringLiteral("Programma triennale - Statistiche per fonte di finanziamento"));
         QVERIFY(w.ComboBox1->isHidden());
         QCOMPARE(barre(w.grafico(Pagina::Fonte)),
                  QStringLiteral("Propria=100 Provincia=0 Regione=40 Stato=60 U.E.=30 Mutuo con contr=0 "
@@ -120,7 +123,8 @@ private Q_SLOTS:
         QCOMPARE(barre(w.grafico(Pagina::Zona)), QStringLiteral("=30 Centro=220"));
 
         w.PageControl1->setCurrentIndex(int(Pagina::Settore));
-        QCOMPARE(w.LblHeader->text(), QStringLiteral("Progremma triennale - Statistiche per settore di intervento"));
+        QCOMPARE(w.LblHeader->text(),
+                 QStringLiteral("Progremma triennale - Statistiche per settore di intervento"));
         QVERIFY(!w.ComboBox1->isHidden());
         w.ComboBox1Change(3);
         QCOMPARE(barre(w.grafico(Pagina::Settore)), QStringLiteral("Agricoltura=40 Edilizia=0"));
@@ -149,7 +153,8 @@ private Q_SLOTS:
         QCOMPARE(w.grafico(Pagina::Fonte)->etichette().value(0), QStringLiteral("Propria 0 %"));
         for (Pagina p : tolvproject::statistiche::pagine().mid(1))
             QVERIFY(w.grafico(p)->barre()->barSets().isEmpty());
-        auto* asse = qobject_cast<QValueAxis*>(w.grafico(Pagina::Fonte)->chart()->axes(Qt::Vertical).value(0));
+        auto* asse =
+            qobject_cast<QValueAxis*>(w.grafico(Pagina::Fonte)->chart()->axes(Qt::Vertical).value(0));
         QVERIFY(asse && std::isfinite(asse->max()) && asse->max() > 0);
         w.cambiaOpzioni([](auto& o) { o.torta = true; });
         QCOMPARE(w.grafico(Pagina::Fonte)->torta()->count(), 0);
@@ -176,7 +181,8 @@ private Q_SLOTS:
         QVERIFY(!w.azione(QStringLiteral("Etichetthe"))->isChecked());
 
         w.azione(QStringLiteral("popup/Legende a sinistra"))->trigger();
-        QVERIFY(tutti([](GraficoStatistiche* g) { return g->chart()->legend()->alignment() == Qt::AlignLeft; }));
+        QVERIFY(
+            tutti([](GraficoStatistiche* g) { return g->chart()->legend()->alignment() == Qt::AlignLeft; }));
         QVERIFY(w.azione(QStringLiteral("Legenda a sinistra"))->isChecked());
         w.azione(QStringLiteral("Legenda"))->trigger();
         QVERIFY(tutti([](GraficoStatistiche* g) { return !g->chart()->legend()->isVisible(); }));
@@ -207,10 +213,12 @@ private Q_SLOTS:
             return g->mapFromScene(g->chart()->mapToScene(nelGrafico));
         };
         QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(0).center())), GraficoStatistiche::Zona::Serie);
-        QCOMPARE(g->zonaIn(vista(g->chart()->legend()->geometry().center())), GraficoStatistiche::Zona::Legenda);
+        QCOMPARE(g->zonaIn(vista(g->chart()->legend()->geometry().center())),
+                 GraficoStatistiche::Zona::Legenda);
         QCOMPARE(g->zonaIn(QPoint(3, 3)), GraficoStatistiche::Zona::Sfondo);
         // An empty bar is no target.
-        QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(1).center() - QPointF(0, 20))), GraficoStatistiche::Zona::Sfondo);
+        QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(1).center() - QPointF(0, 20))),
+                 GraficoStatistiche::Zona::Sfondo);
         w.hide();
     }
 
@@ -306,8 +314,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("annuale");
         QTest::addColumn<QString>("titolo");
         QTest::addColumn<QString>("ultimaRiga");
-        QTest::newRow("triennale") << false << "c001Statistiche2026" << "Triennio di riferimento 2026 - 2028";
-        QTest::newRow("annuale") << true << "c001Statistiche_Lista_Annuale2026" << "Lista annuale - anno 2026";
+        QTest::newRow("triennale") << false << "c001Statistiche2026"
+                                   << "Triennio di riferimento 2026 - 2028";
+        QTest::newRow("annuale") << true << "c001Statistiche_Lista_Annuale2026"
+                                 << "Lista annuale - anno 2026";
     }
     void pdf() {
         QFETCH(bool, annuale);
@@ -337,7 +347,8 @@ private Q_SLOTS:
             QFile file(m_app->paths().statisticsChart(tolvproject::statistiche::nomeFileGrafico(p)));
             QVERIFY2(QSvgRenderer(file.fileName()).isValid(), qPrintable(file.fileName()));
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY(QString::fromUtf8(file.readAll()).contains(u'>' + tolvproject::statistiche::titoloGrafico(p) + u'<'));
+            QVERIFY(QString::fromUtf8(file.readAll())
+                        .contains(u'>' + tolvproject::statistiche::titoloGrafico(p) + u'<'));
         }
         QVERIFY(!QFile::exists(m_app->paths().statisticsChart(QStringLiteral("comparazione"))));
     }

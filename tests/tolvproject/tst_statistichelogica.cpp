@@ -71,9 +71,12 @@ private Q_SLOTS:
         QTest::newRow("settore, Regione") << T << Pagina::Settore << 3 << "Agricoltura=40 Edilizia=0";
         QTest::newRow("tipo") << T << Pagina::Tipo << 0 << "Manutenzione=140 Opera nuova=110";
         QTest::newRow("tipo, annuale") << A << Pagina::Tipo << 0 << "Manutenzione=140 Opera nuova=30";
-        QTest::newRow("livello") << T << Pagina::Livello << 0 << "Preliminare=140 Esecutiva=30 Stima dei costi=80";
-        QTest::newRow("livello, annuale, alienazione") << A << Pagina::Livello << 9 << "Preliminare=0 Esecutiva=0";
-        QTest::newRow("zona: a work without one has an empty label") << T << Pagina::Zona << 0 << "=30 Centro=220";
+        QTest::newRow("livello") << T << Pagina::Livello << 0
+                                 << "Preliminare=140 Esecutiva=30 Stima dei costi=80";
+        QTest::newRow("livello, annuale, alienazione")
+            << A << Pagina::Livello << 9 << "Preliminare=0 Esecutiva=0";
+        QTest::newRow("zona: a work without one has an empty label")
+            << T << Pagina::Zona << 0 << "=30 Centro=220";
         QTest::newRow("zona, annuale, Stato") << A << Pagina::Zona << 4 << "=0 Centro=0";
         // Each point of the comparison is named by the number of works of its group.
         QTest::newRow("comparazione") << T << Pagina::Comparazione << 0 << "2=170 1=80";
@@ -116,19 +119,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QColor>("colore");
         QTest::addColumn<QString>("voce");
-        QTest::newRow("1") << 0 << "Propria" << "SUM OF SpesaProprio" << QColor(255, 0, 0) << "Propria";
-        QTest::newRow("2") << 1 << "Provincia" << "SUM OF SpesaProvincia" << QColor(0, 128, 0) << "Provincia";
-        QTest::newRow("3") << 2 << "Regione" << "SUM OF SpesaRegione" << QColor(0, 0, 255) << "Regione";
-        QTest::newRow("4") << 3 << "Stato" << "SUM OF SpesaStato" << QColor(0, 255, 255) << "Stato";
-        QTest::newRow("5") << 4 << "U.E." << "SUM OF SpesaCEE" << QColor(0, 255, 0) << "U.E.";
-        QTest::newRow("6") << 5 << "Mutuo con contr" << "SUM OF SpesaMutuoContribu" << QColor(255, 0, 255)
+        QTest::newRow("1") << 0 << "Propria"
+                           << "SUM OF SpesaProprio" << QColor(255, 0, 0) << "Propria";
+        QTest::newRow("2") << 1 << "Provincia"
+                           << "SUM OF SpesaProvincia" << QColor(0, 128, 0) << "Provincia";
+        QTest::newRow("3") << 2 << "Regione"
+                           << "SUM OF SpesaRegione" << QColor(0, 0, 255) << "Regione";
+        QTest::newRow("4") << 3 << "Stato"
+                           << "SUM OF SpesaStato" << QColor(0, 255, 255) << "Stato";
+        QTest::newRow("5") << 4 << "U.E."
+                           << "SUM OF SpesaCEE" << QColor(0, 255, 0) << "U.E.";
+        QTest::newRow("6") << 5 << "Mutuo con contr"
+                           << "SUM OF SpesaMutuoContribu" << QColor(255, 0, 255)
                            << "Mutuo con contributo statale";
-        QTest::newRow("7") << 6 << "Mutuo senza contr" << "SUM OF SpesaMutuoSenzaCon" << QColor(192, 192, 192)
+        QTest::newRow("7") << 6 << "Mutuo senza contr"
+                           << "SUM OF SpesaMutuoSenzaCon" << QColor(192, 192, 192)
                            << "Mutuo senza contributo statale";
-        QTest::newRow("8") << 7 << "Finanziamenti privati" << "SUM OF SpesaProjectFinanc" << QColor(255, 255, 0)
-                           << "Finanziamento privato";
-        QTest::newRow("9") << 8 << "Alienazione di beni" << "SUM OF SpesaAlieni" << QColor(128, 0, 0)
-                           << "Alienazione di beni";
+        QTest::newRow("8") << 7 << "Finanziamenti privati"
+                           << "SUM OF SpesaProjectFinanc" << QColor(255, 255, 0) << "Finanziamento privato";
+        QTest::newRow("9") << 8 << "Alienazione di beni"
+                           << "SUM OF SpesaAlieni" << QColor(128, 0, 0) << "Alienazione di beni";
     }
     void noveFonti() {
         QFETCH(int, i);
@@ -159,8 +169,9 @@ private Q_SLOTS:
         const auto A = Lista::Annuale;
         QTest::newRow("settore, tutti") << T << Pagina::Settore << 0 << "SUM OF CostoProgetto"
                                         << "Progremma triennale - Statistiche per settore di intervento";
-        QTest::newRow("settore, Regione") << T << Pagina::Settore << 3 << "SUM OF SpesaRegione"
-                                          << "Progremma triennale - Statistiche - Fonte di finanziamento: Regione";
+        QTest::newRow("settore, Regione")
+            << T << Pagina::Settore << 3 << "SUM OF SpesaRegione"
+            << "Progremma triennale - Statistiche - Fonte di finanziamento: Regione";
         QTest::newRow("tipo, tutti") << T << Pagina::Tipo << 0 << "SUM OF CostoProgetto"
                                      << "Progremma triennale - Statistiche per tipologia di intervento";
         QTest::newRow("livello, privati, annuale")
@@ -192,8 +203,8 @@ private Q_SLOTS:
                                << "Progremma triennale - Statistiche per fonte di finanziamento";
         QTest::newRow("tipo") << Lista::Triennale << Pagina::Tipo
                               << "Progremma triennale - Statistiche per tipo di opera";
-        QTest::newRow("comparazione, annuale") << Lista::Annuale << Pagina::Comparazione
-                                               << "Lista annuale - Statistiche per dati comparativi";
+        QTest::newRow("comparazione, annuale")
+            << Lista::Annuale << Pagina::Comparazione << "Lista annuale - Statistiche per dati comparativi";
     }
     void intestazioniDellePagine() {
         QFETCH(Lista, lista);
@@ -211,24 +222,31 @@ private Q_SLOTS:
         QTest::addColumn<StileEtichette>("stile");
         QTest::addColumn<QString>("prima");
         QTest::addColumn<QString>("terza");
-        QTest::newRow("valore") << StileEtichette::Valore << "1.500" << "0";
-        QTest::newRow("percento") << StileEtichette::Percento << "71,43 %" << "0 %";
-        QTest::newRow("descrizione") << StileEtichette::Descrizione << "Propria" << "Stato";
+        QTest::newRow("valore") << StileEtichette::Valore << "1.500"
+                                << "0";
+        QTest::newRow("percento") << StileEtichette::Percento << "71,43 %"
+                                  << "0 %";
+        QTest::newRow("descrizione") << StileEtichette::Descrizione << "Propria"
+                                     << "Stato";
         QTest::newRow("descrizione + percento") << StileEtichette::DescrizionePercento << "Propria 71,43 %"
                                                 << "Stato 0 %";
-        QTest::newRow("descrizione + valori") << StileEtichette::DescrizioneValore << "Propria 1.500" << "Stato 0";
+        QTest::newRow("descrizione + valori") << StileEtichette::DescrizioneValore << "Propria 1.500"
+                                              << "Stato 0";
         QTest::newRow("percento di totale") << StileEtichette::PercentoTotale << "71,43 % di 2.100"
                                             << "0 % di 2.100";
         QTest::newRow("descrizione + percento di totale")
-            << StileEtichette::DescrizionePercentoTotale << "Propria 71,43 % di 2.100" << "Stato 0 % di 2.100";
-        QTest::newRow("numerazione") << StileEtichette::Numerazione << "0" << "2";
+            << StileEtichette::DescrizionePercentoTotale << "Propria 71,43 % di 2.100"
+            << "Stato 0 % di 2.100";
+        QTest::newRow("numerazione") << StileEtichette::Numerazione << "0"
+                                     << "2";
     }
     void etichette() {
         QFETCH(StileEtichette, stile);
         QFETCH(QString, prima);
         QFETCH(QString, terza);
         DatiGrafico d;
-        d.punti = {{QStringLiteral("Propria"), 1500, {}}, {QStringLiteral("Regione"), 600, {}},
+        d.punti = {{QStringLiteral("Propria"), 1500, {}},
+                   {QStringLiteral("Regione"), 600, {}},
                    {QStringLiteral("Stato"), 0, {}}};
         QCOMPARE(testoEtichetta(stile, d, 0), prima);
         QCOMPARE(testoEtichetta(stile, d, 2), terza);
@@ -257,7 +275,8 @@ private Q_SLOTS:
         for (const RigaSomma& r : sommeFonte(fonte))
             QCOMPARE(r.somma, 0.0);
         for (Pagina p : pagine().mid(1))
-            QVERIFY(puntiPagina(p, aperta(Lista::Annuale, p, QStringLiteral("003")), campoCosto()).punti.isEmpty());
+            QVERIFY(puntiPagina(p, aperta(Lista::Annuale, p, QStringLiteral("003")), campoCosto())
+                        .punti.isEmpty());
     }
 };
 

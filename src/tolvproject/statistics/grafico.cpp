@@ -77,7 +77,8 @@ GraficoStatistiche::GraficoStatistiche(statistiche::Pagina pagina, QWidget* pare
 
 GraficoStatistiche::~GraficoStatistiche() {
     // The series not on the chart belongs to the view.
-    for (QAbstractSeries* s : {static_cast<QAbstractSeries*>(m_barre), static_cast<QAbstractSeries*>(m_torta)})
+    for (QAbstractSeries* s :
+         {static_cast<QAbstractSeries*>(m_barre), static_cast<QAbstractSeries*>(m_torta)})
         if (!m_chart->series().contains(s))
             delete s;
 }
@@ -210,7 +211,8 @@ QRectF GraficoStatistiche::rettangoloBarra(int indice) const {
         return {};
     // Category i is centred on x = i; a stacked series draws one bar per category.
     const qreal mezza = m_barre->barWidth() / 2;
-    const QPointF alto = m_chart->mapToPosition(QPointF(indice - mezza, m_dati.punti[indice].valore), m_barre);
+    const QPointF alto =
+        m_chart->mapToPosition(QPointF(indice - mezza, m_dati.punti[indice].valore), m_barre);
     const QPointF basso = m_chart->mapToPosition(QPointF(indice + mezza, 0), m_barre);
     return QRectF(alto, basso).normalized();
 }

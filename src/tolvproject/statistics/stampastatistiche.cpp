@@ -40,15 +40,7 @@ void StampaStatistiche::prepare() {
 
 void StampaStatistiche::PrnCopertina() {
     platform::Printer& p = printer();
-    QImage stemma;
-    if (!heading().coatOfArmsFile.isEmpty())
-        stemma.load(heading().coatOfArmsFile); // unreadable: the arms box stays empty
-    CalcolaPrnParametro();
-    p.setPenWidth(1);
-    p.roundRect(X(450), Y(200), X(6600), Y(4560), X(200), Y(200));
-    p.roundRect(X(500), Y(250), X(6550), Y(4510), X(120), Y(120));
-    const int sinistra = (X(6160) - X(500)) / 2 + X(500);
-    p.stretchDraw(sinistra, Y(400), sinistra + X(500), Y(400 + 700), stemma);
+    coverFrame(700);
 
     p.setFontName(kSerif);
     p.setFontSize(20);
@@ -150,8 +142,8 @@ bool TFrmStatistiche::MnuPdfClick() {
 
 namespace {
 // The file chosen in a save dialog, with the extension added when it has none; nothing when cancelled.
-std::optional<QString> fileDaSalvare(platform::Prompts& prompts, const QString& proposto, const QString& filtro,
-                                     const QString& estensione) {
+std::optional<QString> fileDaSalvare(platform::Prompts& prompts, const QString& proposto,
+                                     const QString& filtro, const QString& estensione) {
     std::optional<QString> file =
         prompts.saveFileName(QStringLiteral("Salva con nome"), proposto + u'.' + estensione, filtro);
     if (file && !file->isEmpty() && QFileInfo(*file).suffix().isEmpty())
@@ -176,11 +168,13 @@ bool TFrmStatistiche::salvaGrafico(const QString& filtro, const QString& estensi
 }
 
 bool TFrmStatistiche::MnuSalvaBitmapClick() {
-    return salvaGrafico(QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("bmp"), &GraficoStatistiche::salvaBitmap);
+    return salvaGrafico(QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("bmp"),
+                        &GraficoStatistiche::salvaBitmap);
 }
 
 bool TFrmStatistiche::MnuSalvaMetafileClick() {
-    return salvaGrafico(QStringLiteral("Metafile (*.svg)"), QStringLiteral("svg"), &GraficoStatistiche::salvaSvg);
+    return salvaGrafico(QStringLiteral("Metafile (*.svg)"), QStringLiteral("svg"),
+                        &GraficoStatistiche::salvaSvg);
 }
 
 StampaStatistiche& TFrmStatistiche::stampa() {

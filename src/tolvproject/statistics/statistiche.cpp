@@ -182,7 +182,10 @@ QWidget* TFrmStatistiche::creaPagina(Pagina pagina) {
         colonne.append({statistiche::campoCosto(), QStringLiteral("Somma"), migliaia});
         auto* griglia = new shared::QueryGrid(query(pagina), colonne, pannello);
         griglia->setObjectName(QStringLiteral("Griglia_") + statistiche::nomeFileGrafico(pagina));
-        griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        // The flags and the count are narrow: only a name takes the room left.
+        griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        if (pagina != Pagina::Comparazione)
+            griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         griglia->verticalHeader()->hide();
         colonna->addWidget(griglia, 1);
     }
@@ -244,14 +247,16 @@ void TFrmStatistiche::creaMenu() {
     // The marks: on or off, and their style (radio items), in the menu bar and on a series.
     auto etichette = [&](QMenu* menu, const QString& interruttore, bool serie) {
         const QString prefisso = serie ? QStringLiteral("popup/") : QString();
-        voce(menu, interruttore, cambia([](OpzioniGrafici& o) { o.etichette = !o.etichette; }),
-             [](const OpzioniGrafici& o) { return o.etichette; }, prefisso + interruttore);
+        voce(
+            menu, interruttore, cambia([](OpzioniGrafici& o) { o.etichette = !o.etichette; }),
+            [](const OpzioniGrafici& o) { return o.etichette; }, prefisso + interruttore);
         menu->addSeparator();
         auto* gruppo = new QActionGroup(menu);
         for (const statistiche::VoceStile& v : statistiche::vociStile()) {
             const QString testo = serie ? v.voceSerie : v.voce;
-            QAction* a = voce(menu, testo, cambia([s = v.stile](OpzioniGrafici& o) { o.stile = s; }),
-                              [s = v.stile](const OpzioniGrafici& o) { return o.stile == s; }, prefisso + testo);
+            QAction* a = voce(
+                menu, testo, cambia([s = v.stile](OpzioniGrafici& o) { o.stile = s; }),
+                [s = v.stile](const OpzioniGrafici& o) { return o.stile == s; }, prefisso + testo);
             gruppo->addAction(a);
         }
     };
@@ -259,13 +264,15 @@ void TFrmStatistiche::creaMenu() {
 
     auto legenda = [&](QMenu* menu, const QString& interruttore, const QStringList& posizioni,
                        const QString& prefisso) {
-        voce(menu, interruttore, cambia([](OpzioniGrafici& o) { o.legenda = !o.legenda; }),
-             [](const OpzioniGrafici& o) { return o.legenda; }, prefisso + interruttore);
+        voce(
+            menu, interruttore, cambia([](OpzioniGrafici& o) { o.legenda = !o.legenda; }),
+            [](const OpzioniGrafici& o) { return o.legenda; }, prefisso + interruttore);
         const Qt::Alignment allineamenti[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignBottom, Qt::AlignTop};
         for (int i = 0; i < posizioni.size(); ++i) {
             const Qt::Alignment a = allineamenti[i];
-            voce(menu, posizioni[i], cambia([a](OpzioniGrafici& o) { o.posizioneLegenda = a; }),
-                 [a](const OpzioniGrafici& o) { return o.posizioneLegenda == a; }, prefisso + posizioni[i]);
+            voce(
+                menu, posizioni[i], cambia([a](OpzioniGrafici& o) { o.posizioneLegenda = a; }),
+                [a](const OpzioniGrafici& o) { return o.posizioneLegenda == a; }, prefisso + posizioni[i]);
         }
     };
     MnuLegenda = barra->addMenu(QStringLiteral("Legenda"));
@@ -290,17 +297,23 @@ void TFrmStatistiche::creaMenu() {
     etichette(PopupSerie, QStringLiteral("Etichette"), true);
     PopupSfondo = new QMenu(this);
     const QString p = QStringLiteral("popup/");
-    voce(PopupSfondo, QStringLiteral("Titolo grafico"), cambia([](OpzioniGrafici& o) { o.titoli = !o.titoli; }),
-         [](const OpzioniGrafici& o) { return o.titoli; }, p + QStringLiteral("Titolo grafico"));
-    voce(PopupSfondo, QStringLiteral("Zoom"), [this] { MnuZoomClick(); }, {}, p + QStringLiteral("Zoom"));
-    voce(PopupSfondo, QStringLiteral("Legenda"), cambia([](OpzioniGrafici& o) { o.legenda = !o.legenda; }),
-         [](const OpzioniGrafici& o) { return o.legenda; }, p + QStringLiteral("Legenda"));
+    voce(
+        PopupSfondo, QStringLiteral("Titolo grafico"),
+        cambia([](OpzioniGrafici& o) { o.titoli = !o.titoli; }),
+        [](const OpzioniGrafici& o) { return o.titoli; }, p + QStringLiteral("Titolo grafico"));
+    voce(
+        PopupSfondo, QStringLiteral("Zoom"), [this] { MnuZoomClick(); }, {}, p + QStringLiteral("Zoom"));
+    voce(
+        PopupSfondo, QStringLiteral("Legenda"), cambia([](OpzioniGrafici& o) { o.legenda = !o.legenda; }),
+        [](const OpzioniGrafici& o) { return o.legenda; }, p + QStringLiteral("Legenda"));
     QMenu* assi = PopupSfondo->addMenu(QStringLiteral("Assi"));
-    voce(assi, QStringLiteral("Label Stile"), cambia([](OpzioniGrafici& o) { o.assi = !o.assi; }),
-         [](const OpzioniGrafici& o) { return o.assi; }, p + QStringLiteral("Label Stile"));
-    voce(PopupSfondo, QStringLiteral("Sfondo Gradient"),
-         cambia([](OpzioniGrafici& o) { o.sfondoGradiente = !o.sfondoGradiente; }),
-         [](const OpzioniGrafici& o) { return o.sfondoGradiente; }, p + QStringLiteral("Sfondo Gradient"));
+    voce(
+        assi, QStringLiteral("Label Stile"), cambia([](OpzioniGrafici& o) { o.assi = !o.assi; }),
+        [](const OpzioniGrafici& o) { return o.assi; }, p + QStringLiteral("Label Stile"));
+    voce(
+        PopupSfondo, QStringLiteral("Sfondo Gradient"),
+        cambia([](OpzioniGrafici& o) { o.sfondoGradiente = !o.sfondoGradiente; }),
+        [](const OpzioniGrafici& o) { return o.sfondoGradiente; }, p + QStringLiteral("Sfondo Gradient"));
     PopupLegenda = new QMenu(this);
     legenda(PopupLegenda, QStringLiteral("Leggenda"),
             {QStringLiteral("Legende a sinistra"), QStringLiteral("Legenda a destra"),
@@ -399,8 +412,9 @@ int TFrmStatistiche::Mostra() {
 
 void TFrmStatistiche::riempiGrafico(Pagina pagina) {
     const data::Query& q = query(pagina);
-    grafico(pagina)->imposta(pagina == Pagina::Fonte ? statistiche::puntiFonte(q)
-                                                     : statistiche::puntiPagina(pagina, q, m_campi[size_t(pagina)]));
+    grafico(pagina)->imposta(pagina == Pagina::Fonte
+                                 ? statistiche::puntiFonte(q)
+                                 : statistiche::puntiPagina(pagina, q, m_campi[size_t(pagina)]));
 }
 
 void TFrmStatistiche::riempiPannelli() {

@@ -17,8 +17,8 @@ struct DatiPagina {
     const char* grafico;
     const char* file;
     const char* etichetta;
-    const char* perPagina;  // "Statistiche per ..." after a change of page
-    const char* primaVoce;  // the page's own header for the first item of the value choice
+    const char* perPagina; // "Statistiche per ..." after a change of page
+    const char* primaVoce; // the page's own header for the first item of the value choice
 };
 
 const std::array<DatiPagina, NumeroPagine> kPagine{{
@@ -30,8 +30,8 @@ const std::array<DatiPagina, NumeroPagine> kPagine{{
      "tipo di opera", "Statistiche per tipologia di intervento"},
     {"QLivelloProgetto", "Livello di progettazione", "Statistiche per livello di progettazione", "livello",
      "vLivelloProgetto", "livello di progettazione", "Statistiche per livello di progettazione"},
-    {"QZone", "Zona di intervento", "Statistiche per zona di intervento", "zona", "Zona", "zona di intervento",
-     "Statistiche per zona di intervento"},
+    {"QZone", "Zona di intervento", "Statistiche per zona di intervento", "zona", "Zona",
+     "zona di intervento", "Statistiche per zona di intervento"},
     {"QComparazione", "Dati Comparativi ", "Statistiche per dati comparativi", "comparazione", "COUNT(*)",
      "dati comparativi", "Statistiche dati comparativi"},
 }};
@@ -66,7 +66,8 @@ QString formatoPercento(double percento) {
 } // namespace
 
 QList<Pagina> pagine() {
-    return {Pagina::Fonte, Pagina::Settore, Pagina::Tipo, Pagina::Livello, Pagina::Zona, Pagina::Comparazione};
+    return {Pagina::Fonte,   Pagina::Settore, Pagina::Tipo,
+            Pagina::Livello, Pagina::Zona,    Pagina::Comparazione};
 }
 
 // --- configurations ------------------------------------------------------------------------------------
@@ -163,7 +164,8 @@ const QList<FonteFinanziamento>& fonti() {
         };
         QList<FonteFinanziamento> out;
         for (const F& x : f)
-            out.append({testo(x.etichetta), sumOf(testo(x.campo)), x.colore, testo(x.scelta), testo(x.pannello)});
+            out.append(
+                {testo(x.etichetta), sumOf(testo(x.campo)), x.colore, testo(x.scelta), testo(x.pannello)});
         return out;
     }();
     return lista;

@@ -28,17 +28,17 @@ enum class Lista { Triennale, Annuale };
 // Where the two windows differ.
 struct Configurazione {
     Lista lista;
-    QString suffissoQuery;         // appended to the data module's query names ("ai" for the annual list)
-    QString suffissoDidascalia;    // " - Programma triennale"
-    QString prefissoPrimaPagina;   // header shown with the window: "Programma triennale"
-    QString prefissoIntestazione;  // header on every change after it: "Progremma triennale"
-    QString menuProgramma;         // "Programma   "
-    QString voceAltraLista;        // "Statistiche lista annuale"
-    QString voceChiudi;            // "Chiudi"
-    QString menuStatistiche;       // "&Statistiche"
-    QString vocePdf;               // "Statistiche  programma triennale (Pdf)  "
-    QString nomePdf;               // "Statistiche": the PDF's title is "c" + body + this + year
-    int origineGalleria;           // 1 triennial, 0 annual
+    QString suffissoQuery;        // appended to the data module's query names ("ai" for the annual list)
+    QString suffissoDidascalia;   // " - Programma triennale"
+    QString prefissoPrimaPagina;  // header shown with the window: "Programma triennale"
+    QString prefissoIntestazione; // header on every change after it: "Progremma triennale"
+    QString menuProgramma;        // "Programma   "
+    QString voceAltraLista;       // "Statistiche lista annuale"
+    QString voceChiudi;           // "Chiudi"
+    QString menuStatistiche;      // "&Statistiche"
+    QString vocePdf;              // "Statistiche  programma triennale (Pdf)  "
+    QString nomePdf;              // "Statistiche": the PDF's title is "c" + body + this + year
+    int origineGalleria;          // 1 triennial, 0 annual
 
     static const Configurazione& di(Lista lista);
     // The window caption: "<kind> di <name> - Tolv anno <year> - Programma triennale".
@@ -65,7 +65,7 @@ struct FonteFinanziamento {
     QString etichetta; // the point's label on the chart
     QString campo;     // the sum it shows ("SUM OF SpesaProprio", ...)
     QColor colore;
-    QString voceScelta; // its item in the value choice
+    QString voceScelta;   // its item in the value choice
     QString vocePannello; // its line in the first page's panel
 };
 const QList<FonteFinanziamento>& fonti();
@@ -120,8 +120,8 @@ enum class StileEtichette {
 };
 struct VoceStile {
     StileEtichette stile;
-    QString voce;       // the item of the "Etichette" menu
-    QString voceSerie;  // the item of the pop-up menu of a series
+    QString voce;      // the item of the "Etichette" menu
+    QString voceSerie; // the item of the pop-up menu of a series
 };
 const QList<VoceStile>& vociStile();
 
@@ -152,8 +152,8 @@ struct OpzioniGrafici {
     bool assi = false;
     bool torta = false;
     bool barreGradiente = false;
-    int rotazione = 0;   // degrees, pies
-    int esplosione = 0;  // percent of the radius, the largest slice of each pie
+    int rotazione = 0;  // degrees, pies
+    int esplosione = 0; // percent of the radius, the largest slice of each pie
 };
 
 } // namespace tolvproject::statistiche
