@@ -64,6 +64,9 @@ QString Paths::backupDir() const {
 QString Paths::statisticsDir() const {
     return below(QStringLiteral("BackUp/statistiche"));
 }
+QString Paths::statisticsChart(const QString& name) const {
+    return statisticsDir() + u'/' + name + QStringLiteral(".svg");
+}
 QString Paths::mapsDir() const {
     return below(QStringLiteral("Carte"));
 }

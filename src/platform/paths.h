@@ -34,6 +34,7 @@ public:
     QString defaultCoatOfArms() const;                     // Images/stm.bmp
     QString backupDir() const;                             // BackUp
     QString statisticsDir() const;                         // BackUp/statistiche
+    QString statisticsChart(const QString& name) const;    // BackUp/statistiche/<name>.svg
     QString mapsDir() const;                               // Carte
     QString mapsCopyDir() const;                           // Carte_copia
     QString formsDir() const;                              // Schede

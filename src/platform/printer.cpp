@@ -260,6 +260,13 @@ void Printer::stretchDraw(int x1, int y1, int x2, int y2, const QImage& image) {
     m_painter.drawImage(QRectF(x1, y1, x2 - x1, y2 - y1), image);
 }
 
+QSize Printer::pageSize() const {
+    if (!printing())
+        return {};
+    const QPaintDevice* device = m_job->device();
+    return {device->width(), device->height()};
+}
+
 bool Printer::paint(const std::function<void(QPainter&)>& draw) {
     if (!printing())
         return false;

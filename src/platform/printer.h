@@ -92,6 +92,8 @@ public:
     void lineTo(int x, int y);
     // The whole image scaled into the rectangle from (x1, y1) to (x2, y2); an empty image draws nothing.
     void stretchDraw(int x1, int y1, int x2, int y2, const QImage& image);
+    // Size of the job's page in device pixels (0 x 0 when no job runs).
+    QSize pageSize() const;
     // Hands the job's painter to a drawing of another component (a page of rich text), in device pixels
     // from the top-left of the printable area; the canvas's font, pen and brush are as before afterwards.
     // False, drawing nothing, when no job is in progress.

@@ -44,6 +44,8 @@ private Q_SLOTS:
         QCOMPARE(paths.zoneMap(7), QStringLiteral("/opt/tolv/Carte/mp7.jpg"));
         QCOMPARE(paths.labelledMap(QStringLiteral("2024"), 12),
                  QStringLiteral("/opt/tolv/data/2024/internet/tolvjpg/crt12.jpg"));
+        QCOMPARE(paths.statisticsChart(QStringLiteral("fonte")),
+                 QStringLiteral("/opt/tolv/BackUp/statistiche/fonte.svg"));
         QCOMPARE(paths.fixedFolders(),
                  QStringList({"/opt/tolv/data", "/opt/tolv/data/DbInit", "/opt/tolv/Images",
                               "/opt/tolv/BackUp", "/opt/tolv/BackUp/statistiche", "/opt/tolv/Carte",

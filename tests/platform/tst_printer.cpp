@@ -97,6 +97,36 @@ private Q_SLOTS:
         QCOMPARE(rects[0].brush.color(), QColor(Qt::yellow));
     }
 
+    // A picture painted straight on the page (a chart) leaves the canvas as the reports set it.
+    void paintingAPictureKeepsTheCanvas() {
+        Printer printer(*m_registry);
+        QCOMPARE(printer.pageSize(), QSize());
+        QVERIFY(printer.beginDoc());
+        QCOMPARE(printer.pageSize(), QSize(2480, 3508)); // A4 at 300 dpi
+        printer.setFontName(QStringLiteral("Arial"));
+        printer.setFontSize(12);
+        printer.setPenWidth(2);
+        printer.setPenColor(Qt::red);
+        printer.textOut(10, 10, QStringLiteral("prima"));
+        printer.rectangle(10, 100, 200, 300);
+        printer.paint([](QPainter& painter) {
+            painter.setPen(QPen(Qt::blue, 9));
+            painter.setFont(QFont(QStringLiteral("Courier"), 40));
+            painter.drawRect(QRect(500, 500, 100, 100));
+        });
+        printer.textOut(10, 400, QStringLiteral("dopo"));
+        printer.rectangle(10, 500, 200, 700);
+        QVERIFY(printer.endDoc());
+        const RecordedPage& page = m_laser->lastJob().pages[0];
+        const QList<Drawn> rects = page.all(Drawn::Kind::Rect);
+        QCOMPARE(rects.size(), 3);
+        QCOMPARE(rects[1].pen.color(), QColor(Qt::blue));
+        QCOMPARE(rects[2].pen.color(), QColor(Qt::red));
+        QCOMPARE(rects[2].pen.width(), 2);
+        QCOMPARE(page.text(QStringLiteral("dopo"))->font.pointSize(), 12);
+        QCOMPARE(page.text(QStringLiteral("dopo"))->family(), page.text(QStringLiteral("prima"))->family());
+    }
+
     void jobsCountTheirPagesAndCanBeDropped() {
         Printer printer(*m_registry);
         printer.setTitle(QStringLiteral("Prova"));

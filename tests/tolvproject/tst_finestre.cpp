@@ -9,6 +9,8 @@
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/lists/listaopere.h"
+#include "tolvproject/statistics/gallery.h"
+#include "tolvproject/statistics/statistiche.h"
 #include "tolvproject/workspace/archivio.h"
 
 #include <QApplication>
@@ -90,6 +92,28 @@ private Q_SLOTS:
         lista.PgcLista->setCurrentIndex(4);
         verifica(&lista);
         lista.hide();
+    }
+
+    // The statistics with their charts and panels filled (the zone as long as the field allows), on
+    // every page, and the gallery with its previews.
+    void theStatistics() {
+        for (tolvproject::TFrmStatistiche* w : {m_app->FrmStatistiche.get(), m_app->FrmStatisticheai.get()}) {
+            QVERIFY(w->apri());
+            w->show();
+            for (int pagina = 0; pagina < w->PageControl1->count(); ++pagina) {
+                w->PageControl1->setCurrentIndex(pagina);
+                verifica(w);
+            }
+            m_prompts.onExec = [this](QDialog& d) {
+                d.show();
+                verifica(&d);
+                d.hide();
+                return int(QDialog::Accepted);
+            };
+            w->MnuGalleriaClick();
+            m_prompts.onExec = {};
+            w->hide();
+        }
     }
 };
 

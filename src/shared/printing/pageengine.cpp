@@ -123,18 +123,22 @@ QString PageEngine::trienniumLine() const {
 
 // --- covers ------------------------------------------------------------------------------------------
 
-void PageEngine::PrnCopertina() {
+void PageEngine::coverFrame(int armsHeight) {
     QImage arms;
     if (!m_heading.coatOfArmsFile.isEmpty())
         arms.load(
             m_heading.coatOfArmsFile); // an unreadable picture leaves the arms box empty, like a missing one
-    m_printer.setTitle(QStringLiteral("Tolv ") + m_heading.year);
     CalcolaPrnParametro();
     m_printer.setPenWidth(1);
     m_printer.roundRect(X(450), Y(200), X(6600), Y(4560), X(200), Y(200));
     m_printer.roundRect(X(500), Y(250), X(6550), Y(4510), X(120), Y(120));
     const int left = (X(6160) - X(500)) / 2 + X(500);
-    m_printer.stretchDraw(left, Y(400), left + X(500), Y(400 + 650), arms);
+    m_printer.stretchDraw(left, Y(400), left + X(500), Y(400 + armsHeight), arms);
+}
+
+void PageEngine::PrnCopertina() {
+    m_printer.setTitle(QStringLiteral("Tolv ") + m_heading.year);
+    coverFrame(650);
 
     m_printer.setFontName(kSerif);
     m_printer.setFontSize(20);

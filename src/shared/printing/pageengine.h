@@ -101,6 +101,9 @@ public:
     // --- covers (on the current page of the job in progress; neither begins a page) ---
     // The programme cover: frames, the coat of arms, the body, the title, the year and the triennium.
     void PrnCopertina();
+    // The frames of a full-page cover, (450, 200)-(6600, 4560) and (500, 250)-(6550, 4510), with the coat
+    // of arms stretched 500 wide and armsHeight high from (3330, 400); computes the scale first.
+    void coverFrame(int armsHeight);
     // The cover of a section titled `titoloSezione`.
     void PrnCopertinaSettore(const QString& titoloSezione);
 

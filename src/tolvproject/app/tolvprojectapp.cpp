@@ -23,6 +23,8 @@
 #include "tolvproject/priorities/riordinapriorita.h"
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/statistics/gallery.h"
+#include "tolvproject/statistics/statistiche.h"
 #include "tolvproject/workspace/archivio.h"
 
 namespace tolvproject {
@@ -48,35 +50,41 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmUfficio = std::make_unique<TFrmUfficio>(*this);
     // The office form prints the programme official as the workspace's label shows him.
     FrmUfficio->testoLblResponsabile = [this] { return FrmArchivio->LblResponsabile->text(); };
+    FrmGallery = std::make_unique<TFrmGallery>(*this);
     FrmRiordinaEmergenza = std::make_unique<TFrmRiordinaEmergenza>(*this);
     FrmListaOpere = std::make_unique<TFrmListaOpere>(*this);
     FrmPrio = std::make_unique<TFrmPrio>(*this);
     FrmScheda = std::make_unique<TFrmScheda>(*this);
     FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts,
                                                              [this] { return IdEnte(); });
+    FrmStatistiche = std::make_unique<TFrmStatistiche>(*this, statistiche::Lista::Triennale);
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); });
     FrmWbDownLoad = std::make_unique<TFrmWbDownLoad>(*this);
     FrmEditor = std::make_unique<TFrmEditor>(*this);
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
+    FrmStatisticheai = std::make_unique<TFrmStatistiche>(*this, statistiche::Lista::Annuale);
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
 }
 
 TolvProjectApp::~TolvProjectApp() {
-    // The forms and their queries go first, then the year they read.
+    // The forms and their queries go first, in the reverse of their order, then the year they read.
     FrmResponsabile.reset();
+    FrmStatisticheai.reset();
     FrmZone.reset();
     FrmEditor.reset();
     FrmWbDownLoad.reset();
     FrmEnte.reset();
     FrmRiordinaPriorita.reset();
+    FrmStatistiche.reset();
     FrmBeniAlieni.reset();
     FrmScheda.reset();
     FrmPrio.reset();
     FrmListaOpere.reset();
     FrmRiordinaEmergenza.reset();
+    FrmGallery.reset();
     FrmUfficio.reset();
     FrmConsiglieri.reset();
     FrmArchivio.reset();

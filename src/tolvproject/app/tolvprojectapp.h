@@ -37,6 +37,8 @@ class TFrmRiordinaPriorita;
 class TFrmScheda;
 class TFrmWbDownLoad;
 class TFrmEditor;
+class TFrmStatistiche;
+class TFrmGallery;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -58,16 +60,19 @@ public:
     std::unique_ptr<TFrmArchivio> FrmArchivio;
     std::unique_ptr<TFrmConsiglieri> FrmConsiglieri;
     std::unique_ptr<TFrmUfficio> FrmUfficio;
+    std::unique_ptr<TFrmGallery> FrmGallery;
     std::unique_ptr<TFrmRiordinaEmergenza> FrmRiordinaEmergenza;
     std::unique_ptr<TFrmListaOpere> FrmListaOpere;
     std::unique_ptr<TFrmPrio> FrmPrio;
     std::unique_ptr<TFrmScheda> FrmScheda;
     std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
+    std::unique_ptr<TFrmStatistiche> FrmStatistiche;
     std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<TFrmWbDownLoad> FrmWbDownLoad;
     std::unique_ptr<TFrmEditor> FrmEditor;
     std::unique_ptr<shared::TFrmZone> FrmZone;
+    std::unique_ptr<TFrmStatistiche> FrmStatisticheai;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
 
 protected:

@@ -41,18 +41,25 @@ Stampe::Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& 
                platform::Prompts& prompts)
     : PageEngine(printer, prompts), m_year(year), m_state(state) {}
 
-shared::printing::Heading Stampe::intestazione() const {
-    if (!m_year.isOpen())
+shared::printing::Heading intestazioneAnno(const shared::OpenYear& year, NomeEnte nome) {
+    if (!year.isOpen())
         throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
-    const auto letta = shared::readBodyRow(*m_year.connection(), m_year.idEnte());
+    const auto letta = shared::readBodyRow(*year.connection(), year.idEnte());
     if (!letta.ok())
         throw PrintFailure(letta.errore());
     const shared::BodyRow& ente = letta.valore();
     // Pictures brought over from Windows may differ in case.
-    QString arms = platform::Paths::resolveExisting(m_year.paths().coatOfArms(m_year.idEnte()));
+    QString arms = platform::Paths::resolveExisting(year.paths().coatOfArms(year.idEnte()));
     if (!QFileInfo(arms).isFile())
         arms.clear();
-    return {shared::bodyDisplayName(ente.denominazione, ente.nome, ente.idEnte), m_year.year(), arms};
+    const QString corpo = nome == NomeEnte::SempreDi
+                              ? shared::bodyDisplayNameDi(ente.denominazione, ente.nome)
+                              : shared::bodyDisplayName(ente.denominazione, ente.nome, ente.idEnte);
+    return {corpo, year.year(), arms};
+}
+
+shared::printing::Heading Stampe::intestazione() const {
+    return intestazioneAnno(m_year);
 }
 
 void Stampe::prepare() {

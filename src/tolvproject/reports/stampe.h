@@ -20,6 +20,13 @@ namespace tolvproject {
 
 using shared::printing::PrintFailure;
 
+// How a heading names the body: the programme's rule (": " for the body "410") or always " di ".
+enum class NomeEnte { Programma, SempreDi };
+
+// The heading of the open year: the body's display name from its Ente row, the year, the body's coat of
+// arms when there is one. Throws PrintFailure when no year is open or the row cannot be read.
+shared::printing::Heading intestazioneAnno(const shared::OpenYear& year, NomeEnte nome = NomeEnte::Programma);
+
 // The page engine of the main program's printed programme: the shared engine, headed by the open year's
 // body row (": " in place of " di " for the body "410"), with the programme's page counter and index
 // marks, and the entries of the workspace's "&Stampe" menu. Every printed report of the main program

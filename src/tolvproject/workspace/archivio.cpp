@@ -30,6 +30,7 @@
 #include "tolvproject/reports/listeprogetti.h"
 #include "tolvproject/reports/schedecheck.h"
 #include "tolvproject/reports/stampe.h"
+#include "tolvproject/statistics/statistiche.h"
 #include "tolvproject/workspace/duplica.h"
 
 #include <QApplication>
@@ -197,6 +198,9 @@ void TFrmArchivio::creaMenu() {
     connect(MnuApprovazione, &QAction::triggered, this, [this] { m_app.FrmUfficio->showModal(); });
 
     QMenu* funzioni = menuBar()->addMenu(QStringLiteral("&Funzioni"));
+    MnuStatistiche = funzioni->addMenu(QStringLiteral("Statistiche"));
+    MnuGrafici = MnuStatistiche->addAction(QStringLiteral("Grafici"));
+    connect(MnuGrafici, &QAction::triggered, this, &TFrmArchivio::MnuGraficiClick);
     MnuRiordinaPriorita = funzioni->addAction(QStringLiteral("Riordina priorità"));
     MnuRiordinaEmergenza = funzioni->addAction(QStringLiteral("Riordina  priorità in emergenza"));
     connect(MnuRiordinaPriorita, &QAction::triggered, this, &TFrmArchivio::MnuRiordinaPrioritaClick);
@@ -210,7 +214,7 @@ void TFrmArchivio::creaMenu() {
     connect(MnuStampaCopertinaSettore, &QAction::triggered, this,
             [this] { stampe().printSectorCover(nodoSelezionato()); });
     connect(MnuImpostaStampante, &QAction::triggered, this, [this] { stampe().setUpPrinter(); });
-    creaMenuListe(funzioni, MnuRiordinaPriorita, menuStampe);
+    creaMenuListe(menuStampe);
     // The project forms, each in a job of its own.
     QAction* schedeAnnuale = menuStampe->addAction(QStringLiteral("Schede lista annuale"));
     QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));
@@ -229,9 +233,7 @@ void TFrmArchivio::creaMenu() {
     Backup->aggiungiMenuAssistenza(menuBar());
 }
 
-void TFrmArchivio::creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* menuStampe) {
-    MnuStatistiche = new QMenu(QStringLiteral("Statistiche"), funzioni);
-    funzioni->insertMenu(primaVoce, MnuStatistiche);
+void TFrmArchivio::creaMenuListe(QMenu* menuStampe) {
     MnuListaProgetti = MnuStatistiche->addAction(QStringLiteral("Lista dei progetti"));
     connect(MnuListaProgetti, &QAction::triggered, this, &TFrmArchivio::MnuListaProgettiClick);
 
@@ -579,6 +581,11 @@ void TFrmArchivio::MnuEsciClick() {
             m_app.prompts().error(dm.QrEnte.lastError());
     }
     hide();
+}
+
+void TFrmArchivio::MnuGraficiClick() {
+    if (archivioNonVuoto())
+        m_app.FrmStatistiche->Mostra();
 }
 
 // --- priorities ----------------------------------------------------------------------------------------

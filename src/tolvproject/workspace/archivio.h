@@ -73,6 +73,8 @@ public:
     void MnuDuplicaClick();
     void MnuEsciClick();
     void MnuRiordinaPrioritaClick();
+    // "Statistiche" > "Grafici": the statistics of all the body's works.
+    void MnuGraficiClick();
     void MnuRiordinaEmergenzaClick();
     // "Statistiche" > "Lista dei progetti": the list of works on all the body's works.
     void MnuListaProgettiClick();
@@ -108,6 +110,8 @@ public:
     QAction* MnuDatiComunali = nullptr;
     QAction* MnuConsiglieri = nullptr;
     QAction* MnuApprovazione = nullptr;
+    QMenu* MnuStatistiche = nullptr;
+    QAction* MnuGrafici = nullptr;
     QAction* MnuRiordinaPriorita = nullptr;
     QAction* MnuRiordinaEmergenza = nullptr;
     QAction* MnuStampaCopertina = nullptr;
@@ -115,8 +119,7 @@ public:
     QAction* MnuImpostaStampante = nullptr;
     QAction* MnuEliminaProgetto = nullptr;
     QAction* MnuInfoProgetto = nullptr;
-    // "&Funzioni" > "Statistiche".
-    QMenu* MnuStatistiche = nullptr;
+    // "&Funzioni" > "Statistiche" > "Lista dei progetti".
     QAction* MnuListaProgetti = nullptr;
     // "&Stampe": the priority lists ("Stampa completa", "Stampa breve") and "Lista selezionata".
     QAction* MnuListaPrioritaGeneraleCompleta = nullptr;
@@ -135,7 +138,7 @@ protected:
 
 private:
     void creaMenu();
-    void creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* stampe);
+    void creaMenuListe(QMenu* stampe);
     void creaAlbero();
     // Loads QrProgetti with a selection and sets the header; false when the list was kept because the
     // user chose to keep unsaved edits of the project card.

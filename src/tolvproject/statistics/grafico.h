@@ -1,0 +1,80 @@
+#pragma once
+
+#include "tolvproject/statistics/statistichelogica.h"
+
+#include <QChartView>
+#include <QList>
+
+class QBarCategoryAxis;
+class QGraphicsRectItem;
+class QPieSeries;
+class QStackedBarSeries;
+class QValueAxis;
+
+namespace tolvproject {
+
+// One chart of the statistics: a bar series (one bar per point, each in its point's colour) and a pie
+// series, of which one is shown; the marks of the bars, the legend, the title and the axes as the options
+// say. It draws itself on any painter at a size of the caller's choosing, for printing and the files.
+class GraficoStatistiche : public QChartView {
+    Q_OBJECT
+public:
+    // Where a click on the chart falls: on a bar or a slice, on the legend, or on the rest.
+    enum class Zona { Serie, Legenda, Sfondo };
+
+    explicit GraficoStatistiche(statistiche::Pagina pagina, QWidget* parent = nullptr);
+    ~GraficoStatistiche() override;
+
+    statistiche::Pagina pagina() const { return m_pagina; }
+
+    void imposta(statistiche::DatiGrafico dati);
+    const statistiche::DatiGrafico& dati() const { return m_dati; }
+    void applica(const statistiche::OpzioniGrafici& opzioni);
+    const statistiche::OpzioniGrafici& opzioni() const { return m_opzioni; }
+
+    QStackedBarSeries* barre() const { return m_barre; }
+    QPieSeries* torta() const { return m_torta; }
+    // The marks as they read now, one per bar or slice; empty while the marks are off.
+    QStringList etichette() const;
+
+    // Where a point of the view falls.
+    Zona zonaIn(const QPoint& posizione) const;
+    // The rectangle of a bar in the chart's coordinates.
+    QRectF rettangoloBarra(int indice) const;
+
+    // Draws the chart laid out at `dimensione` into `dove` of the painter's device.
+    void disegna(QPainter& painter, const QRectF& dove, const QSizeF& dimensione,
+                 Qt::AspectRatioMode modo = Qt::IgnoreAspectRatio);
+    // The chart at `dimensione` as an SVG document, and as files: SVG, or a bitmap whose format the
+    // file's extension names. False with the reason when the file cannot be written.
+    QByteArray svg(const QSizeF& dimensione);
+    bool salvaSvg(const QString& file, const QSizeF& dimensione, QString* error);
+    bool salvaBitmap(const QString& file, const QSizeF& dimensione, QString* error);
+
+Q_SIGNALS:
+    void menuRichiesto(GraficoStatistiche::Zona zona, const QPoint& globale);
+    void doppioClic();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void ricostruisci();
+    void mostraSerie();
+    void aggiornaEtichette();
+    void posizionaEtichette();
+    void impagina(const QSizeF& dimensione);
+
+    statistiche::Pagina m_pagina;
+    statistiche::DatiGrafico m_dati;
+    statistiche::OpzioniGrafici m_opzioni;
+    QChart* m_chart;
+    QStackedBarSeries* m_barre;
+    QPieSeries* m_torta;
+    QBarCategoryAxis* m_asseX;
+    QValueAxis* m_asseY;
+    QList<QGraphicsRectItem*> m_etichette; // the marks of the bars
+};
+
+} // namespace tolvproject
