@@ -1,7 +1,9 @@
 #include "platform/application.h"
-#include "tolvschede/app/startup.h"
+#include "shared/eseguiprogramma.h"
+#include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/mainwindow/mainwindow.h"
 
 int main(int argc, char* argv[]) {
     platform::Application application(argc, argv);
-    return tolvschede::runTolvSchedeProject();
+    return shared::eseguiProgramma<tolvschede::TolvSchedeApp>();
 }
