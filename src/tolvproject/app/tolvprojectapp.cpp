@@ -11,6 +11,7 @@
 #include "shared/responsabile.h"
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
@@ -51,6 +52,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(FrmModuloDati->QrAlieni, prompts,
                                                              [this] { return IdEnte(); });
     FrmRiordinaPriorita = std::make_unique<TFrmRiordinaPriorita>(*this);
+    FrmBilancio = std::make_unique<TFrmBilancio>(*this);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); });
     FrmEditor = std::make_unique<TFrmEditor>(*this);
@@ -65,6 +67,7 @@ TolvProjectApp::~TolvProjectApp() {
     FrmZone.reset();
     FrmEditor.reset();
     FrmEnte.reset();
+    FrmBilancio.reset();
     FrmRiordinaPriorita.reset();
     FrmBeniAlieni.reset();
     FrmScheda.reset();

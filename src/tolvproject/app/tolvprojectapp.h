@@ -28,6 +28,7 @@ class TFrmModuloDati;
 class TFrmMain;
 class TFrmPassWord;
 class TFrmArchivio;
+class TFrmBilancio;
 class TFrmConsiglieri;
 class TFrmListaOpere;
 class TFrmUfficio;
@@ -63,6 +64,7 @@ public:
     std::unique_ptr<TFrmScheda> FrmScheda;
     std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
     std::unique_ptr<TFrmRiordinaPriorita> FrmRiordinaPriorita;
+    std::unique_ptr<TFrmBilancio> FrmBilancio;
     std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<TFrmEditor> FrmEditor;
     std::unique_ptr<shared::TFrmZone> FrmZone;

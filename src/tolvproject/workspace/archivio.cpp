@@ -16,6 +16,7 @@
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
@@ -26,6 +27,8 @@
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
+#include "tolvproject/reports/listabeniannuale.h"
+#include "tolvproject/reports/listebilancio.h"
 #include "tolvproject/reports/listeprogetti.h"
 #include "tolvproject/reports/schedecheck.h"
 #include "tolvproject/reports/stampe.h"
@@ -214,6 +217,7 @@ void TFrmArchivio::creaMenu() {
             [this] { stampe().printSectorCover(nodoSelezionato()); });
     connect(MnuImpostaStampante, &QAction::triggered, this, [this] { stampe().setUpPrinter(); });
     creaMenuListe(funzioni, MnuRiordinaPriorita, menuStampe);
+    creaMenuBilancio(menuStampe);
     // The project forms, each in a job of its own.
     QAction* schedeAnnuale = menuStampe->addAction(QStringLiteral("Schede lista annuale"));
     QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));
@@ -261,6 +265,42 @@ void TFrmArchivio::creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* men
     }
     Listaselezionata1 = menuStampe->addAction(QStringLiteral("Lista selezionata"));
     connect(Listaselezionata1, &QAction::triggered, this, &TFrmArchivio::Listaselezionata1Click);
+}
+
+void TFrmArchivio::creaMenuBilancio(QMenu* menuStampe) {
+    // "Quadro investimenti " sits between "&Funzioni" and "&Stampe".
+    auto* quadro = new QMenu(QStringLiteral("Quadro investimenti "), menuBar());
+    menuBar()->insertMenu(menuStampe->menuAction(), quadro);
+    MnuArticolazioneFinanziaria = quadro->addAction(QStringLiteral("Articolazione finanziaria"));
+    connect(MnuArticolazioneFinanziaria, &QAction::triggered, this,
+            &TFrmArchivio::MnuArticolazioneFinanziariaClick);
+
+    QMenu* beni = menuStampe->addMenu(QStringLiteral("Lista beni da alienare"));
+    MnuListabeniAlienareCompleta = beni->addAction(QStringLiteral("Stampa completa"));
+    MnuListabeniAlienareBreve = beni->addAction(QStringLiteral("Stampa breve"));
+    QMenu* annuale = menuStampe->addMenu(QStringLiteral("Lista annuale"));
+    MnuProgettiRealizzareAnnoIncorsoCompleta = annuale->addAction(QStringLiteral("Stampa completa"));
+    MnuProgettiRealizzareAnnoIncorsoBreve = annuale->addAction(QStringLiteral("Stampa breve"));
+    connect(MnuListabeniAlienareCompleta, &QAction::triggered, this,
+            [this] { ListaBeniAnnuale(stampe()).MnuListaBeniAlienareCompletaClick(); });
+    connect(MnuListabeniAlienareBreve, &QAction::triggered, this,
+            [this] { ListaBeniAnnuale(stampe()).MnuListabeniAlienareBreveClick(); });
+    connect(MnuProgettiRealizzareAnnoIncorsoCompleta, &QAction::triggered, this,
+            [this] { ListaBeniAnnuale(stampe()).MnuProgettiRealizzareAnnoIncorsoCompletaClick(); });
+    connect(MnuProgettiRealizzareAnnoIncorsoBreve, &QAction::triggered, this,
+            [this] { ListaBeniAnnuale(stampe()).MnuProgettiRealizzareAnnoIncorsoBreveClick(); });
+
+    QMenu* bilancio = menuStampe->addMenu(QStringLiteral("Lista riferimento bilancio"));
+    QMenu* compilato = bilancio->addMenu(QStringLiteral("Bilancio compilato"));
+    QMenu* vuoto = bilancio->addMenu(QStringLiteral("Bilancio vuoto"));
+    MnuBilancioInteroprogramma = compilato->addAction(QStringLiteral("Intero programma"));
+    MnuBilancioListaannuale = compilato->addAction(QStringLiteral("Lista annuale"));
+    MnuInteroprogramma = vuoto->addAction(QStringLiteral("Intero programma"));
+    mnuListannuale = vuoto->addAction(QStringLiteral("Lista annuale"));
+    connect(MnuBilancioInteroprogramma, &QAction::triggered, this, &TFrmArchivio::MnuBilancioInteroprogrammaClick);
+    connect(MnuBilancioListaannuale, &QAction::triggered, this, &TFrmArchivio::MnuBilancioListaannualeClick);
+    connect(MnuInteroprogramma, &QAction::triggered, this, &TFrmArchivio::MnuInteroprogrammaClick);
+    connect(mnuListannuale, &QAction::triggered, this, &TFrmArchivio::mnuListannualeClick);
 }
 
 Stampe& TFrmArchivio::stampe() {
@@ -626,6 +666,35 @@ void TFrmArchivio::Listaselezionata1Click() {
     ListeProgetti(stampe()).Listaselezionata1Click(AmbitoStampa, progetti.asInt(u"Id_Settore"),
                                                    progetti.asInt(u"Id_SubSettore"), titolo,
                                                    !progetti.isOpen() || progetti.isEmpty());
+}
+
+// --- budget ---------------------------------------------------------------------------------------------
+
+void TFrmArchivio::MnuBilancioInteroprogrammaClick() {
+    ListeBilancio(stampe()).ListaBilancioCompilato(false);
+}
+
+void TFrmArchivio::MnuBilancioListaannualeClick() {
+    ListeBilancio(stampe()).ListaBilancioCompilato(true);
+}
+
+void TFrmArchivio::MnuInteroprogrammaClick() {
+    ListeBilancio(stampe()).ListaBilancioVuoto(false);
+}
+
+void TFrmArchivio::mnuListannualeClick() {
+    ListeBilancio(stampe()).ListaBilancioVuoto(true);
+}
+
+void TFrmArchivio::MnuArticolazioneFinanziariaClick() {
+    if (!caricaLista(selezioneTutti(), false))
+        return;
+    const data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
+    if (progetti.isEmpty()) {
+        m_app.prompts().showMessage(QStringLiteral("Archivio vuoto"));
+        return;
+    }
+    m_app.FrmBilancio->Mostra();
 }
 
 } // namespace tolvproject
