@@ -75,6 +75,10 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::BackgroundRole)
         return m_background ? m_background(m_query->recordAt(index.row())) : QVariant();
+    if (role == Qt::TextAlignmentRole) {
+        const Qt::Alignment a = m_columns.isEmpty() ? Qt::Alignment() : m_columns[index.column()].alignment;
+        return a ? QVariant(int(a)) : QVariant();
+    }
     const int f = fieldOf(index.column());
     if (f < 0)
         return {};

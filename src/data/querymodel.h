@@ -22,6 +22,7 @@ public:
         QString title;
         Formatter format; // display text; the plain value when empty
         bool editable = false;
+        Qt::Alignment alignment = {}; // the view's own when not given
     };
 
     explicit QueryModel(Query* query, QObject* parent = nullptr);

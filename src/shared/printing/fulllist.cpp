@@ -36,15 +36,13 @@ ListGrid fullListGrid(const FullListOptions& options, const Columns& columns) {
     grid.subtitle = options.subtitle;
     if (legend)
         grid.headings.push_back({500, 200, 1200, QStringLiteral("N.")});
-    grid.headings.insert(
-        grid.headings.end(),
-        {{500, legend ? 1210 : 1410, 1200, QStringLiteral("Settore")},
-         {1910, 1410, 1200, QStringLiteral("Denominazione dell'opera")},
-         {3320, 620, 1200, QStringLiteral("Tipo di opera")},
-         {3940, 520, 1150, QStringLiteral("Livello di")},
-         {3940, 520, 1250, QStringLiteral("Progettazione")},
-         {4460, 560, 1150, QStringLiteral("Ordine")},
-         {4460, 560, 1250, QStringLiteral("di priorità")}});
+    grid.headings.insert(grid.headings.end(), {{500, legend ? 1210 : 1410, 1200, QStringLiteral("Settore")},
+                                               {1910, 1410, 1200, QStringLiteral("Denominazione dell'opera")},
+                                               {3320, 620, 1200, QStringLiteral("Tipo di opera")},
+                                               {3940, 520, 1150, QStringLiteral("Livello di")},
+                                               {3940, 520, 1250, QStringLiteral("Progettazione")},
+                                               {4460, 560, 1150, QStringLiteral("Ordine")},
+                                               {4460, 560, 1250, QStringLiteral("di priorità")}});
     if (legend) {
         grid.headings.push_back({5020, 900, 1200, QStringLiteral("Zona di appartenenza")});
     } else {
@@ -87,9 +85,10 @@ QStringList rowFields(WorkColumns columns) {
                             ? QStringList{QStringLiteral("Denominazione_2"), QStringLiteral("Denominazione"),
                                           QStringLiteral("Denominazione_1")}
                             : QStringList{QStringLiteral("Denominazione")};
-    names += {QStringLiteral("Id_Progetto"), QStringLiteral("TipoProgetto"), QStringLiteral("LivelloProgetto"),
-              QStringLiteral("PrioGen"),     QStringLiteral("PrioSet"),      QStringLiteral("PrioCat"),
-              QStringLiteral("Zona"),        QStringLiteral("Responsabile"), QStringLiteral("CostoProgetto")};
+    names +=
+        {QStringLiteral("Id_Progetto"), QStringLiteral("TipoProgetto"), QStringLiteral("LivelloProgetto"),
+         QStringLiteral("PrioGen"),     QStringLiteral("PrioSet"),      QStringLiteral("PrioCat"),
+         QStringLiteral("Zona"),        QStringLiteral("Responsabile"), QStringLiteral("CostoProgetto")};
     for (const FundingSource& f : fundingSources())
         names.append(QString::fromLatin1(f.flagField));
     return names;

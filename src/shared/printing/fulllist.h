@@ -31,7 +31,7 @@ struct WorkRow {
     int prioCat = 0;
     QStringList sources; // names of the funding sources that fund the work, in fundingSources() order
     QString zone;
-    QString official; // the responsible official
+    QString official;     // the responsible official
     platform::Money cost; // thousands of euro
 };
 

@@ -38,10 +38,10 @@ const QString kAnnuale = QStringLiteral(" AND Progetti.\"RealizazioneAnnoincorso
 const QString kOrdine = QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
 const QString kImpegni[3] = {QStringLiteral("Impegno_Spesa_Anno1"), QStringLiteral("Impegno_Spesa_Anno2"),
                              QStringLiteral("Impegno_Spesa_Anno3")};
-const QString kDifferenti = QStringLiteral(
-    "   L'importo degli impegni è differente dal costo complessivo del progetto   \r\n\r\n"
-    "   Se vuoi adeguare il costo del progetto alle somme impegnate  \r\n"
-    "   modifica gli importi delle fonti di finanziamento   ");
+const QString kDifferenti =
+    QStringLiteral("   L'importo degli impegni è differente dal costo complessivo del progetto   \r\n\r\n"
+                   "   Se vuoi adeguare il costo del progetto alle somme impegnate  \r\n"
+                   "   modifica gli importi delle fonti di finanziamento   ");
 
 QString titoloAnno(int anno) {
     return QStringLiteral("importo anno ") + QString::number(anno);
@@ -117,7 +117,8 @@ void TFrmBilancio::creaFinestra() {
     PnlRisorse->setObjectName(QStringLiteral("PnlRisorse"));
     auto* riga = new QHBoxLayout(PnlRisorse);
     riga->setContentsMargins(0, 0, 0, 0);
-    auto* risorse = new QGroupBox(QStringLiteral("RISORSE FINANZIARIE  (espresse in migliaia di euro )"), PnlRisorse);
+    auto* risorse =
+        new QGroupBox(QStringLiteral("RISORSE FINANZIARIE  (espresse in migliaia di euro )"), PnlRisorse);
     auto* griglia = new QGridLayout(risorse);
     for (int a = 0; a < 3; ++a) {
         LblImpegno[a] = new QLabel(risorse);
@@ -125,7 +126,8 @@ void TFrmBilancio::creaFinestra() {
         LblImpegno[a]->setBuddy(EdtImpegno[a]);
         griglia->addWidget(LblImpegno[a], 0, a);
         griglia->addWidget(EdtImpegno[a], 1, a);
-        m_impegni[a] = new shared::CampoImporto(EdtImpegno[a], progetti(), kImpegni[a], m_app.prompts(), this);
+        m_impegni[a] =
+            new shared::CampoImporto(EdtImpegno[a], progetti(), kImpegni[a], m_app.prompts(), this);
         connect(m_impegni[a], &shared::CampoImporto::lasciato, this, &TFrmBilancio::ImpostaParametri);
     }
     auto* lblTotale = new QLabel(QStringLiteral("   TOTALE    TRIENNIO"), risorse);
@@ -142,7 +144,8 @@ void TFrmBilancio::creaFinestra() {
     EdtCosto = casellaImporto(progetto);
     EdtCosto->setReadOnly(true);
     lblCosto->setBuddy(EdtCosto);
-    m_costo = new shared::CampoImporto(EdtCosto, progetti(), QStringLiteral("CostoProgetto"), m_app.prompts(), this);
+    m_costo = new shared::CampoImporto(EdtCosto, progetti(), QStringLiteral("CostoProgetto"), m_app.prompts(),
+                                       this);
     auto* lblAnno = new QLabel(QStringLiteral("Anno riferimento"), progetto);
     CmbAnno = new QComboBox(progetto);
     lblAnno->setBuddy(CmbAnno);
@@ -191,7 +194,8 @@ void TFrmBilancio::creaMenu() {
     MnuVuotaInteroprogramma = vuota->addAction(QStringLiteral("Intero programma"));
     MnuVuotaListaannuale = vuota->addAction(QStringLiteral("Lista annuale"));
     TFrmArchivio* ws = m_app.FrmArchivio.get();
-    connect(MnuBilancioInteroprogramma, &QAction::triggered, ws, &TFrmArchivio::MnuBilancioInteroprogrammaClick);
+    connect(MnuBilancioInteroprogramma, &QAction::triggered, ws,
+            &TFrmArchivio::MnuBilancioInteroprogrammaClick);
     connect(MnuBilamncioListaannuale, &QAction::triggered, ws, &TFrmArchivio::MnuBilancioListaannualeClick);
     connect(MnuVuotaInteroprogramma, &QAction::triggered, ws, &TFrmArchivio::MnuInteroprogrammaClick);
     connect(MnuVuotaListaannuale, &QAction::triggered, ws, &TFrmArchivio::mnuListannualeClick);
@@ -214,13 +218,15 @@ void TFrmBilancio::closeEvent(QCloseEvent* event) {
 
 void TFrmBilancio::impostaColonne() {
     const int y = annoAperto();
-    QList<data::QueryModel::Column> colonne{{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}};
+    QList<data::QueryModel::Column> colonne{
+        {QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}};
     auto importo = [](const QVariant& v) { return shared::formatMigliaia(v.toDouble()); };
     for (int a = 0; a < 3; ++a) {
-        colonne.append({kImpegni[a], titoloAnno(y + a), importo, false});
+        colonne.append({kImpegni[a], titoloAnno(y + a), importo, false, Qt::AlignRight | Qt::AlignVCenter});
         LblImpegno[a]->setText(titoloAnno(y + a));
     }
-    colonne.append({QStringLiteral("CostoProgetto"), QStringLiteral("Costo progetto"), importo, false});
+    colonne.append({QStringLiteral("CostoProgetto"), QStringLiteral("Costo progetto"), importo, false,
+                    Qt::AlignRight | Qt::AlignVCenter});
     DBGrid1->queryModel()->setColumns(colonne);
     QHeaderView* h = DBGrid1->horizontalHeader();
     h->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -289,7 +295,8 @@ bool TFrmBilancio::VerificaImpegnoSpesa() {
         return false;
     ImpostaParametri();
     if (Totale != Costo) {
-        m_app.prompts().message(platform::Prompts::Icon::Warning, QStringLiteral("Attenzione !"), kDifferenti);
+        m_app.prompts().message(platform::Prompts::Icon::Warning, QStringLiteral("Attenzione !"),
+                                kDifferenti);
         p.cancelUpdates();
         ImpostaParametri();
         return false;

@@ -52,8 +52,8 @@ bool distribuisciRisorse(data::Query& progetti, int annoAperto) {
     for (int r = 0; r < progetti.rowCount(); ++r) {
         if (!progetti.moveTo(r))
             return false;
-        const Distribuzione d = distribuzione(progetti.value(u"Tolv_Anno"), progetti.asMoney(u"CostoProgetto"),
-                                              annoAperto);
+        const Distribuzione d =
+            distribuzione(progetti.value(u"Tolv_Anno"), progetti.asMoney(u"CostoProgetto"), annoAperto);
         for (int a = 0; a < 3; ++a)
             if (!progetti.setValue(kImpegni[a], d.impegni[a].toVariant()))
                 return false;

@@ -21,7 +21,7 @@ const QString kOrdine = QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
 const QString kAnnuale = QStringLiteral(" AND Progetti.\"RealizazioneAnnoincorso\"='si'");
 
 const QStringList kCampiBeni = {
-    QStringLiteral("Denominazione"), QStringLiteral("Titolo"),  QStringLiteral("Rilevanza"),
+    QStringLiteral("Denominazione"), QStringLiteral("Titolo"),         QStringLiteral("Rilevanza"),
     QStringLiteral("Anno"),          QStringLiteral("Valore_Stimato"), QStringLiteral("Sezione1"),
     QStringLiteral("Foglio1"),       QStringLiteral("Particella1"),    QStringLiteral("Sub1")};
 
@@ -89,10 +89,10 @@ QString ListaBeniAnnuale::sqlBreveAnnuale() {
 std::vector<BeneAlienare> ListaBeniAnnuale::leggiBeni() const {
     QString error;
     // The catalogue's assets of the body, in the order they were entered.
-    auto q = m_stampe.annoAperto().query(
-        QStringLiteral("QrAlieni"),
-        TFrmModuloDati::sqlIniziale(QStringLiteral("QrAlieni")) + QStringLiteral(" ORDER BY Id_Bene"), {},
-        &error);
+    auto q = m_stampe.annoAperto().query(QStringLiteral("QrAlieni"),
+                                         TFrmModuloDati::sqlIniziale(QStringLiteral("QrAlieni")) +
+                                             QStringLiteral(" ORDER BY Id_Bene"),
+                                         {}, &error);
     if (!q || !q->requireFields(kCampiBeni, &error))
         throw PrintFailure(error);
     std::vector<int> at;
@@ -123,18 +123,20 @@ int ListaBeniAnnuale::PrintListaBeniAlienareCompleta(Inizio inizio) {
 int ListaBeniAnnuale::PrnListaBeniDaAlienare(const std::vector<BeneAlienare>& beni) {
     ReportState& stato = m_stampe.state();
     const ListGrid griglia = grigliaBeni(stato.TitoloListaBreve, stato.ContaPagine + 1);
-    const int pagine = shared::printing::printListGrid(m_stampe, griglia, beni.size(), [&](size_t i, GridRow& r) {
-        const BeneAlienare& b = beni[i];
-        const int s = kGridRowText;
-        r.centred(500, 250, s + 150, QString::number(i + 1));
-        r.lines(r.X(820), s + 50, b.denominazione, PageEngine::fromScreenPixels(300));
-        // Title and relevance stay in their columns: a long one goes on a further line.
-        r.lines(r.X(2860) + r.X(100), s + 120, b.titolo, 3660 - 2960 - 50, 0, true);
-        r.lines(r.X(3660) + r.X(100), s + 120, b.rilevanza, 4360 - 3760 - 50, 0, true);
-        r.centred(4460, 400, s + 120, b.anno, true);
-        r.right(r.X(4860) + r.X(600) - r.X(150), s + 120, shared::formatN(b.valore.toDouble(), 8, 0), true);
-        r.lines(r.X(5460) + r.X(100), s + 50, estremiCatastali(b), PageEngine::fromScreenPixels(150));
-    });
+    const int pagine =
+        shared::printing::printListGrid(m_stampe, griglia, beni.size(), [&](size_t i, GridRow& r) {
+            const BeneAlienare& b = beni[i];
+            const int s = kGridRowText;
+            r.centred(500, 250, s + 150, QString::number(i + 1));
+            r.lines(r.X(820), s + 50, b.denominazione, PageEngine::fromScreenPixels(300));
+            // Title and relevance stay in their columns: a long one goes on a further line.
+            r.lines(r.X(2860) + r.X(100), s + 120, b.titolo, 3660 - 2960 - 50, 0, true);
+            r.lines(r.X(3660) + r.X(100), s + 120, b.rilevanza, 4360 - 3760 - 50, 0, true);
+            r.centred(4460, 400, s + 120, b.anno, true);
+            r.right(r.X(4860) + r.X(600) - r.X(150), s + 120, shared::formatN(b.valore.toDouble(), 8, 0),
+                    true);
+            r.lines(r.X(5460) + r.X(100), s + 50, estremiCatastali(b), PageEngine::fromScreenPixels(150));
+        });
     stato.ContaPagine = m_stampe.printer().pageNumber();
     return pagine;
 }
@@ -200,8 +202,8 @@ bool ListaBeniAnnuale::MnuProgettiRealizzareAnnoIncorsoCompletaClick() {
 }
 
 bool ListaBeniAnnuale::MnuListabeniAlienareBreveClick() {
-    return m_liste.stampaBreve(QStringLiteral("Vuoi stampare la lista dei beni da alienare ?"), sqlBreveBeni(),
-                               QStringLiteral("LISTA DEI BENI DA ALIENARE"));
+    return m_liste.stampaBreve(QStringLiteral("Vuoi stampare la lista dei beni da alienare ?"),
+                               sqlBreveBeni(), QStringLiteral("LISTA DEI BENI DA ALIENARE"));
 }
 
 bool ListaBeniAnnuale::MnuProgettiRealizzareAnnoIncorsoBreveClick() {

@@ -28,8 +28,10 @@ struct Colonne {
     bool compilata;
     std::array<shared::printing::GridRule, 6> confini;
 };
-const Colonne kCompilata{true, {{{750, 1220}, {2860, 1100}, {3560, 1220}, {4260, 1220}, {4960, 1100}, {5760, 1100}}}};
-const Colonne kVuota{false, {{{750, 1220}, {2760, 1100}, {3460, 1220}, {4260, 1220}, {4860, 1100}, {5760, 1100}}}};
+const Colonne kCompilata{
+    true, {{{750, 1220}, {2860, 1100}, {3560, 1220}, {4260, 1220}, {4960, 1100}, {5760, 1100}}}};
+const Colonne kVuota{false,
+                     {{{750, 1220}, {2760, 1100}, {3460, 1220}, {4260, 1220}, {4860, 1100}, {5760, 1100}}}};
 
 // The right edges of the three years' commitments and of the cost in the rows (device pixels).
 std::array<int, 4> fineImporti(const PageEngine& e) {
@@ -165,7 +167,8 @@ int ListeBilancio::PrnListaBilancioVuoto(const std::vector<RigaBilancio>& righe)
     });
 }
 
-// --- the entries ---------------------------------------------------------------------------------------------
+// --- the entries
+// ---------------------------------------------------------------------------------------------
 
 bool ListeBilancio::voce(bool listaAnnuale, bool compilata) {
     m_stampe.state().CondizioneLista = listaAnnuale ? kCondizioneListaAnnuale : QString();

@@ -105,7 +105,8 @@ void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
 int ListeProgetti::PrintListaCompleta(ListaPriorita l, Inizio inizio) {
     const Opere opere = leggiOpere(sqlListaPriorita(l, false));
     return m_stampe.PrintSezione(
-        {lista(l).idSezione, QString::fromUtf8(lista(l).cover), [&] { PrnListaProgettiTolv(opere); }}, inizio);
+        {lista(l).idSezione, QString::fromUtf8(lista(l).cover), [&] { PrnListaProgettiTolv(opere); }},
+        inizio);
 }
 
 // --- the brief list ----------------------------------------------------------------------------------

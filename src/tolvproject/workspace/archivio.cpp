@@ -297,7 +297,8 @@ void TFrmArchivio::creaMenuBilancio(QMenu* menuStampe) {
     MnuBilancioListaannuale = compilato->addAction(QStringLiteral("Lista annuale"));
     MnuInteroprogramma = vuoto->addAction(QStringLiteral("Intero programma"));
     mnuListannuale = vuoto->addAction(QStringLiteral("Lista annuale"));
-    connect(MnuBilancioInteroprogramma, &QAction::triggered, this, &TFrmArchivio::MnuBilancioInteroprogrammaClick);
+    connect(MnuBilancioInteroprogramma, &QAction::triggered, this,
+            &TFrmArchivio::MnuBilancioInteroprogrammaClick);
     connect(MnuBilancioListaannuale, &QAction::triggered, this, &TFrmArchivio::MnuBilancioListaannualeClick);
     connect(MnuInteroprogramma, &QAction::triggered, this, &TFrmArchivio::MnuInteroprogrammaClick);
     connect(mnuListannuale, &QAction::triggered, this, &TFrmArchivio::mnuListannualeClick);
