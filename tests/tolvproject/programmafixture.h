@@ -73,4 +73,10 @@ struct ProgrammaDiProva {
         return inserisci(QStringLiteral("Progetti"), v);
     }
     int prio = 0;
+    // Indice of a SubSettori row: the page the last print marked for the section.
+    int indice(int id) {
+        return db()
+            ->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_SubSettore=:i"), {{"i", id}})
+            .toInt();
+    }
 };

@@ -1,3 +1,4 @@
+#include "paginelista.h"
 #include "platform/fonts.h"
 #include "programmafixture.h"
 #include "shared/benialieni.h"
@@ -11,43 +12,14 @@
 #include <QMenuBar>
 #include <QTest>
 
+using paginelista::colonna;
+using paginelista::numeri;
 using tolvproject::Inizio;
 using tolvproject::ListaBeniAnnuale;
 
 namespace {
 
 const QString kTotale = QStringLiteral("SPESA COMPLESSIVA PER GLI INTERVENTI DA REALIZZARE NEL I° ANNO");
-
-bool nelCorpo(const Drawn& d) {
-    return d.kind == Drawn::Kind::Text && d.top() > 1400 && d.top() < 4550;
-}
-
-// The texts of the rows that start at x (a 600 dpi printer: device pixels are layout units).
-QStringList colonna(const QList<RecordedPage>& pages, int x) {
-    QStringList out;
-    for (const RecordedPage& p : pages)
-        for (const Drawn& d : p.items)
-            if (nelCorpo(d) && d.left() == x)
-                out.append(d.text);
-    return out;
-}
-
-// The running numbers of the assets list, centred in the column "N." (x 500 to 750).
-QStringList numeri(const RecordedPage& page) {
-    QStringList out;
-    for (const Drawn& d : page.items)
-        if (nelCorpo(d) && d.left() > 500 && d.right() < 750)
-            out.append(d.text);
-    return out;
-}
-
-bool lineaDa(const RecordedPage& page, int x1, int y1, int x2, int y2) {
-    for (const Drawn& d : page.all(Drawn::Kind::Line))
-        if (qRound(d.line.x1()) == x1 && qRound(d.line.y1()) == y1 && qRound(d.line.x2()) == x2 &&
-            qRound(d.line.y2()) == y2)
-            return true;
-    return false;
-}
 
 } // namespace
 
@@ -60,11 +32,7 @@ class TestListaBeniAnnuale : public QObject {
     tolvproject::TFrmArchivio& ws() { return *m_p.app->FrmArchivio; }
     tolvproject::ReportState& stato() { return ws().Stampa; }
     ListaBeniAnnuale liste() { return ListaBeniAnnuale(ws().stampe()); }
-    int indice(int id) {
-        return m_p.db()
-            ->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_SubSettore=:i"), {{"i", id}})
-            .toInt();
-    }
+    int indice(int id) { return m_p.indice(id); }
     int bene(const QString& nome, int idProgetto, const QString& ente = QStringLiteral("001")) {
         return m_p.inserisci(QStringLiteral("Beni_Alienare"), {{"Id_Ente", ente},
                                                                {"Id_Progetto", idProgetto},
@@ -257,8 +225,8 @@ private Q_SLOTS:
         QVERIFY(somma);
         QCOMPARE(somma->top(), cimaTotale + 250);
         QVERIFY(qAbs(somma->rect.right() - 6440) <= 1);
-        QVERIFY(lineaDa(ultima, 5920, cimaTotale, 5920, cimaTotale + 450));
-        QVERIFY(lineaDa(ultima, 500, cimaTotale + 450, 6640, cimaTotale + 450));
+        QVERIFY(paginelista::linea(ultima, 5920, cimaTotale, 5920, cimaTotale + 450));
+        QVERIFY(paginelista::linea(ultima, 500, cimaTotale + 450, 6640, cimaTotale + 450));
         for (int i = 0; i + 1 < job.pages.size(); ++i)
             QVERIFY(!job.pages[i].text(kTotale));
         QCOMPARE(stato().ContaPagine, job.pages.size());

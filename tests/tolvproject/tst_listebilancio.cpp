@@ -1,3 +1,4 @@
+#include "paginelista.h"
 #include "platform/fonts.h"
 #include "programmafixture.h"
 #include "support/strictwarnings.h"
@@ -50,23 +51,6 @@ Colonna colonnaImporti(const QList<RecordedPage>& pages, int x) {
     return c;
 }
 
-QStringList numeri(const RecordedPage& page) {
-    QStringList out;
-    for (const Drawn& d : page.items)
-        if (d.kind == Drawn::Kind::Text && d.top() > 1450 && d.top() < 4550 && d.left() > 500 &&
-            d.right() < 750)
-            out.append(d.text);
-    return out;
-}
-
-bool linea(const RecordedPage& page, int x1, int y1, int x2, int y2) {
-    for (const Drawn& d : page.all(Drawn::Kind::Line))
-        if (qRound(d.line.x1()) == x1 && qRound(d.line.y1()) == y1 && qRound(d.line.x2()) == x2 &&
-            qRound(d.line.y2()) == y2)
-            return true;
-    return false;
-}
-
 } // namespace
 
 // The budget-reference lists, filled and blank, for the whole programme and the annual list.
@@ -77,11 +61,7 @@ class TestListeBilancio : public QObject {
 
     tolvproject::TFrmArchivio& ws() { return *m_p.app->FrmArchivio; }
     tolvproject::ReportState& stato() { return ws().Stampa; }
-    int indice(int id) {
-        return m_p.db()
-            ->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_SubSettore=:i"), {{"i", id}})
-            .toInt();
-    }
+    int indice(int id) { return m_p.indice(id); }
     // `n` works of the body with commitments i, 2i, 3i and cost 6i + 1 (they never add up), the odd ones
     // in the annual list; works of another body that would change every sum.
     void opere(int n) {
@@ -147,11 +127,7 @@ private Q_SLOTS:
         QCOMPARE(job.title, titolo);
         QCOMPARE(job.orientation, QPageLayout::Landscape);
         const QList<RecordedPage> lista = job.pages.mid(1);
-        QStringList nomi;
-        for (const RecordedPage& p : lista)
-            for (const Drawn& d : p.items)
-                if (d.kind == Drawn::Kind::Text && d.left() == 820 && d.top() > 1450)
-                    nomi.append(d.text);
+        const QStringList nomi = paginelista::colonna(lista, 820, 1450);
         QCOMPARE(nomi.size(), righe);
         QVERIFY(!nomi.contains(QStringLiteral("Di un altro ente")));
         QVERIFY(lista.last().text(QStringLiteral("SPESA COMPLESSIVA")));
@@ -204,7 +180,7 @@ private Q_SLOTS:
             QStringList attesi;
             for (int k = 0; k < perPagina[i]; ++k)
                 attesi.append(QString::number(++numero));
-            QCOMPARE(numeri(job.pages[i + 1]), attesi);
+            QCOMPARE(paginelista::numeri(job.pages[i + 1], 1450), attesi);
         }
         QCOMPARE(indice(144), compilata ? 11 : 0);
         QCOMPARE(stato().ContaPagine, compilata ? job.pages.size() : 11);
@@ -214,15 +190,15 @@ private Q_SLOTS:
         const int cima = 1400 + 450 * t;
         const Drawn* spesa = ultima.text(QStringLiteral("SPESA COMPLESSIVA"));
         QVERIFY(spesa);
-        QVERIFY(linea(ultima, 500, cima + 450, 6640, cima + 450));
-        QVERIFY(linea(ultima, 5760, cima, 5760, cima + 450));
+        QVERIFY(paginelista::linea(ultima, 500, cima + 450, 6640, cima + 450));
+        QVERIFY(paginelista::linea(ultima, 5760, cima, 5760, cima + 450));
         if (t > 0) {
             QCOMPARE(spesa->top(), cima + 150);
-            QVERIFY(!linea(ultima, 750, 1400, 750, 1450));
+            QVERIFY(!paginelista::linea(ultima, 750, 1400, 750, 1450));
         } else {
             // At the top, below the heads' rule at 1450, and the rule at 750 reaching it.
             QCOMPARE(spesa->top(), 1600);
-            QVERIFY(linea(ultima, 750, 1400, 750, 1450));
+            QVERIFY(paginelista::linea(ultima, 750, 1400, 750, 1450));
             if (compilata)
                 QVERIFY(colonnaImporti({ultima}, kFine[3]).totale);
         }
@@ -243,12 +219,9 @@ private Q_SLOTS:
             QCOMPARE(p.text(QString::fromLatin1(anno))->top(), 1320);
         QCOMPARE(p.text(QStringLiteral("ELENCO DELLE OPERE PROGRAMMATE"))->font.pointSize(), 12);
         QCOMPARE(p.text(QStringLiteral("N."))->font.pointSize(), 7);
-        QStringList riferimento;
-        for (const Drawn& d : p.items)
-            if (d.kind == Drawn::Kind::Text && d.left() == 5810 && d.top() > 1450) {
-                riferimento.append(d.text);
-                QVERIFY(d.right() <= 6640);
-            }
+        const QStringList riferimento = paginelista::colonna({p}, 5810, 1450);
+        for (const QString& riga : riferimento)
+            QVERIFY(p.text(riga)->right() <= 6640);
         QVERIFY(riferimento.size() >= 2);
         QCOMPARE(riferimento.join(u' '), QStringLiteral("CAPITOLO 23456 ARTICOLO 12/B"));
         QCOMPARE(p.text(riferimento[0])->top(), 1500);

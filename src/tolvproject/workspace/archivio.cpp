@@ -1,5 +1,6 @@
 #include "tolvproject/workspace/archivio.h"
 
+#include "data/connection.h"
 #include "platform/inifile.h"
 #include "platform/longtask.h"
 #include "platform/paths.h"
@@ -688,10 +689,18 @@ void TFrmArchivio::mnuListannualeClick() {
 }
 
 void TFrmArchivio::MnuArticolazioneFinanziariaClick() {
-    if (!caricaLista(selezioneTutti(), false))
+    if (!m_app.annoAperto().isOpen() || !puoRicaricare())
         return;
-    const data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
-    if (progetti.isEmpty()) {
+    // The window loads the whole list itself when it shows: here only whether there is any work.
+    QString error;
+    const QVariant opere = m_app.annoAperto().connection()->scalar(
+        QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Id_Ente = :e"),
+        {{QStringLiteral("e"), m_app.IdEnte()}}, &error);
+    if (!error.isEmpty()) {
+        m_app.prompts().error(error);
+        return;
+    }
+    if (opere.toInt() == 0) {
         m_app.prompts().showMessage(QStringLiteral("Archivio vuoto"));
         return;
     }
