@@ -1,6 +1,5 @@
 #include "tolvproject/workspace/archivio.h"
 
-#include "data/connection.h"
 #include "platform/inifile.h"
 #include "platform/longtask.h"
 #include "platform/paths.h"
@@ -17,7 +16,6 @@
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
-#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
@@ -28,8 +26,6 @@
 #include "tolvproject/records/consiglieri.h"
 #include "tolvproject/records/responsabiletolv.h"
 #include "tolvproject/records/ufficio.h"
-#include "tolvproject/reports/listabeniannuale.h"
-#include "tolvproject/reports/listebilancio.h"
 #include "tolvproject/reports/listeprogetti.h"
 #include "tolvproject/reports/schedecheck.h"
 #include "tolvproject/reports/stampe.h"
@@ -266,43 +262,6 @@ void TFrmArchivio::creaMenuListe(QMenu* funzioni, QAction* primaVoce, QMenu* men
     }
     Listaselezionata1 = menuStampe->addAction(QStringLiteral("Lista selezionata"));
     connect(Listaselezionata1, &QAction::triggered, this, &TFrmArchivio::Listaselezionata1Click);
-}
-
-void TFrmArchivio::creaMenuBilancio(QMenu* menuStampe) {
-    // "Quadro investimenti " sits between "&Funzioni" and "&Stampe".
-    auto* quadro = new QMenu(QStringLiteral("Quadro investimenti "), menuBar());
-    menuBar()->insertMenu(menuStampe->menuAction(), quadro);
-    MnuArticolazioneFinanziaria = quadro->addAction(QStringLiteral("Articolazione finanziaria"));
-    connect(MnuArticolazioneFinanziaria, &QAction::triggered, this,
-            &TFrmArchivio::MnuArticolazioneFinanziariaClick);
-
-    QMenu* beni = menuStampe->addMenu(QStringLiteral("Lista beni da alienare"));
-    MnuListabeniAlienareCompleta = beni->addAction(QStringLiteral("Stampa completa"));
-    MnuListabeniAlienareBreve = beni->addAction(QStringLiteral("Stampa breve"));
-    QMenu* annuale = menuStampe->addMenu(QStringLiteral("Lista annuale"));
-    MnuProgettiRealizzareAnnoIncorsoCompleta = annuale->addAction(QStringLiteral("Stampa completa"));
-    MnuProgettiRealizzareAnnoIncorsoBreve = annuale->addAction(QStringLiteral("Stampa breve"));
-    connect(MnuListabeniAlienareCompleta, &QAction::triggered, this,
-            [this] { ListaBeniAnnuale(stampe()).MnuListaBeniAlienareCompletaClick(); });
-    connect(MnuListabeniAlienareBreve, &QAction::triggered, this,
-            [this] { ListaBeniAnnuale(stampe()).MnuListabeniAlienareBreveClick(); });
-    connect(MnuProgettiRealizzareAnnoIncorsoCompleta, &QAction::triggered, this,
-            [this] { ListaBeniAnnuale(stampe()).MnuProgettiRealizzareAnnoIncorsoCompletaClick(); });
-    connect(MnuProgettiRealizzareAnnoIncorsoBreve, &QAction::triggered, this,
-            [this] { ListaBeniAnnuale(stampe()).MnuProgettiRealizzareAnnoIncorsoBreveClick(); });
-
-    QMenu* bilancio = menuStampe->addMenu(QStringLiteral("Lista riferimento bilancio"));
-    QMenu* compilato = bilancio->addMenu(QStringLiteral("Bilancio compilato"));
-    QMenu* vuoto = bilancio->addMenu(QStringLiteral("Bilancio vuoto"));
-    MnuBilancioInteroprogramma = compilato->addAction(QStringLiteral("Intero programma"));
-    MnuBilancioListaannuale = compilato->addAction(QStringLiteral("Lista annuale"));
-    MnuInteroprogramma = vuoto->addAction(QStringLiteral("Intero programma"));
-    mnuListannuale = vuoto->addAction(QStringLiteral("Lista annuale"));
-    connect(MnuBilancioInteroprogramma, &QAction::triggered, this,
-            &TFrmArchivio::MnuBilancioInteroprogrammaClick);
-    connect(MnuBilancioListaannuale, &QAction::triggered, this, &TFrmArchivio::MnuBilancioListaannualeClick);
-    connect(MnuInteroprogramma, &QAction::triggered, this, &TFrmArchivio::MnuInteroprogrammaClick);
-    connect(mnuListannuale, &QAction::triggered, this, &TFrmArchivio::mnuListannualeClick);
 }
 
 Stampe& TFrmArchivio::stampe() {
@@ -668,43 +627,6 @@ void TFrmArchivio::Listaselezionata1Click() {
     ListeProgetti(stampe()).Listaselezionata1Click(AmbitoStampa, progetti.asInt(u"Id_Settore"),
                                                    progetti.asInt(u"Id_SubSettore"), titolo,
                                                    !progetti.isOpen() || progetti.isEmpty());
-}
-
-// --- budget ---------------------------------------------------------------------------------------------
-
-void TFrmArchivio::MnuBilancioInteroprogrammaClick() {
-    ListeBilancio(stampe()).ListaBilancioCompilato(false);
-}
-
-void TFrmArchivio::MnuBilancioListaannualeClick() {
-    ListeBilancio(stampe()).ListaBilancioCompilato(true);
-}
-
-void TFrmArchivio::MnuInteroprogrammaClick() {
-    ListeBilancio(stampe()).ListaBilancioVuoto(false);
-}
-
-void TFrmArchivio::mnuListannualeClick() {
-    ListeBilancio(stampe()).ListaBilancioVuoto(true);
-}
-
-void TFrmArchivio::MnuArticolazioneFinanziariaClick() {
-    if (!m_app.annoAperto().isOpen() || !puoRicaricare())
-        return;
-    // The window loads the whole list itself when it shows: here only whether there is any work.
-    QString error;
-    const QVariant opere = m_app.annoAperto().connection()->scalar(
-        QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Id_Ente = :e"),
-        {{QStringLiteral("e"), m_app.IdEnte()}}, &error);
-    if (!error.isEmpty()) {
-        m_app.prompts().error(error);
-        return;
-    }
-    if (opere.toInt() == 0) {
-        m_app.prompts().showMessage(QStringLiteral("Archivio vuoto"));
-        return;
-    }
-    m_app.FrmBilancio->Mostra();
 }
 
 } // namespace tolvproject
