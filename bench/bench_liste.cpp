@@ -2,6 +2,7 @@
 // same pages drawn with plain QPainter calls on a QPdfWriter set up the same way; and the list of works'
 // change of tab on those works. With --pdf FILE the full list timed is kept as FILE and the brief list
 // beside it (FILE without ".pdf" + "_breve.pdf").
+#include "benchpdf.h"
 #include "benchutil.h"
 #include "plaincanvas.h"
 
@@ -39,27 +40,6 @@ namespace {
 // The same pages with plain painter calls: the same fonts, measures, wrapping and positions.
 struct Plain : PlainCanvas {
     QString footer;
-
-    int lineUnits() const { return (qRound(fm->height()) * 100 + sy - 1) / sy; }
-
-    QStringList wrap(const QString& s, int w) const {
-        QStringList out;
-        const int room = X(w);
-        QString cur;
-        for (const QString& word : s.split(u' ', Qt::SkipEmptyParts)) {
-            const QString cand = cur.isEmpty() ? word : cur + u' ' + word;
-            if (width(cand) <= room) {
-                cur = cand;
-                continue;
-            }
-            if (!cur.isEmpty())
-                out.append(cur);
-            cur = word;
-        }
-        if (!cur.isEmpty())
-            out.append(cur);
-        return out;
-    }
 
     // The full list, seven rows a page at most, each as tall as its texts.
     int fullList(QPdfWriter& w, const std::vector<WorkRow>& rows, const QString& subtitle) {
@@ -239,27 +219,13 @@ void compare(const QString& what, int runs, const std::function<int()>& engine,
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
-    QString keep;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--pdf"))
-            keep = QString::fromLocal8Bit(argv[i + 1]);
+    const QString keep = pdfToKeep(argc, argv);
     const int runs = 3;
 
-    QTemporaryDir dir;
-    QString error;
-    if (!installer::makeSyntheticYear(dir.path(), 2030, 10000, &error))
-        qFatal("%s", qPrintable(error));
-    SaveTo prompts;
-    tolvproject::TolvProjectApp tolv(prompts,
-                                     {platform::Paths(dir.path()), platform::Clock::fixed(QDate(2030, 6, 1)),
-                                      platform::Connectivity([] { return false; })});
-    auto pdf = std::make_shared<platform::VirtualPdfPrinter>(prompts);
-    tolv.setPrinters(std::make_unique<platform::PrinterRegistry>(
-        std::vector<std::shared_ptr<platform::PrinterDriver>>{pdf}, platform::virtualPdfPrinterName()));
-    tolv.setIdEnte(QString::fromLatin1(installer::BodyCode));
-    tolv.FrmModuloDati->AnnoArchivio = QStringLiteral("2030");
-    if (!tolv.FrmModuloDati->Inizializza_Database())
-        qFatal("cannot open the year");
+    ProgrammaSuPdf programma(2030, 10000);
+    tolvproject::TolvProjectApp& tolv = *programma.tolv;
+    SaveTo& prompts = programma.prompts;
+    QTemporaryDir& dir = programma.dir;
     tolvproject::Stampe& stampe = tolv.FrmArchivio->stampe();
     tolvproject::ListeProgetti liste(stampe);
     const QString full = keep.isEmpty() ? dir.filePath(QStringLiteral("lista.pdf")) : keep;
@@ -279,8 +245,7 @@ int main(int argc, char** argv) {
         writer.setResolution(600);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), o, QMarginsF(0, 0, 0, 0)));
         QPainter painter(&writer);
-        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        painter.setBrush(Qt::white);
+        penLikeThePrinter(painter);
         Plain plain{{painter}, stampe.footerText()};
         return draw(plain, writer);
     };

@@ -223,10 +223,7 @@ struct Plain {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     platform::installFontSubstitutes();
-    QString keep;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--pdf"))
-            keep = QString::fromLocal8Bit(argv[i + 1]);
+    const QString keep = pdfToKeep(argc, argv);
     const int works = 1000;
     const int runs = 5;
 

@@ -1,19 +1,67 @@
 #pragma once
 
-// What the printing benchmarks share (besides benchutil.h's SaveTo): a QPdfWriter set up as the PDF printer sets up its own, and two ways of doing the same work timed in turns.
+// What the printing benchmarks share (besides benchutil.h's SaveTo): a QPdfWriter set up as the PDF printer
+// sets up its own, and two ways of doing the same work timed in turns.
 #include "benchutil.h"
 
+#include "installer/installer.h"
 #include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
+#include "tolvproject/app/modulodati.h"
+#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/reports/stampe.h"
 
 #include <QDialog>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
+#include <memory>
 #include <utility>
+
+// The file given after --pdf on the command line (the benchmark keeps the PDF it timed there); empty
+// without one.
+inline QString pdfToKeep(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--pdf"))
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
+// The pen and brush the page engine draws with.
+inline void penLikeThePrinter(QPainter& painter) {
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::white);
+}
+
+// A synthetic year of `works` works in a temporary installation, and the main program opened on it with
+// the PDF printer as its only printer, whose save dialog `prompts.file` answers.
+struct ProgrammaSuPdf {
+    ProgrammaSuPdf(int year, int works) {
+        QString error;
+        if (!installer::makeSyntheticYear(dir.path(), year, works, &error))
+            qFatal("%s", qPrintable(error));
+        tolv = std::make_unique<tolvproject::TolvProjectApp>(
+            prompts,
+            platform::Environment{platform::Paths(dir.path()), platform::Clock::fixed(QDate(year, 6, 1)),
+                                  platform::Connectivity([] { return false; })});
+        tolv->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{
+                std::make_shared<platform::VirtualPdfPrinter>(prompts)},
+            platform::virtualPdfPrinterName()));
+        tolv->setIdEnte(QString::fromLatin1(installer::BodyCode));
+        tolv->FrmModuloDati->AnnoArchivio = QString::number(year);
+        if (!tolv->FrmModuloDati->Inizializza_Database())
+            qFatal("cannot open the year");
+    }
+
+    QTemporaryDir dir;
+    SaveTo prompts;
+    std::unique_ptr<tolvproject::TolvProjectApp> tolv;
+};
 
 // A4 landscape at 600 dpi without margins, as the PDF printer writes.
 inline void setUpLikeThePdfPrinter(QPdfWriter& writer) {

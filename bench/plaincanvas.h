@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <optional>
 
 // Drawing in layout units (1/600 inch) with plain painter calls, as the page engine places texts and
@@ -32,4 +33,25 @@ struct PlainCanvas {
         p.drawRect(QRectF(X(x1), Y(y1), X(x2) - X(x1), Y(y2) - Y(y1)));
     }
     void line(int x1, int y1, int x2, int y2) { p.drawLine(QLineF(X(x1), Y(y1), X(x2), Y(y2))); }
+    // The layout units a printed line takes down, in the current font.
+    int lineUnits() const { return (qRound(fm->height()) * 100 + sy - 1) / sy; }
+    // The text broken at blanks into lines no wider than w layout units, in the current font.
+    QStringList wrap(const QString& s, int w) const {
+        QStringList out;
+        const int room = X(w);
+        QString cur;
+        for (const QString& word : s.split(u' ', Qt::SkipEmptyParts)) {
+            const QString cand = cur.isEmpty() ? word : cur + u' ' + word;
+            if (width(cand) <= room) {
+                cur = cand;
+                continue;
+            }
+            if (!cur.isEmpty())
+                out.append(cur);
+            cur = word;
+        }
+        if (!cur.isEmpty())
+            out.append(cur);
+        return out;
+    }
 };

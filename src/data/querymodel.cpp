@@ -44,6 +44,12 @@ void QueryModel::setColumns(QList<Column> columns) {
     endResetModel();
 }
 
+void QueryModel::setRowBackground(std::function<QVariant(const RecordView&)> background) {
+    beginResetModel();
+    m_background = std::move(background);
+    endResetModel();
+}
+
 int QueryModel::fieldOf(int column) const {
     if (!m_query)
         return -1;
@@ -67,6 +73,12 @@ int QueryModel::columnCount(const QModelIndex& parent) const {
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !m_query)
         return {};
+    if (role == Qt::BackgroundRole)
+        return m_background ? m_background(m_query->recordAt(index.row())) : QVariant();
+    if (role == Qt::TextAlignmentRole) {
+        const Qt::Alignment a = m_columns.isEmpty() ? Qt::Alignment() : m_columns[index.column()].alignment;
+        return a ? QVariant(int(a)) : QVariant();
+    }
     const int f = fieldOf(index.column());
     if (f < 0)
         return {};

@@ -22,12 +22,16 @@ public:
         QString title;
         Formatter format; // display text; the plain value when empty
         bool editable = false;
+        Qt::Alignment alignment = {}; // the view's own when not given
     };
 
     explicit QueryModel(Query* query, QObject* parent = nullptr);
 
     // Without columns every field of the query is shown, titled by its name.
     void setColumns(QList<Column> columns);
+    // The background of every cell of a row (Qt::BackgroundRole), from the row's values; an invalid
+    // QVariant leaves the view's own.
+    void setRowBackground(std::function<QVariant(const RecordView&)> background);
     const QList<Column>& columns() const { return m_columns; }
     Query* query() const { return m_query; }
 
@@ -43,6 +47,7 @@ private:
 
     QPointer<Query> m_query;
     QList<Column> m_columns;
+    std::function<QVariant(const RecordView&)> m_background;
 };
 
 } // namespace data

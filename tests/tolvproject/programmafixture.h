@@ -22,6 +22,7 @@ struct ProgrammaDiProva {
     std::shared_ptr<data::Connection> db() { return years->inspect(2026); }
 
     void make() {
+        prio = 0;
         years = std::make_unique<TempYears>();
         years->makeYear(2026);
         QVERIFY(db()->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
@@ -40,5 +41,42 @@ struct ProgrammaDiProva {
     void close() {
         app.reset();
         years.reset();
+    }
+
+    // A row of `table` with `values` by column name; its key.
+    int inserisci(const QString& table, const QVariantMap& values) {
+        QStringList names, params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            names.append(it.key());
+            params.append(u':' + it.key());
+        }
+        QString error;
+        auto c = db();
+        if (!c->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(table, names.join(u','), params.join(u',')),
+                     values, &error))
+            qFatal("insert into %s: %s", qPrintable(table), qPrintable(error));
+        return c->scalar(QStringLiteral("SELECT last_insert_rowid()")).toInt();
+    }
+    // A work of the body "001" in general priority after the others, all its flags "no", its cost 0;
+    // `campi` adds or replaces fields (Id_Ente "002" for the other body's).
+    int lavoro(const QString& nome, const QVariantMap& campi = {}) {
+        QVariantMap v{{"Id_Ente", "001"},      {"Id_Settore", 10},   {"Id_SubSettore", 74},
+                      {"Denominazione", nome}, {"PrioGen", ++prio},  {"PrioSet", prio},
+                      {"PrioCat", prio},       {"CostoProgetto", 0}, {"RealizazioneAnnoincorso", "no"}};
+        for (const char* f :
+             {"FinProprio", "FinProvincia", "FinRegione", "FinStato", "FinCEE", "FinMutuoContributo",
+              "FinMutuoSenzaContributo", "FinProjectFinancing", "FinAlieni"})
+            v.insert(QString::fromLatin1(f), QStringLiteral("no"));
+        for (auto it = campi.cbegin(); it != campi.cend(); ++it)
+            v.insert(it.key(), it.value());
+        return inserisci(QStringLiteral("Progetti"), v);
+    }
+    int prio = 0;
+    // Indice of a SubSettori row: the page the last print marked for the section.
+    int indice(int id) {
+        return db()
+            ->scalar(QStringLiteral("SELECT Indice FROM SubSettori WHERE Id_SubSettore=:i"), {{"i", id}})
+            .toInt();
     }
 };

@@ -7,6 +7,7 @@
 #include "support/windowfit.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/lists/listaopere.h"
 #include "tolvproject/statistics/gallery.h"
@@ -79,6 +80,14 @@ private Q_SLOTS:
         m_app->FrmScheda->Mostra(tolvproject::TFrmScheda::Modalita::Completa);
         verifica(m_app->FrmScheda.get());
         m_app->FrmScheda->hide();
+    }
+
+    // The budget articulation as the workspace opens it, on the works with the longest names.
+    void theBudgetWindow() {
+        m_app->FrmArchivio->MnuArticolazioneFinanziariaClick();
+        QVERIFY(m_app->FrmBilancio->isVisible());
+        verifica(m_app->FrmBilancio.get());
+        m_app->FrmBilancio->hide();
     }
 
     // The list of works over the whole screen, on the year tab (its grid has the most columns).

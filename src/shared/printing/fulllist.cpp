@@ -10,22 +10,7 @@ namespace shared::printing {
 
 namespace {
 
-const QString kFont = QStringLiteral("Ms San Serif");
-
-// The page, in layout units.
-constexpr int kLeft = 500;
-constexpr int kRight = 6640;
-constexpr int kBodyTop = 1100;
-constexpr int kHeadRule = 1400;
-constexpr int kBodyBottom = 4550;
-constexpr int kRowHeight = 450; // the least height of a row, and the height of the total's slot
-constexpr int kRowsPerPage = 7;
-// Room kept under the lowest text of a row that grows past the least height.
-constexpr int kRowPadding = 20;
-// The first line of a row, below its top rule.
-constexpr int kRowText = 50;
-// The pitch of the fixed lines of a row (sector, priorities, sources).
-constexpr int kPitch = 100;
+constexpr int kPitch = 100; // the pitch of the fixed lines of a row (sector, priorities, sources)
 
 const char* const kTotalText =
     "SPESA COMPLESSIVA PREVISTA PER LA REALIZZAZIONE DELL'INTERO PROGRAMMA DELLE OPERE PUBBLICHE";
@@ -45,176 +30,69 @@ const Columns& columnsOf(FullListOptions::Variant variant) {
     return variant == FullListOptions::Variant::Legend ? legend : programme;
 }
 
-// A text of a row: x in device pixels, y in layout units below the row's top rule.
-struct Placed {
-    int x;
-    int y;
-    QString text;
-};
-
-// Draws the pages: lays each row out once, measures it, and places it where there is room.
-class FullList {
-public:
-    FullList(PageEngine& engine, const FullListOptions& options)
-        : m_e(engine), m_p(engine.printer()), m_options(options), m_columns(columnsOf(options.variant)) {}
-
-    void print(const std::vector<WorkRow>& rows) {
-        m_p.setFontName(kFont);
-        m_e.CalcolaPrnParametro();
-        m_p.setFontSize(8);
-        m_lineHeight = unitsDown(m_e.textHeight(QStringLiteral("Ag")));
-        m_prioX = m_e.X(4460) + m_e.textWidth(QStringLiteral("Categoria"));
-
-        size_t next = 0;
-        std::vector<Placed> texts;
-        int height = layOut(rows.empty() ? WorkRow{} : rows[0], texts);
-        for (bool firstPage = true;; firstPage = false) {
-            if (!firstPage)
-                m_e.newPage();
-            heads();
-            int top = kHeadRule;
-            for (int n = 0; next < rows.size() && n < kRowsPerPage; ++n) {
-                // A row taller than a whole page still goes alone on one.
-                if (n > 0 && top + height > kBodyBottom)
-                    break;
-                m_p.setFontSize(8);
-                for (const Placed& t : texts)
-                    m_e.textOut(t.x, m_e.Y(top + t.y), t.text);
-                top += height;
-                m_e.line(kLeft, top, kRight, top);
-                if (++next < rows.size())
-                    height = layOut(rows[next], texts);
-            }
-            closePage(top);
-            if (next < rows.size())
-                continue;
-            if (!m_options.total)
-                return;
-            if (top + kRowHeight > kBodyBottom) {
-                // No room left for the total: it goes in the first slot of a page of its own.
-                m_e.newPage();
-                heads();
-                top = kHeadRule;
-                closePage(top);
-            }
-            total(top);
-            return;
-        }
+ListGrid fullListGrid(const FullListOptions& options, const Columns& columns) {
+    const bool legend = options.variant == FullListOptions::Variant::Legend;
+    ListGrid grid;
+    grid.subtitle = options.subtitle;
+    if (legend)
+        grid.headings.push_back({500, 200, 1200, QStringLiteral("N.")});
+    grid.headings.insert(grid.headings.end(), {{500, legend ? 1210 : 1410, 1200, QStringLiteral("Settore")},
+                                               {1910, 1410, 1200, QStringLiteral("Denominazione dell'opera")},
+                                               {3320, 620, 1200, QStringLiteral("Tipo di opera")},
+                                               {3940, 520, 1150, QStringLiteral("Livello di")},
+                                               {3940, 520, 1250, QStringLiteral("Progettazione")},
+                                               {4460, 560, 1150, QStringLiteral("Ordine")},
+                                               {4460, 560, 1250, QStringLiteral("di priorità")}});
+    if (legend) {
+        grid.headings.push_back({5020, 900, 1200, QStringLiteral("Zona di appartenenza")});
+    } else {
+        grid.headings.push_back({5020, 900, 1150, QStringLiteral("Fonti di finanziamento")});
+        grid.headings.push_back({5020, 900, 1250, QStringLiteral("e rispettivi capitoli di bilancio")});
     }
+    grid.headings.push_back({5920, 740, 1150, QStringLiteral("Spesa prevista")});
+    grid.headings.push_back({5920, 740, 1250, QStringLiteral("in migliaia di euro")});
+    grid.lines = {{500, 1400, 6640, 1400}};
+    for (int x : columns.rules)
+        grid.rules.push_back({x});
+    return grid;
+}
 
-private:
-    int unitsDown(int pixels) const {
-        const int scale = m_e.ScalaY() > 0 ? m_e.ScalaY() : 100;
-        return (pixels * 100 + scale - 1) / scale;
-    }
+// The texts of a work's row.
+void layOutWork(GridRow& row, const WorkRow& work, const Columns& columns) {
+    const int s = kGridRowText;
+    if (columns.number)
+        row.text(row.X(550), s, QString::number(work.prioGen));
+    // Sector and sub-sector stay in their column: a long name goes on a further line.
+    const int sectorWidth = 1910 - 50 - columns.sectorX;
+    const int sectorX = row.X(columns.sectorX);
+    const int sectorLines = row.lines(sectorX, s, work.sector + u':', sectorWidth, kPitch);
+    row.lines(sectorX, s + kPitch * sectorLines, work.subSector, sectorWidth, kPitch);
+    row.lines(row.X(1960), s, work.name, PageEngine::fromScreenPixels(columns.nameWidthPixels));
+    row.centred(3320, 620, s + 100, work.workType);
+    row.centred(3940, 520, s + 100, work.designLevel);
+    layOutPriorities(row, s, work);
+    if (columns.zone)
+        row.lines(row.X(5100), s, work.zone, PageEngine::fromScreenPixels(118));
+    else
+        layOutSources(row, row.X(5150), s, work);
+    row.right(row.X(6400), s + 100, formatN(work.cost.toDouble(), 8, 0));
+}
 
-    // The lines of a text wrapped in a column, one under the other from y by `pitch`; how many.
-    int lines(std::vector<Placed>& out, int x, int y, int pitch, const QString& text, int width) const {
-        const QStringList wrapped = m_e.wrapLines(text, width);
-        for (int i = 0; i < wrapped.size(); ++i)
-            out.push_back({m_e.X(x), y + i * pitch, wrapped[i]});
-        return int(wrapped.size());
-    }
-
-    void centred(std::vector<Placed>& out, int x0, int w, int y, const QString& text) const {
-        out.push_back({m_e.X(x0) + (m_e.X(w) - m_e.textWidth(text)) / 2, y, text});
-    }
-
-    // The texts of a row and the row's height, in the 8 pt font.
-    int layOut(const WorkRow& row, std::vector<Placed>& out) const {
-        out.clear();
-        const int s = kRowText;
-        if (m_columns.number)
-            out.push_back({m_e.X(550), s, QString::number(row.prioGen)});
-        // Sector and sub-sector stay in their column: a long name goes on a further line.
-        const int sectorWidth = 1910 - 50 - m_columns.sectorX;
-        const int sectorLines = lines(out, m_columns.sectorX, s, kPitch, row.sector + u':', sectorWidth);
-        lines(out, m_columns.sectorX, s + kPitch * sectorLines, kPitch, row.subSector, sectorWidth);
-        lines(out, 1960, s, m_lineHeight, row.name, PageEngine::fromScreenPixels(m_columns.nameWidthPixels));
-        centred(out, 3320, 620, s + 100, row.workType);
-        centred(out, 3940, 520, s + 100, row.designLevel);
-        const QString labels[] = {QStringLiteral("Gen."), QStringLiteral("Set."), QStringLiteral("Cat.")};
-        const int values[] = {row.prioGen, row.prioSet, row.prioCat};
-        for (int i = 0; i < 3; ++i) {
-            out.push_back({m_prioX - m_e.textWidth(labels[i]), s + i * kPitch, labels[i]});
-            out.push_back({m_prioX + m_e.X(50), s + i * kPitch, QString::number(values[i])});
-        }
-        if (m_columns.zone)
-            lines(out, 5100, s, m_lineHeight, row.zone, PageEngine::fromScreenPixels(118));
-        else
-            for (int i = 0; i < row.sources.size(); ++i)
-                out.push_back({m_e.X(5150), s + i * kPitch, row.sources[i]});
-        const QString cost = formatN(row.cost.toDouble(), 8, 0);
-        out.push_back({m_e.X(6400) - m_e.textWidth(cost), s + 100, cost});
-
-        int bottom = 0;
-        for (const Placed& t : out)
-            bottom = std::max(bottom, t.y + m_lineHeight);
-        return std::max(kRowHeight, bottom + kRowPadding);
-    }
-
-    void heads() const {
-        m_p.setFontName(kFont);
-        m_e.headBox();
-        m_p.setFontSize(12);
-        m_e.textCentred(500, 6160, 400, QStringLiteral("ELENCO DELLE OPERE PROGRAMMATE"));
-        m_e.box(kLeft, 775, kRight, 1025);
-        m_p.setFontSize(11);
-        m_e.textRight(6640 - 150, 850, m_options.subtitle);
-        m_e.box(kLeft, kBodyTop, kRight, kBodyBottom);
-
-        m_p.setFontSize(8);
-        const bool legend = m_options.variant == FullListOptions::Variant::Legend;
-        if (legend)
-            m_e.textCentred(500, 200, 1200, QStringLiteral("N."));
-        m_e.textCentred(500, legend ? 1210 : 1410, 1200, QStringLiteral("Settore"));
-        m_e.textCentred(1910, 1410, 1200, QStringLiteral("Denominazione dell'opera"));
-        m_e.textCentred(3320, 620, 1200, QStringLiteral("Tipo di opera"));
-        m_e.textCentred(3940, 520, 1150, QStringLiteral("Livello di"));
-        m_e.textCentred(3940, 520, 1250, QStringLiteral("Progettazione"));
-        m_e.textCentred(4460, 560, 1150, QStringLiteral("Ordine"));
-        m_e.textCentred(4460, 560, 1250, QStringLiteral("di priorità"));
-        if (legend) {
-            m_e.textCentred(5020, 900, 1200, QStringLiteral("Zona di appartenenza"));
-        } else {
-            m_e.textCentred(5020, 900, 1150, QStringLiteral("Fonti di finanziamento"));
-            m_e.textCentred(5020, 900, 1250, QStringLiteral("e rispettivi capitoli di bilancio"));
-        }
-        m_e.textCentred(5920, 740, 1150, QStringLiteral("Spesa prevista"));
-        m_e.textCentred(5920, 740, 1250, QStringLiteral("in migliaia di euro"));
-        m_e.line(kLeft, kHeadRule, kRight, kHeadRule);
-    }
-
-    // The column rules down to the last row's rule, the footer and the page label.
-    void closePage(int bottom) const {
-        for (int x : m_columns.rules)
-            m_e.line(x, kBodyTop, x, bottom);
-        m_e.footer();
-        m_e.pageLabel(m_p.pageNumber());
-    }
-
-    // The grand total in the slot from `top`, in the footer's 9 pt.
-    void total(int top) const {
-        m_e.line(5920, top, 5920, top + kRowHeight);
-        m_e.line(kLeft, top + kRowHeight, kRight, top + kRowHeight);
-        m_e.textAt(550, top + 150, QString::fromUtf8(kTotalText));
-        m_e.textRight(6640 - 200, top + 250, formatN(m_options.total->toDouble(), 8, 0));
-    }
-
-    PageEngine& m_e;
-    platform::Printer& m_p;
-    const FullListOptions& m_options;
-    const Columns& m_columns;
-    int m_lineHeight = 0;
-    int m_prioX = 0;
-};
-
-const QStringList kRowFields = {QStringLiteral("Id_Progetto"),     QStringLiteral("Denominazione"),
-                                QStringLiteral("Denominazione_1"), QStringLiteral("Denominazione_2"),
-                                QStringLiteral("TipoProgetto"),    QStringLiteral("LivelloProgetto"),
-                                QStringLiteral("PrioGen"),         QStringLiteral("PrioSet"),
-                                QStringLiteral("PrioCat"),         QStringLiteral("Zona"),
-                                QStringLiteral("CostoProgetto")};
+// The fields read, by position; the work's name, sector and sub-sector come first, as each kind of
+// query names them.
+QStringList rowFields(WorkColumns columns) {
+    QStringList names = columns == WorkColumns::Joined
+                            ? QStringList{QStringLiteral("Denominazione_2"), QStringLiteral("Denominazione"),
+                                          QStringLiteral("Denominazione_1")}
+                            : QStringList{QStringLiteral("Denominazione")};
+    names +=
+        {QStringLiteral("Id_Progetto"), QStringLiteral("TipoProgetto"), QStringLiteral("LivelloProgetto"),
+         QStringLiteral("PrioGen"),     QStringLiteral("PrioSet"),      QStringLiteral("PrioCat"),
+         QStringLiteral("Zona"),        QStringLiteral("Responsabile"), QStringLiteral("CostoProgetto")};
+    for (const FundingSource& f : fundingSources())
+        names.append(QString::fromLatin1(f.flagField));
+    return names;
+}
 
 } // namespace
 
@@ -233,10 +111,8 @@ const std::array<FundingSource, 9>& fundingSources() {
     return sources;
 }
 
-std::vector<WorkRow> readWorkRows(const data::Query& query) {
-    QStringList names = kRowFields;
-    for (const FundingSource& f : fundingSources())
-        names.append(QString::fromLatin1(f.flagField));
+std::vector<WorkRow> readWorkRows(const data::Query& query, WorkColumns columns) {
+    const QStringList names = rowFields(columns);
     QString error;
     if (!query.requireFields(names, &error))
         throw PrintFailure(error);
@@ -247,34 +123,67 @@ std::vector<WorkRow> readWorkRows(const data::Query& query) {
     std::array<QString, 9> labels;
     for (size_t i = 0; i < labels.size(); ++i)
         labels[i] = QString::fromUtf8(fundingSources()[i].label);
+    const int joined = columns == WorkColumns::Joined ? 2 : 0; // the sector's and sub-sector's names
+    const int first = 1 + joined;                              // Id_Progetto
+    const int flags = first + 9;
 
     std::vector<WorkRow> rows;
     rows.reserve(size_t(query.rowCount()));
     for (int r = 0; r < query.rowCount(); ++r) {
         auto v = [&](int i) { return query.valueAt(r, at[i]); };
         WorkRow w;
-        w.idProgetto = v(0).toInt();
-        w.sector = v(1).toString();
-        w.subSector = v(2).toString();
-        w.name = v(3).toString();
-        w.workType = v(4).isNull() ? QString() : workTypeText(v(4).toInt());
-        w.designLevelCode = v(5).toInt();
-        w.designLevel = v(5).isNull() ? QString() : designLevelText(w.designLevelCode);
-        w.prioGen = v(6).toInt();
-        w.prioSet = v(7).toInt();
-        w.prioCat = v(8).toInt();
-        w.zone = v(9).toString();
-        w.cost = platform::Money::fromVariant(v(10));
+        w.name = v(0).toString();
+        if (joined) {
+            w.sector = v(1).toString();
+            w.subSector = v(2).toString();
+        }
+        w.idProgetto = v(first).toInt();
+        w.workType = v(first + 1).isNull() ? QString() : workTypeText(v(first + 1).toInt());
+        w.designLevelCode = v(first + 2).toInt();
+        w.designLevel = v(first + 2).isNull() ? QString() : designLevelText(w.designLevelCode);
+        w.prioGen = v(first + 3).toInt();
+        w.prioSet = v(first + 4).toInt();
+        w.prioCat = v(first + 5).toInt();
+        w.zone = v(first + 6).toString();
+        w.official = v(first + 7).toString();
+        w.cost = platform::Money::fromVariant(v(first + 8));
         for (size_t i = 0; i < labels.size(); ++i)
-            if (v(int(kRowFields.size() + i)).toString() == QLatin1String("si"))
+            if (v(flags + int(i)).toString() == QLatin1String("si"))
                 w.sources.append(labels[i]);
         rows.push_back(std::move(w));
     }
     return rows;
 }
 
-void printFullList(PageEngine& engine, const std::vector<WorkRow>& rows, const FullListOptions& options) {
-    FullList(engine, options).print(rows);
+void layOutPriorities(GridRow& row, int y, const WorkRow& work) {
+    const int x = row.X(4460) + row.width(QStringLiteral("Categoria"));
+    const QString labels[] = {QStringLiteral("Gen."), QStringLiteral("Set."), QStringLiteral("Cat.")};
+    const int values[] = {work.prioGen, work.prioSet, work.prioCat};
+    for (int i = 0; i < 3; ++i) {
+        row.right(x, y + i * kPitch, labels[i]);
+        row.text(x + row.X(50), y + i * kPitch, QString::number(values[i]));
+    }
+}
+
+void layOutSources(GridRow& row, int x, int y, const WorkRow& work) {
+    for (int i = 0; i < work.sources.size(); ++i)
+        row.text(x, y + i * kPitch, work.sources[i]);
+}
+
+GridTotal costTotal(const PageEngine& engine, const QString& label, platform::Money amount) {
+    return {{5920}, [&engine, label, amount](int top, int) {
+                engine.textAt(550, top + 150, label);
+                engine.textRight(6640 - 200, top + 250, formatN(amount.toDouble(), 8, 0));
+            }};
+}
+
+int printFullList(PageEngine& engine, const std::vector<WorkRow>& rows, const FullListOptions& options) {
+    const Columns& columns = columnsOf(options.variant);
+    ListGrid grid = fullListGrid(options, columns);
+    if (options.total)
+        grid.total = costTotal(engine, QString::fromUtf8(kTotalText), *options.total);
+    return printListGrid(engine, grid, rows.size(),
+                         [&](size_t i, GridRow& row) { layOutWork(row, rows[i], columns); });
 }
 
 } // namespace shared::printing

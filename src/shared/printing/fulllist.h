@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "shared/printing/listgrid.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ struct WorkRow {
     int prioCat = 0;
     QStringList sources; // names of the funding sources that fund the work, in fundingSources() order
     QString zone;
+    QString official;     // the responsible official
     platform::Money cost; // thousands of euro
 };
 
@@ -41,12 +43,30 @@ struct FundingSource {
 };
 const std::array<FundingSource, 9>& fundingSources();
 
-// The rows of an open query over the join of Settori, SubSettori and Progetti (SELECT * FROM Settori,
-// SubSettori, Progetti ...), in its order: Denominazione is the sector's name, Denominazione_1 the
-// sub-sector's, Denominazione_2 the work's. A source is listed only when its flag is exactly "si". Type
-// and level texts are the main program's (level 5 "Stima dei costi"). Throws PrintFailure when the query
-// lacks a field, so it is called inside a printout.
-std::vector<WorkRow> readWorkRows(const data::Query& query);
+// What an open query of works selects.
+enum class WorkColumns {
+    // The join of Settori, SubSettori and Progetti (SELECT * FROM Settori, SubSettori, Progetti ...):
+    // Denominazione is the sector's name, Denominazione_1 the sub-sector's, Denominazione_2 the work's.
+    Joined,
+    // Progetti alone: Denominazione is the work's name; no sector or sub-sector.
+    WorksOnly,
+};
+
+// The rows of an open query of works, in its order. A source is listed only when its flag is exactly
+// "si". Type and level texts are the main program's (level 5 "Stima dei costi"). Throws PrintFailure when
+// the query lacks a field, so it is called inside a printout.
+std::vector<WorkRow> readWorkRows(const data::Query& query, WorkColumns columns = WorkColumns::Joined);
+
+// Pieces of a work's row that more than one list prints, laid out from the row's text line y:
+// "Gen.", "Set." and "Cat." 100 apart with their right edge at x 4460 plus the width of "Categoria",
+// each followed by its priority;
+void layOutPriorities(GridRow& row, int y, const WorkRow& work);
+// the names of the sources that fund the work, one under the other 100 apart from (x pixels, y).
+void layOutSources(GridRow& row, int x, int y, const WorkRow& work);
+// The total of a list of works in the slot after its last row: a rule at x 5920 through the slot,
+// `label` at x 550, 150 below the slot's top, and the amount ("%8.0n") with its right edge at x 6440,
+// 250 below it.
+GridTotal costTotal(const PageEngine& engine, const QString& label, platform::Money amount);
 
 // How the full list "ELENCO DELLE OPERE PROGRAMMATE" is drawn.
 struct FullListOptions {
@@ -67,13 +87,11 @@ struct FullListOptions {
     std::optional<platform::Money> total;
 };
 
-// Draws `rows` as the full list (landscape, layout of the programme's pages), beginning on the current
-// page of the job in progress and beginning a new page for each further page it needs. Each page has
-// the head, the title box, the column heads, the footer of the engine's heading and "pagina " + the
-// job's page number. A row is as tall as its content (at least 450 units): the wrapped name, sector
-// and sub-sector, up to nine sources; a page holds at most seven rows and only those that end inside its
-// body box. A page of heads alone is printed only to hold the total when the last page has no room for
-// it. Fonts: "Ms San Serif" 12, 11 and 8 pt, footer and total 9 pt. Touches no page counter.
-void printFullList(PageEngine& engine, const std::vector<WorkRow>& rows, const FullListOptions& options);
+// Draws `rows` as the full list (the list grid of listgrid.h), beginning on the current page of the job
+// in progress and beginning a new page for each further page it needs. Each page has the head, the title
+// box, the column heads, the footer of the engine's heading and "pagina " + the job's page number. A row
+// holds the wrapped name, sector and sub-sector and up to nine sources. Fonts: "Ms San Serif" 12, 11 and
+// 8 pt, footer and total 9 pt. Touches no page counter; gives the pages drawn.
+int printFullList(PageEngine& engine, const std::vector<WorkRow>& rows, const FullListOptions& options);
 
 } // namespace shared::printing

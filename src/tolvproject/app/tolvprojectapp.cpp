@@ -13,6 +13,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/backup/impostazioniserver.h"
 #include "tolvproject/backup/wbdownload.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
@@ -67,10 +68,12 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmStatisticheai = std::make_unique<TFrmStatistiche>(*this, statistiche::Lista::Annuale);
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
+    FrmBilancio = std::make_unique<TFrmBilancio>(*this);
 }
 
 TolvProjectApp::~TolvProjectApp() {
     // The forms and their queries go first, in the reverse of their order, then the year they read.
+    FrmBilancio.reset();
     FrmResponsabile.reset();
     FrmStatisticheai.reset();
     FrmZone.reset();

@@ -28,6 +28,7 @@ class TFrmModuloDati;
 class TFrmMain;
 class TFrmPassWord;
 class TFrmArchivio;
+class TFrmBilancio;
 class TFrmConsiglieri;
 class TFrmListaOpere;
 class TFrmUfficio;
@@ -74,6 +75,7 @@ public:
     std::unique_ptr<shared::TFrmZone> FrmZone;
     std::unique_ptr<TFrmStatistiche> FrmStatisticheai;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
+    std::unique_ptr<TFrmBilancio> FrmBilancio;
 
 protected:
     QWidget* finestraPrincipale() const override;

@@ -74,48 +74,39 @@ QString ListeProgetti::sqlListaPriorita(ListaPriorita l, bool breve) {
 }
 
 ListeProgetti::Opere ListeProgetti::leggiOpere(const QString& sql, const QVariantMap& params,
-                                               const QString& filtro) const {
+                                               const QString& filtro,
+                                               shared::printing::WorkColumns colonne) const {
     QString error;
     auto q = m_stampe.annoAperto().query(QStringLiteral("QPrnProgetti"), sql, params, &error);
     if (!q || (!filtro.isEmpty() && !q->setFilter(filtro)))
         throw PrintFailure(q ? q->lastError() : error);
-    return shared::printing::readWorkRows(*q);
+    return shared::printing::readWorkRows(*q, colonne);
 }
 
 // --- the full list -----------------------------------------------------------------------------------
 
-void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
+platform::Money ListeProgetti::sommaCosto(const QString& query) const {
     QString error;
-    auto somma = m_stampe.annoAperto().query(
-        QStringLiteral("QrSomma"), TFrmModuloDati::sqlIniziale(QStringLiteral("QrSomma")), {}, &error);
+    auto somma = m_stampe.annoAperto().query(query, TFrmModuloDati::sqlIniziale(query), {}, &error);
     const QString campo = sumOf(QStringLiteral("CostoProgetto"));
     if (!somma || !somma->requireFields({campo}, &error))
         throw PrintFailure(error);
+    return platform::Money::fromVariant(somma->value(campo));
+}
+
+void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
     shared::printing::FullListOptions opzioni;
     opzioni.subtitle = m_stampe.state().TitoloListaBreve;
-    opzioni.total = platform::Money::fromVariant(somma->value(campo));
+    opzioni.total = sommaCosto(QStringLiteral("QrSomma"));
     shared::printing::printFullList(m_stampe, opere, opzioni);
     m_stampe.state().ContaPagine = m_stampe.printer().pageNumber();
 }
 
-void ListeProgetti::PrintListaCompleta(ListaPriorita l) {
-    const Lista& sezione = lista(l);
-    ReportState& stato = m_stampe.state();
-    stato.IdSubSettoreCorrente = sezione.idSezione;
-    m_stampe.SegnaIndice();
+int ListeProgetti::PrintListaCompleta(ListaPriorita l, Inizio inizio) {
     const Opere opere = leggiOpere(sqlListaPriorita(l, false));
-    stato.TitoloSezione = QString::fromUtf8(sezione.cover);
-    m_stampe.PrnCopertinaSettore();
-    QString error;
-    const QVariant nome =
-        m_stampe.annoAperto().connection()->scalar(QStringLiteral("SELECT Denominazione FROM SubSettori "
-                                                                  "WHERE Id_SubSettore = :id"),
-                                                   {{QStringLiteral("id"), sezione.idSezione}}, &error);
-    if (!error.isEmpty())
-        throw PrintFailure(error);
-    stato.TitoloListaBreve = nome.toString();
-    m_stampe.newPage();
-    PrnListaProgettiTolv(opere);
+    return m_stampe.PrintSezione(
+        {lista(l).idSezione, QString::fromUtf8(lista(l).cover), [&] { PrnListaProgettiTolv(opere); }},
+        inizio);
 }
 
 // --- the brief list ----------------------------------------------------------------------------------
@@ -198,24 +189,24 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
 // --- menu entries --------------------------------------------------------------------------------------
 
 bool ListeProgetti::MnuListaCompletaClick(ListaPriorita l) {
-    if (!m_stampe.prompts().question(QStringLiteral("Messaggio"), QString::fromUtf8(lista(l).domanda)))
-        return false;
-    if (!m_stampe.askPageNumbering(QStringLiteral("Numerazione da riportare nella prima pagina")))
-        return false;
-    return m_stampe.run([&] {
-        m_stampe.beginJob(QPageLayout::Landscape);
-        PrintListaCompleta(l);
-        m_stampe.endJob();
-    });
+    VoceSezione voce;
+    voce.domanda = QString::fromUtf8(lista(l).domanda);
+    voce.sezione = [this, l] { PrintListaCompleta(l); };
+    return m_stampe.stampaVoce(voce);
 }
 
 bool ListeProgetti::MnuListaBreveClick(ListaPriorita l) {
-    if (!m_stampe.prompts().question(QStringLiteral("Messaggio"), QString::fromUtf8(lista(l).domanda)))
+    return stampaBreve(QString::fromUtf8(lista(l).domanda), sqlListaPriorita(l, true),
+                       QString::fromUtf8(lista(l).title));
+}
+
+bool ListeProgetti::stampaBreve(const QString& domanda, const QString& sql, const QString& titolo) {
+    if (!m_stampe.prompts().question(QStringLiteral("Messaggio"), domanda))
         return false;
     bool stampata = false;
     const bool riuscita = m_stampe.run([&] {
-        const Opere opere = leggiOpere(sqlListaPriorita(l, true));
-        m_stampe.state().TitoloListaBreve = QString::fromUtf8(lista(l).title);
+        const Opere opere = leggiOpere(sql);
+        m_stampe.state().TitoloListaBreve = titolo;
         stampata = PrnListaBreve(opere);
     });
     return riuscita && stampata;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "shared/printing/fulllist.h"
+#include "tolvproject/reports/stampe.h"
 
 #include <QString>
 #include <QVariantMap>
 #include <vector>
 
 namespace tolvproject {
-
-class Stampe;
 
 // The three priority orders the programme's works are listed in.
 enum class ListaPriorita { Generale, Settore, Categoria };
@@ -29,17 +28,22 @@ public:
     // The SQL of a priority list, full or brief layout.
     static QString sqlListaPriorita(ListaPriorita lista, bool breve);
 
-    // The works of `sql` (over the join of Settori, SubSettori and Progetti) with the body code bound to
-    // vId_Ente, `params` by name and, when given, a dataset filter. Throws PrintFailure.
-    Opere leggiOpere(const QString& sql, const QVariantMap& params = {}, const QString& filtro = {}) const;
+    // The works of `sql` (over the join of Settori, SubSettori and Progetti, or over `colonne`) with the
+    // body code bound to vId_Ente, `params` by name and, when given, a dataset filter. Throws PrintFailure.
+    Opere leggiOpere(const QString& sql, const QVariantMap& params = {}, const QString& filtro = {},
+                     shared::printing::WorkColumns colonne = shared::printing::WorkColumns::Joined) const;
+
+    // "SUM OF CostoProgetto" of a sum query of the catalogue (QrSomma: the body's works;
+    // QrSommaListaAnnuale: its annual list). Throws PrintFailure.
+    platform::Money sommaCosto(const QString& query) const;
 
     // --- inside a landscape job begun by the caller ---
-    // A section of the programme: the index mark of its row (140, 141, 142), its cover, a new page and
-    // the full list.
-    void PrintListaCompleta(ListaPriorita lista);
-    void PrintListaPrioritaGeneraleCompleta() { PrintListaCompleta(ListaPriorita::Generale); }
-    void PrintListaprioritaSettoreCompleta() { PrintListaCompleta(ListaPriorita::Settore); }
-    void PrintListaprioritaCategoriaCompleta() { PrintListaCompleta(ListaPriorita::Categoria); }
+    // A section of the programme (Stampe::PrintSezione): the index mark of its row (140, 141, 142), its
+    // cover, a new page and the full list. Gives the pages printed.
+    int PrintListaCompleta(ListaPriorita lista, Inizio inizio = Inizio::PaginaCorrente);
+    int PrintListaPrioritaGeneraleCompleta() { return PrintListaCompleta(ListaPriorita::Generale); }
+    int PrintListaprioritaSettoreCompleta() { return PrintListaCompleta(ListaPriorita::Settore); }
+    int PrintListaprioritaCategoriaCompleta() { return PrintListaCompleta(ListaPriorita::Categoria); }
     // The full list of `opere` under TitoloListaBreve from the current page, closed by the total of all
     // the body's works; ContaPagine becomes the job's page number.
     void PrnListaProgettiTolv(const Opere& opere);
@@ -54,6 +58,9 @@ public:
     bool MnuListaCompletaClick(ListaPriorita lista);
     // "Stampa breve": question, then the brief list under the list's title.
     bool MnuListaBreveClick(ListaPriorita lista);
+    // A "Stampa breve" entry: `domanda` in a Yes/No box titled "Messaggio", then the brief list of the
+    // works of `sql` (the join, the body's works only) titled `titolo`.
+    bool stampaBreve(const QString& domanda, const QString& sql, const QString& titolo);
     // "Lista selezionata", for the workspace's list: its scope (AmbitoStampa), the sector and sub-sector of
     // its current work, the title of its node (scope 2: the node's text; 3: parent - node), and whether
     // it is empty.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvproject/reports/stampe.h"
+
 #include <QString>
 #include <memory>
 
@@ -15,8 +17,6 @@ class PageEngine;
 } // namespace shared
 
 namespace tolvproject {
-
-class Stampe;
 
 // The project forms, "PROSPETTO DELLE OPERE PROGRAMMATE": two works a landscape sheet, each in a block
 // with its number in the set printed, name, type of work, design level, priorities, funding sources
@@ -39,10 +39,9 @@ struct SelezioneSchede {
 std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
                                         QString* error);
 
-enum class InizioSchede {
-    PaginaCorrente, // the first sheet on the page the job stands on
-    NuovaPagina,    // a new page first, only when there is a sheet to print
-};
+// Where the first sheet goes: on the page the job stands on, or on a new page begun only when there is
+// a sheet to print.
+using InizioSchede = Inizio;
 
 // Draws the forms of `progetti` (from its first row) into the job the engine has running and gives the
 // number of sheets drawn; the job stays open on the last one. Sheet i is labelled "pagina " +

@@ -106,6 +106,51 @@ void Stampe::PrnCopertinaSettore() {
     ++m_state.ContaPagine;
 }
 
+// --- sections ----------------------------------------------------------------------------------------
+
+QString Stampe::nomeSezione(int idSubSettore) const {
+    QString error;
+    const QVariant nome = m_year.connection()->scalar(
+        QStringLiteral("SELECT Denominazione FROM SubSettori WHERE Id_SubSettore = :id"),
+        {{QStringLiteral("id"), idSubSettore}}, &error);
+    if (!error.isEmpty())
+        throw PrintFailure(error);
+    return nome.toString();
+}
+
+int Stampe::PrintSezione(const Sezione& sezione, Inizio inizio) {
+    if (inizio == Inizio::NuovaPagina)
+        newPage();
+    const int prima = printer().pageNumber();
+    if (sezione.idSezione > 0) {
+        m_state.IdSubSettoreCorrente = sezione.idSezione;
+        SegnaIndice();
+    }
+    m_state.TitoloSezione = sezione.copertina;
+    PrnCopertinaSettore();
+    if (sezione.idSezione > 0)
+        m_state.TitoloListaBreve = nomeSezione(sezione.idSezione);
+    newPage();
+    sezione.pagine();
+    return printer().pageNumber() - prima + 1;
+}
+
+bool Stampe::stampaVoce(const VoceSezione& voce) {
+    if (voce.verifica && !voce.verifica())
+        return false;
+    if (!prompts().question(QStringLiteral("Messaggio"), voce.domanda))
+        return false;
+    if (voce.numerazione && !askPageNumbering(QStringLiteral("Numerazione da riportare nella prima pagina")))
+        return false;
+    return run([&] {
+        if (!voce.titoloLavoro.isEmpty())
+            printer().setTitle(voce.titoloLavoro);
+        beginJob(QPageLayout::Landscape);
+        voce.sezione();
+        endJob();
+    });
+}
+
 // --- menu entries ------------------------------------------------------------------------------------
 
 bool Stampe::printProgrammeCover() {

@@ -4,6 +4,7 @@
 #include "tolvproject/reports/reportstate.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -26,6 +27,36 @@ enum class NomeEnte { Programma, SempreDi };
 // The heading of the open year: the body's display name from its Ente row, the year, the body's coat of
 // arms when there is one. Throws PrintFailure when no year is open or the row cannot be read.
 shared::printing::Heading intestazioneAnno(const shared::OpenYear& year, NomeEnte nome = NomeEnte::Programma);
+
+// Where a section of the programme begins in the running job.
+enum class Inizio {
+    PaginaCorrente, // on the page the job stands on
+    NuovaPagina,    // a new page first, only when the section prints something
+};
+
+// A section of the printed programme: its index mark, its cover, a new page and its list.
+struct Sezione {
+    // The SubSettori row whose Indice is marked and whose name becomes TitoloListaBreve; 0 for neither.
+    int idSezione = 0;
+    // TitoloSezione, the title of the cover.
+    QString copertina;
+    // The list's pages from the page after the cover, under TitoloListaBreve.
+    std::function<void()> pagine;
+};
+
+// A menu entry that prints one section in a landscape job of its own.
+struct VoceSezione {
+    // Before anything else; false ends the entry (it has said why).
+    std::function<bool()> verifica;
+    // Asked in a Yes/No box titled "Messaggio"; any answer but Yes ends the entry.
+    QString domanda;
+    // Whether the page before the first is asked ("Numerazione da riportare nella prima pagina").
+    bool numerazione = true;
+    // The job's title; the printer's own when empty.
+    QString titoloLavoro;
+    // The section, inside the job.
+    std::function<void()> sezione;
+};
 
 // The page engine of the main program's printed programme: the shared engine, headed by the open year's
 // body row (": " in place of " di " for the body "410"), with the programme's page counter and index
@@ -58,6 +89,17 @@ public:
     // The section cover titled TitoloSezione; adds 1 to ContaPagine.
     void PrnCopertinaSettore();
     using PageEngine::PrnCopertinaSettore;
+
+    // --- sections and their menu entries ---
+    // The Denominazione of a SubSettori row (the sections' names as the index prints them).
+    QString nomeSezione(int idSubSettore) const;
+    // A section inside the running landscape job, from `inizio`: IdSubSettoreCorrente := its row and
+    // the index mark (ContaPagine + 1, the cover's page), the cover, TitoloListaBreve := the row's name,
+    // a new page and the list. Gives the pages printed, the cover's included. Throws PrintFailure.
+    int PrintSezione(const Sezione& sezione, Inizio inizio = Inizio::PaginaCorrente);
+    // The check, the question, the starting page number, then the section in a landscape job of its
+    // own. True when the job was printed.
+    bool stampaVoce(const VoceSezione& voce);
 
     // --- entries of the workspace's "&Stampe" menu ---
     // "Stampa copertina del programma": one landscape page with the programme cover.

@@ -215,6 +215,7 @@ void TFrmArchivio::creaMenu() {
             [this] { stampe().printSectorCover(nodoSelezionato()); });
     connect(MnuImpostaStampante, &QAction::triggered, this, [this] { stampe().setUpPrinter(); });
     creaMenuListe(menuStampe);
+    creaMenuBilancio(menuStampe);
     // The project forms, each in a job of its own.
     QAction* schedeAnnuale = menuStampe->addAction(QStringLiteral("Schede lista annuale"));
     QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));

@@ -80,6 +80,15 @@ public:
     void MnuListaProgettiClick();
     // "Lista selezionata": the brief list of the works of the list shown.
     void Listaselezionata1Click();
+    // "Lista riferimento bilancio": "Bilancio compilato" and "Bilancio vuoto", each for the whole
+    // programme or the annual list (the budget window runs these too).
+    void MnuBilancioInteroprogrammaClick();
+    void MnuBilancioListaannualeClick();
+    void MnuInteroprogrammaClick();
+    void mnuListannualeClick();
+    // "Quadro investimenti " > "Articolazione finanziaria": all the body's works loaded, then the
+    // budget window; "Archivio vuoto" when there are none.
+    void MnuArticolazioneFinanziariaClick();
 
     // The node selected in the tree (nullptr when none).
     const shared::SectorNode* nodoSelezionato() const;
@@ -131,6 +140,16 @@ public:
     QAction* Listaselezionata1 = nullptr;
     // Backups, restore and the server's menu "Assistenza On line".
     TBackupArchivio* Backup = nullptr;
+    // "&Stampe": the assets list and the annual list ("Stampa completa", "Stampa breve"), the budget lists.
+    QAction* MnuListabeniAlienareCompleta = nullptr;
+    QAction* MnuListabeniAlienareBreve = nullptr;
+    QAction* MnuProgettiRealizzareAnnoIncorsoCompleta = nullptr;
+    QAction* MnuProgettiRealizzareAnnoIncorsoBreve = nullptr;
+    QAction* MnuBilancioInteroprogramma = nullptr;
+    QAction* MnuBilancioListaannuale = nullptr;
+    QAction* MnuInteroprogramma = nullptr;
+    QAction* mnuListannuale = nullptr;
+    QAction* MnuArticolazioneFinanziaria = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,6 +158,7 @@ protected:
 private:
     void creaMenu();
     void creaMenuListe(QMenu* stampe);
+    void creaMenuBilancio(QMenu* stampe);
     void creaAlbero();
     // Loads QrProgetti with a selection and sets the header; false when the list was kept because the
     // user chose to keep unsaved edits of the project card.

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace data {
+class Query;
+}
+namespace shared {
+class CampoImporto;
+class QueryGrid;
+} // namespace shared
+
+namespace tolvproject {
+
+class TolvProjectApp;
+
+// The budget articulation: the cost of each work of the list spread over the three years of the
+// programme (the commitments of the years y, y + 1, y + 2 of the open year y). The grid paints red every
+// work whose commitments do not add up to its cost; the panel takes the current work's commitments and
+// reference year, checks them when it is left or on " Salva  ", and writes them; the whole list's costs
+// go into the works' years in one step; the budget-reference lists are printed from here.
+//
+// It works on the data module's list QrProgetti, which it shares with the workspace and the card:
+// what it leaves loaded (every work of the body or the annual list) is what they show afterwards.
+class TFrmBilancio : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmBilancio(TolvProjectApp& app);
+    ~TFrmBilancio() override;
+
+    // Shows the window over the whole screen, the whole list reloaded (FormShow).
+    void Mostra();
+
+    // The column titles of the years, caption and header, the whole list, the current work's total.
+    void FormShow();
+    // "Seleziona" > "Tutto il programma" and "Lista annuale": the list reloaded with the body's works
+    // (all of them, or those of the annual list), by general priority.
+    bool TuttoIlProgrammaClick();
+    bool ListaAnnualeOpen();
+    // The current work's commitment total and cost, the total shown in "   TOTALE    TRIENNIO".
+    void ImpostaParametri();
+    // The check of the work IdProgettoVerifica: commitments that differ from the cost are refused with
+    // a message and every pending change of the list is cancelled; otherwise the list is written. True
+    // when the list was written.
+    bool VerificaImpegnoSpesa();
+    // Writes every pending change of the list; a failure is shown and the changes stay pending.
+    bool ApplyProgetto();
+    // Leaving the panel: a current work with unsaved changes, or with a commitment above 0, is checked.
+    void PnlRisorseExit();
+    // " Salva  ": the grid takes the focus, then the current work is checked (and, if right, written).
+    bool BtnSalvaClick();
+    // "Distrinuisci risorse per anno": each listed work's whole cost into its reference year's commitment,
+    // the list written, the first work current. Nothing to do on an empty list.
+    bool Risorseperanno1Click();
+    // A reference year picked for the current work: y, y + 1 or y + 2, the annual list flag as the card
+    // sets it.
+    void annoScelto(int anno);
+    // Double click on the grid: the card, to look at the current work.
+    void DBGrid1DblClick();
+
+    // The work whose commitments are checked.
+    int IdProgettoVerifica = 0;
+    // The commitment total and the cost of the work last computed.
+    platform::Money Totale;
+    platform::Money Costo;
+
+    QLabel* LblHeader = nullptr;
+    shared::QueryGrid* DBGrid1 = nullptr;
+    QWidget* PnlRisorse = nullptr;
+    std::array<QLabel*, 3> LblImpegno{};
+    std::array<QLineEdit*, 3> EdtImpegno{};
+    QLineEdit* EdtTotale = nullptr;
+    QLineEdit* EdtCosto = nullptr;
+    QComboBox* CmbAnno = nullptr;
+    QPushButton* BtnSalva = nullptr;
+    QPushButton* BtnChiudi = nullptr;
+
+    QAction* Risorseperanno1 = nullptr;
+    QAction* MnuEsci = nullptr;
+    QAction* MnuTuttoIlProgramma = nullptr;
+    QAction* MnuListaAnnuale = nullptr;
+    // "Stampe" > "Risorse finanziarie" and "Lista vuota", each > "Intero programma", "Lista annuale".
+    QAction* MnuBilancioInteroprogramma = nullptr;
+    QAction* MnuBilamncioListaannuale = nullptr;
+    QAction* MnuVuotaInteroprogramma = nullptr;
+    QAction* MnuVuotaListaannuale = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void creaFinestra();
+    void creaMenu();
+    // The titles of the years' columns and labels, the three years of the reference-year box.
+    void impostaColonne();
+    bool carica(bool listaAnnuale);
+    void aggiornaAnno();
+    data::Query& progetti() const;
+    int annoAperto() const;
+
+    TolvProjectApp& m_app;
+    std::array<shared::CampoImporto*, 3> m_impegni{};
+    shared::CampoImporto* m_costo = nullptr;
+};
+
+} // namespace tolvproject

@@ -1,0 +1,358 @@
+#include "data/querymodel.h"
+#include "platform/fonts.h"
+#include "programmafixture.h"
+#include "shared/messaggio.h"
+#include "shared/querygrid.h"
+#include "support/strictwarnings.h"
+#include "tolvproject/budget/bilancio.h"
+#include "tolvproject/budget/bilanciologica.h"
+#include "tolvproject/card/scheda.h"
+#include "tolvproject/workspace/archivio.h"
+
+#include <QAction>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+using tolvproject::TFrmBilancio;
+
+namespace {
+
+const QString kDifferenti =
+    QStringLiteral("   L'importo degli impegni è differente dal costo complessivo del progetto   \r\n\r\n"
+                   "   Se vuoi adeguare il costo del progetto alle somme impegnate  \r\n"
+                   "   modifica gli importi delle fonti di finanziamento   ");
+
+} // namespace
+
+// The budget articulation: the red rows, the check of the commitments and their write, the
+// distribution over the years, the reference year, and what the window opens and prints.
+class TestBilancio : public QObject {
+    Q_OBJECT
+
+    ProgrammaDiProva m_p;
+
+    TFrmBilancio& finestra() { return *m_p.app->FrmBilancio; }
+    data::Query& progetti() { return m_p.app->FrmModuloDati->QrProgetti; }
+    // "Id: anno1,anno2,anno3 flag" of a work as stored.
+    QString memorizzato(int id) {
+        QVariantList r;
+        if (!m_p.db()->firstRow(QStringLiteral("SELECT Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, "
+                                               "Impegno_Spesa_Anno3, RealizazioneAnnoincorso FROM Progetti "
+                                               "WHERE Id_Progetto=:i"),
+                                {{"i", id}}, &r))
+            return QStringLiteral("none");
+        auto n = [](const QVariant& v) {
+            return v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble());
+        };
+        return QStringLiteral("%1,%2,%3 %4")
+            .arg(n(r.value(0)), n(r.value(1)), n(r.value(2)), r.value(3).toString());
+    }
+    void apri() {
+        m_p.open();
+        finestra().FormShow();
+    }
+    // The current work's commitments as if typed in the panel's boxes.
+    void digita(double a1, double a2, double a3) {
+        for (const auto& [campo, v] :
+             {std::pair{"Impegno_Spesa_Anno1", a1}, {"Impegno_Spesa_Anno2", a2}, {"Impegno_Spesa_Anno3", a3}})
+            QVERIFY(progetti().setValue(QString::fromLatin1(campo), v));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { platform::installFontSubstitutes(); }
+    void init() {
+        failOnDataWarnings();
+        m_p.make();
+    }
+    void cleanup() { m_p.close(); }
+
+    // Every cell of a work whose commitments do not add up exactly to its cost is red.
+    void redRows_data() {
+        QTest::addColumn<QVariantList>("impegni");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<bool>("rossa");
+        QTest::newRow("100 + 20 + 0 = 120") << QVariantList{100, 20, 0} << 120.0 << false;
+        QTest::newRow("100 + 10 + 0 != 120") << QVariantList{100, 10, 0} << 120.0 << true;
+        QTest::newRow("none, cost 120") << QVariantList{{}, {}, {}} << 120.0 << true;
+        QTest::newRow("none, cost 0") << QVariantList{{}, {}, {}} << 0.0 << false;
+        QTest::newRow("0.7 + 0.2 + 0.1 = 1") << QVariantList{0.7, 0.2, 0.1} << 1.0 << false;
+        QTest::newRow("0.1 + 0.2 = 0.3") << QVariantList{0.1, 0.2, {}} << 0.3 << false;
+        QTest::newRow("all in the third year") << QVariantList{{}, {}, 75} << 75.0 << false;
+        QTest::newRow("one ten-thousandth short") << QVariantList{0.9999, {}, {}} << 1.0 << true;
+    }
+    void redRows() {
+        QFETCH(QVariantList, impegni);
+        QFETCH(double, costo);
+        QFETCH(bool, rossa);
+        m_p.lavoro(QStringLiteral("Opera"), {{"Impegno_Spesa_Anno1", impegni[0]},
+                                             {"Impegno_Spesa_Anno2", impegni[1]},
+                                             {"Impegno_Spesa_Anno3", impegni[2]},
+                                             {"CostoProgetto", costo}});
+        m_p.lavoro(QStringLiteral("Giusta"), {{"Impegno_Spesa_Anno1", 5}, {"CostoProgetto", 5}});
+        apri();
+        const data::QueryModel& model = *finestra().DBGrid1->queryModel();
+        QCOMPARE(model.rowCount(), 2);
+        for (int c = 0; c < model.columnCount(); ++c) {
+            QCOMPARE(model.index(0, c).data(Qt::BackgroundRole),
+                     rossa ? QVariant(QColor(255, 0, 0)) : QVariant());
+            QCOMPARE(model.index(1, c).data(Qt::BackgroundRole), QVariant());
+        }
+        QCOMPARE(tolvproject::impegniDifferenti(progetti().record()), rossa);
+    }
+
+    // Each work's whole cost into the commitment of its reference year, the annual flag following it.
+    void distribution_data() {
+        QTest::addColumn<QVariant>("anno");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("y") << QVariant(2026) << "300,0,0 si";
+        QTest::newRow("y + 1") << QVariant(2027) << "0,300,0 no";
+        QTest::newRow("y + 2") << QVariant(2028) << "0,0,300 no";
+        QTest::newRow("y - 1") << QVariant(2025) << "0,0,0 si";
+        QTest::newRow("y + 3") << QVariant(2029) << "0,0,0 si";
+        QTest::newRow("none") << QVariant() << "0,0,0 si";
+    }
+    void distribution() {
+        QFETCH(QVariant, anno);
+        QFETCH(QString, dopo);
+        // The flag starts "si" and the commitments stale, so what the distribution leaves shows.
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"Tolv_Anno", anno},
+                                                            {"RealizazioneAnnoincorso", "si"},
+                                                            {"Impegno_Spesa_Anno1", 40},
+                                                            {"Impegno_Spesa_Anno2", 50},
+                                                            {"CostoProgetto", 300}});
+        const int altra = m_p.lavoro(QStringLiteral("Altra"), {{"Tolv_Anno", 2027}, {"CostoProgetto", 10}});
+        apri();
+        progetti().last();
+        QVERIFY(finestra().Risorseperanno1Click());
+        QCOMPARE(memorizzato(id), dopo);
+        QCOMPARE(memorizzato(altra), QStringLiteral("0,10,0 no"));
+        QCOMPARE(progetti().recNo(), 0);
+        QVERIFY(!progetti().updatesPending());
+    }
+
+    // After "Lista annuale" the distribution touches the annual list's works only.
+    void distributionOfTheLoadedListOnly() {
+        const int annuale =
+            m_p.lavoro(QStringLiteral("Annuale"),
+                       {{"Tolv_Anno", 2027}, {"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 80}});
+        const int triennale =
+            m_p.lavoro(QStringLiteral("Triennale"), {{"Tolv_Anno", 2026}, {"CostoProgetto", 90}});
+        apri();
+        QVERIFY(finestra().ListaAnnualeOpen());
+        QCOMPARE(progetti().rowCount(), 1);
+        QVERIFY(finestra().Risorseperanno1Click());
+        QCOMPARE(memorizzato(annuale), QStringLiteral("0,80,0 no"));
+        QCOMPARE(memorizzato(triennale), QStringLiteral("-,-,- no"));
+    }
+
+    // Leaving the panel: wrong commitments are refused and every pending change goes; right ones are
+    // written; a work without changes and without commitments is not checked, although it is red.
+    void leavingThePanel() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"Impegno_Spesa_Anno1", 100},
+                                                            {"Impegno_Spesa_Anno2", 20},
+                                                            {"Impegno_Spesa_Anno3", 0},
+                                                            {"CostoProgetto", 120}});
+        const int vuota = m_p.lavoro(QStringLiteral("Da distribuire"), {{"CostoProgetto", 50}});
+        apri();
+        TFrmBilancio& f = finestra();
+
+        digita(100, 10, 0);
+        f.PnlRisorseExit();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Attenzione !"));
+        QCOMPARE(m_p.prompts.shown[0].text, kDifferenti);
+        QVERIFY(!progetti().updatesPending());
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno2"), 20.0);
+        QCOMPARE(f.EdtImpegno[1]->text(), QStringLiteral("20"));
+        QCOMPARE(memorizzato(id), QStringLiteral("100,20,0 no"));
+
+        digita(60, 50, 10);
+        f.PnlRisorseExit();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("60,50,10 no"));
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("     120"));
+
+        QVERIFY(progetti().locate(u"Id_Progetto", vuota));
+        f.PnlRisorseExit();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        // " Salva  " checks it all the same.
+        QVERIFY(!f.BtnSalvaClick());
+        QCOMPARE(m_p.prompts.shown.size(), 2);
+        QCOMPARE(m_p.prompts.shown[1].text, kDifferenti);
+    }
+
+    // What the user does: typing in the boxes, then the focus going to the grid or the buttons; moving
+    // among the panel's boxes checks nothing.
+    void typingThenLeavingThePanel() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 120}});
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.EdtImpegno[0]->setFocus();
+        QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("100"));
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 100.0);
+        f.DBGrid1->setFocus();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(m_p.prompts.shown[0].text, kDifferenti);
+        QVERIFY(progetti().isNull(u"Impegno_Spesa_Anno1"));
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("       0"));
+
+        f.EdtImpegno[0]->setFocus();
+        QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("100"));
+        f.EdtImpegno[2]->setFocus();
+        QTest::keyClicks(f.EdtImpegno[2], QStringLiteral("20"));
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("     100")); // the first box was left
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        f.BtnSalva->setFocus();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("100,-,20 no"));
+        f.hide();
+    }
+
+    // Decimal commitments that add up to the cost pass the check, exactly.
+    void decimalCommitmentsPass() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 1}});
+        apri();
+        digita(0.7, 0.2, 0.1);
+        QVERIFY(finestra().BtnSalvaClick());
+        QVERIFY(m_p.prompts.shown.isEmpty());
+        QCOMPARE(memorizzato(id), QStringLiteral("0.7,0.2,0.1 no"));
+    }
+
+    // A write that fails is told, and the typed commitments stay to be saved again.
+    void saveFailureIsReported() {
+        m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 30}});
+        QVERIFY(m_p.db()->exec(QStringLiteral("CREATE TRIGGER blocco BEFORE UPDATE ON Progetti "
+                                              "BEGIN SELECT RAISE(ABORT, 'archivio bloccato'); END")));
+        apri();
+        digita(10, 10, 10);
+        QVERIFY(!finestra().BtnSalvaClick());
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Errore"));
+        QVERIFY(m_p.prompts.shown[0].text.contains(QStringLiteral("archivio bloccato")));
+        QVERIFY(progetti().updatesPending());
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno3"), 10.0);
+
+        // Likewise the distribution's write.
+        m_p.prompts.shown.clear();
+        QVERIFY(!finestra().Risorseperanno1Click());
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Errore"));
+    }
+
+    // The reference year is one of the programme's three and sets the annual flag as the card does; a
+    // year outside them is shown as stored.
+    void referenceYear() {
+        const int id =
+            m_p.lavoro(QStringLiteral("Opera"), {{"Tolv_Anno", 2024}, {"RealizazioneAnnoincorso", "si"}});
+        apri();
+        QComboBox* anno = finestra().CmbAnno;
+        QCOMPARE(anno->count(), 3);
+        QCOMPARE(anno->itemText(0), QStringLiteral("2026"));
+        QCOMPARE(anno->itemText(2), QStringLiteral("2028"));
+        QCOMPARE(anno->currentIndex(), -1);
+        QCOMPARE(anno->placeholderText(), QStringLiteral("2024"));
+
+        finestra().annoScelto(2027);
+        QCOMPARE(progetti().asInt(u"Tolv_Anno"), 2027);
+        QCOMPARE(progetti().asString(u"RealizazioneAnnoincorso"), QStringLiteral("no"));
+        QCOMPARE(anno->currentText(), QStringLiteral("2027"));
+        finestra().annoScelto(2026);
+        QCOMPARE(progetti().asString(u"RealizazioneAnnoincorso"), QStringLiteral("si"));
+        digita(0, 0, 0);
+        QVERIFY(progetti().setValue(u"CostoProgetto", 0));
+        QVERIFY(finestra().BtnSalvaClick());
+        QCOMPARE(
+            m_p.db()
+                ->scalar(QStringLiteral("SELECT Tolv_Anno FROM Progetti WHERE Id_Progetto=:i"), {{"i", id}})
+                .toInt(),
+            2026);
+    }
+
+    // Showing: the years' titles, the whole list of the body by priority, the total of the first work.
+    void showing() {
+        m_p.lavoro(QStringLiteral("Prima"), {{"Impegno_Spesa_Anno1", 950}, {"CostoProgetto", 950}});
+        m_p.lavoro(QStringLiteral("Seconda"), {{"Impegno_Spesa_Anno2", 1234567},
+                                               {"CostoProgetto", 1234567},
+                                               {"RealizazioneAnnoincorso", "si"}});
+        m_p.lavoro(QStringLiteral("Di un altro ente"), {{"Id_Ente", "002"}});
+        apri();
+        TFrmBilancio& f = finestra();
+        QCOMPARE(f.windowTitle(), QStringLiteral("Risorse finanziarie"));
+        const data::QueryModel& model = *f.DBGrid1->queryModel();
+        const QStringList titoli{"Progetti", "importo anno 2026", "importo anno 2027", "importo anno 2028",
+                                 "Costo progetto"};
+        for (int c = 0; c < titoli.size(); ++c)
+            QCOMPARE(model.headerData(c, Qt::Horizontal).toString(), titoli[c]);
+        QCOMPARE(f.LblImpegno[2]->text(), QStringLiteral("importo anno 2028"));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Seconda"));
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("     950"));
+        progetti().moveTo(1);
+        f.ImpostaParametri();
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("1.234.567"));
+        QVERIFY(f.ListaAnnualeOpen());
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(f.TuttoIlProgrammaClick());
+        QCOMPARE(model.rowCount(), 2);
+    }
+
+    // The workspace opens the window on every work of the body, or says there are none; a double
+    // click on the grid shows the card to look at the work; the window's prints are the workspace's.
+    void openingCardAndPrints() {
+        m_p.open();
+        tolvproject::TFrmArchivio& ws = *m_p.app->FrmArchivio;
+        QCOMPARE(qobject_cast<QMenu*>(ws.MnuArticolazioneFinanziaria->parent())->title(),
+                 QStringLiteral("Quadro investimenti "));
+        QStringList barra;
+        for (QAction* a : ws.menuBar()->actions())
+            barra.append(a->text());
+        QCOMPARE(barra.indexOf(QStringLiteral("Quadro investimenti ")),
+                 barra.indexOf(QStringLiteral("&Stampe")) - 1);
+        ws.MnuArticolazioneFinanziaria->trigger();
+        QCOMPARE(m_p.prompts.messages(), QStringList{QStringLiteral("Archivio vuoto")});
+        QVERIFY(!finestra().isVisible());
+
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 10}});
+        ws.MnuArticolazioneFinanziaria->trigger();
+        QVERIFY(finestra().isVisible());
+        QCOMPARE(progetti().rowCount(), 1);
+
+        finestra().DBGrid1DblClick();
+        tolvproject::TFrmScheda& scheda = *m_p.app->FrmScheda;
+        QVERIFY(scheda.isVisible());
+        QCOMPARE(scheda.modalita(), tolvproject::TFrmScheda::Modalita::Consultazione);
+        QCOMPARE(ws.IdProgettoCorrente, id);
+        scheda.hide();
+
+        // An annual list without works: the card is refused, the filled list says "Archivio vuoto".
+        QVERIFY(finestra().ListaAnnualeOpen());
+        finestra().DBGrid1DblClick();
+        QCOMPARE(m_p.app->FrmMessaggio->TestoMessaggio(),
+                 QStringLiteral("\n\r\n\rNon è stato selezionato alcun progetto"));
+        QVERIFY(!scheda.isVisible());
+        QVERIFY(!finestra().Risorseperanno1Click());
+        QVERIFY(!finestra().BtnSalvaClick());
+        m_p.prompts.shown.clear();
+        finestra().MnuBilamncioListaannuale->trigger();
+        QCOMPARE(m_p.prompts.messages(), QStringList{QStringLiteral("Archivio vuoto")});
+        QCOMPARE(ws.Stampa.CondizioneLista.isEmpty(), false);
+        m_p.prompts.shown.clear();
+        finestra().MnuVuotaInteroprogramma->trigger();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(m_p.prompts.shown[0].text,
+                 QStringLiteral("Vuoi stampare la lista con i riferimenti di bilancio ?"));
+        QVERIFY(ws.Stampa.CondizioneLista.isEmpty());
+        QVERIFY(m_p.laser->jobs.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBilancio)
+#include "tst_bilancio.moc"
