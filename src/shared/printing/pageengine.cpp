@@ -152,6 +152,26 @@ void PageEngine::PrnCopertina() {
     textCentred(500, 6160, 4300, trienniumLine());
 }
 
+void PageEngine::titledCover(int armsHeight, const QString& title, const QString& lastLine) {
+    coverFrame(armsHeight);
+    m_printer.setFontName(kSerif);
+    m_printer.setFontSize(20);
+    textCentred(500, 6160, 1050, m_heading.bodyName);
+    m_printer.setFontSize(30);
+    textCentred(500, 6160, 2000, QStringLiteral("Programma triennale delle opere pubbliche"));
+    m_printer.setFontName(kSans);
+    m_printer.setFontSize(10);
+    textCentred(500, 6160, 2400, QStringLiteral("anno ") + m_heading.year);
+    m_printer.setFontName(kSerif);
+    m_printer.setFontBold(false);
+    m_printer.setFontItalic(false);
+    m_printer.setFontUnderline(false);
+    m_printer.setFontSize(15);
+    textCentred(500, 6160, 2900, title);
+    m_printer.setFontSize(10);
+    textCentred(500, 6160, 4300, lastLine);
+}
+
 void PageEngine::PrnCopertinaSettore(const QString& titoloSezione) {
     m_printer.setTitle(QStringLiteral("Copertina ") + titoloSezione);
     CalcolaPrnParametro();
