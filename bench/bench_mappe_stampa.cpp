@@ -50,11 +50,12 @@ QList<int> zonesWithWorks(data::Connection& db) {
             qFatal("%s", qPrintable(error));
     const QList<int> ids = zoneIds().mid(0, kMaps);
     for (int k = 0; k < kMaps; ++k)
-        if (!db.exec(QStringLiteral("UPDATE Progetti SET Zona = (SELECT Denominazione FROM Zone WHERE ID_Zona = "
-                                    ":z), GeoX = 20 + (PrioGen * 397) % 3900, GeoY = 20 + (PrioGen * 211) % 2900 "
-                                    "WHERE PrioGen % :n = :k"),
-                     {{QStringLiteral("z"), ids[k]}, {QStringLiteral("n"), kMaps}, {QStringLiteral("k"), k}},
-                     &error))
+        if (!db.exec(
+                QStringLiteral("UPDATE Progetti SET Zona = (SELECT Denominazione FROM Zone WHERE ID_Zona = "
+                               ":z), GeoX = 20 + (PrioGen * 397) % 3900, GeoY = 20 + (PrioGen * 211) % 2900 "
+                               "WHERE PrioGen % :n = :k"),
+                {{QStringLiteral("z"), ids[k]}, {QStringLiteral("n"), kMaps}, {QStringLiteral("k"), k}},
+                &error))
             qFatal("%s", qPrintable(error));
     return ids;
 }
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         << QStringLiteral("  (target < 500 MB: %1)").arg(peak > 0 && peak < 500 ? "ok" : "MISSED") << '\n';
     const QString written = prompts.file;
     out << QStringLiteral("PDF file").leftJustified(58)
-        << QStringLiteral(" %1 MB").arg(double(QFileInfo(written).size()) / (1024.0 * 1024.0), 0, 'f', 1) << '\n';
+        << QStringLiteral(" %1 MB").arg(double(QFileInfo(written).size()) / (1024.0 * 1024.0), 0, 'f', 1)
+        << '\n';
     return 0;
 }

@@ -7,8 +7,8 @@
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/stampacartografia.h"
-#include "mappa/wbmappe.h"
 #include "mappa/vistamappa.h"
+#include "mappa/wbmappe.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
 #include "shared/ente.h"
@@ -95,7 +95,8 @@ TFrmCartografia::TFrmCartografia(MappaApp& app) : FinestraMappa(app, QStringLite
     MnuArchivioCartografia->addSeparator();
     MnuChiudi = MnuArchivioCartografia->addAction(QStringLiteral("Chiudi"));
     MnuNuoveMappe = menuBar()->addMenu(QStringLiteral("Nuove mappe"));
-    MnuNuoveMappeTerritorio = MnuNuoveMappe->addAction(QStringLiteral("Nuove mappe territorio comunale  (JPG)"));
+    MnuNuoveMappeTerritorio =
+        MnuNuoveMappe->addAction(QStringLiteral("Nuove mappe territorio comunale  (JPG)"));
     MnuNuoveMappe->addSeparator();
     MnuZoneComunali = MnuNuoveMappe->addAction(QStringLiteral("Zone comunali"));
     MnuDatiComunali = MnuNuoveMappe->addAction(QStringLiteral("Dati comunali"));

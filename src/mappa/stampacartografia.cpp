@@ -30,7 +30,8 @@ const QString kSqlLegenda = QStringLiteral("SELECT * FROM Settori, SubSettori, P
                                            "WHERE Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
                                            "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" "
                                            "ORDER BY Progetti.\"PrioGen\"");
-const QString kSqlZone = QStringLiteral("SELECT ID_Zona, Denominazione FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte");
+const QString kSqlZone =
+    QStringLiteral("SELECT ID_Zona, Denominazione FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte");
 
 // The picture of a labelled map, or the reason it cannot be read.
 QImage leggiPerStampa(const QString& file) {

@@ -131,9 +131,10 @@ int TFrmWbMappe::etichetteDellaZona(const QString& zona) const {
     const auto& db = m_app.annoAperto().connection();
     if (!db)
         return 0;
-    return db->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Id_Ente = :e AND Zona = :z "
-                                     "AND GeoX > 0 AND GeoY > 0"),
-                      {{QStringLiteral("e"), m_app.IdEnte()}, {QStringLiteral("z"), zona}})
+    return db
+        ->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Id_Ente = :e AND Zona = :z "
+                                "AND GeoX > 0 AND GeoY > 0"),
+                 {{QStringLiteral("e"), m_app.IdEnte()}, {QStringLiteral("z"), zona}})
         .toInt();
 }
 
@@ -152,7 +153,8 @@ bool TFrmWbMappe::salvaPerZona(const ZonaAperta& zona) {
         m_app.prompts().error(scritta.errore());
         return false;
     }
-    m_app.prompts().showMessage(QStringLiteral("La mappa ") + nome + QStringLiteral(" è stata salvata correttamente"));
+    m_app.prompts().showMessage(QStringLiteral("La mappa ") + nome +
+                                QStringLiteral(" è stata salvata correttamente"));
     // The viewer shows the new map of its zone, not the picture it read before.
     TFrmCartografia* vista = m_app.FrmCartografia.get();
     if (vista->zonaAperta() && vista->zonaAperta()->id == zona.id) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QMainWindow>
 #include <QSize>
 #include <QString>
-#include <QMainWindow>
 
 class QLabel;
 class QPushButton;

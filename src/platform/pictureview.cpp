@@ -31,8 +31,9 @@ void paintPictureView(QPainter& painter, const QImage& picture, const PictureVie
     const QRectF visible = placed.intersected(QRectF(area));
     if (visible.isEmpty())
         return;
-    const QRectF source((visible.left() - placed.left()) / view.zoom, (visible.top() - placed.top()) / view.zoom,
-                        visible.width() / view.zoom, visible.height() / view.zoom);
+    const QRectF source((visible.left() - placed.left()) / view.zoom,
+                        (visible.top() - placed.top()) / view.zoom, visible.width() / view.zoom,
+                        visible.height() / view.zoom);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, view.zoom != 1.0);
     painter.drawImage(visible, picture, source);

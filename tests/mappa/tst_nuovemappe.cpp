@@ -8,15 +8,13 @@
 #include "platform/pictureview.h"
 #include "shared/ente.h"
 #include "shared/zone.h"
-#include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
-#include "tolvproject/installation.h"
+#include "support/testpictures.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -54,31 +52,19 @@ class TestNuoveMappe : public QObject {
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_inst = std::make_unique<TestInstallation>();
-        m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
-        m_inst->makeYear(2026, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+        m_inst = mappafixture::installazione();
         auto d = db();
         m_centro = mappafixture::zona(*d, QStringLiteral("Centro"));
         m_borgo = mappafixture::zona(*d, QStringLiteral("Borgo"));
         mappafixture::lavori(*d, QStringLiteral("Asilo|Centro|1|100,100; Campo|Borgo|2|0,0"));
         mappafixture::scriviMappa(mappa(m_centro), QSize(1600, 1200));
 
-        QImage figura(400, 300, QImage::Format_RGB32);
-        QPainter p(&figura);
-        p.fillRect(0, 0, 200, 150, Qt::red);
-        p.fillRect(200, 0, 200, 150, Qt::green);
-        p.fillRect(0, 150, 200, 150, Qt::blue);
-        p.fillRect(200, 150, 200, 150, Qt::yellow);
-        p.end();
         QDir().mkpath(m_inst->path(QStringLiteral("altrove")));
         m_figura = m_inst->path(QStringLiteral("altrove/pianta.png"));
-        QVERIFY(figura.save(m_figura));
+        QVERIFY(fourColours(QSize(400, 300)).save(m_figura));
 
         m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<MappaApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        m_app = mappafixture::programmaAperto(*m_inst, m_prompts);
     }
     void cleanup() {
         m_app.reset();
@@ -149,7 +135,8 @@ private Q_SLOTS:
         }
         // The viewer now shows the open zone's new map.
         QCOMPARE(vista().CartoImage->mappa().size(), attesa);
-        QCOMPARE(vista().windowTitle(), QStringLiteral("Comune di Alfa 2026 - Tolv anno 2026 - Cartografia: Centro"));
+        QCOMPARE(vista().windowTitle(),
+                 QStringLiteral("Comune di Alfa 2026 - Tolv anno 2026 - Cartografia: Centro"));
     }
 
     // Only pictures are taken; without one there is nothing to save.
@@ -211,8 +198,9 @@ private Q_SLOTS:
         QVERIFY(zone().isOpen());
         QCOMPARE(zone().rowCount(), 3);
         QVERIFY(zone().locate(QStringLiteral("Denominazione"), QStringLiteral("Porto")));
-        QCOMPARE(db()->scalar(QStringLiteral("SELECT Id_Ente FROM Zone WHERE Denominazione = 'Porto'")).toString(),
-                 QStringLiteral("001"));
+        QCOMPARE(
+            db()->scalar(QStringLiteral("SELECT Id_Ente FROM Zone WHERE Denominazione = 'Porto'")).toString(),
+            QStringLiteral("001"));
 
         m_prompts.onExec = [&](QDialog& d) {
             shared::TFrmEnte& f = *m_app->FrmEnte;
@@ -227,7 +215,8 @@ private Q_SLOTS:
             return d.result();
         };
         vista().MnuDatiComunali->trigger();
-        QCOMPARE(db()->scalar(QStringLiteral("SELECT Pop_Residente FROM Ente WHERE ID_Ente = '001'")).toInt(), 1500);
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT Pop_Residente FROM Ente WHERE ID_Ente = '001'")).toInt(),
+                 1500);
     }
 };
 

@@ -7,12 +7,10 @@
 #include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printerchooser.h"
-#include "support/environment.h"
 #include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
-#include "tolvproject/installation.h"
 
 #include <QAction>
 #include <QTest>
@@ -77,9 +75,7 @@ class TestStampa : public QObject {
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_inst = std::make_unique<TestInstallation>();
-        m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
-        m_inst->makeYear(2026, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+        m_inst = mappafixture::installazione();
         auto d = db();
         QVERIFY(d->exec(QStringLiteral("INSERT INTO Zone (ID_Zona, Id_Ente, Denominazione) VALUES "
                                        "(2, '001', 'Centro'), (10, '001', 'Borgo d''Oro'), "
@@ -87,7 +83,8 @@ private Q_SLOTS:
         mappafixture::lavori(*d, QStringLiteral("Asilo|Centro|1|100,100; Biblioteca|Centro|2|0,0; "
                                                 "Campo|Borgo d'Oro|3|40,30"));
         mappafixture::lavori(*d, QStringLiteral("Edicola|Altrove|4|300,300"), QStringLiteral("002"));
-        QVERIFY(d->exec(QStringLiteral("UPDATE Progetti SET LivelloProgetto = 5 WHERE Denominazione = 'Campo'")));
+        QVERIFY(
+            d->exec(QStringLiteral("UPDATE Progetti SET LivelloProgetto = 5 WHERE Denominazione = 'Campo'")));
         mappafixture::scriviMappa(m_inst->path(QStringLiteral("Carte/mp2.jpg")), QSize(800, 600));
         // The labelled maps: a landscape one, a portrait one, and one of a zone that is gone.
         mappafixture::scriviMappa(etichettata(m_centro), QSize(800, 600), Qt::red);
@@ -95,14 +92,11 @@ private Q_SLOTS:
         mappafixture::scriviMappa(etichettata(99), QSize(100, 100));
 
         m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<MappaApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
+        m_app = mappafixture::programmaAperto(*m_inst, m_prompts);
         m_laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 600);
         m_pdf = std::make_shared<RecordingPrinter>(platform::virtualPdfPrinterName(), 600);
         m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
             std::vector<std::shared_ptr<platform::PrinterDriver>>{m_laser, m_pdf}, QStringLiteral("Laser")));
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
     }
     void cleanup() { m_app.reset(); }
 
@@ -110,12 +104,16 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QSize>("page");
         QTest::addColumn<QSize>("printed");
-        QTest::newRow("smaller, wide: to the page's width") << QSize(400, 200) << QSize(1000, 1000) << QSize(1000, 500);
-        QTest::newRow("smaller, tall: to the page's height") << QSize(200, 400) << QSize(1000, 1000) << QSize(500, 1000);
-        QTest::newRow("smaller, wide, then too high") << QSize(400, 300) << QSize(4000, 2000) << QSize(2666, 2000);
+        QTest::newRow("smaller, wide: to the page's width")
+            << QSize(400, 200) << QSize(1000, 1000) << QSize(1000, 500);
+        QTest::newRow("smaller, tall: to the page's height")
+            << QSize(200, 400) << QSize(1000, 1000) << QSize(500, 1000);
+        QTest::newRow("smaller, wide, then too high")
+            << QSize(400, 300) << QSize(4000, 2000) << QSize(2666, 2000);
         QTest::newRow("smaller, square") << QSize(300, 300) << QSize(1000, 800) << QSize(800, 800);
         QTest::newRow("larger: width first") << QSize(8000, 4000) << QSize(4000, 3000) << QSize(4000, 2000);
-        QTest::newRow("larger: then the height") << QSize(4000, 4000) << QSize(3000, 2000) << QSize(2000, 2000);
+        QTest::newRow("larger: then the height")
+            << QSize(4000, 4000) << QSize(3000, 2000) << QSize(2000, 2000);
         QTest::newRow("only wider") << QSize(5000, 100) << QSize(4000, 3000) << QSize(4000, 80);
         QTest::newRow("the page's own size") << QSize(1000, 500) << QSize(1000, 500) << QSize(1000, 500);
         QTest::newRow("truncated") << QSize(600, 700) << QSize(7016, 4961) << QSize(4252, 4961);
@@ -168,7 +166,8 @@ private Q_SLOTS:
         const struct {
             QString zona;
             QSize mappa;
-        } attese[] = {{QStringLiteral("Borgo d'Oro"), QSize(300, 600)}, {QStringLiteral("Centro"), QSize(800, 600)}};
+        } attese[] = {{QStringLiteral("Borgo d'Oro"), QSize(300, 600)},
+                      {QStringLiteral("Centro"), QSize(800, 600)}};
         for (int i = 0; i < 2; ++i) {
             const RecordedPage& p = job.pages[1 + i];
             QVERIFY(p.text(kEnte));
@@ -180,7 +179,8 @@ private Q_SLOTS:
             const QRectF r = immagini.first().rect;
             QCOMPARE(immagini.first().imageSize, attese[i].mappa);
             // In proportion, as large as the page less 200 pixels all round allows, centred.
-            QVERIFY(qAbs(r.width() / r.height() - double(attese[i].mappa.width()) / attese[i].mappa.height()) < 0.01);
+            QVERIFY(qAbs(r.width() / r.height() -
+                         double(attese[i].mappa.width()) / attese[i].mappa.height()) < 0.01);
             QVERIFY(r.left() >= 200 && r.top() >= 200 && r.right() <= pagina.width() - 200 + 1 &&
                     r.bottom() <= pagina.height() - 200 + 1);
             QVERIFY(qAbs(r.height() - (pagina.height() - 400)) <= 1);
@@ -193,8 +193,9 @@ private Q_SLOTS:
         for (const char* t : {"Asilo", "Biblioteca", "Campo", "Edicola", "Altrove", "Borgo d'Oro"})
             QVERIFY2(legenda.text(QString::fromUtf8(t)), t);
         QVERIFY(!legenda.text(QStringLiteral("Stima dei costi"))); // level 5 has no name here
-        QVERIFY(legenda.text(QStringLiteral("Comune di Alfa 2026 - Programma triennale delle opere pubbliche - "
-                                            "anno 2026 - 2028")));
+        QVERIFY(
+            legenda.text(QStringLiteral("Comune di Alfa 2026 - Programma triennale delle opere pubbliche - "
+                                        "anno 2026 - 2028")));
         QVERIFY(legenda.text(QStringLiteral("pagina 5")));
 
         QCOMPARE(m_prompts.messages(),

@@ -1,8 +1,8 @@
 #include "platform/pictureview.h"
+#include "support/testpictures.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,13 +12,7 @@ namespace {
 
 // 40 x 30: red, green across the top, blue, yellow across the bottom, each 20 x 15.
 QImage quattroColori() {
-    QImage image(40, 30, QImage::Format_RGB32);
-    QPainter p(&image);
-    p.fillRect(0, 0, 20, 15, Qt::red);
-    p.fillRect(20, 0, 20, 15, Qt::green);
-    p.fillRect(0, 15, 20, 15, Qt::blue);
-    p.fillRect(20, 15, 20, 15, Qt::yellow);
-    return image;
+    return fourColours(QSize(40, 30));
 }
 
 // R, G, B, Y or W (white) for a pixel; "?" for anything else, as a blend along an edge.
@@ -63,8 +57,8 @@ private Q_SLOTS:
             << 2.0 << QPoint(30, 20) << QSize(20, 20) << QStringLiteral("2,2 17,2 2,17 17,17") << "RGBY";
         QTest::newRow("halved") << 0.5 << QPoint(0, 0) << QSize(30, 20)
                                 << QStringLiteral("2,2 12,2 2,10 12,10 25,5 5,17") << "RGBYWW";
-        QTest::newRow("scrolled past the picture") << 1.0 << QPoint(45, 0) << QSize(10, 10)
-                                                   << QStringLiteral("0,0 9,9") << "WW";
+        QTest::newRow("scrolled past the picture")
+            << 1.0 << QPoint(45, 0) << QSize(10, 10) << QStringLiteral("0,0 9,9") << "WW";
     }
     void renderedView() {
         QFETCH(double, zoom);
@@ -72,7 +66,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(QString, points);
         QFETCH(QString, colours);
-        const QImage view = platform::renderPictureView(quattroColori(), PictureViewState{zoom, scroll}, size);
+        const QImage view =
+            platform::renderPictureView(quattroColori(), PictureViewState{zoom, scroll}, size);
         QCOMPARE(view.size(), size);
         QString seen;
         for (const QString& p : points.split(u' ')) {

@@ -130,6 +130,10 @@ protected:
     virtual void prepare() {}
 
 private:
+    // The body in 20 pt Times New Roman, the programme's title in 30 pt and the year in 10 pt Arial,
+    // centred on a full-page cover.
+    void coverHeading(int titleY, int yearY);
+
     platform::Printer& m_printer;
     platform::Prompts& m_prompts;
     Heading m_heading;
