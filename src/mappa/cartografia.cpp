@@ -356,9 +356,9 @@ bool TFrmCartografia::MnuStampaPdfClick() {
 }
 
 bool TFrmCartografia::MnuNuoveMappeClick() {
-    const auto scelto =
-        m_app.prompts().openFileName(QStringLiteral("Apri"), m_app.paths().mapsDir(),
-                                     QStringLiteral("JPEG  files (*.jpg *.jpeg);;Bitmap files (*.bmp)"));
+    const auto scelto = m_app.prompts().openFileName(
+        QStringLiteral("Apri"), m_app.paths().mapsDir(),
+        QStringLiteral("JPEG  files (*.jpg *.jpeg *.JPG *.JPEG);;Bitmap files (*.bmp *.BMP)"));
     // The picture is only shown on the page of new maps: the map on this window and its zone stay, so
     // no zone's labels are placed on a picture that is not its map.
     return scelto && !scelto->isEmpty() && m_app.FrmWbMappe->mostra(*scelto);

@@ -125,7 +125,7 @@ public:
     QAction* MnuStampaCartografiaPdf = nullptr;
     QMenu* MnuCollegamentoProgetti = nullptr;
     QAction* MnuCreaCollegamento = nullptr;
-    // Enabled while a map is loaded (the prints add theirs).
+    // Enabled while a map is loaded: the links, "Salva come", "Stampa" and "Setup di Stampa".
     QList<QAction*> azioniConMappa;
 
 protected:
