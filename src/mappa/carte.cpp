@@ -4,6 +4,7 @@
 #include "mappa/cartografia.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
+#include "mappa/wbmappe.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shared/finestra.h"
@@ -49,13 +50,15 @@ TFrmCarte::TFrmCarte(MappaApp& app) : QDialog(nullptr), m_app(app) {
     DBGrid1->setMinimumSize(360, 240);
 
     BtnApriFile = new QPushButton(QStringLiteral("Apri File "), this);
+    BtnSalva = new QPushButton(QStringLiteral("Salva   "), this);
     BtnChiudi = new QPushButton(QStringLiteral("   Chiudi    "), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LblCarte);
     layout->addWidget(DBGrid1, 1);
-    layout->addLayout(shared::rigaPulsanti({BtnApriFile, BtnChiudi}));
+    layout->addLayout(shared::rigaPulsanti({BtnApriFile, BtnSalva, BtnChiudi}));
 
     connect(BtnApriFile, &QPushButton::clicked, this, &TFrmCarte::ApriFileClick);
+    connect(BtnSalva, &QPushButton::clicked, this, &TFrmCarte::SalvaClick);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmCarte::ChiudiClick);
     connect(DBGrid1, &shared::QueryGrid::rowPicked, this,
             [this](int row) { m_app.FrmModuloDati->QrZone.moveTo(row); });
@@ -65,6 +68,13 @@ TFrmCarte::~TFrmCarte() = default;
 
 int TFrmCarte::mostraApertura() {
     BtnApriFile->show();
+    BtnSalva->hide();
+    return m_app.prompts().exec(*this);
+}
+
+int TFrmCarte::mostraSalvataggio() {
+    BtnApriFile->hide();
+    BtnSalva->show();
     return m_app.prompts().exec(*this);
 }
 
@@ -86,6 +96,11 @@ bool TFrmCarte::ApriFileClick() {
         return false;
     }
     return m_app.FrmCartografia->apriZona(*zona, file);
+}
+
+bool TFrmCarte::SalvaClick() {
+    const auto zona = zonaSelezionata();
+    return zona && m_app.FrmWbMappe->salvaPerZona(*zona);
 }
 
 void TFrmCarte::ChiudiClick() {

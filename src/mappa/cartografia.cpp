@@ -6,11 +6,15 @@
 #include "mappa/lblprogetti.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
+#include "mappa/stampacartografia.h"
 #include "mappa/vistamappa.h"
+#include "mappa/wbmappe.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
+#include "shared/ente.h"
 #include "shared/formato.h"
 #include "shared/querygrid.h"
+#include "shared/zone.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -86,17 +90,30 @@ TFrmCartografia::TFrmCartografia(MappaApp& app) : FinestraMappa(app, QStringLite
     MnuOpen = MnuArchivioCartografia->addAction(QStringLiteral("Open"));
     MnuSalvaCome = MnuArchivioCartografia->addAction(QStringLiteral("Salva come"));
     MnuArchivioCartografia->addSeparator();
+    MnuStampa = MnuArchivioCartografia->addAction(QStringLiteral("Stampa"));
+    MnuSetupStampa = MnuArchivioCartografia->addAction(QStringLiteral("Setup di Stampa"));
+    MnuArchivioCartografia->addSeparator();
     MnuChiudi = MnuArchivioCartografia->addAction(QStringLiteral("Chiudi"));
+    MnuNuoveMappe = menuBar()->addMenu(QStringLiteral("Nuove mappe"));
+    MnuNuoveMappeTerritorio =
+        MnuNuoveMappe->addAction(QStringLiteral("Nuove mappe territorio comunale  (JPG)"));
+    MnuNuoveMappe->addSeparator();
+    MnuZoneComunali = MnuNuoveMappe->addAction(QStringLiteral("Zone comunali"));
+    MnuDatiComunali = MnuNuoveMappe->addAction(QStringLiteral("Dati comunali"));
     MnuCollegamentoProgetti = menuBar()->addMenu(QStringLiteral("Collegamento progetti"));
     MnuCreaCollegamento = MnuCollegamentoProgetti->addAction(QStringLiteral("Crea collegamento"));
+    MnuStampaPdf = menuBar()->addMenu(QStringLiteral("Stampa  Pdf  "));
+    MnuStampaCartografiaPdf = MnuStampaPdf->addAction(QStringLiteral("Stampa cartografia Pdf  "));
     // "Salva come" has no action of its own; it only comes alive with a map, as the others.
-    azioniConMappa = {MnuCollegamentoProgetti->menuAction(), MnuSalvaCome};
+    azioniConMappa = {MnuCollegamentoProgetti->menuAction(), MnuSalvaCome, MnuStampa, MnuSetupStampa};
 
     TlbOpen = strumento(1, QStringLiteral("File open"));
     TlbMuovi = strumento(16, QStringLiteral("Muovi cartografia"));
     TlbOrigine = strumento(15, QStringLiteral("Origine coordinate"));
     TlbInfo = strumento(18, QStringLiteral("Info progetto"));
     TlbCerca = strumento(13, QStringLiteral("Cerca progetto"));
+    // Enabled from the start: without a map it prints the chooser's zone.
+    TlbStampa = strumento(5, QStringLiteral("  Stampa  cartografia   "));
 
     data::Query& qrProgetti = app.FrmModuloDati->QrProgetti;
     DBGrid1 = new shared::QueryGrid(qrProgetti,
@@ -163,6 +180,13 @@ TFrmCartografia::TFrmCartografia(MappaApp& app) : FinestraMappa(app, QStringLite
     connect(TlbOrigine, &QAction::triggered, this, &TFrmCartografia::TlbOrigineClick);
     connect(TlbInfo, &QAction::triggered, this, &TFrmCartografia::TlbInfoClick);
     connect(TlbCerca, &QAction::triggered, this, &TFrmCartografia::TlbCercaClick);
+    connect(MnuStampa, &QAction::triggered, this, &TFrmCartografia::MnuStampaClick);
+    connect(TlbStampa, &QAction::triggered, this, &TFrmCartografia::MnuStampaClick);
+    connect(MnuSetupStampa, &QAction::triggered, this, &TFrmCartografia::MnuSetupStampaClick);
+    connect(MnuStampaCartografiaPdf, &QAction::triggered, this, &TFrmCartografia::MnuStampaPdfClick);
+    connect(MnuNuoveMappeTerritorio, &QAction::triggered, this, &TFrmCartografia::MnuNuoveMappeClick);
+    connect(MnuZoneComunali, &QAction::triggered, this, &TFrmCartografia::MnuZoneClick);
+    connect(MnuDatiComunali, &QAction::triggered, this, &TFrmCartografia::MnuDatiComunaliClick);
     connect(ImageLt, &ImmaginePiccola::mosso, this, &TFrmCartografia::panoramicaMossa);
     connect(ImageLt, &ImmaginePiccola::cliccato, this, &TFrmCartografia::panoramicaCliccata);
     connect(CartoImage, &VistaMappa::premuto, this, &TFrmCartografia::mappaPremuta);
@@ -302,6 +326,51 @@ void TFrmCartografia::MnuOpenClick() {
 
 void TFrmCartografia::MnuCreaCollegamentoClick() {
     m_app.FrmLblProgetti->mostra();
+}
+
+StampaCartografia& TFrmCartografia::stampa() {
+    if (!m_stampa)
+        m_stampa = std::make_unique<StampaCartografia>(m_app.printer(), m_app.annoAperto(), m_app.prompts());
+    return *m_stampa;
+}
+
+bool TFrmCartografia::MnuStampaClick() {
+    if (!m_app.prompts().question(QStringLiteral("Messaggio di conferma"),
+                                  QStringLiteral("Vuoi stampare la cartografia ?")))
+        return false;
+    // The zone of the map on the screen; before one is open, the zone chosen in the chooser.
+    const std::optional<ZonaAperta> zona = m_zona ? m_zona : m_app.FrmCarte->zonaSelezionata();
+    if (!zona) {
+        m_app.prompts().showMessage(QStringLiteral("Attenzione ! \n\rNon hai compilato la cartografia"));
+        return false;
+    }
+    return stampa().PrintImage(*zona);
+}
+
+bool TFrmCartografia::MnuSetupStampaClick() {
+    return stampa().setUpPrinter();
+}
+
+bool TFrmCartografia::MnuStampaPdfClick() {
+    return stampa().PrnCartografia();
+}
+
+bool TFrmCartografia::MnuNuoveMappeClick() {
+    const auto scelto = m_app.prompts().openFileName(
+        QStringLiteral("Apri"), m_app.paths().mapsDir(),
+        QStringLiteral("JPEG  files (*.jpg *.jpeg *.JPG *.JPEG);;Bitmap files (*.bmp *.BMP)"));
+    // The picture is only shown on the page of new maps: the map on this window and its zone stay, so
+    // no zone's labels are placed on a picture that is not its map.
+    return scelto && !scelto->isEmpty() && m_app.FrmWbMappe->mostra(*scelto);
+}
+
+void TFrmCartografia::MnuZoneClick() {
+    m_app.FrmZone->showModal();
+}
+
+void TFrmCartografia::MnuDatiComunaliClick() {
+    m_app.FrmEnte->showModal();
+    aggiornaTitolo();
 }
 
 void TFrmCartografia::TlbMuoviClick() {

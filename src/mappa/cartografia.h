@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class QMenu;
@@ -15,6 +16,7 @@ class QTextEdit;
 namespace mappa {
 
 class ImmaginePiccola;
+class StampaCartografia;
 
 // The zone whose map the viewer shows: remembered when its map is opened, so the caption, the labelled
 // map and the prints name the zone of the map, not whatever zone the chooser shows.
@@ -72,6 +74,20 @@ public:
     void TlbInfoClick();
     void TlbCercaClick();
     void MnuCreaCollegamentoClick();
+    // "Stampa" and "  Stampa  cartografia   ": asked first, then the labelled map of the open zone (of the
+    // chooser's zone while no map is open).
+    bool MnuStampaClick();
+    // "Setup di Stampa": the printer of the next prints.
+    bool MnuSetupStampaClick();
+    // "Stampa cartografia Pdf  ": the set of the year's labelled maps as a PDF file.
+    bool MnuStampaPdfClick();
+    // "Nuove mappe territorio comunale  (JPG)": a picture file chosen here shows on the page of new maps.
+    bool MnuNuoveMappeClick();
+    // "Zone comunali" and "Dati comunali".
+    void MnuZoneClick();
+    void MnuDatiComunaliClick();
+    // The printouts of the program (made on first use).
+    StampaCartografia& stampa();
     void panoramicaCliccata();
     void panoramicaMossa(QPoint punto);
     void mappaPremuta(QPoint punto);
@@ -97,10 +113,19 @@ public:
     QMenu* MnuArchivioCartografia = nullptr; // "   Archivio Cartografia  "
     QAction* MnuOpen = nullptr;
     QAction* MnuSalvaCome = nullptr;
+    QAction* MnuStampa = nullptr;
+    QAction* MnuSetupStampa = nullptr;
     QAction* MnuChiudi = nullptr;
+    QAction* TlbStampa = nullptr;
+    QMenu* MnuNuoveMappe = nullptr;
+    QAction* MnuNuoveMappeTerritorio = nullptr;
+    QAction* MnuZoneComunali = nullptr;
+    QAction* MnuDatiComunali = nullptr;
+    QMenu* MnuStampaPdf = nullptr;
+    QAction* MnuStampaCartografiaPdf = nullptr;
     QMenu* MnuCollegamentoProgetti = nullptr;
     QAction* MnuCreaCollegamento = nullptr;
-    // Enabled while a map is loaded (the prints add theirs).
+    // Enabled while a map is loaded: the links, "Salva come", "Stampa" and "Setup di Stampa".
     QList<QAction*> azioniConMappa;
 
 protected:
@@ -113,6 +138,7 @@ private:
     data::Query& progetti() const { return elenco(); }
 
     std::optional<ZonaAperta> m_zona;
+    std::unique_ptr<StampaCartografia> m_stampa;
     QString m_fileDecodificato; // the file the picture of CartoImage came from
 };
 

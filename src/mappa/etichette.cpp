@@ -103,6 +103,10 @@ QString nomeMappaEtichettata(int idZona) {
 
 shared::Esito scriviMappaEtichettata(const QImage& mappa, const QVector<Etichetta>& etichette,
                                      const QString& file) {
+    return scriviJpeg(mappaEtichettata(mappa, etichette), file);
+}
+
+shared::Esito scriviJpeg(const QImage& mappa, const QString& file) {
     const QString cartella = QFileInfo(file).absolutePath();
     if (!QDir().mkpath(cartella))
         return shared::Esito::fallito(QStringLiteral("Impossibile creare la cartella %1").arg(cartella));
@@ -111,7 +115,7 @@ shared::Esito scriviMappaEtichettata(const QImage& mappa, const QVector<Etichett
         return shared::Esito::fallito(
             QStringLiteral("Impossibile scrivere la mappa %1: %2").arg(file, out.errorString()));
     QImageWriter writer(&out, "jpeg");
-    if (!writer.write(mappaEtichettata(mappa, etichette)))
+    if (!writer.write(mappa))
         return shared::Esito::fallito(
             QStringLiteral("Impossibile scrivere la mappa %1: %2").arg(file, writer.errorString()));
     if (!out.commit())

@@ -69,8 +69,11 @@ QImage mappaEtichettata(const QImage& mappa, const QVector<Etichetta>& etichette
 // The file name of a zone's labelled map: "crt" + ID_Zona + ".jpg".
 QString nomeMappaEtichettata(int idZona);
 
-// Writes the labelled map as JPEG into `file`, replacing an earlier one only once the new one is whole;
-// the folder is made when missing.
+// Writes a map as JPEG into `file`, replacing an earlier one only once the new one is whole; the folder is
+// made when missing.
+shared::Esito scriviJpeg(const QImage& mappa, const QString& file);
+
+// Writes the labelled map as scriviJpeg does.
 shared::Esito scriviMappaEtichettata(const QImage& mappa, const QVector<Etichetta>& etichette,
                                      const QString& file);
 

@@ -5,8 +5,11 @@
 #include "mappa/lblprogetti.h"
 #include "mappa/mainwindow.h"
 #include "mappa/modulodati.h"
+#include "mappa/wbmappe.h"
+#include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
+#include "shared/zone.h"
 
 #include <QCoreApplication>
 
@@ -26,11 +29,22 @@ MappaApp::MappaApp(platform::Prompts& prompts, platform::Environment environment
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>(false);
     FrmCartografia = std::make_unique<TFrmCartografia>(*this);
     FrmCarte = std::make_unique<TFrmCarte>(*this);
+    // The body and zones dialogs of this program: a new coat of arms shows in the dialog only, and the
+    // zones stay open as the chooser's list.
+    FrmEnte = std::make_unique<shared::TFrmEnte>(
+        FrmModuloDati->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); },
+        shared::TFrmEnte::Variante::Cartografia);
+    FrmZone = std::make_unique<shared::TFrmZone>(
+        FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); }, shared::TFrmZone::Variante::Cartografia);
+    FrmWbMappe = std::make_unique<TFrmWbMappe>(*this);
 }
 
 MappaApp::~MappaApp() {
     // The forms and their queries go first, then the year they read; the label editor, which shows the
     // data module's works, before the module.
+    FrmWbMappe.reset();
+    FrmZone.reset();
+    FrmEnte.reset();
     FrmCarte.reset();
     FrmCartografia.reset();
     FrmLblProgetti.reset();

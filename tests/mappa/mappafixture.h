@@ -1,6 +1,10 @@
 #pragma once
 
 #include "data/connection.h"
+#include "mappa/mappaapp.h"
+#include "mappa/modulodati.h"
+#include "support/environment.h"
+#include "tolvproject/installation.h"
 
 #include <QColor>
 #include <QDir>
@@ -9,9 +13,34 @@
 #include <QImage>
 #include <QStringList>
 #include <QTest>
+#include <memory>
 
 // Works and zones of a year for the cartography program, written in a compact form.
 namespace mappafixture {
+
+// An installation of the body "001", "Comune" of "Alfa" (password "segreta"), with the year 2026.
+inline std::unique_ptr<TestInstallation> installazione() {
+    auto inst = std::make_unique<TestInstallation>();
+    inst->writeIni(QStringLiteral("001"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
+    inst->makeYear(2026, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+    return inst;
+}
+
+// The program on an installation of installazione(), on 9 March 2026.
+inline std::unique_ptr<mappa::MappaApp> programma(const TestInstallation& inst, platform::Prompts& prompts) {
+    return std::make_unique<mappa::MappaApp>(prompts, testEnvironment(inst.root(), QDate(2026, 3, 9)));
+}
+
+// The same with the year 2026 open, as the login leaves it.
+inline std::unique_ptr<mappa::MappaApp> programmaAperto(const TestInstallation& inst,
+                                                        platform::Prompts& prompts) {
+    auto app = programma(inst, prompts);
+    app->setIdEnte(QStringLiteral("001"));
+    app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
+    if (!app->FrmModuloDati->Inizializza_Database())
+        qFatal("the year 2026 did not open");
+    return app;
+}
 
 // A zone of the body; its ID_Zona.
 inline int zona(data::Connection& db, const QString& nome, const QString& ente = QStringLiteral("001")) {

@@ -90,9 +90,7 @@ class TestCartografia : public QObject {
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_inst = std::make_unique<TestInstallation>();
-        m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
-        m_inst->makeYear(2026, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+        m_inst = mappafixture::installazione();
         auto d = db();
         using namespace mappafixture;
         m_centro = zona(*d, QStringLiteral("Centro"));
@@ -107,7 +105,7 @@ private Q_SLOTS:
         scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_centro)), QSize(1600, 1200));
         scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_borgo)), QSize(300, 200));
         m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<MappaApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 3, 9)));
+        m_app = mappafixture::programma(*m_inst, m_prompts);
     }
     void cleanup() { m_app.reset(); }
 

@@ -3,7 +3,9 @@
 #include "mappa/lblprogetti.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
+#include "mappa/wbmappe.h"
 #include "mappafixture.h"
+#include "platform/pictureview.h"
 #include "shared/finestra.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
@@ -87,6 +89,15 @@ private Q_SLOTS:
         verifica(m_app->FrmLblProgetti.get());
         m_app->FrmLblProgetti->hide();
         vista.hide();
+    }
+
+    // The page of new maps on a picture larger than the screen, zoomed in.
+    void thePageOfNewMapsWithAPicture() {
+        mappa::TFrmWbMappe& pagina = *m_app->FrmWbMappe;
+        QVERIFY(pagina.mostra(m_inst.path(QStringLiteral("Carte/mp%1.jpg").arg(m_zona))));
+        pagina.WbMappa->setZoom(3.0);
+        verifica(&pagina);
+        pagina.hide();
     }
 };
 

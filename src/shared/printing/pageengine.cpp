@@ -136,20 +136,36 @@ void PageEngine::coverFrame(int armsHeight) {
     m_printer.stretchDraw(left, Y(400), left + X(500), Y(400 + armsHeight), arms);
 }
 
-void PageEngine::PrnCopertina() {
-    m_printer.setTitle(QStringLiteral("Tolv ") + m_heading.year);
-    coverFrame(650);
-
+void PageEngine::coverHeading(int titleY, int yearY) {
     m_printer.setFontName(kSerif);
     m_printer.setFontSize(20);
     textCentred(500, 6160, 1050, m_heading.bodyName);
     m_printer.setFontSize(30);
-    textCentred(500, 6160, 2100, QStringLiteral("Programma triennale delle opere pubbliche"));
+    textCentred(500, 6160, titleY, QStringLiteral("Programma triennale delle opere pubbliche"));
     m_printer.setFontName(kSans);
     m_printer.setFontSize(10);
-    textCentred(500, 6160, 2500, QStringLiteral("anno ") + m_heading.year);
+    textCentred(500, 6160, yearY, QStringLiteral("anno ") + m_heading.year);
+}
+
+void PageEngine::PrnCopertina() {
+    m_printer.setTitle(QStringLiteral("Tolv ") + m_heading.year);
+    coverFrame(650);
+    coverHeading(2100, 2500);
     m_printer.setFontSize(10);
     textCentred(500, 6160, 4300, trienniumLine());
+}
+
+void PageEngine::titledCover(int armsHeight, const QString& title, const QString& lastLine) {
+    coverFrame(armsHeight);
+    coverHeading(2000, 2400);
+    m_printer.setFontName(kSerif);
+    m_printer.setFontBold(false);
+    m_printer.setFontItalic(false);
+    m_printer.setFontUnderline(false);
+    m_printer.setFontSize(15);
+    textCentred(500, 6160, 2900, title);
+    m_printer.setFontSize(10);
+    textCentred(500, 6160, 4300, lastLine);
 }
 
 void PageEngine::PrnCopertinaSettore(const QString& titoloSezione) {

@@ -104,6 +104,10 @@ public:
     // The frames of a full-page cover, (450, 200)-(6600, 4560) and (500, 250)-(6550, 4510), with the coat
     // of arms stretched 500 wide and armsHeight high from (3330, 400); computes the scale first.
     void coverFrame(int armsHeight);
+    // The cover of a set of pages printed apart from the programme (statistics, maps): the frames with the
+    // coat of arms armsHeight high, the body, "Programma triennale delle opere pubbliche", the year, the
+    // set's title in 15 pt and its last line.
+    void titledCover(int armsHeight, const QString& title, const QString& lastLine);
     // The cover of a section titled `titoloSezione`.
     void PrnCopertinaSettore(const QString& titoloSezione);
 
@@ -126,6 +130,10 @@ protected:
     virtual void prepare() {}
 
 private:
+    // The body in 20 pt Times New Roman, the programme's title in 30 pt and the year in 10 pt Arial,
+    // centred on a full-page cover.
+    void coverHeading(int titleY, int yearY);
+
     platform::Printer& m_printer;
     platform::Prompts& m_prompts;
     Heading m_heading;

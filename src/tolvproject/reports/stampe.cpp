@@ -7,6 +7,7 @@
 #include "shared/bodyname.h"
 #include "shared/codetables.h"
 #include "shared/openyear.h"
+#include "shared/printing/intestazione.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -42,20 +43,7 @@ Stampe::Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& 
     : PageEngine(printer, prompts), m_year(year), m_state(state) {}
 
 shared::printing::Heading intestazioneAnno(const shared::OpenYear& year, NomeEnte nome) {
-    if (!year.isOpen())
-        throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
-    const auto letta = shared::readBodyRow(*year.connection(), year.idEnte());
-    if (!letta.ok())
-        throw PrintFailure(letta.errore());
-    const shared::BodyRow& ente = letta.valore();
-    // Pictures brought over from Windows may differ in case.
-    QString arms = platform::Paths::resolveExisting(year.paths().coatOfArms(year.idEnte()));
-    if (!QFileInfo(arms).isFile())
-        arms.clear();
-    const QString corpo = nome == NomeEnte::SempreDi
-                              ? shared::bodyDisplayNameDi(ente.denominazione, ente.nome)
-                              : shared::bodyDisplayName(ente.denominazione, ente.nome, ente.idEnte);
-    return {corpo, year.year(), arms};
+    return shared::printing::intestazioneAnno(year, nome == NomeEnte::SempreDi);
 }
 
 shared::printing::Heading Stampe::intestazione() const {

@@ -19,8 +19,6 @@ namespace tolvproject {
 using statistiche::Pagina;
 
 namespace {
-const QString kSerif = QStringLiteral("Times New Roman");
-const QString kSans = QStringLiteral("Arial");
 
 // A picture of `dimensione` as large as it goes in `area`, centred, its proportions kept.
 QRectF adattato(const QSizeF& dimensione, const QRectF& area) {
@@ -39,25 +37,7 @@ void StampaStatistiche::prepare() {
 }
 
 void StampaStatistiche::PrnCopertina() {
-    platform::Printer& p = printer();
-    coverFrame(700);
-
-    p.setFontName(kSerif);
-    p.setFontSize(20);
-    textCentred(500, 6160, 1050, heading().bodyName);
-    p.setFontSize(30);
-    textCentred(500, 6160, 2000, QStringLiteral("Programma triennale delle opere pubbliche"));
-    p.setFontName(kSans);
-    p.setFontSize(10);
-    textCentred(500, 6160, 2400, QStringLiteral("anno ") + heading().year);
-    p.setFontName(kSerif);
-    p.setFontBold(false);
-    p.setFontItalic(false);
-    p.setFontUnderline(false);
-    p.setFontSize(15);
-    textCentred(500, 6160, 2900, TitoloCopertina);
-    p.setFontSize(10);
-    textCentred(500, 6160, 4300, m_config.ultimaRigaCopertina(heading().yearNumber()));
+    titledCover(700, TitoloCopertina, m_config.ultimaRigaCopertina(heading().yearNumber()));
 }
 
 QRectF StampaStatistiche::areaDisegno() const {

@@ -1,0 +1,120 @@
+#include "platform/pictureview.h"
+#include "support/testpictures.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::PictureViewState;
+
+namespace {
+
+// 40 x 30: red, green across the top, blue, yellow across the bottom, each 20 x 15.
+QImage quattroColori() {
+    return fourColours(QSize(40, 30));
+}
+
+// R, G, B, Y or W (white) for a pixel; "?" for anything else, as a blend along an edge.
+QChar colore(QRgb c) {
+    const auto vicino = [c](int r, int g, int b) {
+        return qAbs(qRed(c) - r) < 40 && qAbs(qGreen(c) - g) < 40 && qAbs(qBlue(c) - b) < 40;
+    };
+    if (vicino(255, 0, 0))
+        return u'R';
+    if (vicino(0, 255, 0))
+        return u'G';
+    if (vicino(0, 0, 255))
+        return u'B';
+    if (vicino(255, 255, 0))
+        return u'Y';
+    if (vicino(255, 255, 255))
+        return u'W';
+    return u'?';
+}
+
+} // namespace
+
+// The picture viewer of the page of new maps: what its view shows, rendered without a screen.
+class TestPictureView : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The colours at sample points of the view, "x,y" each, left to right.
+    void renderedView_data() {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<QString>("colours");
+        const QString quadranti = QStringLiteral("5,5 25,5 5,20 25,20");
+        QTest::newRow("natural size, white beyond")
+            << 1.0 << QPoint(0, 0) << QSize(50, 40) << quadranti + QStringLiteral(" 45,5 5,35 49,39")
+            << "RGBYWWW";
+        QTest::newRow("scrolled") << 1.0 << QPoint(10, 10) << QSize(35, 25)
+                                  << QStringLiteral("2,2 12,2 2,8 12,8 29,19 33,5 5,23") << "RGBYYWW";
+        QTest::newRow("doubled and scrolled to the centre")
+            << 2.0 << QPoint(30, 20) << QSize(20, 20) << QStringLiteral("2,2 17,2 2,17 17,17") << "RGBY";
+        QTest::newRow("halved") << 0.5 << QPoint(0, 0) << QSize(30, 20)
+                                << QStringLiteral("2,2 12,2 2,10 12,10 25,5 5,17") << "RGBYWW";
+        QTest::newRow("scrolled past the picture")
+            << 1.0 << QPoint(45, 0) << QSize(10, 10) << QStringLiteral("0,0 9,9") << "WW";
+    }
+    void renderedView() {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, scroll);
+        QFETCH(QSize, size);
+        QFETCH(QString, points);
+        QFETCH(QString, colours);
+        const QImage view =
+            platform::renderPictureView(quattroColori(), PictureViewState{zoom, scroll}, size);
+        QCOMPARE(view.size(), size);
+        QString seen;
+        for (const QString& p : points.split(u' ')) {
+            const QStringList xy = p.split(u',');
+            seen += colore(view.pixel(xy[0].toInt(), xy[1].toInt()));
+        }
+        QCOMPARE(seen, colours);
+    }
+
+    // A zoom keeps the picture point under the pointer where it was; the view never scrolls before 0.
+    void zoomKeepsThePointUnderThePointer() {
+        QCOMPARE(platform::scrollForZoom({1.0, QPoint(100, 50)}, 2.0, QPoint(20, 10)), QPoint(220, 110));
+        QCOMPARE(platform::scrollForZoom({2.0, QPoint(220, 110)}, 1.0, QPoint(20, 10)), QPoint(100, 50));
+        QCOMPARE(platform::scrollForZoom({1.0, QPoint(0, 0)}, 0.5, QPoint(40, 40)), QPoint(0, 0));
+    }
+
+    // The widget shows what grabView gives, zoomed around a point; a file that is not a picture changes
+    // nothing.
+    void theWidget() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("mappa.png"));
+        QVERIFY(quattroColori().save(file));
+        platform::PictureView view;
+        view.resize(60, 50);
+        view.show();
+        QString error;
+        QVERIFY(view.load(file, &error));
+        view.setZoom(4.0, QPoint(0, 0));
+        view.scrollTo(QPoint(70, 50)); // the point 17.5, 12.5 of the picture at the corner
+        const QImage grabbed = view.grabView(QSize(20, 20));
+        QCOMPARE(QString(colore(grabbed.pixel(2, 2))) + colore(grabbed.pixel(15, 2)) +
+                     colore(grabbed.pixel(2, 15)) + colore(grabbed.pixel(15, 15)),
+                 QStringLiteral("RGBY"));
+        const QImage onScreen = view.viewport()->grab().toImage().copy(0, 0, 20, 20);
+        QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), grabbed);
+
+        QFile notAPicture(dir.filePath(QStringLiteral("note.jpg")));
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
+        notAPicture.write("testo");
+        notAPicture.close();
+        QVERIFY(!view.load(notAPicture.fileName(), &error));
+        QVERIFY(error.contains(QStringLiteral("note.jpg")));
+        QCOMPARE(view.file(), file);
+        QCOMPARE(view.zoom(), 4.0);
+        QCOMPARE(view.state().scroll, QPoint(70, 50));
+    }
+};
+
+QTEST_MAIN(TestPictureView)
+#include "tst_pictureview.moc"
