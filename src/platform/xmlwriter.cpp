@@ -52,9 +52,11 @@ QString XmlWriter::tree() const {
 }
 
 QByteArray XmlWriter::file(const QString& declaredEncoding) const {
-    const QString crlf = QStringLiteral("\r\n");
-    return encodeCp1252(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>").arg(declaredEncoding) +
-                        crlf + tree() + crlf);
+    QByteArray out =
+        encodeCp1252(QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\" ?>\r\n").arg(declaredEncoding));
+    out += encodeCp1252(tree());
+    out += "\r\n";
+    return out;
 }
 
 QString XmlWriter::escaped(const QString& text) {

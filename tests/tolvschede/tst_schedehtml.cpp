@@ -65,8 +65,8 @@ private Q_SLOTS:
         QCOMPARE(tolvschede::riempiModello(modello, valori, QStringLiteral("<tr></tr>")), atteso);
     }
 
-    // Every template has the placeholders of its values and, but form 1, the row marker; its lines end in
-    // CR LF.
+    // Every template has the shared head and tail, the placeholders of its values and, but form 1, the row
+    // marker; its lines end in CR LF.
     void modelli() {
         for (Scheda s : tolvschede::kSchede) {
             const QString m = tolvschede::modelloScheda(s);
@@ -76,7 +76,8 @@ private Q_SLOTS:
                          qPrintable(tolvschede::numeroScheda(s)));
             QCOMPARE(m.count(QStringLiteral("<!--TestoRepeat-->")), s == Scheda::S1 ? 0 : 1);
             QCOMPARE(m.count(u'\n'), m.count(QStringLiteral("\r\n")));
-            QVERIFY(m.endsWith(QStringLiteral("</html>\r\n")));
+            QVERIFY(m.contains(QStringLiteral("<title>print_interventi</title>\r\n")));
+            QVERIFY(m.endsWith(QStringLiteral("stampa questa pagina</a></div>\r\n</body>\r\n</html>\r\n")));
         }
     }
 

@@ -150,7 +150,12 @@ Risultato<XmlProgramma> costruisciXml(data::Connection& db, const QString& idEnt
             "WITH r AS (%1), "
             "f AS (SELECT Id_Responsabile, Nome, Cognome, Cod_FISC, "
             "ROW_NUMBER() OVER (ORDER BY Id_Responsabile) AS N FROM Responsabile WHERE Id_Ente = :e) "
-            "SELECT r.*, (SELECT c.Id_Cat FROM Categorie c WHERE c.Cod_Categoria = r.Cod_Categoria "
+            "SELECT r.RecNo, r.Id_Progetto, r.Tolv_Anno, r.Denominazione, r.TipoProgetto, "
+            "r.LivelloProgetto, r.Capitali_privati1, r.Capitali_privati2, r.Capitali_privati3, "
+            "r.Trasferimento_immobili1, r.Trasferimento_immobili2, r.Trasferimento_immobili3, "
+            "r.CostoAnno1, r.CostoAnno2, r.CostoAnno3, r.CostoProgetto, r.ModCapitalePrivato, "
+            "r.ConformitaUrbanistica, r.ConformitaAmbientale, r.Finalita, r.Priorita, r.TrimInizio, "
+            "r.TrimFine, (SELECT c.Id_Cat FROM Categorie c WHERE c.Cod_Categoria = r.Cod_Categoria "
             "ORDER BY c.rowid LIMIT 1) AS IdCat, "
             "f.N AS FN, f.Nome AS FNome, f.Cognome AS FCognome, f.Cod_FISC AS FCF "
             "FROM r LEFT JOIN f ON f.Id_Responsabile = r.Id_Responsabile ORDER BY r.RecNo")

@@ -13,8 +13,11 @@ bool Righe::leggi(data::Connection& db, const QString& sql, const QVariantMap& p
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         st.bind(it.key(), it.value());
     const QStringList nomi = st.columnNames();
-    for (int i = 0; i < nomi.size(); ++i)
+    // By the name as written and as lower case: the program's own names are found without a copy.
+    for (int i = 0; i < nomi.size(); ++i) {
+        m_colonne.insert(nomi[i], i);
         m_colonne.insert(nomi[i].toLower(), i);
+    }
     while (st.next()) {
         QVariantList riga;
         riga.reserve(nomi.size());
@@ -32,7 +35,9 @@ bool Righe::leggi(data::Connection& db, const QString& sql, const QVariantMap& p
 }
 
 QVariant Righe::valore(int riga, const QString& campo) const {
-    const auto it = m_colonne.constFind(campo.toLower());
+    auto it = m_colonne.constFind(campo);
+    if (it == m_colonne.cend())
+        it = m_colonne.constFind(campo.toLower());
     if (it == m_colonne.cend())
         throw data::FieldError(m_nome, campo);
     return m_righe[riga][*it];

@@ -13,17 +13,36 @@ static void initSchedeResources() {
 
 namespace tolvschede {
 
-QString modelloScheda(Scheda scheda) {
-    initSchedeResources();
-    QFile file(QStringLiteral(":/schede/MemoScheda%1.html").arg(numeroScheda(scheda)));
+namespace {
+
+// The lines of a template file; the lines "<!--testa-->" and "<!--coda-->" become those of the shared head
+// and tail.
+QStringList righeModello(const QString& nome) {
+    QFile file(QStringLiteral(":/schede/") + nome);
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("template of form %s missing", qPrintable(numeroScheda(scheda)));
+        qFatal("template %s missing", qPrintable(nome));
     static const QRegularExpression a_capo(QStringLiteral("\r?\n"));
     QStringList righe = QString::fromUtf8(file.readAll()).split(a_capo);
     if (!righe.isEmpty() && righe.last().isEmpty())
         righe.removeLast();
+    QStringList out;
+    for (const QString& r : righe) {
+        if (r == QStringLiteral("<!--testa-->"))
+            out += righeModello(QStringLiteral("testa.html"));
+        else if (r == QStringLiteral("<!--coda-->"))
+            out += righeModello(QStringLiteral("coda.html"));
+        else
+            out += r;
+    }
+    return out;
+}
+
+} // namespace
+
+QString modelloScheda(Scheda scheda) {
+    initSchedeResources();
     QString out;
-    for (const QString& r : righe)
+    for (const QString& r : righeModello(QStringLiteral("MemoScheda%1.html").arg(numeroScheda(scheda))))
         out += r + QStringLiteral("\r\n");
     return out;
 }
