@@ -62,8 +62,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_inst.path(QStringLiteral("Schede"))));
         m_app->FrmPrnSchede->Mostra();
         QVERIFY(m_app->FrmPrnSchedeXML->PredisponeXML());
-        for (QWidget* finestra : std::initializer_list<QWidget*>{m_app->FrmPrnSchede.get(),
-                                                                 m_app->FrmPrnSchedeXML.get()}) {
+        for (QWidget* finestra :
+             std::initializer_list<QWidget*>{m_app->FrmPrnSchede.get(), m_app->FrmPrnSchedeXML.get()}) {
             QVERIFY(finestra->isVisible());
             const QStringList problemi = windowFitProblems(finestra, schermo());
             QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));

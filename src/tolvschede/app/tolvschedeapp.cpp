@@ -1,8 +1,8 @@
 #include "tolvschede/app/tolvschedeapp.h"
 
+#include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
-#include "shared/ente.h"
 #include "shared/responsabile.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/mainwindow/mainwindow.h"

@@ -28,8 +28,9 @@ QString td(const QString& html, const QString& attributi = {}) {
 QString cella(const QString& testo, const QString& attributi = {}) {
     return td(testoHtml(testo), attributi);
 }
+// An amount stays on one line.
 QString cellaImporto(Money importo, const QString& attributi = kDestra) {
-    return td(importoScheda(importo), attributi);
+    return td(importoScheda(importo), attributi + QStringLiteral(" nowrap"));
 }
 QString riga(const QStringList& celle) {
     return QStringLiteral("<tr>") + celle.join(QString()) + QStringLiteral("</tr>\r\n");
