@@ -43,22 +43,25 @@ QString decodeCp1252(const QByteArray& bytes) {
 }
 
 QByteArray encodeCp1252(const QString& text, bool* lossless) {
-    QByteArray out;
-    out.reserve(text.size());
+    // One byte per character at most: written in place, the unused tail cut at the end (large files).
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* d = out.data();
+    qsizetype n = 0;
     bool ok = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const int b = encodeChar(c.unicode());
         if (b >= 0) {
-            out.append(char(b));
+            d[n++] = char(b);
             continue;
         }
         ok = false;
-        out.append('?');
+        d[n++] = '?';
         // A character outside the basic plane is one '?', not two.
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
     }
+    out.truncate(n);
     if (lossless)
         *lossless = ok;
     return out;

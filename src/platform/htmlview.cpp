@@ -16,9 +16,13 @@ HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
 }
 
 void HtmlView::showPage(const QUrl& address, const QByteArray& html) {
+    showHtml(address, decodeUtf8OrCp1252(html));
+}
+
+void HtmlView::showHtml(const QUrl& address, const QString& html) {
     m_address = address;
     document()->setBaseUrl(address);
-    setHtml(decodeUtf8OrCp1252(html));
+    setHtml(html);
 }
 
 void HtmlView::clearPage() {

@@ -15,6 +15,8 @@ public:
 
     // Shows the page fetched from `address`; its relative links are taken relative to it.
     void showPage(const QUrl& address, const QByteArray& html);
+    // The same for a page already decoded (a local file of a known encoding).
+    void showHtml(const QUrl& address, const QString& html);
     void clearPage();
     // The address of the page shown (empty when none).
     const QUrl& address() const { return m_address; }

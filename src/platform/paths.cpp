@@ -82,6 +82,9 @@ QString Paths::mapsCopyDir() const {
 QString Paths::formsDir() const {
     return below(QStringLiteral("Schede"));
 }
+QString Paths::formsFile(const QString& name) const {
+    return formsDir() + u'/' + name;
+}
 QString Paths::archiveDir() const {
     return below(QStringLiteral("Archivio"));
 }

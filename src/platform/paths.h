@@ -38,6 +38,7 @@ public:
     QString mapsDir() const;                               // Carte
     QString mapsCopyDir() const;                           // Carte_copia
     QString formsDir() const;                              // Schede
+    QString formsFile(const QString& name) const;          // Schede/<name>: the forms, notes, XML file
     QString archiveDir() const;                            // Archivio
 
     // Carte/mp<idZona>.jpg: the map of a zone.

@@ -5,8 +5,11 @@
 #include "tolvproject/installation.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/schede/prnschede.h"
+#include "tolvschede/schede/prnschedexml.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTest>
 
@@ -40,8 +43,9 @@ private Q_SLOTS:
     void everyWindowFits_data() {
         QTest::addColumn<QString>("nome");
         const QStringList nomi = topLevelFormNames();
-        // The main window, the login, the message form and the officials.
-        QCOMPARE(nomi.size(), 4);
+        // The main window, the login, the message form, the officials, the XML file, the notes and the
+        // forms.
+        QCOMPARE(nomi.size(), 7);
         for (const QString& nome : nomi)
             QTest::newRow(qPrintable(nome)) << nome;
     }
@@ -51,6 +55,20 @@ private Q_SLOTS:
         QVERIFY(finestra);
         const QStringList problemi = shownFormProblems(finestra, schermo());
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+    }
+
+    // The viewers as the editor opens them, over the whole screen with a page shown.
+    void viewersFit() {
+        QVERIFY(QDir().mkpath(m_inst.path(QStringLiteral("Schede"))));
+        m_app->FrmPrnSchede->Mostra();
+        QVERIFY(m_app->FrmPrnSchedeXML->PredisponeXML());
+        for (QWidget* finestra :
+             std::initializer_list<QWidget*>{m_app->FrmPrnSchede.get(), m_app->FrmPrnSchedeXML.get()}) {
+            QVERIFY(finestra->isVisible());
+            const QStringList problemi = windowFitProblems(finestra, schermo());
+            QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+            finestra->hide();
+        }
     }
 };
 

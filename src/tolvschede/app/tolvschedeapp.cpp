@@ -1,10 +1,14 @@
 #include "tolvschede/app/tolvschedeapp.h"
 
+#include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "shared/responsabile.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/mainwindow/mainwindow.h"
+#include "tolvschede/schede/note.h"
+#include "tolvschede/schede/prnschede.h"
+#include "tolvschede/schede/prnschedexml.h"
 
 #include <QCoreApplication>
 
@@ -21,10 +25,24 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
     DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(DataModule1->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
+    FrmPrnSchedeXML = std::make_unique<TFrmPrnSchedeXML>(*this);
+    // The body's dialog of this program, for the export's question about the ID.
+    FrmPrnSchedeXML->MostraDatiComunali = [this] {
+        shared::TFrmEnte ente(
+            DataModule1->QrEnte, this->prompts(), [this] { return IdEnte(); },
+            [this] { return paths().imagesDir(); }, shared::TFrmEnte::Variante::Schede,
+            FrmPrnSchedeXML.get());
+        ente.showModal();
+    };
+    FrmNote = std::make_unique<TFrmNote>(*this);
+    FrmPrnSchede = std::make_unique<TFrmPrnSchede>(*this);
 }
 
 TolvSchedeApp::~TolvSchedeApp() {
     // The forms and their queries go first, then the year they read.
+    FrmPrnSchede.reset();
+    FrmNote.reset();
+    FrmPrnSchedeXML.reset();
     FrmResponsabile.reset();
     DataModule1.reset();
     FrmMessaggio.reset();

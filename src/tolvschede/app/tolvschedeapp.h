@@ -14,6 +14,9 @@ namespace tolvschede {
 
 class TDataModule1;
 class TFrmMain;
+class TFrmNote;
+class TFrmPrnSchede;
+class TFrmPrnSchedeXML;
 
 // The application object of the forms program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -33,7 +36,9 @@ public:
     std::unique_ptr<TDataModule1> DataModule1;
     // FrmBeniAlieni and FrmEnte, the assets and body dialogs of this program, come here.
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
-    // FrmPrnSchedeXML, FrmNote and FrmPrnSchede, the XML viewer, the notes and the forms, come here.
+    std::unique_ptr<TFrmPrnSchedeXML> FrmPrnSchedeXML;
+    std::unique_ptr<TFrmNote> FrmNote;
+    std::unique_ptr<TFrmPrnSchede> FrmPrnSchede;
 
 protected:
     QWidget* finestraPrincipale() const override;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tolvschede/schede/cartellaschede.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tolvschede {
+
+class TolvSchedeApp;
+
+// The notes of the five forms, one text file each in Schede/ (see cartellaschede.h). The window edits its
+// controls only; "salva" writes them to their files.
+class TFrmNote : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmNote(TolvSchedeApp& app);
+
+    // The editor's "   Note " and "Note": the window, not modal, each control with its file's text (a
+    // missing file leaves its control as it was).
+    void Mostra();
+    // "salva": each control to its own file. Every file that could not be written is told; false then.
+    bool Salva();
+
+    QPlainTextEdit* memo(Scheda scheda) const;
+
+    QPlainTextEdit* MemoScheda1;
+    QPlainTextEdit* MemoScheda2;
+    QPlainTextEdit* MemoScheda2b;
+    QPlainTextEdit* MemoScheda3;
+    QPlainTextEdit* Memo1;      // form 4
+    QPushButton* TlbClosePanel; // "salva"
+    QPushButton* ToolButton2;   // "esci"
+
+private:
+    TolvSchedeApp& m_app;
+};
+
+} // namespace tolvschede

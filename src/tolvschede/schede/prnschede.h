@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tolvschede/schede/cartellaschede.h"
+#include "tolvschede/schede/finestraschede.h"
+
+#include <QString>
+
+class QToolButton;
+class QUrl;
+
+namespace platform {
+class HtmlView;
+}
+
+namespace tolvschede {
+
+class TolvSchedeApp;
+
+// The standard forms of the programme as HTML pages (see schedehtml.h): each button fills its form from
+// the summaries as the last rebuild left them, with the notes of the forms, writes it to
+// Schede/tmpScheda<n>.html and shows that file. The link "stampa questa pagina" prints the page shown.
+// The data module's queries are not touched; showing form 2B deletes nothing.
+class TFrmPrnSchede : public FinestraSchede {
+    Q_OBJECT
+public:
+    explicit TFrmPrnSchede(TolvSchedeApp& app);
+
+    // The editor's "   Mostra   Schede      ": the window, not modal, on form 1.
+    void Mostra();
+    // The tool bar's buttons: the form written and shown, the title set ("scheda 1 ", ...). A failure is
+    // shown and leaves the page and the title as they were.
+    bool MostraScheda(Scheda scheda);
+    // "stampa questa pagina": the page shown on the printer the user picks, without the link. False when
+    // nothing was printed (a failure is shown).
+    bool Stampa();
+
+    platform::HtmlView* WBSchede;
+    QToolButton* TlbScheda1;
+    QToolButton* TlbScheda2;
+    QToolButton* TlbScheda2B;
+    QToolButton* TlbScheda3;
+    QToolButton* TlbScheda4;
+    QToolButton* TlbCloseSchede;
+
+private:
+    void linkCliccato(const QUrl& indirizzo);
+
+    TolvSchedeApp& m_app;
+    QString m_pagina; // the page shown, as written
+};
+
+} // namespace tolvschede

@@ -1,0 +1,255 @@
+#include "platform/htmlview.h"
+#include "platform/paths.h"
+#include "platform/printerchooser.h"
+#include "platform/printers.h"
+#include "schedefixture.h"
+#include "shared/ente.h"
+#include "shared/openyear.h"
+#include "support/environment.h"
+#include "support/recordingprinter.h"
+#include "support/scriptedprompts.h"
+#include "support/strictwarnings.h"
+#include "tolvschede/app/datamodulereg.h"
+#include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/schede/note.h"
+#include "tolvschede/schede/prnschede.h"
+#include "tolvschede/schede/prnschedexml.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using osfixture::Y;
+using tolvschede::Scheda;
+using tolvschede::TolvSchedeApp;
+
+namespace {
+
+QByteArray leggi(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+bool scrivi(const QString& file, const QByteArray& bytes) {
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+// The windows of the forms, the notes and the XML file, as the editor opens them on an open year.
+class TestFinestreSchede : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempYears> m_anni;
+    ScriptedPrompts m_prompts;
+    std::shared_ptr<RecordingPrinter> m_laser;
+    std::unique_ptr<TolvSchedeApp> m_app;
+
+    const platform::Paths& paths() const { return m_app->paths(); }
+    QString xml() const { return paths().formsFile(QStringLiteral("pt_00123450789_2030.xml")); }
+    std::shared_ptr<data::Connection> db() const { return m_app->annoAperto().connection(); }
+    int beni() const { return db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare")).toInt(); }
+
+private Q_SLOTS:
+    void init() {
+        failOnDataWarnings();
+        m_anni = std::make_unique<TempYears>();
+        m_anni->makeYear(Y);
+        schedefixture::annoSchede(*m_anni->inspect(Y));
+        QVERIFY(QDir().mkpath(m_anni->root() + QStringLiteral("/Schede")));
+        m_prompts = ScriptedPrompts();
+        m_app =
+            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_anni->root(), QDate(2030, 6, 1)));
+        m_laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 300);
+        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{m_laser}, QStringLiteral("Laser")));
+        m_app->setIdEnte(osfixture::kEnte);
+        m_app->DataModule1->AnnoArchivio = QString::number(Y);
+        QVERIFY(m_app->DataModule1->Inizializza_Database());
+    }
+    void cleanup() {
+        m_app.reset();
+        m_anni.reset();
+    }
+
+    // The forms' window: each button writes its form and shows that file; form 2B deletes no asset,
+    // not even one without value.
+    void schede() {
+        osfixture::dellEnte(*db(), QStringLiteral("Beni_Alienare"),
+                            QStringLiteral("Id_Progetto=10 Denominazione='Senza_valore' Valore_Stimato=0"),
+                            osfixture::kEnte);
+        const int prima = beni();
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        f.Mostra();
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.LblHeader->text(), QStringLiteral("scheda 1 "));
+        QCOMPARE(f.WBSchede->address(),
+                 QUrl::fromLocalFile(paths().formsFile(QStringLiteral("tmpScheda1.html"))));
+        QVERIFY(f.WBSchede->toPlainText().contains(QStringLiteral("QUADRO DELLE RISORSE DISPONIBILI")));
+
+        const std::tuple<QToolButton*, const char*, const char*> pulsanti[] = {
+            {f.TlbScheda2B, "scheda 2 B ", "tmpScheda2b.html"},
+            {f.TlbScheda3, "scheda 3 ", "tmpScheda3.html"},
+            {f.TlbScheda4, "scheda 4 ", "tmpScheda4.html"},
+            {f.TlbScheda2, "scheda 2 ", "tmpScheda2.html"}};
+        for (const auto& [pulsante, titolo, file] : pulsanti) {
+            pulsante->click();
+            QCOMPARE(f.LblHeader->text(), QString::fromLatin1(titolo));
+            QCOMPARE(f.WBSchede->address().fileName(), QString::fromLatin1(file));
+            QVERIFY(QFile::exists(paths().formsFile(QString::fromLatin1(file))));
+        }
+        QCOMPARE(beni(), prima);
+        QVERIFY(m_prompts.shown.isEmpty());
+        f.TlbCloseSchede->click();
+        QVERIFY(!f.isVisible());
+    }
+
+    // A form that cannot be written is told; the page and the title shown stay those of the form before.
+    void schedaNonScritta() {
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        f.Mostra();
+        QVERIFY(QDir(paths().formsDir()).removeRecursively());
+        f.TlbScheda3->click();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().contains(QStringLiteral("tmpScheda3.html")));
+        QCOMPARE(f.LblHeader->text(), QStringLiteral("scheda 1 "));
+        QCOMPARE(f.WBSchede->address().fileName(), QStringLiteral("tmpScheda1.html"));
+    }
+
+    // "stampa questa pagina" prints the page on the printer chosen, without the link.
+    void stampa() {
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        f.Mostra();
+        m_prompts.onExec = [](QDialog&) { return int(QDialog::Accepted); };
+        Q_EMIT f.WBSchede->linkClicked(QUrl(QStringLiteral("javascript:self.print();")));
+        QCOMPARE(m_laser->jobs.size(), 1);
+        const RecordedJob& job = *m_laser->jobs.first();
+        QVERIFY(job.finished);
+        QCOMPARE(job.orientation, QPageLayout::Landscape);
+        QStringList testi;
+        for (const RecordedPage& p : job.pages)
+            testi += p.texts();
+        // Texts are drawn in runs: compared without blanks.
+        const QString tutto = testi.join(QString()).remove(u' ');
+        QVERIFY2(tutto.contains(QStringLiteral("QUADRODELLERISORSEDISPONIBILI")), qPrintable(tutto));
+        QVERIFY(tutto.contains(QStringLiteral("Ilresponsabiledelprogramma")));
+        QVERIFY(!tutto.contains(QStringLiteral("stampaquestapagina")));
+    }
+
+    // The notes' window: files loaded (a missing one leaves its control as it was), each control saved
+    // to its own file as lines ending in CR LF, and read back by CaricaNote.
+    void note() {
+        QVERIFY(scrivi(paths().formsFile(QStringLiteral("MemoScheda1.txt")), "uno\r\ndue"));
+        QVERIFY(scrivi(paths().formsFile(QStringLiteral("MemoScheda2b.txt")), "citt\xE0\n"));
+        tolvschede::TFrmNote& n = *m_app->FrmNote;
+        n.MemoScheda3->setPlainText(QStringLiteral("scritta prima"));
+        n.Mostra();
+        QCOMPARE(n.MemoScheda1->toPlainText(), QStringLiteral("uno\ndue"));
+        QCOMPARE(n.MemoScheda2b->toPlainText(), QStringLiteral("città"));
+        QCOMPARE(n.MemoScheda3->toPlainText(), QStringLiteral("scritta prima"));
+
+        n.Memo1->setPlainText(QStringLiteral("quarta"));
+        n.TlbClosePanel->click();
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda1.txt"))), QByteArray("uno\r\ndue\r\n"));
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda2.txt"))), QByteArray());
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda2b.txt"))), QByteArray("citt\xE0\r\n"));
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda3.txt"))),
+                 QByteArray("scritta prima\r\n"));
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda4.txt"))), QByteArray("quarta\r\n"));
+        const tolvschede::NoteSchede caricate = tolvschede::CaricaNote(paths());
+        QCOMPARE(caricate.NotaScheda1, QStringLiteral("uno\r\ndue\r\n"));
+        QCOMPARE(caricate.NotaScheda2b, QStringLiteral("città\r\n"));
+        QCOMPARE(caricate.NotaScheda4, QStringLiteral("quarta\r\n"));
+        QVERIFY(m_prompts.shown.isEmpty());
+
+        // Nothing written is told.
+        QVERIFY(QDir(paths().formsDir()).removeRecursively());
+        QVERIFY(!n.Salva());
+        QCOMPARE(m_prompts.messages().size(), 1);
+        n.ToolButton2->click();
+        QVERIFY(!n.isVisible());
+    }
+
+    // "   Predispone   XML": the summaries rebuilt first, the question about the missing ID, the notes of
+    // the files, the file written and shown.
+    void predisponeXml() {
+        QVERIFY(db()->exec(QStringLiteral("DELETE FROM RiepilogoProgetti")));
+        QVERIFY(scrivi(paths().formsFile(QStringLiteral("MemoScheda3.txt")), "terza"));
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        QVERIFY(x.PredisponeXML());
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(
+            m_prompts.shown.first().text,
+            QStringLiteral("ATTENZIONE\r\n\r\nManca l'ID Amministrazione \n\rSe vuoi inserire l'ID fornito "
+                           "dalla Regione clicca  Yes\n\rdiversamente clicca  No  per continuare  "));
+        QCOMPARE(x.file(), xml());
+        const QByteArray scritto = leggi(xml());
+        QVERIFY(scritto.contains("<scheda3>terza\r\n</scheda3>"));
+        QCOMPARE(scritto.count("<intervento>"), 2);
+        QVERIFY(scritto.contains("<id_ente>001</id_ente>"));
+        QVERIFY(x.isVisible());
+        QCOMPARE(x.LblHeader->text(), QStringLiteral("file  XML "));
+        QVERIFY(x.WBSchedeXML->toPlainText().contains(QStringLiteral("\n  <id_ente>001</id_ente>\n")));
+
+        // Yes: the body's dialog, and the export goes on with what it wrote.
+        m_prompts.questionAnswers = {true};
+        m_prompts.onExec = [](QDialog& d) {
+            auto& ente = static_cast<shared::TFrmEnte&>(d);
+            ente.EdtIdAmministrazione->setText(QStringLiteral("77"));
+            return ente.Conferma() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+        QVERIFY(x.PredisponeXML());
+        QVERIFY(leggi(xml()).contains("<id_ente>77</id_ente>"));
+        // With the ID there is no question.
+        const qsizetype domande = m_prompts.shown.size();
+        QVERIFY(x.PredisponeXML());
+        QCOMPARE(m_prompts.shown.size(), domande);
+    }
+
+    // A failed export is told, and the window does not go on showing the file of the export before.
+    void xmlNonScritto() {
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        QVERIFY(x.PredisponeXML());
+        QVERIFY(QFile::remove(xml()));
+        QVERIFY(QDir().mkpath(xml()));
+        QVERIFY(!x.PredisponeXML());
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().contains(xml()));
+        QVERIFY(!x.isVisible());
+        QVERIFY(x.file().isEmpty());
+        QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
+    }
+
+    // "   Esporta": the file copied where the user says; a copy that fails is told.
+    void esporta() {
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        QVERIFY(x.PredisponeXML());
+        const QString copia = m_anni->root() + QStringLiteral("/copia.xml");
+        QVERIFY(scrivi(copia, "vecchio"));
+        m_prompts.shown.clear();
+        m_prompts.fileAnswers = {copia, m_anni->root() + QStringLiteral("/manca/copia.xml")};
+        x.TlbScheda3->click();
+        QCOMPARE(m_prompts.shown.first().kind, QStringLiteral("save"));
+        QCOMPARE(m_prompts.shown.first().title, QStringLiteral("pt_00123450789_2030.xml"));
+        QCOMPARE(m_prompts.shown.first().text, QStringLiteral("pt_00123450789_2030.xml"));
+        QCOMPARE(leggi(copia), leggi(xml()));
+        QVERIFY(!x.Esporta());
+        QCOMPARE(m_prompts.messages().size(), 1);
+        x.TlbColseSchede->click();
+        QVERIFY(!x.isVisible());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    TestFinestreSchede tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_finestreschede.moc"
