@@ -1,9 +1,12 @@
 #include "tolvschede/app/tolvschedeapp.h"
 
+#include "shared/benialieni.h"
+#include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "shared/responsabile.h"
 #include "tolvschede/app/datamodulereg.h"
+#include "tolvschede/editor/schede.h"
 #include "tolvschede/mainwindow/mainwindow.h"
 
 #include <QCoreApplication>
@@ -18,7 +21,15 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     // Without title-bar buttons in this program.
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>(false);
+    FrmSchede = std::make_unique<TFrmSchede>(*this);
     DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
+    FrmSchede->collegaModuloDati(*DataModule1);
+    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(DataModule1->QrAlieni, prompts,
+                                                             [this] { return IdEnte(); },
+                                                             shared::TFrmBeniAlieni::Variante::Schede);
+    FrmEnte = std::make_unique<shared::TFrmEnte>(
+        DataModule1->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); },
+        shared::TFrmEnte::Variante::Schede);
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(DataModule1->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
 }
@@ -26,6 +37,9 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
 TolvSchedeApp::~TolvSchedeApp() {
     // The forms and their queries go first, then the year they read.
     FrmResponsabile.reset();
+    FrmEnte.reset();
+    FrmBeniAlieni.reset();
+    FrmSchede.reset();
     DataModule1.reset();
     FrmMessaggio.reset();
     frmGetPass.reset();

@@ -5,6 +5,8 @@
 #include <memory>
 
 namespace shared {
+class TFrmBeniAlieni;
+class TFrmEnte;
 class TFrmMessaggio;
 class TFrmResponsabile;
 class TfrmGetPass;
@@ -14,6 +16,7 @@ namespace tolvschede {
 
 class TDataModule1;
 class TFrmMain;
+class TFrmSchede;
 
 // The application object of the forms program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -29,9 +32,11 @@ public:
     std::unique_ptr<TFrmMain> FrmMain;
     std::unique_ptr<shared::TfrmGetPass> frmGetPass;
     std::unique_ptr<shared::TFrmMessaggio> FrmMessaggio;
-    // FrmSchede, the editor of the observatory rows, comes here.
+    // The editor of the observatory rows; its tabs are bound to DataModule1 once that exists.
+    std::unique_ptr<TFrmSchede> FrmSchede;
     std::unique_ptr<TDataModule1> DataModule1;
-    // FrmBeniAlieni and FrmEnte, the assets and body dialogs of this program, come here.
+    std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
+    std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
     // FrmPrnSchedeXML, FrmNote and FrmPrnSchede, the XML viewer, the notes and the forms, come here.
 
