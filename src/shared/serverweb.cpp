@@ -11,8 +11,9 @@ Esito caricaServerIni(const platform::Paths& paths, platform::IniFile* ini) {
     if (ini->load(&errore))
         return {};
     return Esito::fallito(
-        ini->exists() ? errore
-                      : QStringLiteral("Mancano le impostazioni del server: %1").arg(paths.serverSettingsFile()));
+        ini->exists()
+            ? errore
+            : QStringLiteral("Mancano le impostazioni del server: %1").arg(paths.serverSettingsFile()));
 }
 
 QUrl indirizzoWeb(const platform::IniFile& ini) {
@@ -30,8 +31,9 @@ Risultato<QUrl> leggiIndirizzoWeb(const platform::Paths& paths) {
         return letto;
     const QUrl web = indirizzoWeb(ini);
     if (!web.isValid())
-        return Esito::fallito(QStringLiteral("Impostazioni del server mancanti o non valide in %1: IndirizzoWeb")
-                                  .arg(paths.serverSettingsFile()));
+        return Esito::fallito(
+            QStringLiteral("Impostazioni del server mancanti o non valide in %1: IndirizzoWeb")
+                .arg(paths.serverSettingsFile()));
     return web;
 }
 

@@ -10,7 +10,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -38,22 +41,27 @@ private Q_SLOTS:
         {
             // Works with long names and every chooser filled, as the editor shows them.
             auto db = m_inst.years().inspect(2026);
-            const QString lungo = QString(QStringLiteral("Lavori di ristrutturazione e adeguamento ")).repeated(6);
+            const QString lungo =
+                QString(QStringLiteral("Lavori di ristrutturazione e adeguamento ")).repeated(6);
             for (int i = 0; i < 40; ++i)
-                osfixture::dellEnte(*db, QStringLiteral("ProgettiOsservatorio"),
-                                    QStringLiteral("Id_Progetto=%1 Tolv_Anno=2026 TipoProgetto=7 SpesaProprio=10 "
-                                                   "CostoProgetto=10 FinProprio='si' Impegno_Spesa_Anno1=4")
-                                        .arg(i + 1),
-                                    QStringLiteral("001"));
-            QVERIFY(db->exec(QStringLiteral("UPDATE ProgettiOsservatorio SET Denominazione = :n"), {{"n", lungo}}));
+                osfixture::dellEnte(
+                    *db, QStringLiteral("ProgettiOsservatorio"),
+                    QStringLiteral("Id_Progetto=%1 Tolv_Anno=2026 TipoProgetto=7 SpesaProprio=10 "
+                                   "CostoProgetto=10 FinProprio='si' Impegno_Spesa_Anno1=4")
+                        .arg(i + 1),
+                    QStringLiteral("001"));
+            QVERIFY(db->exec(QStringLiteral("UPDATE ProgettiOsservatorio SET Denominazione = :n"),
+                             {{"n", lungo}}));
             for (int i = 0; i < 12; ++i) {
-                osfixture::dellEnte(*db, QStringLiteral("Responsabile"),
-                                    QStringLiteral("Titolo='Ing.' Nome='Maria_Teresa' Cognome='Bianchi_%1'").arg(i),
-                                    QStringLiteral("001"));
-                osfixture::dellEnte(*db, QStringLiteral("Zone"), QStringLiteral("Denominazione='Zona_%1'").arg(i),
-                                    QStringLiteral("001"));
-                osfixture::inserisci(*db, QStringLiteral("Forniture"),
-                                     QStringLiteral("Descrizione='Servizio_di_manutenzione_%1' Importo=12.5").arg(i));
+                osfixture::dellEnte(
+                    *db, QStringLiteral("Responsabile"),
+                    QStringLiteral("Titolo='Ing.' Nome='Maria_Teresa' Cognome='Bianchi_%1'").arg(i),
+                    QStringLiteral("001"));
+                osfixture::dellEnte(*db, QStringLiteral("Zone"),
+                                    QStringLiteral("Denominazione='Zona_%1'").arg(i), QStringLiteral("001"));
+                osfixture::inserisci(
+                    *db, QStringLiteral("Forniture"),
+                    QStringLiteral("Descrizione='Servizio_di_manutenzione_%1' Importo=12.5").arg(i));
             }
         }
         m_app = std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst.root(), QDate(2026, 6, 1)));
@@ -91,11 +99,18 @@ private Q_SLOTS:
             QVERIFY2(problemi.isEmpty(), qPrintable(dove + u'\n' + problemi.join(QStringLiteral("\n"))));
         };
         verifica(QStringLiteral("Progetti"));
-        for (QLineEdit* campo : {ed.EdtResponsabile, ed.EdtAnnoRiferimento, ed.EdtZona, ed.EdtFinalita, ed.EdtCategoria}) {
+        const std::pair<QLineEdit*, QWidget*> scelte[] = {{ed.EdtResponsabile, ed.LstResponsabili},
+                                                          {ed.EdtAnnoRiferimento, ed.LstAnni},
+                                                          {ed.EdtZona, ed.LstZone},
+                                                          {ed.EdtFinalita, ed.LstFinalita},
+                                                          {ed.EdtCategoria, ed.LstCategorie}};
+        for (const auto& [campo, scelta] : scelte) {
             QTest::mouseClick(campo, Qt::LeftButton);
-            verifica(campo->objectName() + QStringLiteral(" chooser"));
+            QVERIFY(scelta->isVisible());
+            verifica(scelta->metaObject()->className());
         }
-        QTest::mouseClick(ed.ChkFonte[tolvschede::FonteProjectFinancing], Qt::LeftButton);
+        ed.ChkFonte[tolvschede::FonteProjectFinancing]->click();
+        QVERIFY(ed.PnlCapitalePrivato->isVisible());
         verifica(QStringLiteral("capital mode"));
         for (int scheda = 1; scheda < ed.PgcSchede->count(); ++scheda) {
             ed.PgcSchede->setCurrentIndex(scheda);
@@ -103,6 +118,7 @@ private Q_SLOTS:
             verifica(ed.PgcSchede->tabText(scheda));
             if (scheda == tolvschede::TFrmSchede::SchedaArticolazione) {
                 QTest::mouseClick(ed.EdtTrimFine, Qt::LeftButton);
+                QVERIFY(ed.PnlTrimestre->isVisible());
                 verifica(QStringLiteral("quarters"));
             }
         }

@@ -66,7 +66,8 @@ class TestSchede : public QObject {
     std::shared_ptr<data::Connection> db() { return m_inst->years().inspect(2026); }
     QString stored(const QString& sql) { return righe(*db(), sql); }
     QString opera(const QString& nome, const QString& campi) {
-        return stored(QStringLiteral("SELECT %1 FROM ProgettiOsservatorio WHERE Denominazione = '%2'").arg(campi, nome));
+        return stored(QStringLiteral("SELECT %1 FROM ProgettiOsservatorio WHERE Denominazione = '%2'")
+                          .arg(campi, nome));
     }
     QStringList nomi() {
         QStringList out;
@@ -115,8 +116,9 @@ private Q_SLOTS:
         auto c = db();
         const QString comune = QStringLiteral("Tolv_Anno=2026 RealizazioneAnnoincorso='si' Priorita=1 ");
         osfixture::dellEnte(*c, QStringLiteral("ProgettiOsservatorio"),
-                            comune + "Id_Progetto=1 Denominazione='Alfa' TipoProgetto=7 LivelloProgetto=1 "
-                                     "SpesaProprio=10 FinProprio='si' CostoProgetto=10 Impegno_Spesa_Anno1=10",
+                            comune +
+                                "Id_Progetto=1 Denominazione='Alfa' TipoProgetto=7 LivelloProgetto=1 "
+                                "SpesaProprio=10 FinProprio='si' CostoProgetto=10 Impegno_Spesa_Anno1=10",
                             kEnte);
         osfixture::dellEnte(*c, QStringLiteral("ProgettiOsservatorio"),
                             "Id_Progetto=2 Denominazione='Beta' Tolv_Anno=2027 RealizazioneAnnoincorso='no' "
@@ -131,17 +133,19 @@ private Q_SLOTS:
                             comune + "Id_Progetto=9 Denominazione='Delta'", QStringLiteral("002"));
         for (const char* bene : {"Valore_Stimato=100", "Valore_Stimato=50.5", "Valore_Stimato=0"})
             osfixture::dellEnte(*c, QStringLiteral("Beni_Alienare"),
-                                QStringLiteral("Id_Progetto=3 Denominazione='Bene' Anno=2026 ") + bene, kEnte);
-        osfixture::dellEnte(*c, QStringLiteral("Beni_Alienare"), QStringLiteral("Id_Progetto=3 Valore_Stimato=1"),
-                            QStringLiteral("002"));
-        osfixture::dellEnte(*c, QStringLiteral("Responsabile"), QStringLiteral("Titolo='Ing.' Nome='Anna' Cognome='Rossi'"),
-                            kEnte);
+                                QStringLiteral("Id_Progetto=3 Denominazione='Bene' Anno=2026 ") + bene,
+                                kEnte);
+        osfixture::dellEnte(*c, QStringLiteral("Beni_Alienare"),
+                            QStringLiteral("Id_Progetto=3 Valore_Stimato=1"), QStringLiteral("002"));
+        osfixture::dellEnte(*c, QStringLiteral("Responsabile"),
+                            QStringLiteral("Titolo='Ing.' Nome='Anna' Cognome='Rossi'"), kEnte);
         osfixture::dellEnte(*c, QStringLiteral("Responsabile"),
                             QStringLiteral("Titolo='Arch.' Nome='Bruno' Cognome='Verdi'"), kEnte);
         osfixture::dellEnte(*c, QStringLiteral("Zone"), QStringLiteral("Denominazione='Centro'"), kEnte);
 
         m_prompts = ScriptedPrompts();
-        m_app = std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
+        m_app =
+            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
         m_app->setIdEnte(kEnte);
         m_app->FrmMain->AnnoSelezionato = QStringLiteral("2026");
         QVERIFY(m_app->FrmMain->ApreAnnoSelezionato());
@@ -219,7 +223,8 @@ private Q_SLOTS:
 
         QTest::mousePress(ed().EdtImporto[3], Qt::LeftButton); // Stato, not ticked
         QCOMPARE(m_prompts.shown.last().kind, QStringLiteral("exec"));
-        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(), QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
+        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(),
+                 QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
         QVERIFY(os().isNull(u"SpesaStato"));
         QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("CostoProgetto")), QStringLiteral("10"));
 
@@ -229,9 +234,10 @@ private Q_SLOTS:
         QVERIFY(ed().ChkPriorita[1]->isChecked());
         ed().TlbSalvaProgetti->trigger();
         QCOMPARE(opera(QStringLiteral("Alfa"),
-                       QStringLiteral("Id_Ente, CodAmministrazione, FinRegione, SpesaRegione, FinCEE, CostoProgetto, "
-                                      "Tolv_Anno, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, "
-                                      "RealizazioneAnnoincorso, Priorita")),
+                       QStringLiteral(
+                           "Id_Ente, CodAmministrazione, FinRegione, SpesaRegione, FinCEE, CostoProgetto, "
+                           "Tolv_Anno, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, "
+                           "RealizazioneAnnoincorso, Priorita")),
                  QStringLiteral("001,1,si,20.5,no,30.5,2027,0,30.5,no,1"));
         QCOMPARE(m_prompts.messages(), QStringList());
     }
@@ -252,7 +258,8 @@ private Q_SLOTS:
         QCOMPARE(ed().EdtTrimInizio->text(), QStringLiteral("1°  trimestre   2027"));
         scegliTrimestre(tolvschede::TrimestreFine, 2026, 4);
         QCOMPARE(m_prompts.messages().last(), tolvschede::kAvvisoOrdineTrimestri);
-        QCOMPARE(os().asString(u"TrimInizio") + u' ' + os().asString(u"TrimFine"), QStringLiteral("20271 20264"));
+        QCOMPARE(os().asString(u"TrimInizio") + u' ' + os().asString(u"TrimFine"),
+                 QStringLiteral("20271 20264"));
         QCOMPARE(ed().EdtTrimFine->text(), QStringLiteral("4° trimestre 2026"));
 
         // An end without a start has no order to judge.
@@ -314,12 +321,14 @@ private Q_SLOTS:
         scegli(QStringLiteral("Gamma"));
         ed().ChkFonte[0]->click();
         scrivi(ed().EdtImporto[0], QStringLiteral("7")); // not saved
-        const QString beni = QStringLiteral("SELECT Id_Ente, Valore_Stimato FROM Beni_Alienare ORDER BY Id_Bene");
+        const QString beni =
+            QStringLiteral("SELECT Id_Ente, Valore_Stimato FROM Beni_Alienare ORDER BY Id_Bene");
         const QString riga = QStringLiteral("FinAlieni, SpesaAlieni, SpesaProprio, CostoProgetto");
 
         m_prompts.questionAnswers = {false};
         ed().ChkFonte[al]->click();
-        QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")});
+        QCOMPARE(domande(),
+                 QStringList{QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")});
         QVERIFY(ed().ChkFonte[al]->isChecked());
         QCOMPARE(stored(beni), QStringLiteral("001,100; 001,50.5; 001,0; 002,1"));
         QCOMPARE(opera(QStringLiteral("Gamma"), riga), QStringLiteral("si,150.5,~,150.5"));
@@ -341,8 +350,9 @@ private Q_SLOTS:
     // exact sum of the assets becomes the work's amount, and the cost follows, written.
     void beniAlieni() {
         auto c = db();
-        osfixture::dellEnte(*c, QStringLiteral("Beni_Alienare"),
-                            QStringLiteral("Id_Progetto=2 Denominazione='Vecchio' Anno=2026 Valore_Stimato=100"), kEnte);
+        osfixture::dellEnte(
+            *c, QStringLiteral("Beni_Alienare"),
+            QStringLiteral("Id_Progetto=2 Denominazione='Vecchio' Anno=2026 Valore_Stimato=100"), kEnte);
         scegli(QStringLiteral("Beta")); // scheduled in 2027
         const int al = tolvschede::FonteAlieni;
         shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
@@ -379,7 +389,8 @@ private Q_SLOTS:
     }
 
     // The tool bar follows the tab; any tab but the articolazione selects all the rows again, so what
-    // was typed and not saved is gone there. With no row every tab says so and the first stays.
+    // was typed and not saved is gone there. With no row every tab says so and the first stays, and
+    // the card takes nothing.
     void cambioScheda() {
         ed().PMnListaAnnualeClick();
         ed().MemoDenominazione->setPlainText(QStringLiteral("Alfa nuova"));
@@ -399,6 +410,7 @@ private Q_SLOTS:
 
         QVERIFY(db()->exec(QStringLiteral("DELETE FROM ProgettiOsservatorio WHERE Id_Ente = '001'")));
         ed().PMnProgettiTriennioClick();
+        QVERIFY(!ed().MemoDenominazione->isEnabled()); // nothing to type a work into
         ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaRiepilogo);
         QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Archivio vuoto ")});
         QCOMPARE(ed().PgcSchede->currentIndex(), int(TFrmSchede::SchedaProgetti));
@@ -416,7 +428,8 @@ private Q_SLOTS:
         ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaRiepilogo);
         QCOMPARE(ed().PgcMnu->currentWidget(), ed().TlbRiepilogo);
         QCOMPARE(m_prompts.beeps, 1);
-        QCOMPARE(ed().EdtRiepilogo[QStringLiteral("Staziamenti_bilancio1")]->text(), QStringLiteral("10.000"));
+        QCOMPARE(ed().EdtRiepilogo[QStringLiteral("Staziamenti_bilancio1")]->text(),
+                 QStringLiteral("10.000"));
         QCOMPARE(ed().EdtTotaleForniture->text(), QStringLiteral("    1.012,85"));
         QVERIFY(ed().EdtRiepilogo[QStringLiteral("Capitali_privati1")]->isReadOnly());
 
@@ -427,8 +440,10 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.beeps, 2);
         QCOMPARE(stored(QStringLiteral("SELECT Staziamenti_bilancio1, Altro2 FROM RiepilogoScheda1")),
                  QStringLiteral("10000,1234"));
-        QCOMPARE(ed().EdtRiepilogo[QStringLiteral("Staziamenti_bilancio1")]->text(), QStringLiteral("10.000"));
-        QCOMPARE(ed().EdtRiepilogo[QStringLiteral("vSommaTotaleTriennio")]->text(), QStringLiteral("181.734"));
+        QCOMPARE(ed().EdtRiepilogo[QStringLiteral("Staziamenti_bilancio1")]->text(),
+                 QStringLiteral("10.000"));
+        QCOMPARE(ed().EdtRiepilogo[QStringLiteral("vSommaTotaleTriennio")]->text(),
+                 QStringLiteral("181.734"));
         QCOMPARE(m_prompts.messages(), QStringList());
     }
 
@@ -463,7 +478,8 @@ private Q_SLOTS:
         ed().categoriaCliccata(1);
         const QString codice = m_app->DataModule1->QrCategorie.valueAt(1, u"Cod_Categoria").toString();
         ed().TlbSalvaProgetti->trigger();
-        QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("Responsabile, Zona, Finalita, Cod_Categoria, Categoria")),
+        QCOMPARE(opera(QStringLiteral("Alfa"),
+                       QStringLiteral("Responsabile, Zona, Finalita, Cod_Categoria, Categoria")),
                  QStringLiteral("Arch. Bruno Verdi,Centro,6,%1,~").arg(codice));
         QVERIFY(opera(QStringLiteral("Alfa"), QStringLiteral("Id_Responsabile")) != QStringLiteral("~"));
         QCOMPARE(ed().EdtFinalita->text(), QStringLiteral("Qualità urbana"));
@@ -510,7 +526,8 @@ private Q_SLOTS:
         ini.close();
         QVERIFY(ed().TlbInfoClick());
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QCOMPARE(visore.aperti, QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:8021/tolvbkp/vedav/infosimap.pdf"))});
+        QCOMPARE(visore.aperti,
+                 QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:8021/tolvbkp/vedav/infosimap.pdf"))});
     }
 
     // Goods and services: a new row only once the current one has a description; one "  Salva  " writes
@@ -539,7 +556,8 @@ private Q_SLOTS:
 
         QVERIFY(f.TlbNuovoClick());
         QVERIFY(!f.TlbOkClick());
-        QCOMPARE(m_prompts.messages().last(), QStringLiteral("Prima di salvare\n\rdevi compilare i campi vuoti"));
+        QCOMPARE(m_prompts.messages().last(),
+                 QStringLiteral("Prima di salvare\n\rdevi compilare i campi vuoti"));
 
         q.cancel();
         q.first();

@@ -23,7 +23,8 @@ class TestSchedeLogica : public QObject {
     // A cached query on one observatory row of the body, on its row.
     data::Query& riga(const QString& campi) {
         osfixture::dellEnte(*m_db, QStringLiteral("ProgettiOsservatorio"), campi, kEnte);
-        m_os = std::make_unique<data::Query>(QStringLiteral("QrProgettiOsservatorio"), data::Query::Mode::Cached);
+        m_os = std::make_unique<data::Query>(QStringLiteral("QrProgettiOsservatorio"),
+                                             data::Query::Mode::Cached);
         m_os->setConnection(m_db);
         m_os->setSql(QStringLiteral("SELECT * FROM ProgettiOsservatorio ORDER BY Id_ProgettoOs DESC"));
         if (!m_os->open())
@@ -50,13 +51,17 @@ private Q_SLOTS:
     void costoEsatto_data() {
         QTest::addColumn<QString>("importi");
         QTest::addColumn<QString>("costo");
-        QTest::newRow("10, 20.5 and 0") << "SpesaProprio=10 SpesaRegione=20.5 SpesaStato=0" << "30.5";
-        QTest::newRow("binary fractions") << "SpesaProprio=0.1 SpesaProvincia=0.2" << "0.3";
-        QTest::newRow("every source") << "SpesaProprio=1 SpesaProvincia=2 SpesaRegione=3 SpesaStato=4 SpesaCEE=5 "
-                                         "SpesaMutuoContributo=6 SpesaMutuoSenzaContributo=7 "
-                                         "SpesaProjectFinancing=8 SpesaAlieni=9.0001"
-                                      << "45.0001";
-        QTest::newRow("nothing") << "SpesaProprio=~" << "0";
+        QTest::newRow("10, 20.5 and 0") << "SpesaProprio=10 SpesaRegione=20.5 SpesaStato=0"
+                                        << "30.5";
+        QTest::newRow("binary fractions") << "SpesaProprio=0.1 SpesaProvincia=0.2"
+                                          << "0.3";
+        QTest::newRow("every source")
+            << "SpesaProprio=1 SpesaProvincia=2 SpesaRegione=3 SpesaStato=4 SpesaCEE=5 "
+               "SpesaMutuoContributo=6 SpesaMutuoSenzaContributo=7 "
+               "SpesaProjectFinancing=8 SpesaAlieni=9.0001"
+            << "45.0001";
+        QTest::newRow("nothing") << "SpesaProprio=~"
+                                 << "0";
     }
     void costoEsatto() {
         QFETCH(QString, importi);
@@ -80,7 +85,8 @@ private Q_SLOTS:
     void flagDaImporto() {
         QFETCH(QVariant, importo);
         QFETCH(QString, flag);
-        data::Query& q = riga(QStringLiteral("SpesaProprio=10 FinStato='si' FinProprio='no' CostoProgetto=1"));
+        data::Query& q =
+            riga(QStringLiteral("SpesaProprio=10 FinStato='si' FinProprio='no' CostoProgetto=1"));
         QVERIFY(q.setValue(u"SpesaStato", importo));
         QVERIFY(tolvschede::importoLasciato(q, 3));
         QCOMPARE(q.asString(u"FinStato"), flag);
@@ -114,7 +120,8 @@ private Q_SLOTS:
     void righeRosse_data() {
         QTest::addColumn<QString>("campi");
         QTest::addColumn<bool>("rossa");
-        const QString impegni = QStringLiteral("Impegno_Spesa_Anno1=10 Impegno_Spesa_Anno2=20 Impegno_Spesa_Anno3=30 ");
+        const QString impegni =
+            QStringLiteral("Impegno_Spesa_Anno1=10 Impegno_Spesa_Anno2=20 Impegno_Spesa_Anno3=30 ");
         QTest::newRow("60 of 60") << impegni + "CostoProgetto=60" << false;
         QTest::newRow("60 of 61") << impegni + "CostoProgetto=61" << true;
         QTest::newRow("0.1 + 0.2 of 0.3")
@@ -141,16 +148,22 @@ private Q_SLOTS:
         const QString annuale = tolvschede::kAvvisoListaAnnuale;
         const QString ordine = tolvschede::kAvvisoOrdineTrimestri;
         QTest::newRow("end in Q4 of y before a start in Q1 of y + 1")
-            << 2 << "20311" << "20304" << Y + 1 << Y << QStringList{ordine};
-        QTest::newRow("annual list starting in y + 1")
-            << 1 << "20311" << "" << Y << Y + 1 << QStringList{annuale};
-        QTest::newRow("both") << 1 << "20312" << "20311" << Y << Y + 1 << QStringList{annuale, ordine};
-        QTest::newRow("annual list starting in y") << 1 << "20304" << "" << Y << Y << QStringList();
-        QTest::newRow("not in the annual list") << 1 << "20321" << "" << Y + 1 << Y + 2 << QStringList();
-        QTest::newRow("same quarter") << 2 << "20302" << "20302" << Y << Y << QStringList();
-        QTest::newRow("end without a start") << 2 << "" << "20301" << Y << Y << QStringList();
-        QTest::newRow("the annual list is only asked of the start")
-            << 2 << "" << "20321" << Y << Y + 2 << QStringList();
+            << 2 << "20311"
+            << "20304" << Y + 1 << Y << QStringList{ordine};
+        QTest::newRow("annual list starting in y + 1") << 1 << "20311"
+                                                       << "" << Y << Y + 1 << QStringList{annuale};
+        QTest::newRow("both") << 1 << "20312"
+                              << "20311" << Y << Y + 1 << QStringList{annuale, ordine};
+        QTest::newRow("annual list starting in y") << 1 << "20304"
+                                                   << "" << Y << Y << QStringList();
+        QTest::newRow("not in the annual list") << 1 << "20321"
+                                                << "" << Y + 1 << Y + 2 << QStringList();
+        QTest::newRow("same quarter") << 2 << "20302"
+                                      << "20302" << Y << Y << QStringList();
+        QTest::newRow("end without a start") << 2 << ""
+                                             << "20301" << Y << Y << QStringList();
+        QTest::newRow("the annual list is only asked of the start") << 2 << ""
+                                                                    << "20321" << Y << Y + 2 << QStringList();
     }
     void avvisiTrimestri() {
         QFETCH(int, modo);
@@ -159,7 +172,8 @@ private Q_SLOTS:
         QFETCH(int, tolvAnno);
         QFETCH(int, annoScelto);
         QFETCH(QStringList, avvisi);
-        QCOMPARE(tolvschede::avvisiTrimestri(tolvschede::ModoTrimestre(modo), inizio, fine, tolvAnno, annoScelto, Y),
+        QCOMPARE(tolvschede::avvisiTrimestri(tolvschede::ModoTrimestre(modo), inizio, fine, tolvAnno,
+                                             annoScelto, Y),
                  avvisi);
         QCOMPARE(tolvschede::valoreTrimestre(2031, 4), QStringLiteral("20314"));
     }
@@ -173,12 +187,13 @@ private Q_SLOTS:
                            "CostoProgetto=181.25"),
             kEnte);
         osfixture::dellEnte(*m_db, QStringLiteral("ProgettiOsservatorio"),
-                            QStringLiteral("Id_Progetto=8 FinAlieni='si' SpesaAlieni=5 CostoProgetto=5"), kEnte);
+                            QStringLiteral("Id_Progetto=8 FinAlieni='si' SpesaAlieni=5 CostoProgetto=5"),
+                            kEnte);
         for (const char* bene : {"Id_Progetto=7 Valore_Stimato=100", "Id_Progetto=7 Valore_Stimato=50.5",
                                  "Id_Progetto=7 Valore_Stimato=0", "Id_Progetto=8 Valore_Stimato=5"})
             osfixture::dellEnte(*m_db, QStringLiteral("Beni_Alienare"), QString::fromLatin1(bene), kEnte);
-        osfixture::dellEnte(*m_db, QStringLiteral("Beni_Alienare"), QStringLiteral("Id_Progetto=7 Valore_Stimato=1"),
-                            QStringLiteral("002"));
+        osfixture::dellEnte(*m_db, QStringLiteral("Beni_Alienare"),
+                            QStringLiteral("Id_Progetto=7 Valore_Stimato=1"), QStringLiteral("002"));
         const QString beni = QStringLiteral("SELECT Id_Ente, Id_Progetto, Valore_Stimato FROM Beni_Alienare");
         const QString righeOs = QStringLiteral(
             "SELECT Id_Progetto, FinAlieni, SpesaAlieni, CostoProgetto FROM ProgettiOsservatorio ORDER BY 1");

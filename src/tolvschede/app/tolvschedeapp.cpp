@@ -24,9 +24,9 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
     FrmSchede = std::make_unique<TFrmSchede>(*this);
     DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
     FrmSchede->collegaModuloDati(*DataModule1);
-    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(DataModule1->QrAlieni, prompts,
-                                                             [this] { return IdEnte(); },
-                                                             shared::TFrmBeniAlieni::Variante::Schede);
+    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(
+        DataModule1->QrAlieni, prompts, [this] { return IdEnte(); },
+        shared::TFrmBeniAlieni::Variante::Schede);
     FrmEnte = std::make_unique<shared::TFrmEnte>(
         DataModule1->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); },
         shared::TFrmEnte::Variante::Schede);

@@ -6,8 +6,8 @@
 #include "shared/fieldbinder.h"
 #include "shared/querygrid.h"
 #include "shared/recordwrite.h"
-#include "tolvschede/editor/schedelogica.h"
 #include "tolvschede/editor/scelte.h"
+#include "tolvschede/editor/schedelogica.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -168,7 +168,8 @@ bool Forniture::TlbNuovoClick() {
 }
 
 bool Forniture::TlbEliminaClick() {
-    return shared::deleteRecord(m_forniture, m_prompts, QStringLiteral("Vuoi eliminare il record selezionato ?"));
+    return shared::deleteRecord(m_forniture, m_prompts,
+                                QStringLiteral("Vuoi eliminare il record selezionato ?"));
 }
 
 bool Forniture::TlbOkClick() {
@@ -193,9 +194,10 @@ void Forniture::responsabileCliccato(int riga) {
 }
 
 void Forniture::fonteCliccata(int riga) {
-    const QString codice = riga >= 0 && riga < fontiForniture().size() ? fontiForniture()[riga].codice
-                                                                          : kFonteNonScelta;
-    const QString testo = riga >= 0 && riga < fontiForniture().size() ? fontiForniture()[riga].testo : QString();
+    const QString codice =
+        riga >= 0 && riga < fontiForniture().size() ? fontiForniture()[riga].codice : kFonteNonScelta;
+    const QString testo =
+        riga >= 0 && riga < fontiForniture().size() ? fontiForniture()[riga].testo : QString();
     if (!m_forniture.setValue(u"CodFonte", codice) || !m_forniture.setValue(u"Fonte", testo))
         m_prompts.error(m_forniture.lastError());
 }

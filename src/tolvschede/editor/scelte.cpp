@@ -49,7 +49,7 @@ void mostraSotto(QWidget* scelta, QWidget* campo, int altezza, int larghezza) {
 }
 
 int altezzaScelta(const QAbstractItemView* lista, int pixel, int righe) {
-    return qMax(pixel, lista->sizeHintForRow(0) * righe + 2 * lista->frameWidth());
+    return qMax(pixel, lista->sizeHintForRow(0) * righe + 2 * lista->frameWidth() + 4);
 }
 
 QListWidget* listaScelta(QWidget* parent, const QStringList& voci) {

@@ -210,20 +210,22 @@ void TFrmSchede::collegaModuloDati(TDataModule1& dataModule) {
     connect(TlbSalvaForniture, &QAction::triggered, PagForniture, &Forniture::TlbOkClick);
 
     data::Query& q = osservatorio();
-    connect(&q, &data::Query::reset, this, [this] {
-        impostaCaselleScelta();
-        aggiornaFlag();
-        ImpostaParametri();
-    });
-    connect(&q, &data::Query::currentChanged, this, [this] {
-        impostaCaselleScelta();
-        aggiornaFlag();
-        ImpostaParametri();
-    });
+    connect(&q, &data::Query::reset, this, &TFrmSchede::segueRiga);
+    connect(&q, &data::Query::currentChanged, this, &TFrmSchede::segueRiga);
     connect(&q, &data::Query::rowChanged, this, [this](int riga) {
         if (riga == osservatorio().recNo())
             aggiornaFlag();
     });
+}
+
+void TFrmSchede::segueRiga() {
+    // Without a row there is nothing to complete: typing would make an observatory row of no work.
+    const bool riga = rigaCorrente();
+    m_cartella->setEnabled(riga);
+    m_articolazione->setEnabled(riga);
+    impostaCaselleScelta();
+    aggiornaFlag();
+    ImpostaParametri();
 }
 
 void TFrmSchede::collegaGriglia(shared::QueryGrid* griglia) {
@@ -268,8 +270,8 @@ void TFrmSchede::FormShow() {
 }
 
 void TFrmSchede::aggiornaTitoliGriglie() {
-    const QString titolo =
-        QStringLiteral("Progetti  n. ") + QString::number(osservatorio().isOpen() ? osservatorio().rowCount() : 0);
+    const QString titolo = QStringLiteral("Progetti  n. ") +
+                           QString::number(osservatorio().isOpen() ? osservatorio().rowCount() : 0);
     for (shared::QueryGrid* g : {DBGridProgetti0, DBGridProgetti1})
         g->queryModel()->setColumns({{QStringLiteral("Denominazione"), titolo, {}, false}});
 }

@@ -76,11 +76,11 @@ public:
     void CambiaScheda(int indice);
 
     // The tool bars.
-    bool TlbTrasferisciClick();   // "Progetti  tolv  "
-    bool TlbSalvaProgettiClick(); // "   Salva  " of the projects
+    bool TlbTrasferisciClick();    // "Progetti  tolv  "
+    bool TlbSalvaProgettiClick();  // "   Salva  " of the projects
     bool TlbSalvaRiepilogoClick(); // "   Salva  " of the summary
-    void TlbChiudiClick();        // every "Chiudi" and the header's close button
-    bool TlbInfoClick();          // "info ..."
+    void TlbChiudiClick();         // every "Chiudi" and the header's close button
+    bool TlbInfoClick();           // "info ..."
     void MnuDatiComunaliClick();
     void MnuFunzionariClick();
 
@@ -211,6 +211,7 @@ private:
     void aggiornaTitoliGriglie();
     void impostaCaselleScelta();
     void aggiornaFlag();
+    void segueRiga();
     void nascondiScelte();
     void notifica(const QString& testo);
     void errore(const QString& testo);
@@ -220,11 +221,13 @@ private:
 
     TolvSchedeApp& m_app;
     TDataModule1* m_dm = nullptr;
+    QWidget* m_cartella = nullptr;      // the card of the projects tab
+    QWidget* m_articolazione = nullptr; // the fields of the articolazione tab
     shared::FieldBinder* m_binder = nullptr;
     shared::FieldBinder* m_binderRiepilogo = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     Selezione m_selezione = Selezione::ProgettiTriennio;
-    int m_annoSelezione = 0; // the year the selection was chosen for
+    int m_annoSelezione = 0;  // the year the selection was chosen for
     bool m_cambiando = false; // the program is changing the tab
 };
 

@@ -55,7 +55,8 @@ private:
 QWidget* TFrmSchede::creaSchedaArticolazione() {
     auto* pagina = new QWidget(PgcSchede);
     DBGridProgetti1 = new shared::QueryGrid(
-        osservatorio(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti  n. 0"), {}, false}}, pagina);
+        osservatorio(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti  n. 0"), {}, false}},
+        pagina);
     DBGridProgetti1->setObjectName(QStringLiteral("DBGridProgetti1"));
     DBGridProgetti1->setMinimumWidth(200);
     DBGridProgetti1->setMaximumWidth(280);
@@ -66,6 +67,7 @@ QWidget* TFrmSchede::creaSchedaArticolazione() {
     scorrimento->setWidgetResizable(true);
     scorrimento->setFrameShape(QFrame::NoFrame);
     auto* destra = new QWidget;
+    m_articolazione = destra;
     scorrimento->setWidget(destra);
     auto* colonna = new QVBoxLayout(destra);
 
@@ -95,14 +97,16 @@ QWidget* TFrmSchede::creaSchedaArticolazione() {
     lt->addRow(QStringLiteral("Trim/Anno Fine lavori"), EdtTrimFine);
     colonna->addWidget(tempo);
 
-    auto* risorse = new QGroupBox(QStringLiteral("RISORSE FINANZIARIE  (espresse in migliaia di euro )"), destra);
+    auto* risorse =
+        new QGroupBox(QStringLiteral("RISORSE FINANZIARIE  (espresse in migliaia di euro )"), destra);
     auto* lr = new QGridLayout(risorse);
     for (int k = 0; k < 3; ++k) {
         LblImpegno[k] = new QLabel(QStringLiteral("importo anno "), risorse);
         EdtImpegno[k] = new QLineEdit(risorse);
         EdtImpegno[k]->setAlignment(Qt::AlignRight);
-        auto* importo = new shared::CampoImporto(
-            EdtImpegno[k], osservatorio(), QStringLiteral("Impegno_Spesa_Anno%1").arg(k + 1), m_app.prompts(), this);
+        auto* importo = new shared::CampoImporto(EdtImpegno[k], osservatorio(),
+                                                 QStringLiteral("Impegno_Spesa_Anno%1").arg(k + 1),
+                                                 m_app.prompts(), this);
         importo->setModificaConDecimali(true);
         connect(importo, &shared::CampoImporto::lasciato, this, &TFrmSchede::ImpostaParametri);
         LblImpegno[k]->setBuddy(EdtImpegno[k]);

@@ -70,8 +70,8 @@ QString valoreTrimestre(int anno, int trimestre) {
     return QString::number(anno) + QString::number(trimestre);
 }
 
-QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const QString& trimFine, int tolvAnno,
-                            int annoScelto, int annoAperto) {
+QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const QString& trimFine,
+                            int tolvAnno, int annoScelto, int annoAperto) {
     QStringList avvisi;
     if (modo == TrimestreInizio && tolvAnno == annoAperto && annoScelto > annoAperto)
         avvisi.append(kAvvisoListaAnnuale);
@@ -82,8 +82,8 @@ QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const
 }
 
 QString sqlSelezione(Selezione selezione) {
-    const QString triennio =
-        QStringLiteral("Select * FROM ProgettiOsservatorio WHERE ProgettiOsservatorio.\"Id_Ente\"=:vId_Ente ");
+    const QString triennio = QStringLiteral(
+        "Select * FROM ProgettiOsservatorio WHERE ProgettiOsservatorio.\"Id_Ente\"=:vId_Ente ");
     switch (selezione) {
     case Selezione::ListaAnnuale:
         return triennio + QStringLiteral(" AND ProgettiOsservatorio.\"Tolv_Anno\"=:vData_Anno");
@@ -129,7 +129,8 @@ shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, i
                     .arg(altri.join(QStringLiteral(" + "))),
                 params, &errore, &righe);
     if (ok && righe == 0)
-        return shared::Esito::fallito(QStringLiteral("Il progetto non è più nell'archivio dell'Osservatorio"));
+        return shared::Esito::fallito(
+            QStringLiteral("Il progetto non è più nell'archivio dell'Osservatorio"));
     if (!ok || !tx.commit())
         return shared::Esito::fallito(errore.isEmpty() ? tx.error() : errore);
     return {};

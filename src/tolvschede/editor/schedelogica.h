@@ -50,14 +50,15 @@ bool impegniNonTornano(const data::RecordView& riga);
 // Start and end of works: the year followed by the quarter 1..4, five characters ("20271").
 enum ModoTrimestre { TrimestreInizio = 1, TrimestreFine = 2 };
 QString valoreTrimestre(int anno, int trimestre);
-inline const QString kAvvisoListaAnnuale =
-    QStringLiteral("Per i progetti della lista annuale\n\ri lavori debbono avere inizio entro l'anno corrente");
-inline const QString kAvvisoOrdineTrimestri = QStringLiteral("La data di fine lavori precede quella di inizio dei lavori");
+inline const QString kAvvisoListaAnnuale = QStringLiteral(
+    "Per i progetti della lista annuale\n\ri lavori debbono avere inizio entro l'anno corrente");
+inline const QString kAvvisoOrdineTrimestri =
+    QStringLiteral("La data di fine lavori precede quella di inizio dei lavori");
 // The warnings once a quarter is stored (the values stay stored whatever they say): a work of the annual
 // list (Tolv_Anno = y) starting after y; an end before the start, which is judged only when both are
 // there.
-QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const QString& trimFine, int tolvAnno,
-                            int annoScelto, int annoAperto);
+QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const QString& trimFine,
+                            int tolvAnno, int annoScelto, int annoAperto);
 
 // The editor's selections of the body's observatory rows. Their statements take :vId_Ente and, but for
 // the triennium, :vData_Anno (the open year).

@@ -58,8 +58,8 @@ const QList<std::pair<int, QString>>& livelliProgetto() {
 }
 const QList<std::pair<int, QString>>& priorita() {
     static const QList<std::pair<int, QString>> p = {{1, QStringLiteral("1  massima priorità")},
-                                                      {2, QStringLiteral("2  media priorità")},
-                                                      {3, QStringLiteral("3  minima priorità")}};
+                                                     {2, QStringLiteral("2  media priorità")},
+                                                     {3, QStringLiteral("3  minima priorità")}};
     return p;
 }
 
@@ -92,7 +92,8 @@ QGroupBox* gruppoScelta(QWidget* parent, const QString& titolo, const QList<std:
 QWidget* TFrmSchede::creaSchedaProgetti() {
     auto* pagina = new QWidget(PgcSchede);
     DBGridProgetti0 = new shared::QueryGrid(
-        osservatorio(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti  n. 0"), {}, false}}, pagina);
+        osservatorio(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti  n. 0"), {}, false}},
+        pagina);
     DBGridProgetti0->setObjectName(QStringLiteral("DBGridProgetti0"));
     DBGridProgetti0->setMinimumWidth(200);
     DBGridProgetti0->setMaximumWidth(280);
@@ -102,6 +103,7 @@ QWidget* TFrmSchede::creaSchedaProgetti() {
     scorrimento->setWidgetResizable(true);
     scorrimento->setFrameShape(QFrame::NoFrame);
     QWidget* cartella = creaCartella();
+    m_cartella = cartella;
     scorrimento->setWidget(cartella);
     creaSceltaProgetti(cartella);
 
@@ -152,7 +154,8 @@ QWidget* TFrmSchede::creaRigaFinanziamento(QWidget* parent) {
         ChkFonte[i] = new QCheckBox(fontiOsservatorio()[i].casella, fonti);
         ChkFonte[i]->setFixedHeight(kAltezzaRiga);
         lf->addWidget(ChkFonte[i], r, 0);
-        connect(ChkFonte[i], &QCheckBox::clicked, this, [this, i](bool spuntata) { fonteCliccata(i, spuntata); });
+        connect(ChkFonte[i], &QCheckBox::clicked, this,
+                [this, i](bool spuntata) { fonteCliccata(i, spuntata); });
         EdtImporto[i] = casellaImporto(importi);
         EdtImporto[i]->installEventFilter(this);
         m_importi[i] = new shared::CampoImporto(EdtImporto[i], osservatorio(), fontiOsservatorio()[i].importo,
@@ -168,7 +171,8 @@ QWidget* TFrmSchede::creaRigaFinanziamento(QWidget* parent) {
     l->addWidget(fonti, 3);
     l->addWidget(importi, 2);
 
-    auto* ordine = gruppoScelta(riga, QStringLiteral("      ORDINE        PRIORITA' "), priorita(), 1, &ChkPriorita);
+    auto* ordine =
+        gruppoScelta(riga, QStringLiteral("      ORDINE        PRIORITA' "), priorita(), 1, &ChkPriorita);
     for (auto it = ChkPriorita.cbegin(); it != ChkPriorita.cend(); ++it)
         connect(it.value(), &QCheckBox::clicked, this,
                 [this, codice = it.key()](bool spuntata) { prioritaCliccata(codice, spuntata); });
@@ -190,7 +194,8 @@ QWidget* TFrmSchede::creaRigaClassi(QWidget* parent) {
         connect(it.value(), &QCheckBox::clicked, this,
                 [this, codice = it.key()](bool spuntato) { tipoCliccato(codice, spuntato); });
     l->addWidget(
-        gruppoScelta(riga, QStringLiteral("LIVELLO  DI  PROGETTAZIONE"), livelliProgetto(), 2, &ChkLivello), 2);
+        gruppoScelta(riga, QStringLiteral("LIVELLO  DI  PROGETTAZIONE"), livelliProgetto(), 2, &ChkLivello),
+        2);
     for (auto it = ChkLivello.cbegin(); it != ChkLivello.cend(); ++it)
         connect(it.value(), &QCheckBox::clicked, this,
                 [this, codice = it.key()](bool spuntato) { livelloCliccato(codice, spuntato); });
@@ -218,9 +223,10 @@ QWidget* TFrmSchede::creaRigaInBasso(QWidget* parent) {
     prima->addWidget(ChkConformitaAmbientale);
     prima->addWidget(ChkListaAnnuale);
     colonna->addLayout(prima);
-    const std::pair<QCheckBox*, QString> flag[] = {{ChkConformitaUrbanistica, QStringLiteral("ConformitaUrbanistica")},
-                                                   {ChkConformitaAmbientale, QStringLiteral("ConformitaAmbientale")},
-                                                   {ChkListaAnnuale, QStringLiteral("RealizazioneAnnoincorso")}};
+    const std::pair<QCheckBox*, QString> flag[] = {
+        {ChkConformitaUrbanistica, QStringLiteral("ConformitaUrbanistica")},
+        {ChkConformitaAmbientale, QStringLiteral("ConformitaAmbientale")},
+        {ChkListaAnnuale, QStringLiteral("RealizazioneAnnoincorso")}};
     for (const auto& [casella, campo] : flag)
         connect(casella, &QCheckBox::clicked, this, [this, campo](bool spuntata) {
             if (rigaCorrente() && !osservatorio().setValue(campo, spuntata ? kSi : kNo))
@@ -297,7 +303,8 @@ void TFrmSchede::creaSceltaProgetti(QWidget* pagina) {
     connect(LstFinalita, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* i) { finalitaCliccata(LstFinalita->row(i)); });
     connect(LstFinalita, &QListWidget::itemDoubleClicked, LstFinalita, &QWidget::hide);
-    connect(LstCategorie, &QListView::clicked, this, [this](const QModelIndex& i) { categoriaCliccata(i.row()); });
+    connect(LstCategorie, &QListView::clicked, this,
+            [this](const QModelIndex& i) { categoriaCliccata(i.row()); });
     connect(LstCategorie, &QListView::doubleClicked, LstCategorie, &QWidget::hide);
 
     PnlCapitalePrivato = new QFrame(pagina);
@@ -325,8 +332,8 @@ void TFrmSchede::creaSceltaProgetti(QWidget* pagina) {
 }
 
 void TFrmSchede::nascondiScelte() {
-    for (QWidget* w : std::initializer_list<QWidget*>{LstResponsabili, LstAnni, LstZone, LstFinalita, LstCategorie,
-                                                     PnlCapitalePrivato, PnlTrimestre})
+    for (QWidget* w : std::initializer_list<QWidget*>{LstResponsabili, LstAnni, LstZone, LstFinalita,
+                                                      LstCategorie, PnlCapitalePrivato, PnlTrimestre})
         if (w)
             w->hide();
 }
@@ -431,9 +438,10 @@ void TFrmSchede::fonteCliccata(int fonte, bool spuntata) {
     const FonteOsservatorio& f = fontiOsservatorio()[fonte];
     const bool conImporto = q.asMoney(f.importo) > platform::Money();
     if (!spuntata && conImporto && (fonte == FonteProjectFinancing || fonte == FonteAlieni)) {
-        const QString domanda = fonte == FonteProjectFinancing
-                                    ? QStringLiteral("Vuoi cancellare il finaziamento privato ?")
-                                    : QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?");
+        const QString domanda =
+            fonte == FonteProjectFinancing
+                ? QStringLiteral("Vuoi cancellare il finaziamento privato ?")
+                : QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?");
         PnlCapitalePrivato->hide();
         // No: the box is ticked again, and nothing else changes.
         if (!m_app.prompts().question(QStringLiteral("Messaggio"), domanda)) {
@@ -443,8 +451,8 @@ void TFrmSchede::fonteCliccata(int fonte, bool spuntata) {
         if (fonte == FonteAlieni) {
             // The assets go, and the row is written without them, together.
             IdProgettoCorrente = q.asInt(u"Id_Progetto");
-            const shared::Esito fatto = EliminaBeniAlienare(*q.connection(), m_app.IdEnte(), IdProgettoCorrente,
-                                                            q.value(u"Id_ProgettoOs").toLongLong());
+            const shared::Esito fatto = EliminaBeniAlienare(
+                *q.connection(), m_app.IdEnte(), IdProgettoCorrente, q.value(u"Id_ProgettoOs").toLongLong());
             if (!fatto.ok()) {
                 errore(fatto.errore());
                 aggiornaFlag();

@@ -32,12 +32,12 @@ const QList<RigaRiepilogo>& righeRiepilogo() {
     static const QList<RigaRiepilogo> righe = {
         {QStringLiteral("Stanziamenti di bilancio"), QStringLiteral("Staziamenti_bilancio"),
          QStringLiteral("vSommaBilancio"), true},
-        {QStringLiteral("Entrate aventi destinazione vincolata per legge"), QStringLiteral("Entrate_vincolate"),
-         QStringLiteral("vSommaVincolate"), true},
+        {QStringLiteral("Entrate aventi destinazione vincolata per legge"),
+         QStringLiteral("Entrate_vincolate"), QStringLiteral("vSommaVincolate"), true},
         {QStringLiteral("Entrate acquisite mediante contrazione di mutuo"), QStringLiteral("Mutui"),
          QStringLiteral("vSommaMutuo"), true},
-        {QStringLiteral("Entrate acquisite mediante apporti di capitali privati"), QStringLiteral("Capitali_privati"),
-         QStringLiteral("vSommaCapitali_privati"), false},
+        {QStringLiteral("Entrate acquisite mediante apporti di capitali privati"),
+         QStringLiteral("Capitali_privati"), QStringLiteral("vSommaCapitali_privati"), false},
         {QStringLiteral("Trasferimento di immobili art. 53, commi 6-7 decreto legislativo n. 163/2006"),
          QStringLiteral("Trasferimento_immobili"), QStringLiteral("vSommaTrasferimento_immobili"), false},
         {QStringLiteral("Altro"), QStringLiteral("Altro"), QStringLiteral("vSommaAltro"), true},
@@ -105,7 +105,8 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
     ++r;
     // The provision is of the first year; the goods and services are of the whole triennium.
     auto* accantonamento = new QLabel(
-        QStringLiteral("Accantonamento di cui all'art. 12, comma 1 del D.P.R. n. 207/2010 riferito al primo anno"),
+        QStringLiteral(
+            "Accantonamento di cui all'art. 12, comma 1 del D.P.R. n. 207/2010 riferito al primo anno"),
         pagina);
     accantonamento->setWordWrap(true);
     tabella->addWidget(accantonamento, r, 0);
