@@ -614,6 +614,20 @@ private Q_SLOTS:
                  QStringLiteral("Mensa,Forniture,Verdi"));
     }
 
+    // "Progetti  tolv  " asks, transfers and shows the rows it made.
+    void trasferimento() {
+        osfixture::dellEnte(
+            *db(), QStringLiteral("Progetti"),
+            QStringLiteral("Denominazione='Ponte' Tolv_Anno=2026 CostoProgetto=5 SpesaProprio=5"), kEnte);
+        m_prompts.questionAnswers = {true};
+        ed().TlbTrasferisci->trigger();
+        QCOMPARE(m_prompts.shown.first().title, QStringLiteral("Messaggio di conferma"));
+        QCOMPARE(nomi(), QStringList{QStringLiteral("Ponte")});
+        QCOMPARE(titoloGriglia(ed().DBGridProgetti0), QStringLiteral("Progetti  n. 1"));
+        QCOMPARE(ed().MemoDenominazione->toPlainText(), QStringLiteral("Ponte"));
+        QCOMPARE(os().asString(u"CodAmministrazione"), QStringLiteral("1"));
+    }
+
     // Closing leaves the main window in front; nothing is saved.
     void chiusura() {
         ed().MemoDenominazione->setPlainText(QStringLiteral("Alfa ter"));

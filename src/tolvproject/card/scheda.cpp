@@ -10,9 +10,9 @@
 #include "shared/memoriga.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
+#include "tolvproject/workspace/archivio.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
-#include "tolvproject/workspace/archivio.h"
 
 #include <QApplication>
 #include <QCheckBox>

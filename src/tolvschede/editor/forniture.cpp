@@ -25,20 +25,6 @@ const QString kMessaggio = QStringLiteral("Messaggio");
 
 } // namespace
 
-bool tastoDiSpostamento(int key) {
-    switch (key) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return true;
-    default:
-        return false;
-    }
-}
-
 Forniture::Forniture(data::Query& qrForniture, data::Query& qrResponsabile, platform::Prompts& prompts,
                      QWidget* parent)
     : QWidget(parent), m_forniture(qrForniture), m_responsabili(qrResponsabile), m_prompts(prompts),
@@ -54,7 +40,7 @@ Forniture::Forniture(data::Query& qrForniture, data::Query& qrResponsabile, plat
         Q_EMIT grigliaUsata();
     });
     connect(DBGridForniture, &shared::QueryGrid::keyReleased, this, [this](int key) {
-        if (tastoDiSpostamento(key))
+        if (shared::tastoDiSpostamento(key))
             Q_EMIT grigliaUsata();
     });
 

@@ -75,7 +75,4 @@ private:
     shared::CampoImporto* m_importo = nullptr;
 };
 
-// The keys released on a grid that count as moving along it.
-bool tastoDiSpostamento(int key);
-
 } // namespace tolvschede

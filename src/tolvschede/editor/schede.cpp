@@ -234,7 +234,7 @@ void TFrmSchede::collegaGriglia(shared::QueryGrid* griglia) {
             DBGridProgetti0CellClick();
     });
     connect(griglia, &shared::QueryGrid::keyReleased, this, [this](int key) {
-        if (tastoDiSpostamento(key))
+        if (shared::tastoDiSpostamento(key))
             DBGridProgetti0CellClick();
     });
 }
