@@ -228,6 +228,13 @@ private Q_SLOTS:
         QVERIFY(os().isNull(u"SpesaStato"));
         QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("CostoProgetto")), QStringLiteral("10"));
 
+        // A type ticked is the only one; cleared, its code stays.
+        ed().ChkTipo[8]->click();
+        QVERIFY(!ed().ChkTipo[7]->isChecked());
+        ed().ChkTipo[8]->click();
+        QCOMPARE(spuntata(ed().ChkTipo), 0);
+        ed().ChkLivello[4]->click();
+
         // A year chosen from the list moves the whole cost, and leaves the priority.
         ed().annoScelto(2027);
         QVERIFY(!ed().ChkListaAnnuale->isChecked());
@@ -237,8 +244,8 @@ private Q_SLOTS:
                        QStringLiteral(
                            "Id_Ente, CodAmministrazione, FinRegione, SpesaRegione, FinCEE, CostoProgetto, "
                            "Tolv_Anno, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, "
-                           "RealizazioneAnnoincorso, Priorita")),
-                 QStringLiteral("001,1,si,20.5,no,30.5,2027,0,30.5,no,1"));
+                           "RealizazioneAnnoincorso, Priorita, TipoProgetto, LivelloProgetto")),
+                 QStringLiteral("001,1,si,20.5,no,30.5,2027,0,30.5,no,1,8,4"));
         QCOMPARE(m_prompts.messages(), QStringList());
     }
 

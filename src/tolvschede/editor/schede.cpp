@@ -155,6 +155,7 @@ void TFrmSchede::creaBarre() {
     BtnTabelle = pulsanteMenu(TlbProgetti, QStringLiteral("Tabelle"), tabelle);
     BtnTabelle->setIcon(icone.value(19));
     TlbProgetti->addSeparator();
+    // "   Note " (the notes window) comes here.
     TlbSalvaProgetti = pulsante(TlbProgetti, icone.value(3), QStringLiteral("   Salva  "));
     TlbProgetti->addSeparator();
     TlbChiudiProgetti = pulsante(TlbProgetti, icone.value(2), QStringLiteral("   Chiudi  "));
@@ -162,9 +163,11 @@ void TFrmSchede::creaBarre() {
     TlbRiepilogo = barra(PgcMnu, QStringLiteral("TlbRiepilogo"));
     TlbSalvaRiepilogo = pulsante(TlbRiepilogo, icone.value(3), QStringLiteral("   Salva  "));
     TlbRiepilogo->addSeparator();
+    // "   Mostra   Schede      " (the forms) and "   Predispone   XML" (the export) come here.
     TlbChiudiRiepilogo = pulsante(TlbRiepilogo, icone.value(2), QStringLiteral("   Chiudi  "));
 
     TlbForniture = barra(PgcMnu, QStringLiteral("TlbForniture"));
+    // "Note" (the notes window) comes first.
     TlbNuovoFornitura = pulsante(TlbForniture, icone.value(0), QStringLiteral("Nuovo"));
     TlbEliminaFornitura = pulsante(TlbForniture, icone.value(4), QStringLiteral("Elimina"));
     TlbSalvaForniture = pulsante(TlbForniture, icone.value(3), QStringLiteral("  Salva  "));

@@ -85,9 +85,9 @@ public:
     void MnuFunzionariClick();
 
     // The card.
-    void tipoCliccato(int codice, bool spuntato);
-    void livelloCliccato(int codice, bool spuntato);
-    void prioritaCliccata(int codice, bool spuntata);
+    // A box of the type, level or priority group: ticked, it is the group's only one and stores its code.
+    void sceltaCliccata(const QMap<int, QCheckBox*>& caselle, const QString& campo, int codice,
+                        bool spuntata);
     void fonteCliccata(int fonte, bool spuntata);
     void importoCliccato(int fonte);
     void importoLasciato(int fonte);

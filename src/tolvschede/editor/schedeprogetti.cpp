@@ -174,8 +174,9 @@ QWidget* TFrmSchede::creaRigaFinanziamento(QWidget* parent) {
     auto* ordine =
         gruppoScelta(riga, QStringLiteral("      ORDINE        PRIORITA' "), priorita(), 1, &ChkPriorita);
     for (auto it = ChkPriorita.cbegin(); it != ChkPriorita.cend(); ++it)
-        connect(it.value(), &QCheckBox::clicked, this,
-                [this, codice = it.key()](bool spuntata) { prioritaCliccata(codice, spuntata); });
+        connect(it.value(), &QCheckBox::clicked, this, [this, codice = it.key()](bool spuntata) {
+            sceltaCliccata(ChkPriorita, QStringLiteral("Priorita"), codice, spuntata);
+        });
     auto* destra = new QVBoxLayout;
     destra->addWidget(ordine);
     destra->addStretch();
@@ -191,14 +192,16 @@ QWidget* TFrmSchede::creaRigaClassi(QWidget* parent) {
     for (int nascosto : {5, 6, 9})
         ChkTipo[nascosto]->hide();
     for (auto it = ChkTipo.cbegin(); it != ChkTipo.cend(); ++it)
-        connect(it.value(), &QCheckBox::clicked, this,
-                [this, codice = it.key()](bool spuntato) { tipoCliccato(codice, spuntato); });
+        connect(it.value(), &QCheckBox::clicked, this, [this, codice = it.key()](bool spuntato) {
+            sceltaCliccata(ChkTipo, QStringLiteral("TipoProgetto"), codice, spuntato);
+        });
     l->addWidget(
         gruppoScelta(riga, QStringLiteral("LIVELLO  DI  PROGETTAZIONE"), livelliProgetto(), 2, &ChkLivello),
         2);
     for (auto it = ChkLivello.cbegin(); it != ChkLivello.cend(); ++it)
-        connect(it.value(), &QCheckBox::clicked, this,
-                [this, codice = it.key()](bool spuntato) { livelloCliccato(codice, spuntato); });
+        connect(it.value(), &QCheckBox::clicked, this, [this, codice = it.key()](bool spuntato) {
+            sceltaCliccata(ChkLivello, QStringLiteral("LivelloProgetto"), codice, spuntato);
+        });
     return riga;
 }
 
@@ -402,30 +405,13 @@ void TFrmSchede::DBGridProgetti0CellClick() {
 
 // --- boxes ---------------------------------------------------------------------------------------------
 
-void TFrmSchede::tipoCliccato(int codice, bool spuntato) {
-    if (!spuntato || !rigaCorrente())
-        return; // clearing a box leaves the code stored
-    for (auto it = ChkTipo.cbegin(); it != ChkTipo.cend(); ++it)
-        it.value()->setChecked(it.key() == codice);
-    if (!osservatorio().setValue(u"TipoProgetto", codice))
-        errore(osservatorio().lastError());
-}
-
-void TFrmSchede::livelloCliccato(int codice, bool spuntato) {
-    if (!spuntato || !rigaCorrente())
-        return;
-    for (auto it = ChkLivello.cbegin(); it != ChkLivello.cend(); ++it)
-        it.value()->setChecked(it.key() == codice);
-    if (!osservatorio().setValue(u"LivelloProgetto", codice))
-        errore(osservatorio().lastError());
-}
-
-void TFrmSchede::prioritaCliccata(int codice, bool spuntata) {
+void TFrmSchede::sceltaCliccata(const QMap<int, QCheckBox*>& caselle, const QString& campo, int codice,
+                                bool spuntata) {
     if (!spuntata || !rigaCorrente())
-        return;
-    for (auto it = ChkPriorita.cbegin(); it != ChkPriorita.cend(); ++it)
+        return; // clearing a box leaves the code stored
+    for (auto it = caselle.cbegin(); it != caselle.cend(); ++it)
         it.value()->setChecked(it.key() == codice);
-    if (!osservatorio().setValue(u"Priorita", codice))
+    if (!osservatorio().setValue(campo, codice))
         errore(osservatorio().lastError());
 }
 
