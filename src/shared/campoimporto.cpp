@@ -58,7 +58,14 @@ void CampoImporto::refresh() {
         return;
     const bool aperta = m_query.isOpen() && m_query.recNo() >= 0 && m_query.fieldIndex(m_field) >= 0;
     const QVariant v = aperta ? m_query.value(m_field) : QVariant();
-    m_box->setText(m_box->hasFocus() ? formatoModifica(v) : formatMigliaia(v.toDouble()));
+    QString testo;
+    if (!m_box->hasFocus())
+        testo = formatMigliaia(v.toDouble());
+    else if (!m_decimali)
+        testo = formatoModifica(v);
+    else if (!v.isNull() && v.toDouble() != 0)
+        testo = platform::decimalText(v.toDouble());
+    m_box->setText(testo);
     m_invalid = false;
 }
 

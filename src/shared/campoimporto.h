@@ -32,6 +32,10 @@ public:
     void setDidascalia(const QString& didascalia) { m_didascalia = didascalia; }
     QString didascalia() const;
 
+    // Amounts kept with their decimals (the forms program's): while the box has the focus it shows the
+    // amount as stored ("20,5"), not rounded to the edit format.
+    void setModificaConDecimali(bool decimali) { m_decimali = decimali; }
+
     // Shows the current row's amount again.
     void refresh();
 
@@ -60,6 +64,7 @@ private:
     platform::Prompts& m_prompts;
     bool m_invalid = false;
     bool m_writing = false;
+    bool m_decimali = false;
 };
 
 } // namespace shared

@@ -55,6 +55,20 @@ void QueryGrid::keyReleaseEvent(QKeyEvent* event) {
     Q_EMIT keyReleased(event->key());
 }
 
+bool tastoDiSpostamento(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool rigaAggiuntaVuota(const data::Query& query) {
     if (query.state() != data::Query::State::Insert)
         return false;

@@ -36,6 +36,9 @@ private:
     bool m_following = false;
 };
 
+// The keys that, released on a grid, count as moving along it: up, down, page up, page down, left, right.
+bool tastoDiSpostamento(int key);
+
 // True when the current row is a new row in which nothing has been typed yet.
 bool rigaAggiuntaVuota(const data::Query& query);
 

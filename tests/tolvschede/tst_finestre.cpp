@@ -1,3 +1,4 @@
+#include "osfixture.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -5,12 +6,19 @@
 #include "tolvproject/installation.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/editor/schede.h"
 #include "tolvschede/schede/prnschede.h"
 #include "tolvschede/schede/prnschedexml.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 
 using tolvschede::TolvSchedeApp;
@@ -33,6 +41,32 @@ private Q_SLOTS:
         QCOMPARE(schermo().size(), QSize(1280, 1024));
         m_inst.writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));
         m_inst.makeYear(2026, QStringLiteral("001"), QStringLiteral("PROVA"));
+        {
+            // Works with long names and every chooser filled, as the editor shows them.
+            auto db = m_inst.years().inspect(2026);
+            const QString lungo =
+                QString(QStringLiteral("Lavori di ristrutturazione e adeguamento ")).repeated(6);
+            for (int i = 0; i < 40; ++i)
+                osfixture::dellEnte(
+                    *db, QStringLiteral("ProgettiOsservatorio"),
+                    QStringLiteral("Id_Progetto=%1 Tolv_Anno=2026 TipoProgetto=7 SpesaProprio=10 "
+                                   "CostoProgetto=10 FinProprio='si' Impegno_Spesa_Anno1=4")
+                        .arg(i + 1),
+                    QStringLiteral("001"));
+            QVERIFY(db->exec(QStringLiteral("UPDATE ProgettiOsservatorio SET Denominazione = :n"),
+                             {{"n", lungo}}));
+            for (int i = 0; i < 12; ++i) {
+                osfixture::dellEnte(
+                    *db, QStringLiteral("Responsabile"),
+                    QStringLiteral("Titolo='Ing.' Nome='Maria_Teresa' Cognome='Bianchi_%1'").arg(i),
+                    QStringLiteral("001"));
+                osfixture::dellEnte(*db, QStringLiteral("Zone"),
+                                    QStringLiteral("Denominazione='Zona_%1'").arg(i), QStringLiteral("001"));
+                osfixture::inserisci(
+                    *db, QStringLiteral("Forniture"),
+                    QStringLiteral("Descrizione='Servizio_di_manutenzione_%1' Importo=12.5").arg(i));
+            }
+        }
         m_app = std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst.root(), QDate(2026, 6, 1)));
         m_app->setIdEnte(QStringLiteral("001"));
         m_app->DataModule1->AnnoArchivio = QStringLiteral("2026");
@@ -43,9 +77,9 @@ private Q_SLOTS:
     void everyWindowFits_data() {
         QTest::addColumn<QString>("nome");
         const QStringList nomi = topLevelFormNames();
-        // The main window, the login, the message form, the officials, the XML file, the notes and the
-        // forms.
-        QCOMPARE(nomi.size(), 7);
+        // The main window, the login, the message form, the editor, the assets, the body, the officials,
+        // the XML file, the notes and the forms.
+        QCOMPARE(nomi.size(), 10);
         for (const QString& nome : nomi)
             QTest::newRow(qPrintable(nome)) << nome;
     }
@@ -69,6 +103,44 @@ private Q_SLOTS:
             QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
             finestra->hide();
         }
+    }
+
+    // The editor on a year with works, each tab in turn, with its choosers open next to their fields.
+    void theEditorWithData() {
+        tolvschede::TFrmSchede& ed = *m_app->FrmSchede;
+        ed.Mostra();
+        QApplication::processEvents();
+        const auto verifica = [&](const QString& dove) {
+            QApplication::processEvents();
+            const QStringList problemi = windowFitProblems(&ed, schermo());
+            QVERIFY2(problemi.isEmpty(), qPrintable(dove + u'\n' + problemi.join(QStringLiteral("\n"))));
+        };
+        verifica(QStringLiteral("Progetti"));
+        const std::pair<QLineEdit*, QWidget*> scelte[] = {{ed.EdtResponsabile, ed.LstResponsabili},
+                                                          {ed.EdtAnnoRiferimento, ed.LstAnni},
+                                                          {ed.EdtZona, ed.LstZone},
+                                                          {ed.EdtFinalita, ed.LstFinalita},
+                                                          {ed.EdtCategoria, ed.LstCategorie}};
+        for (const auto& [campo, scelta] : scelte) {
+            QTest::mouseClick(campo, Qt::LeftButton);
+            QVERIFY(scelta->isVisible());
+            verifica(scelta->metaObject()->className());
+        }
+        ed.ChkFonte[tolvschede::FonteProjectFinancing]->click();
+        QVERIFY(ed.PnlCapitalePrivato->isVisible());
+        verifica(QStringLiteral("capital mode"));
+        for (int scheda = 1; scheda < ed.PgcSchede->count(); ++scheda) {
+            ed.PgcSchede->setCurrentIndex(scheda);
+            QCOMPARE(ed.PgcSchede->currentIndex(), scheda);
+            verifica(ed.PgcSchede->tabText(scheda));
+            if (scheda == tolvschede::TFrmSchede::SchedaArticolazione) {
+                QTest::mouseClick(ed.EdtTrimFine, Qt::LeftButton);
+                QVERIFY(ed.PnlTrimestre->isVisible());
+                verifica(QStringLiteral("quarters"));
+            }
+        }
+        QCOMPARE(m_prompts.messages(), QStringList());
+        ed.hide();
     }
 };
 

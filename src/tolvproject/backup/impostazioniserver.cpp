@@ -3,13 +3,14 @@
 #include "platform/connectivity.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "shared/serverweb.h"
 #include "tolvproject/backup/backup.h"
 
 namespace tolvproject {
 
 namespace {
 
-const QString kSezione = QStringLiteral("SERVER");
+const QString& kSezione = shared::kSezioneServer;
 
 QString senzaBarre(QString testo) {
     while (testo.endsWith(u'/'))
@@ -25,10 +26,7 @@ QString radice(const QString& cartellaSito) {
 }
 
 QUrl pagina(const QUrl& web, const QString& script, const QString& idEnte) {
-    QString base = web.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    QUrl url(base + QStringLiteral("/ovx/tolvbckp/") + script);
+    QUrl url = shared::sulServerWeb(web, QStringLiteral("/ovx/tolvbckp/") + script);
     url.setQuery(QStringLiteral("tipo=c&codice=") + QString::fromLatin1(QUrl::toPercentEncoding(idEnte)));
     return url;
 }
@@ -36,13 +34,10 @@ QUrl pagina(const QUrl& web, const QString& script, const QString& idEnte) {
 } // namespace
 
 shared::Risultato<ImpostazioniServer> ImpostazioniServer::leggi(const platform::Paths& paths) {
-    platform::IniFile ini(platform::Paths::resolveExisting(paths.serverSettingsFile()));
-    QString errore;
-    if (!ini.load(&errore))
-        return shared::Esito::fallito(
-            ini.exists()
-                ? errore
-                : QStringLiteral("Mancano le impostazioni del server: %1").arg(paths.serverSettingsFile()));
+    platform::IniFile ini;
+    const shared::Esito letto = shared::caricaServerIni(paths, &ini);
+    if (!letto.ok())
+        return letto;
     ImpostazioniServer s;
     const auto valore = [&](const QString& chiave) {
         return ini.value(kSezione, chiave, QString()).trimmed();
@@ -51,7 +46,7 @@ shared::Risultato<ImpostazioniServer> ImpostazioniServer::leggi(const platform::
     s.utenteFtp = valore(QStringLiteral("UtenteFtp"));
     s.passwordFtp = ini.value(kSezione, u"PasswordFtp", QString());
     s.cartellaSito = senzaBarre(valore(QStringLiteral("CartellaSito")));
-    s.indirizzoWeb = QUrl(valore(QStringLiteral("IndirizzoWeb")));
+    s.indirizzoWeb = shared::indirizzoWeb(ini);
     const QString porta = valore(QStringLiteral("PortaFtp"));
     bool numero = true;
     if (!porta.isEmpty())
@@ -61,9 +56,7 @@ shared::Risultato<ImpostazioniServer> ImpostazioniServer::leggi(const platform::
         mancanti << QStringLiteral("HostFtp");
     if (!numero || s.portaFtp == 0)
         mancanti << QStringLiteral("PortaFtp");
-    const QString schema = s.indirizzoWeb.scheme().toLower();
-    if (!s.indirizzoWeb.isValid() || s.indirizzoWeb.host().isEmpty() ||
-        (schema != u"http" && schema != u"https"))
+    if (!s.indirizzoWeb.isValid())
         mancanti << QStringLiteral("IndirizzoWeb");
     if (!mancanti.isEmpty())
         return shared::Esito::fallito(

@@ -7,6 +7,7 @@
 #include "shared/codetables.h"
 #include "shared/fieldbinder.h"
 #include "shared/finestra.h"
+#include "shared/memoriga.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
 #include "tolvproject/workspace/archivio.h"
@@ -26,7 +27,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -38,27 +38,6 @@ namespace {
 const QString kSi = QStringLiteral("si");
 const QString kNo = QStringLiteral("no");
 constexpr int kAltezzaRiga = 24;
-
-// The name of a work is one line: Enter and line feed are not taken, and a pasted text loses its
-// line breaks.
-class MemoNome : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
-            (e->key() == Qt::Key_J && e->modifiers().testFlag(Qt::ControlModifier)))
-            return;
-        QPlainTextEdit::keyPressEvent(e);
-    }
-    void insertFromMimeData(const QMimeData* source) override {
-        QString testo = source->text();
-        testo.remove(u'\r');
-        testo.remove(u'\n');
-        insertPlainText(testo);
-    }
-};
 
 bool ingressoDaTastiera(QEvent* event) {
     if (event->type() != QEvent::FocusIn)
@@ -168,7 +147,7 @@ QWidget* TFrmScheda::creaPannelli() {
     righe->addLayout(finanziamento);
 
     auto* nome = new QGroupBox(QStringLiteral("DENOMINAZIONE DELL'OPERA"), riga);
-    MemoDenominazione = new MemoNome(nome);
+    MemoDenominazione = new shared::MemoRiga(nome);
     m_binder->bind(MemoDenominazione, QStringLiteral("Denominazione"));
     (new QVBoxLayout(nome))->addWidget(MemoDenominazione);
     pannelli->addWidget(nome, 3);

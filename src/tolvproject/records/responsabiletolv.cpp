@@ -105,18 +105,8 @@ TPnlResponsabile::TPnlResponsabile(TolvProjectApp& app, QWidget* parent) : QFram
     connect(DBGridResponsabile, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { Scegli(index.row()); });
     connect(DBGridResponsabile, &shared::QueryGrid::keyReleased, this, [this](int key) {
-        switch (key) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
+        if (shared::tastoDiSpostamento(key))
             Scegli(DBGridResponsabile->currentIndex().row());
-            break;
-        default:
-            break;
-        }
     });
     connect(BtnChiudi, &QPushButton::clicked, this, &TPnlResponsabile::Chiudi);
 }

@@ -1,10 +1,12 @@
 #include "tolvschede/app/tolvschedeapp.h"
 
+#include "shared/benialieni.h"
 #include "shared/ente.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "shared/responsabile.h"
 #include "tolvschede/app/datamodulereg.h"
+#include "tolvschede/editor/schede.h"
 #include "tolvschede/mainwindow/mainwindow.h"
 #include "tolvschede/schede/note.h"
 #include "tolvschede/schede/prnschede.h"
@@ -22,18 +24,20 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     // Without title-bar buttons in this program.
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>(false);
+    FrmSchede = std::make_unique<TFrmSchede>(*this);
     DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
+    FrmSchede->collegaModuloDati(*DataModule1);
+    FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(
+        DataModule1->QrAlieni, prompts, [this] { return IdEnte(); },
+        shared::TFrmBeniAlieni::Variante::Schede);
+    FrmEnte = std::make_unique<shared::TFrmEnte>(
+        DataModule1->QrEnte, prompts, [this] { return IdEnte(); }, [this] { return paths().imagesDir(); },
+        shared::TFrmEnte::Variante::Schede);
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(DataModule1->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
     FrmPrnSchedeXML = std::make_unique<TFrmPrnSchedeXML>(*this);
-    // The body's dialog of this program, for the export's question about the ID.
-    FrmPrnSchedeXML->MostraDatiComunali = [this] {
-        shared::TFrmEnte ente(
-            DataModule1->QrEnte, this->prompts(), [this] { return IdEnte(); },
-            [this] { return paths().imagesDir(); }, shared::TFrmEnte::Variante::Schede,
-            FrmPrnSchedeXML.get());
-        ente.showModal();
-    };
+    // The export's question about the missing ID opens the body's dialog of this program.
+    FrmPrnSchedeXML->MostraDatiComunali = [this] { FrmEnte->showModal(); };
     FrmNote = std::make_unique<TFrmNote>(*this);
     FrmPrnSchede = std::make_unique<TFrmPrnSchede>(*this);
 }
@@ -44,6 +48,9 @@ TolvSchedeApp::~TolvSchedeApp() {
     FrmNote.reset();
     FrmPrnSchedeXML.reset();
     FrmResponsabile.reset();
+    FrmEnte.reset();
+    FrmBeniAlieni.reset();
+    FrmSchede.reset();
     DataModule1.reset();
     FrmMessaggio.reset();
     frmGetPass.reset();

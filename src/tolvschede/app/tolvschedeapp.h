@@ -5,6 +5,8 @@
 #include <memory>
 
 namespace shared {
+class TFrmBeniAlieni;
+class TFrmEnte;
 class TFrmMessaggio;
 class TFrmResponsabile;
 class TfrmGetPass;
@@ -17,6 +19,7 @@ class TFrmMain;
 class TFrmNote;
 class TFrmPrnSchede;
 class TFrmPrnSchedeXML;
+class TFrmSchede;
 
 // The application object of the forms program: it creates the forms once, in the program's fixed
 // order, owns them, and is how one form reaches another. A test builds a fresh one.
@@ -32,9 +35,11 @@ public:
     std::unique_ptr<TFrmMain> FrmMain;
     std::unique_ptr<shared::TfrmGetPass> frmGetPass;
     std::unique_ptr<shared::TFrmMessaggio> FrmMessaggio;
-    // FrmSchede, the editor of the observatory rows, comes here.
+    // The editor of the observatory rows; its tabs are bound to DataModule1 once that exists.
+    std::unique_ptr<TFrmSchede> FrmSchede;
     std::unique_ptr<TDataModule1> DataModule1;
-    // FrmBeniAlieni and FrmEnte, the assets and body dialogs of this program, come here.
+    std::unique_ptr<shared::TFrmBeniAlieni> FrmBeniAlieni;
+    std::unique_ptr<shared::TFrmEnte> FrmEnte;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
     std::unique_ptr<TFrmPrnSchedeXML> FrmPrnSchedeXML;
     std::unique_ptr<TFrmNote> FrmNote;

@@ -1,17 +1,29 @@
 #include "tolvschede/mainwindow/mainwindow.h"
 
 #include "platform/prompts.h"
+#include "shared/ente.h"
 #include "shared/openyear.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/editor/schede.h"
 #include "tolvschede/osservatorio/trasferimento.h"
+
+#include <QMenuBar>
 
 namespace tolvschede {
 
 TFrmMain::TFrmMain(TolvSchedeApp& app)
     : FinestraPrincipale(app, {QStringLiteral("Tolv schede"), QStringLiteral("Apri archivio anno "),
                                QStringLiteral("Apri archivio anno . . . ")}),
-      m_app(app) {}
+      m_app(app) {
+    MnuTabelle = menuBar()->addMenu(QStringLiteral("Tabelle"));
+    MnuDaticomunali = MnuTabelle->addAction(QStringLiteral("Dati comunali"));
+    connect(MnuDaticomunali, &QAction::triggered, this, &TFrmMain::MnuDaticomunaliClick);
+}
+
+void TFrmMain::MnuDaticomunaliClick() {
+    m_app.FrmEnte->showModal();
+}
 
 void TFrmMain::annoIniziale(const QString& anno) {
     m_app.DataModule1->AnnoArchivio = anno;
@@ -26,7 +38,7 @@ bool TFrmMain::apriAnno(const QString& anno) {
     m_app.DataModule1->AnnoArchivio = anno;
     if (!m_app.DataModule1->Inizializza_Database())
         return false;
-    // The editor of the observatory rows is shown over this window here: FrmSchede->show().
+    m_app.FrmSchede->Mostra();
     Q_EMIT annoAperto(anno);
     return true;
 }

@@ -7,12 +7,18 @@ namespace tolvschede {
 class TolvSchedeApp;
 
 // The main window of the forms program: the body's label and coat of arms, the choice of the programme
-// year, "Fine", and the login at its first activation. The login opens the body's row of the current
-// year; a chosen year opens the data module on its folder.
+// year, "Fine", "Tabelle" > "Dati comunali", and the login at its first activation. The login opens the
+// body's row of the current year; a chosen year opens the data module on its folder and shows the
+// editor of the observatory rows over this window.
 class TFrmMain : public shared::FinestraPrincipale {
     Q_OBJECT
 public:
     explicit TFrmMain(TolvSchedeApp& app);
+
+    QMenu* MnuTabelle = nullptr;
+    QAction* MnuDaticomunali = nullptr;
+    // "Dati comunali": the body's record, modal (before a year is opened, the current year's row).
+    void MnuDaticomunaliClick();
 
     // The editor's "Progetti  tolv  ": asks "Vuoi trasferire i progetti tolv ..." and on Yes transfers.
     // True when the transfer was made.

@@ -1,0 +1,139 @@
+#include "tolvschede/editor/schedelogica.h"
+
+#include "data/connection.h"
+#include "data/query.h"
+#include "tolvschede/osservatorio/importi.h"
+
+namespace tolvschede {
+
+namespace {
+
+const QString kSi = QStringLiteral("si");
+const QString kNo = QStringLiteral("no");
+
+} // namespace
+
+const std::array<FonteOsservatorio, NumeroFonti>& fontiOsservatorio() {
+    static const std::array<FonteOsservatorio, NumeroFonti> fonti = {{
+        {QStringLiteral("Propria"), QStringLiteral("FinProprio"), QStringLiteral("SpesaProprio")},
+        {QStringLiteral("Provincia"), QStringLiteral("FinProvincia"), QStringLiteral("SpesaProvincia")},
+        {QStringLiteral("Regione"), QStringLiteral("FinRegione"), QStringLiteral("SpesaRegione")},
+        {QStringLiteral("Stato"), QStringLiteral("FinStato"), QStringLiteral("SpesaStato")},
+        {QStringLiteral("U.E."), QStringLiteral("FinCEE"), QStringLiteral("SpesaCEE")},
+        {QStringLiteral("con contr. statale"), QStringLiteral("FinMutuoContributo"),
+         QStringLiteral("SpesaMutuoContributo")},
+        {QStringLiteral("senza contributo"), QStringLiteral("FinMutuoSenzaContributo"),
+         QStringLiteral("SpesaMutuoSenzaContributo")},
+        {QStringLiteral("Finanziam. privato"), QStringLiteral("FinProjectFinancing"),
+         QStringLiteral("SpesaProjectFinancing")},
+        {QStringLiteral("Alienazione imm."), QStringLiteral("FinAlieni"), QStringLiteral("SpesaAlieni")},
+    }};
+    return fonti;
+}
+
+platform::Money costoEsatto(const data::RecordView& riga) {
+    platform::Money costo;
+    for (const FonteOsservatorio& f : fontiOsservatorio())
+        costo += riga.asMoney(f.importo);
+    return costo;
+}
+
+bool CalcolaCostoProgetto(data::Query& osservatorio) {
+    return osservatorio.setValue(u"CostoProgetto", costoEsatto(osservatorio.record()).toVariant());
+}
+
+bool importoLasciato(data::Query& osservatorio, int fonte) {
+    const FonteOsservatorio& f = fontiOsservatorio()[fonte];
+    const bool finanziato = osservatorio.asMoney(f.importo) > platform::Money();
+    return osservatorio.setValue(f.flag, finanziato ? kSi : kNo) && CalcolaCostoProgetto(osservatorio);
+}
+
+bool spostaCosto(data::Query& osservatorio, int anno, int annoAperto) {
+    const QVariant costo = osservatorio.asMoney(u"CostoProgetto").toVariant();
+    bool ok = osservatorio.setValue(u"Tolv_Anno", anno);
+    for (int k = 0; k < 3 && ok; ++k)
+        ok = osservatorio.setValue(QStringLiteral("Impegno_Spesa_Anno%1").arg(k + 1),
+                                   anno == annoAperto + k ? costo : QVariant(0.0));
+    return ok && osservatorio.setValue(u"RealizazioneAnnoincorso", anno == annoAperto ? kSi : kNo);
+}
+
+platform::Money totaleTriennio(const data::RecordView& riga) {
+    return riga.asMoney(u"Impegno_Spesa_Anno1") + riga.asMoney(u"Impegno_Spesa_Anno2") +
+           riga.asMoney(u"Impegno_Spesa_Anno3");
+}
+
+bool impegniNonTornano(const data::RecordView& riga) {
+    return totaleTriennio(riga) != riga.asMoney(u"CostoProgetto");
+}
+
+QString valoreTrimestre(int anno, int trimestre) {
+    return QString::number(anno) + QString::number(trimestre);
+}
+
+QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const QString& trimFine,
+                            int tolvAnno, int annoScelto, int annoAperto) {
+    QStringList avvisi;
+    if (modo == TrimestreInizio && tolvAnno == annoAperto && annoScelto > annoAperto)
+        avvisi.append(kAvvisoListaAnnuale);
+    // With either quarter missing there is no order to judge.
+    if (!trimInizio.isEmpty() && !trimFine.isEmpty() && trimFine.toInt() < trimInizio.toInt())
+        avvisi.append(kAvvisoOrdineTrimestri);
+    return avvisi;
+}
+
+QString sqlSelezione(Selezione selezione) {
+    const QString triennio = QStringLiteral(
+        "Select * FROM ProgettiOsservatorio WHERE ProgettiOsservatorio.\"Id_Ente\"=:vId_Ente ");
+    switch (selezione) {
+    case Selezione::ListaAnnuale:
+        return triennio + QStringLiteral(" AND ProgettiOsservatorio.\"Tolv_Anno\"=:vData_Anno");
+    case Selezione::AltriAnni:
+        return triennio + QStringLiteral(" AND ProgettiOsservatorio.\"Tolv_Anno\"<>:vData_Anno");
+    case Selezione::ProgettiTriennio:
+        break;
+    }
+    return triennio;
+}
+
+const QList<FonteFornitura>& fontiForniture() {
+    static const QList<FonteFornitura> fonti = {
+        {QStringLiteral("Risorse acquisite mediante finanziamenti UE/Regioni"), QStringLiteral("01")},
+        {QStringLiteral("Risorse acquisite mediante contrazioni di mutuo"), QStringLiteral("02")},
+        {QStringLiteral("Risorse acquisite mediante apporti di capitali privati"), QStringLiteral("03")},
+        {QStringLiteral("Stanziamenti di bilancio"), QStringLiteral("04")},
+        {QStringLiteral("altro"), kFonteNonScelta},
+    };
+    return fonti;
+}
+
+shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, int idProgetto,
+                                  qint64 idProgettoOs) {
+    // The cost of what stays, added in ten-thousandths so that it is exact.
+    QStringList altri;
+    for (int i = 0; i < NumeroFonti; ++i)
+        if (i != FonteAlieni)
+            altri.append(sqlDiecimillesimi(fontiOsservatorio()[i].importo));
+    const QVariantMap params{{QStringLiteral("e"), idEnte},
+                             {QStringLiteral("p"), idProgetto},
+                             {QStringLiteral("k"), idProgettoOs}};
+    QString errore;
+    data::Transaction tx(db);
+    int righe = 0;
+    const bool ok =
+        tx.ok() &&
+        db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"),
+                {{QStringLiteral("e"), idEnte}, {QStringLiteral("p"), idProgetto}}, &errore) &&
+        db.exec(QStringLiteral("UPDATE ProgettiOsservatorio SET SpesaAlieni = 0, FinAlieni = 'no', "
+                               "CostoProgetto = (%1) / 10000.0 WHERE Id_ProgettoOs = :k AND Id_Ente = :e "
+                               "AND Id_Progetto = :p")
+                    .arg(altri.join(QStringLiteral(" + "))),
+                params, &errore, &righe);
+    if (ok && righe == 0)
+        return shared::Esito::fallito(
+            QStringLiteral("Il progetto non è più nell'archivio dell'Osservatorio"));
+    if (!ok || !tx.commit())
+        return shared::Esito::fallito(errore.isEmpty() ? tx.error() : errore);
+    return {};
+}
+
+} // namespace tolvschede

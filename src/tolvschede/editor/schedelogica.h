@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/money.h"
+#include "shared/esito.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace data {
+class Connection;
+class Query;
+class RecordView;
+} // namespace data
+
+// What the observatory editor does to its rows, apart from its window.
+namespace tolvschede {
+
+// The nine funding sources of an observatory row, in the order of the editor's panel.
+struct FonteOsservatorio {
+    QString casella; // the caption of its box
+    QString flag;    // Fin<source>: "si"/"no"
+    QString importo; // Spesa<source>: thousands of euro, decimals kept
+};
+constexpr int NumeroFonti = 9;
+constexpr int FonteProjectFinancing = 7; // "Finanziam. privato"
+constexpr int FonteAlieni = 8;           // "Alienazione imm.": the sum of the work's assets to be sold
+const std::array<FonteOsservatorio, NumeroFonti>& fontiOsservatorio();
+
+// The cost of a row: the exact sum of its nine amounts (an empty one counts 0), without the main
+// program's cut to whole thousands.
+platform::Money costoEsatto(const data::RecordView& riga);
+// CostoProgetto of the current row := costoEsatto. False when the row cannot be edited (the reason in
+// the query's lastError()).
+bool CalcolaCostoProgetto(data::Query& osservatorio);
+// An amount left by the user: the source's flag "si" when the amount is above 0, otherwise "no"; then
+// the cost.
+bool importoLasciato(data::Query& osservatorio, int fonte);
+
+// The reference year chosen among y .. y + 2 (y the open year): Tolv_Anno, the whole cost as that
+// year's commitment and 0 in the other two, "si" in the annual list exactly for y. Priorita stays.
+bool spostaCosto(data::Query& osservatorio, int anno, int annoAperto);
+
+// The three commitments added exactly.
+platform::Money totaleTriennio(const data::RecordView& riga);
+// A row the articolazione grid draws in red: its commitments do not add up to its cost.
+bool impegniNonTornano(const data::RecordView& riga);
+
+// Start and end of works: the year followed by the quarter 1..4, five characters ("20271").
+enum ModoTrimestre { TrimestreInizio = 1, TrimestreFine = 2 };
+QString valoreTrimestre(int anno, int trimestre);
+inline const QString kAvvisoListaAnnuale = QStringLiteral(
+    "Per i progetti della lista annuale\n\ri lavori debbono avere inizio entro l'anno corrente");
+inline const QString kAvvisoOrdineTrimestri =
+    QStringLiteral("La data di fine lavori precede quella di inizio dei lavori");
+// The warnings once a quarter is stored (the values stay stored whatever they say): a work of the annual
+// list (Tolv_Anno = y) starting after y; an end before the start, which is judged only when both are
+// there.
+QStringList avvisiTrimestri(ModoTrimestre modo, const QString& trimInizio, const QString& trimFine,
+                            int tolvAnno, int annoScelto, int annoAperto);
+
+// The editor's selections of the body's observatory rows. Their statements take :vId_Ente and, but for
+// the triennium, :vData_Anno (the open year).
+enum class Selezione { ProgettiTriennio, ListaAnnuale, AltriAnni };
+QString sqlSelezione(Selezione selezione);
+
+// The funding sources a supply or service may name, as the list offers them. "altro" carries "99",
+// the code the forms' "Altro" row counts, like a supply whose source was never chosen.
+struct FonteFornitura {
+    QString testo;  // Forniture.Fonte
+    QString codice; // Forniture.CodFonte
+};
+const QList<FonteFornitura>& fontiForniture();
+inline const QString kFonteNonScelta = QStringLiteral("99");
+
+// "Alienazione imm." unticked and confirmed, in one transaction: the work's assets to be sold (the
+// body's rows of Beni_Alienare for idProgetto) are deleted and its observatory row (key idProgettoOs)
+// stores SpesaAlieni 0, FinAlieni "no" and the cost of its other eight stored amounts. Nothing changes
+// on failure.
+shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, int idProgetto,
+                                  qint64 idProgettoOs);
+
+} // namespace tolvschede
