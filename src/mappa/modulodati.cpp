@@ -9,7 +9,6 @@ namespace mappa {
 
 namespace {
 
-const QString kIdEnte = QStringLiteral("vId_Ente");
 const QString kZona = QStringLiteral("vZona");
 // The zone is a bound value: a name with an apostrophe is a name like any other.
 const QString kFiltroZona = QStringLiteral(" and Progetti.\"Zona\" = :vZona");
@@ -41,8 +40,10 @@ QString TFrmModuloDati::sqlLblProgetti(bool conZona) {
 }
 
 TFrmModuloDati::TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent)
-    : QObject(parent), m_year(year), m_prompts(prompts) {
-    m_queries = {&QrEnte, &QrZone, &QrProgetti, &QrLblProgetti};
+    : ModuloDatiAnno(year, prompts, parent) {
+    // This program leaves the lock files of the old data layer alone.
+    setCancellaBlocchi(false);
+    registraQuery({&QrEnte, &QrZone, &QrProgetti, &QrLblProgetti});
     QrEnte.setSql(QStringLiteral("Select * FROM Ente"));
     QrZone.setSql(QStringLiteral("Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte"));
     QrProgetti.setSql(sqlProgetti(false));
@@ -68,77 +69,27 @@ TFrmModuloDati::TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompt
     }
 }
 
-QString TFrmModuloDati::IdEnte() const {
-    return m_year.idEnte();
-}
-
-bool TFrmModuloDati::Inizializza_Database() {
-    Chiude_Database();
-    Setta_Directory();
-    return Apre_DataBase();
-}
-
-void TFrmModuloDati::Chiude_Database() {
-    for (data::Query* q : m_queries)
-        q->close();
-    Q_EMIT databaseChiuso();
-}
-
-void TFrmModuloDati::Setta_Directory() {
-    const platform::Paths& paths = m_year.paths();
-    CartellaDati = paths.yearDir(AnnoArchivio);
-    CartellaTesto = paths.textDir(AnnoArchivio) + u'/';
-    CartellaImmagini = paths.imagesDir() + u'/';
-    m_openError.clear();
-    if (!m_year.isOpen() || m_year.year() != AnnoArchivio)
-        m_year.open(AnnoArchivio, &m_openError);
-    for (data::Query* q : m_queries)
-        q->setConnection(m_year.connection());
-}
-
 bool TFrmModuloDati::Apre_DataBase() {
-    if (!m_year.isOpen()) {
-        m_prompts.error(m_openError.isEmpty()
-                            ? QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio)
-                            : m_openError);
+    if (!annoPronto() || !apri(QrEnte))
         return false;
-    }
-    if (!QrEnte.open()) {
-        m_prompts.error(QrEnte.lastError());
-        return false;
-    }
-    if (!QrEnte.locate(QStringLiteral("Id_Ente"), IdEnte(), true))
-        QrEnte.first();
-    if (!apri(QrLblProgetti, sqlLblProgetti(false), std::nullopt))
-        return false;
-    QrZone.close();
-    QrZone.setParam(QStringLiteral("vIdEnte"), IdEnte());
-    if (!QrZone.open()) {
-        m_prompts.error(QrZone.lastError());
-        return false;
-    }
-    return true;
+    posizionaEnte(QrEnte);
+    return riapri(QrLblProgetti, sqlLblProgetti(false), std::nullopt) && apri(QrZone);
 }
 
-bool TFrmModuloDati::apri(data::Query& query, const QString& sql, const std::optional<QString>& zona) {
+bool TFrmModuloDati::riapri(data::Query& query, const QString& sql, const std::optional<QString>& zona) {
     query.close();
     query.setSql(sql);
-    query.setParam(kIdEnte, IdEnte());
     if (zona)
         query.setParam(kZona, *zona);
-    if (!query.open()) {
-        m_prompts.error(query.lastError());
-        return false;
-    }
-    return true;
+    return apri(query);
 }
 
 bool TFrmModuloDati::apriProgetti(const std::optional<QString>& zona) {
-    return apri(QrProgetti, sqlProgetti(zona.has_value()), zona);
+    return riapri(QrProgetti, sqlProgetti(zona.has_value()), zona);
 }
 
 bool TFrmModuloDati::apriLblProgetti(const std::optional<QString>& zona) {
-    return apri(QrLblProgetti, sqlLblProgetti(zona.has_value()), zona);
+    return riapri(QrLblProgetti, sqlLblProgetti(zona.has_value()), zona);
 }
 
 } // namespace mappa

@@ -12,8 +12,7 @@ namespace shared {
 // main window over the whole screen (its first show reads the settings and asks for the login), and the
 // message loop until the program ends. Returns the process's exit code. `App` derives from Programma and
 // has its main window as FrmMain.
-template <class App>
-int eseguiProgramma() {
+template <class App> int eseguiProgramma() {
     QApplication::setQuitOnLastWindowClosed(false); // the main window decides when the program ends
     platform::WidgetPrompts prompts;
     App app(prompts, platform::Environment{});

@@ -13,15 +13,17 @@
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/editor/forniture.h"
 #include "tolvschede/editor/schede.h"
-#include "tolvschede/schede/prnschedexml.h"
-#include "tolvschede/schede/prnschede.h"
-#include "tolvschede/schede/note.h"
 #include "tolvschede/mainwindow/mainwindow.h"
+#include "tolvschede/schede/note.h"
+#include "tolvschede/schede/prnschede.h"
+#include "tolvschede/schede/prnschedexml.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -32,8 +34,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -472,7 +472,8 @@ private Q_SLOTS:
         ed().TlbXML->trigger();
         QVERIFY(m_app->FrmPrnSchedeXML->isVisible());
         // The export wrote its file.
-        QCOMPARE(QDir(m_inst->path(QStringLiteral("Schede"))).entryList({QStringLiteral("pt_*.xml")}).size(), 1);
+        QCOMPARE(QDir(m_inst->path(QStringLiteral("Schede"))).entryList({QStringLiteral("pt_*.xml")}).size(),
+                 1);
     }
 
     // A failed save is shown; the changes stay in the cache and a later save writes them.

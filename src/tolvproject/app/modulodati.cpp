@@ -61,8 +61,8 @@ const QHash<QString, QString>& initialSql() {
             "Progetti.\"PrioSet\", "
             "Progetti.\"PrioCat\", Progetti.\"Denominazione\", Progetti.\"CostoProgetto\" FROM Progetti "
             "WHERE Progetti.\"Id_Ente\"=:vId_Ente ORDER BY PrioGen");
-        t[QStringLiteral("QrZone")] = QStringLiteral(
-            "Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY Zone.\"Denominazione\" COLLATE ITALIANO");
+        t[QStringLiteral("QrZone")] = QStringLiteral("Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte "
+                                                     "ORDER BY Zone.\"Denominazione\" COLLATE ITALIANO");
         t[QStringLiteral("QrAlieni")] =
             QStringLiteral("SELECT * FROM Beni_Alienare WHERE Beni_Alienare.\"Id_Ente\"=:vId_Ente");
         t[QStringLiteral("QrResponsabile")] =
@@ -114,7 +114,8 @@ const QHash<QString, QString>& initialSql() {
             t[QStringLiteral("QSettoreIntervento") + suffix] =
                 summary(settore + QStringLiteral(", "), settore, ai);
             t[QStringLiteral("QTipoProgetto") + suffix] = summary(tipo + QStringLiteral(", "), tipo, ai);
-            t[QStringLiteral("QLivelloProgetto") + suffix] = summary(livello + QStringLiteral(", "), livello, ai);
+            t[QStringLiteral("QLivelloProgetto") + suffix] =
+                summary(livello + QStringLiteral(", "), livello, ai);
             // Grouped exactly (the Italian order never holds two spellings equal), then only the groups
             // are put in the Italian order.
             t[QStringLiteral("QZone") + suffix] =
@@ -146,39 +147,39 @@ QString TFrmModuloDati::sqlIniziale(const QString& queryName) {
 }
 
 TFrmModuloDati::TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent)
-    : QObject(parent), m_year(year), m_prompts(prompts) {
-    m_queries = {&QrEnte,
-                 &QrAlieni,
-                 &QrZone,
-                 &QrProgetti,
-                 &QrCat,
-                 &QrSubSettori,
-                 &QrSettori,
-                 &QrResponsabile,
-                 &QSet,
-                 &QGen,
-                 &QFonteFinanziamento,
-                 &QAnno,
-                 &QSettoreIntervento,
-                 &QTipoProgetto,
-                 &QLivelloProgetto,
-                 &QComparazione,
-                 &QZone,
-                 &QFonteFinanziamentoai,
-                 &QSettoreInterventoai,
-                 &QTipoProgettoai,
-                 &QLivelloProgettoai,
-                 &QZoneai,
-                 &QComparazioneai,
-                 &QrBilancio,
-                 &QPrnProgetti,
-                 &QrCategorie,
-                 &QrSomma,
-                 &QrIndice,
-                 &QrSommaListaAnnuale,
-                 &QrCount,
-                 &QrConsiglieri};
-    for (data::Query* q : m_queries)
+    : ModuloDatiAnno(year, prompts, parent) {
+    registraQuery({&QrEnte,
+                   &QrAlieni,
+                   &QrZone,
+                   &QrProgetti,
+                   &QrCat,
+                   &QrSubSettori,
+                   &QrSettori,
+                   &QrResponsabile,
+                   &QSet,
+                   &QGen,
+                   &QFonteFinanziamento,
+                   &QAnno,
+                   &QSettoreIntervento,
+                   &QTipoProgetto,
+                   &QLivelloProgetto,
+                   &QComparazione,
+                   &QZone,
+                   &QFonteFinanziamentoai,
+                   &QSettoreInterventoai,
+                   &QTipoProgettoai,
+                   &QLivelloProgettoai,
+                   &QZoneai,
+                   &QComparazioneai,
+                   &QrBilancio,
+                   &QPrnProgetti,
+                   &QrCategorie,
+                   &QrSomma,
+                   &QrIndice,
+                   &QrSommaListaAnnuale,
+                   &QrCount,
+                   &QrConsiglieri});
+    for (data::Query* q : queries())
         q->setSql(sqlIniziale(q->name()));
 
     using data::FieldType;
@@ -212,58 +213,11 @@ TFrmModuloDati::TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompt
         q->addCalculatedField(QStringLiteral("vIdFonte"), FieldType::Text, 10, fonte);
 }
 
-QString TFrmModuloDati::IdEnte() const {
-    return m_year.idEnte();
-}
-
-bool TFrmModuloDati::Inizializza_Database() {
-    Chiude_Database();
-    Setta_Directory();
-    return Apre_DataBase();
-}
-
-void TFrmModuloDati::Chiude_Database() {
-    for (data::Query* q : m_queries)
-        q->close();
-}
-
-void TFrmModuloDati::Setta_Directory() {
-    const platform::Paths& paths = m_year.paths();
-    CartellaDati = paths.yearDir(AnnoArchivio);
-    CartellaTesto = paths.textDir(AnnoArchivio) + u'/';
-    CartellaImmagini = paths.imagesDir() + u'/';
-    DeleteNet();
-    m_openError.clear();
-    m_year.openUnlessOpen(AnnoArchivio, &m_openError);
-    for (data::Query* q : m_queries)
-        q->setConnection(m_year.connection());
-}
-
 bool TFrmModuloDati::Apre_DataBase() {
-    if (!m_year.isOpen()) {
-        m_prompts.error(m_openError.isEmpty()
-                            ? QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio)
-                            : m_openError);
+    if (!annoPronto() || !apri(QrEnte))
         return false;
-    }
-    if (!QrEnte.open()) {
-        m_prompts.error(QrEnte.lastError());
-        return false;
-    }
-    // Without a row of this body the first row of Ente serves as the body's row.
-    if (!QrEnte.locate(QStringLiteral("Id_Ente"), IdEnte(), true))
-        QrEnte.first();
-    QrBilancio.close();
-    QrBilancio.setParam(QStringLiteral("vId_Ente"), IdEnte());
-    if (!QrBilancio.open()) {
-        m_prompts.error(QrBilancio.lastError());
-        return false;
-    }
-    return true;
-}
-
-void TFrmModuloDati::DeleteNet() {
-    shared::OpenYear::deleteStaleLocks(CartellaDati);
+    posizionaEnte(QrEnte);
+    return apri(QrBilancio);
 }
 
 } // namespace tolvproject

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/query.h"
+#include "shared/modulodatianno.h"
 
 #include <QObject>
 #include <QString>
@@ -18,34 +19,15 @@ namespace tolvproject {
 
 // The data module of the main program: every dataset over the tables of the open programme year, the
 // year's folders, and the order in which the queries are closed, pointed at a year and opened.
-class TFrmModuloDati : public QObject {
+class TFrmModuloDati : public shared::ModuloDatiAnno {
     Q_OBJECT
 public:
     // The queries read the year that `year` has open; the body code is the open year's.
     TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent = nullptr);
 
-    shared::OpenYear& annoAperto() const { return m_year; }
-    QString IdEnte() const;
+    // The body's row located, and the budget table the program opens with every year.
+    bool Apre_DataBase() override;
 
-    QString AnnoArchivio;
-    QString CartellaDati;     // program folder + "data/" + AnnoArchivio
-    QString CartellaTesto;    // CartellaDati + "/Testo/"
-    QString CartellaImmagini; // program folder + "Images/"
-
-    // Opens the year named by AnnoArchivio: Chiude_Database, Setta_Directory, Apre_DataBase. A failure
-    // is shown in the standard error box and the remaining steps do not run.
-    bool Inizializza_Database();
-    // Closes every query; the year stays open, so callers can reopen what they need.
-    void Chiude_Database();
-    // The year's folders; the year named by AnnoArchivio is opened (the one open before is closed) and
-    // every query points at it.
-    void Setta_Directory();
-    bool Apre_DataBase();
-    // Removes the stale lock files of the old data layer from the year folder (and nothing else).
-    void DeleteNet();
-
-    // Every query, in the order Chiude_Database closes them.
-    const QList<data::Query*>& queries() const { return m_queries; }
     // The SQL text a query holds when the program starts (several windows replace it before use).
     static QString sqlIniziale(const QString& queryName);
 
@@ -80,12 +62,6 @@ public:
     data::Query QrSommaListaAnnuale{QStringLiteral("QrSommaListaAnnuale")};
     data::Query QrCount{QStringLiteral("QrCount")};
     data::Query QrConsiglieri{QStringLiteral("QrConsiglieri"), data::Query::Mode::Cached};
-
-private:
-    shared::OpenYear& m_year;
-    platform::Prompts& m_prompts;
-    QString m_openError;
-    QList<data::Query*> m_queries;
 };
 
 // Column name the data layer gives to a sum of a field: "SUM OF " + field, the whole cut to 25.

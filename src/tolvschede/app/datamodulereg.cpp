@@ -109,22 +109,12 @@ QString TDataModule1::sqlRiepilogoProgetti(const QString& ordine) {
 }
 
 TDataModule1::TDataModule1(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent)
-    : QObject(parent), m_year(year), m_prompts(prompts) {
-    m_queries = {&QrEnte,
-                 &QrResponsabile,
-                 &QrZone,
-                 &QrCategorie,
-                 &QrAlieni,
-                 &QrProgettiOsservatorio,
-                 &QrProgetti,
-                 &QrRiepilogoProgetti,
-                 &QrRiepilogoScheda1,
-                 &QrScheda1,
-                 &QrScheda2b,
-                 &QrAlieniGroup,
-                 &QrForniture,
-                 &QrFornitureGroup};
-    for (data::Query* q : m_queries)
+    : ModuloDatiAnno(year, prompts, parent) {
+    registraQuery({&QrEnte, &QrResponsabile, &QrZone, &QrCategorie, &QrAlieni, &QrProgettiOsservatorio,
+                   &QrProgetti, &QrRiepilogoProgetti, &QrRiepilogoScheda1, &QrScheda1, &QrScheda2b,
+                   &QrAlieniGroup, &QrForniture, &QrFornitureGroup},
+                  {&QrVerifica});
+    for (data::Query* q : queries())
         q->setSql(sqlIniziale(q->name()));
     QrVerifica.setSql(sqlIniziale(QrVerifica.name()));
 
@@ -137,10 +127,6 @@ TDataModule1::TDataModule1(shared::OpenYear& year, platform::Prompts& prompts, Q
 }
 
 TDataModule1::~TDataModule1() = default;
-
-QString TDataModule1::IdEnte() const {
-    return m_year.idEnte();
-}
 
 QVariant TDataModule1::datoEnte(const QString& campo) const {
     if (!QrEnte.isOpen() || QrEnte.isEmpty())
@@ -339,105 +325,62 @@ void TDataModule1::campiCalcolati() {
 
 // --- the year ------------------------------------------------------------------------------------------
 
-void TDataModule1::posizionaEnte() {
-    if (!QrEnte.locate(QStringLiteral("Id_Ente"), IdEnte(), true))
-        QrEnte.first();
-}
-
 bool TDataModule1::AttivaEnte() {
-    CartellaDati = m_year.paths().yearDir(AnnoArchivio);
+    CartellaDati = annoAperto().paths().yearDir(AnnoArchivio);
     QrEnte.close();
     QString error;
-    if (!m_year.openUnlessOpen(AnnoArchivio, &error)) {
-        m_prompts.error(error);
+    if (!annoAperto().openUnlessOpen(AnnoArchivio, &error)) {
+        prompts().error(error);
         return false;
     }
-    QrEnte.setConnection(m_year.connection());
-    if (!QrEnte.open()) {
-        m_prompts.error(QrEnte.lastError());
+    QrEnte.setConnection(annoAperto().connection());
+    if (!apri(QrEnte))
         return false;
-    }
-    posizionaEnte();
+    posizionaEnte(QrEnte);
     return true;
 }
 
-bool TDataModule1::Inizializza_Database() {
-    Chiude_DataBase();
-    Setta_Directory();
-    return Apre_Database();
-}
-
-void TDataModule1::Chiude_DataBase() {
-    for (data::Query* q : m_queries)
-        q->close();
-}
-
-void TDataModule1::Setta_Directory() {
-    const platform::Paths& paths = m_year.paths();
-    CartellaDati = paths.yearDir(AnnoArchivio);
-    CartellaTesto = paths.textDir(AnnoArchivio) + u'/';
-    CartellaImmagini = paths.imagesDir() + u'/';
-    DeleteNet();
-    m_openError.clear();
-    m_year.openUnlessOpen(AnnoArchivio, &m_openError);
-    for (data::Query* q : m_queries)
-        q->setConnection(m_year.connection());
-    QrVerifica.setConnection(m_year.connection());
-}
-
-bool TDataModule1::Apre_Database() {
-    if (!m_year.isOpen()) {
-        m_prompts.error(m_openError.isEmpty()
-                            ? QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio)
-                            : m_openError);
+bool TDataModule1::Apre_DataBase() {
+    if (!annoPronto())
         return false;
-    }
     for (data::Query* q : {&QrEnte, &QrResponsabile, &QrZone, &QrCategorie, &QrAlieni,
                            &QrProgettiOsservatorio, &QrForniture, &QrFornitureGroup}) {
-        q->setParam(QStringLiteral("vId_Ente"), IdEnte());
-        q->setParam(QStringLiteral("vIdEnte"), IdEnte());
-        if (!q->open()) {
-            m_prompts.error(q->lastError());
+        if (!apri(*q))
             return false;
-        }
         if (q == &QrEnte)
-            posizionaEnte();
+            posizionaEnte(QrEnte);
     }
     return true;
-}
-
-void TDataModule1::DeleteNet() {
-    shared::OpenYear::deleteStaleLocks(CartellaDati);
 }
 
 // --- the summaries -------------------------------------------------------------------------------------
 
 bool TDataModule1::ImpostaRiepilogoScheda1() {
-    if (!m_year.isOpen()) {
-        m_prompts.error(QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio));
+    if (!annoAperto().isOpen()) {
+        prompts().error(QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio));
         return false;
     }
     if (QrScheda1.isOpen() &&
         (QrScheda1.state() != data::Query::State::Browse || QrScheda1.updatesPending()) &&
         !data::writeRecord(QrScheda1)) {
-        m_prompts.error(QrScheda1.lastError());
+        prompts().error(QrScheda1.lastError());
         return false;
     }
     const shared::Esito esito =
-        tolvschede::ImpostaRiepilogoScheda1(*m_year.connection(), IdEnte(), AnnoArchivio.toInt());
+        tolvschede::ImpostaRiepilogoScheda1(*annoAperto().connection(), IdEnte(), AnnoArchivio.toInt());
     if (!esito.ok()) {
-        m_prompts.error(esito.errore());
+        prompts().error(esito.errore());
         return false;
     }
     for (data::Query* q : {&QrRiepilogoProgetti, &QrRiepilogoScheda1, &QrScheda1}) {
         q->close();
         if (!q->open()) {
-            m_prompts.error(q->lastError());
+            prompts().error(q->lastError());
             return false;
         }
     }
     QrRiepilogoProgetti.last();
-    m_prompts.beep();
+    prompts().beep();
     return true;
 }
 

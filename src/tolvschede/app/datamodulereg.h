@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/query.h"
+#include "shared/modulodatianno.h"
 
 #include <QList>
 #include <QObject>
@@ -24,37 +25,20 @@ class Ricerca;
 //
 // A window shows these queries; a form, an export or a service that needs rows of its own opens its own
 // query (OpenYear::query, SQL from sqlIniziale) and leaves these where they are.
-class TDataModule1 : public QObject {
+class TDataModule1 : public shared::ModuloDatiAnno {
     Q_OBJECT
 public:
     // The queries read the year that `year` has open; the body code is the open year's.
     TDataModule1(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent = nullptr);
     ~TDataModule1() override;
 
-    shared::OpenYear& annoAperto() const { return m_year; }
-    QString IdEnte() const;
-
-    QString AnnoArchivio;     // the programme year, four digits
-    QString CartellaDati;     // program folder + "data/" + AnnoArchivio
-    QString CartellaTesto;    // CartellaDati + "/Testo/", set when a year is opened
-    QString CartellaImmagini; // program folder + "Images/", set when a year is opened
-
     // At the login: only the body's query is opened, on the year named by AnnoArchivio, and put on the
     // body's row (the first row when no row has the body code). A failure is shown; false.
     bool AttivaEnte();
-    // Opens the year named by AnnoArchivio: Chiude_DataBase, Setta_Directory, Apre_Database. A failure
-    // is shown in the standard error box and the remaining steps do not run.
-    bool Inizializza_Database();
-    // Closes the fourteen queries (QrVerifica stays as it is).
-    void Chiude_DataBase();
-    // The year's folders and its lock files; the year named by AnnoArchivio is opened (the one open
-    // before is closed) and every query points at it.
-    void Setta_Directory();
     // Opens the body, its officials, zones, assets, observatory rows, the categories and the goods and
-    // services, as a year's windows need them; the body's query stands on the body's row.
-    bool Apre_Database();
-    // Removes the stale lock files of the old data layer from the year folder (and nothing else).
-    void DeleteNet();
+    // services, as a year's windows need them; the body's query stands on the body's row. (QrVerifica is
+    // pointed at the year with the others but not closed with them.)
+    bool Apre_DataBase() override;
 
     // Rebuilds the summaries of the forms from all the body's observatory rows (see
     // osservatorio/riepilogo.h), then reopens what shows them: QrRiepilogoProgetti on its last row,
@@ -62,8 +46,6 @@ public:
     // typed in Altro and Accantonamento stays. Beeps when done; a failure is shown and gives false.
     bool ImpostaRiepilogoScheda1();
 
-    // Every query but QrVerifica, in the order Chiude_DataBase closes them.
-    const QList<data::Query*>& queries() const { return m_queries; }
     // The SQL text a query holds when the program starts (the editor and the exports replace some).
     static QString sqlIniziale(const QString& queryName);
     // QrRiepilogoProgetti's text in a given order ("Tolv_Anno"; empty: the order of the rebuild), its
@@ -88,15 +70,9 @@ public:
 
 private:
     void campiCalcolati();
-    // Puts QrEnte on the body's row, or on its first row when none has the body code.
-    void posizionaEnte();
     // A field of the body's row of QrEnte (the row located by the body code, else the first).
     QVariant datoEnte(const QString& campo) const;
 
-    shared::OpenYear& m_year;
-    platform::Prompts& m_prompts;
-    QString m_openError;
-    QList<data::Query*> m_queries;
     Ricerca* m_ente;
     Ricerca* m_responsabili;
     Ricerca* m_categorie;
