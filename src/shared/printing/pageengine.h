@@ -104,6 +104,8 @@ public:
     // The frames of a full-page cover, (450, 200)-(6600, 4560) and (500, 250)-(6550, 4510), with the coat
     // of arms stretched 500 wide and armsHeight high from (3330, 400); computes the scale first.
     void coverFrame(int armsHeight);
+    // The coat of arms alone, stretched 500 wide and armsHeight high from (3330, 400); nothing without one.
+    void coatOfArms(int armsHeight);
     // The cover of a section titled `titoloSezione`.
     void PrnCopertinaSettore(const QString& titoloSezione);
 
@@ -111,8 +113,9 @@ public:
     // These throw PrintFailure when the printer refuses.
     void beginJob(QPageLayout::Orientation orientation);
     void newPage();
-    // A job the user cancelled at the PDF printer's save dialog ends quietly.
-    void endJob();
+    // True when the job reached the printer; a job the user cancelled at the PDF printer's save dialog
+    // ends quietly with false.
+    bool endJob();
     // Runs a printout: prepare() first, then the printout; a PrintFailure drops the job in progress and is
     // shown in the standard error box. True when the printout ran to its end.
     bool run(const std::function<void()>& printout);
