@@ -210,15 +210,21 @@ private Q_SLOTS:
         for (const QVariantList& r : segni)
             indice.insert(r[0].toInt(), r[1].toInt());
         QCOMPARE(indice.keys(), QList<int>({edilizia, 139, 140, 141, 142, 143}));
-        auto inizia = [&](int id, const QString& t) {
-            QVERIFY2(pagina.value(indice.value(id) - 1).contains(t), qPrintable(QString::number(id)));
+        // A text's first page carries the mark as its label; a cover carries none, the page after it the
+        // next.
+        auto inizia = [&](int id, const QString& t, bool copertina) {
+            const int n = indice.value(id);
+            QVERIFY2(pagina.value(n - 1).contains(t), qPrintable(QString::number(id)));
+            const int etichettata = copertina ? n + 1 : n;
+            QVERIFY2(pagina.value(etichettata - 1).contains(QStringLiteral("pagina %1 ").arg(etichettata)),
+                     qPrintable(QString::number(id)));
         };
-        inizia(139, QStringLiteral("Presentazione del programma"));
-        inizia(edilizia, QStringLiteral("Relazione sul settore"));
-        inizia(140, QStringLiteral("Elenco per priorità generale"));
-        inizia(141, QStringLiteral("Elenco per priorità di settore"));
-        inizia(142, QStringLiteral("Elenco per priorità di categoria"));
-        inizia(143, QStringLiteral("Lista annuale degli interventi"));
+        inizia(139, QStringLiteral("Presentazione del programma"), false);
+        inizia(edilizia, QStringLiteral("Relazione sul settore"), false);
+        inizia(140, QStringLiteral("Elenco per priorità generale"), true);
+        inizia(141, QStringLiteral("Elenco per priorità di settore"), true);
+        inizia(142, QStringLiteral("Elenco per priorità di categoria"), true);
+        inizia(143, QStringLiteral("Lista annuale degli interventi"), true);
         QCOMPARE(indice.value(139), 2); // the page after the cover
 
         // In order: cover, presentation, every sector's cover (Edilizia's text and forms, then

@@ -120,18 +120,19 @@ bool makeSyntheticYear(const QString& installDir, int year, int works, QString* 
             *error = QStringLiteral("Anno o numero di opere non valido: %1:%2").arg(year).arg(works);
         return false;
     }
-    const platform::Paths paths(installDir);
-    if (!makeYearFolder(
-            paths, year,
-            [&](data::Connection& db, QString* err) {
-                BodyNames names;
-                if (!writeDemoBody(db, year, &names, err))
-                    return false;
-                return writeProgramme(db, QString::fromLatin1(BodyCode), year,
-                                      syntheticWorks(year, works, names), err);
-            },
-            error))
+    const bool made = makeYearFolder(
+        platform::Paths(installDir), year,
+        [&](data::Connection& db, QString* err) {
+            BodyNames names;
+            if (!writeDemoBody(db, year, &names, err))
+                return false;
+            return writeProgramme(db, QString::fromLatin1(BodyCode), year, syntheticWorks(year, works, names),
+                                  err);
+        },
+        error);
+    if (!made)
         return false;
+    const platform::Paths paths(installDir);
     if (writeSyntheticTexts(paths, year))
         return true;
     if (error)
