@@ -83,7 +83,7 @@ bool Printer::endDoc() {
         m_error = QStringLiteral("Nessuna stampa in corso");
         return false;
     }
-    m_painter.end();
+    endPages();
     std::unique_ptr<PrintJob> job = std::move(m_job);
     m_page = 0;
     m_metrics.reset();
@@ -97,9 +97,14 @@ void Printer::abortDoc() {
     if (!printing())
         return;
     m_job->abort();
-    m_painter.end();
+    endPages();
     m_job.reset();
     m_page = 0;
+}
+
+void Printer::endPages() {
+    if (m_painter.isActive())
+        m_painter.end();
     m_metrics.reset();
 }
 

@@ -45,6 +45,11 @@ public:
     bool endDoc();
     // Drops the job in progress; nothing reaches the printer.
     void abortDoc();
+    // Closes the canvas of the job in progress: its pages are complete and nothing more is drawn; endDoc()
+    // then hands the job over, or abortDoc() drops it. Pages drawn on another thread than the one that
+    // began the job are closed on that thread: the document embeds the fonts it drew with, which live
+    // no longer than their thread.
+    void endPages();
     bool printing() const { return m_job != nullptr; }
     // 1 on the first page of the job, +1 at each new page; 0 when no job runs.
     int pageNumber() const { return m_page; }

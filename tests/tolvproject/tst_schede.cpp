@@ -265,13 +265,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("contaPagine");
         const auto corrente = InizioSchede::PaginaCorrente;
         const auto nuova = InizioSchede::NuovaPagina;
-        QTest::newRow("none") << 0 << corrente << 0 << "" << 1;
-        QTest::newRow("none: no new page either") << 0 << nuova << 0 << "" << 1;
-        QTest::newRow("one: no lower grid") << 1 << corrente << 1 << "1 pagina 6" << 1;
-        QTest::newRow("two") << 2 << corrente << 1 << "1,2 griglia pagina 6" << 1;
+        // The counter ends on the last label, whatever page of the job that is.
+        QTest::newRow("none") << 0 << corrente << 0 << "" << 5;
+        QTest::newRow("none: no new page either") << 0 << nuova << 0 << "" << 5;
+        QTest::newRow("one: no lower grid") << 1 << corrente << 1 << "1 pagina 6" << 6;
+        QTest::newRow("two") << 2 << corrente << 1 << "1,2 griglia pagina 6" << 6;
         QTest::newRow("three: the third alone")
-            << 3 << corrente << 2 << "1,2 griglia pagina 6 | 3 pagina 7" << 2;
-        QTest::newRow("one on a new page") << 1 << nuova << 1 << " | 1 pagina 6" << 2;
+            << 3 << corrente << 2 << "1,2 griglia pagina 6 | 3 pagina 7" << 7;
+        QTest::newRow("one on a new page") << 1 << nuova << 1 << " | 1 pagina 6" << 6;
     }
     void sheets() {
         QFETCH(int, lavori);
@@ -314,7 +315,7 @@ private Q_SLOTS:
         QVERIFY(job[1].text(QStringLiteral("Scuola")) && job[1].text(QStringLiteral("Asilo")));
         QVERIFY(!job[1].text(QStringLiteral("Strada")));
         QVERIFY(!job[1].text(QStringLiteral("Scuola di un altro ente")));
-        QCOMPARE(ws().Stampa.ContaPagine, 2);
+        QCOMPARE(ws().Stampa.ContaPagine, 5);
     }
 
     void amountsChaptersAndPriorities() {

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/inifile.h"
 #include "platform/money.h"
+#include "platform/paths.h"
 #include "shared/codetables.h"
 #include "support/strictwarnings.h"
 
@@ -360,6 +361,11 @@ private Q_SLOTS:
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(DISTINCT Id_Settore) FROM Progetti")), 9);
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(DISTINCT Id_SubSettore) FROM Progetti")), 64);
         QVERIFY(count(*db, QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare")) >= 50);
+        // The report texts: the presentation and every leaf of the tree.
+        QCOMPARE(QDir(platform::Paths(dest.path()).textDir(QStringLiteral("2031")))
+                     .entryList({QStringLiteral("Rel*.RTF")}, QDir::Files)
+                     .size(),
+                 74);
         for (int y = 2031; y <= 2033; ++y)
             QVERIFY(count(*db, QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Tolv_Anno=%1").arg(y)) >
                     50);

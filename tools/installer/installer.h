@@ -30,7 +30,8 @@ bool makeDemoInstallation(const QString& installDir, const QString& programsDir,
                           QStringList* log = nullptr, const platform::Clock& clock = {});
 
 // data/<year>/ of installDir with the demo body's records and `works` works spread over every sector
-// and category, consistent as the programs keep them. Refuses a year whose database exists.
+// and category, consistent as the programs keep them, and the report texts of the presentation, of
+// every sector and of every category. Refuses a year whose database exists.
 bool makeSyntheticYear(const QString& installDir, int year, int works, QString* error);
 
 } // namespace installer

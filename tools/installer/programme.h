@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace data {
@@ -60,5 +61,9 @@ struct Work {
 // the rules of the year.
 bool writeProgramme(data::Connection& db, const QString& bodyCode, int year, const QList<Work>& works,
                     QString* error);
+
+// A report text as the editor would save it: an RTF file with the title centred in bold and the
+// paragraphs justified below it. False when the file cannot be written.
+bool writeReportText(const QString& path, const QString& title, const QStringList& paragraphs);
 
 } // namespace installer

@@ -5,8 +5,10 @@
 #include "yearfolder.h"
 
 #include "data/connection.h"
+#include "platform/paths.h"
 #include "shared/codetables.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 
 namespace installer {
@@ -70,6 +72,46 @@ QList<Work> syntheticWorks(int year, int count, const BodyNames& body) {
     return works;
 }
 
+// A paragraph of a report text of about 650 characters, about the subject `soggetto`.
+QString paragrafo(const QString& soggetto, int n, int anno) {
+    return QStringLiteral(
+               "%1. Per quanto riguarda %2, l'Amministrazione ha esaminato lo stato delle opere esistenti e "
+               "le richieste giunte dai cittadini e dalle associazioni del territorio. Gli interventi del "
+               "triennio %3 - %4 sono stati ordinati secondo l'urgenza, la sicurezza degli utenti e la "
+               "disponibilità dei finanziamenti, privilegiando la manutenzione del patrimonio rispetto alle "
+               "nuove costruzioni. Le opere inserite nell'elenco annuale dispongono del progetto e della "
+               "copertura finanziaria; le altre saranno riconsiderate nell'aggiornamento del prossimo anno, "
+               "alla luce dei contributi regionali e statali che si renderanno disponibili.")
+        .arg(n)
+        .arg(soggetto)
+        .arg(anno)
+        .arg(anno + 2);
+}
+
+// The report texts of a year as a body writes them: the presentation of the programme (about four
+// pages), each sector's report (two) and each category's (one).
+bool writeSyntheticTexts(const platform::Paths& paths, int year) {
+    QDir().mkpath(paths.textDir(QString::number(year)));
+    auto scrivi = [&](int id, const QString& titolo, const QString& soggetto, int paragrafi) {
+        QStringList testo;
+        for (int i = 1; i <= paragrafi; ++i)
+            testo.append(paragrafo(soggetto, i, year));
+        return writeReportText(paths.reportText(QString::number(year), id), titolo, testo);
+    };
+    if (!scrivi(shared::GeneralReportId, QStringLiteral("Presentazione del programma"),
+                QStringLiteral("il programma nel suo insieme"), 12))
+        return false;
+    for (const shared::SectorNode& n : shared::sectorTree()) {
+        const bool settore = n.kind == shared::SectorNode::Kind::SectorReport;
+        if (n.isLeaf() && !scrivi(n.idSubSettore, settore ? shared::sectorText(n.idSettore) : n.text,
+                                  QStringLiteral("il settore ") + shared::sectorText(n.idSettore) +
+                                      (settore ? QString() : QStringLiteral(", categoria ") + n.text),
+                                  settore ? 6 : 3))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool makeSyntheticYear(const QString& installDir, int year, int works, QString* error) {
@@ -78,7 +120,7 @@ bool makeSyntheticYear(const QString& installDir, int year, int works, QString* 
             *error = QStringLiteral("Anno o numero di opere non valido: %1:%2").arg(year).arg(works);
         return false;
     }
-    return makeYearFolder(
+    const bool made = makeYearFolder(
         platform::Paths(installDir), year,
         [&](data::Connection& db, QString* err) {
             BodyNames names;
@@ -88,6 +130,15 @@ bool makeSyntheticYear(const QString& installDir, int year, int works, QString* 
                                   err);
         },
         error);
+    if (!made)
+        return false;
+    const platform::Paths paths(installDir);
+    if (writeSyntheticTexts(paths, year))
+        return true;
+    if (error)
+        *error = QStringLiteral("Impossibile scrivere le relazioni in %1")
+                     .arg(paths.textDir(QString::number(year)));
+    return false;
 }
 
 } // namespace installer

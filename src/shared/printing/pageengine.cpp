@@ -124,14 +124,18 @@ QString PageEngine::trienniumLine() const {
 // --- covers ------------------------------------------------------------------------------------------
 
 void PageEngine::coverFrame(int armsHeight) {
-    QImage arms;
-    if (!m_heading.coatOfArmsFile.isEmpty())
-        arms.load(
-            m_heading.coatOfArmsFile); // an unreadable picture leaves the arms box empty, like a missing one
     CalcolaPrnParametro();
     m_printer.setPenWidth(1);
     m_printer.roundRect(X(450), Y(200), X(6600), Y(4560), X(200), Y(200));
     m_printer.roundRect(X(500), Y(250), X(6550), Y(4510), X(120), Y(120));
+    coatOfArms(armsHeight);
+}
+
+void PageEngine::coatOfArms(int armsHeight) {
+    QImage arms;
+    if (!m_heading.coatOfArmsFile.isEmpty())
+        arms.load(
+            m_heading.coatOfArmsFile); // an unreadable picture leaves the arms box empty, like a missing one
     const int left = (X(6160) - X(500)) / 2 + X(500);
     m_printer.stretchDraw(left, Y(400), left + X(500), Y(400 + armsHeight), arms);
 }
@@ -205,9 +209,12 @@ void PageEngine::newPage() {
         throw PrintFailure(m_printer.lastError());
 }
 
-void PageEngine::endJob() {
-    if (!m_printer.endDoc() && !m_printer.lastError().isEmpty())
+bool PageEngine::endJob() {
+    if (m_printer.endDoc())
+        return true;
+    if (!m_printer.lastError().isEmpty())
         throw PrintFailure(m_printer.lastError());
+    return false;
 }
 
 bool PageEngine::run(const std::function<void()>& printout) {

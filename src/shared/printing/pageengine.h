@@ -108,6 +108,8 @@ public:
     // coat of arms armsHeight high, the body, "Programma triennale delle opere pubbliche", the year, the
     // set's title in 15 pt and its last line.
     void titledCover(int armsHeight, const QString& title, const QString& lastLine);
+    // The coat of arms alone, stretched 500 wide and armsHeight high from (3330, 400); nothing without one.
+    void coatOfArms(int armsHeight);
     // The cover of a section titled `titoloSezione`.
     void PrnCopertinaSettore(const QString& titoloSezione);
 
@@ -115,8 +117,9 @@ public:
     // These throw PrintFailure when the printer refuses.
     void beginJob(QPageLayout::Orientation orientation);
     void newPage();
-    // A job the user cancelled at the PDF printer's save dialog ends quietly.
-    void endJob();
+    // True when the job reached the printer; a job the user cancelled at the PDF printer's save dialog
+    // ends quietly with false.
+    bool endJob();
     // Runs a printout: prepare() first, then the printout; a PrintFailure drops the job in progress and is
     // shown in the standard error box. True when the printout ran to its end.
     bool run(const std::function<void()>& printout);

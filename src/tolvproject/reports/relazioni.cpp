@@ -69,7 +69,7 @@ void StampaRelazioni::SetTextDimensions() {
     MetaTextControl.setPageGeometry(PagineProgramma.sinistra);
 }
 
-int StampaRelazioni::PrnRelLoad() {
+int StampaRelazioni::PrnRelLoad(Inizio inizio) {
     if (!m_stampe.printer().printing())
         throw PrintFailure(QStringLiteral("Nessuna stampa in corso per la relazione"));
     MetaTextControl.clear();
@@ -83,7 +83,8 @@ int StampaRelazioni::PrnRelLoad() {
         return 0;
     m_stampe.SegnaIndice();
     SetTextDimensions();
-    m_stampe.newPage();
+    if (inizio == Inizio::NuovaPagina)
+        m_stampe.newPage();
     return PrnRel();
 }
 
@@ -91,6 +92,7 @@ int StampaRelazioni::PrnRel() {
     ReportState& stato = m_stampe.state();
     platform::Printer& printer = m_stampe.printer();
     // Sizes only: the typeface is whatever the canvas holds from the drawing before.
+    int etichetta = stato.ContaPagine;
     const int fogli = stampaFogli(m_stampe, MetaTextControl, PagineProgramma, [&] {
         m_stampe.headBox();
         printer.setFontSize(12);
@@ -100,9 +102,9 @@ int StampaRelazioni::PrnRel() {
         m_stampe.box(500, 800, 6640, 4560);
         m_stampe.line(3580, 900, 3580, 4460);
         m_stampe.footer();
-        m_stampe.pageLabel(printer.pageNumber());
+        m_stampe.pageLabel(++etichetta);
     });
-    stato.ContaPagine = printer.pageNumber();
+    stato.ContaPagine = etichetta;
     return fogli;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/richtextcontrol.h"
+#include "tolvproject/reports/stampe.h"
 
 #include <QString>
 #include <functional>
 
 namespace tolvproject {
-
-class Stampe;
 
 // Two text pages side by side on a landscape sheet: the geometry of the left and of the right page, in
 // twips. Only the page width and the left margin differ, so the lines break alike on both halves.
@@ -50,17 +49,18 @@ public:
 
     platform::RichTextControl MetaTextControl;
 
-    // Prints the text of FileRelazione from a new page of the job in progress: marks the index
-    // (ContaPagine + 1 into the section's Indice), then its sheets. A missing file or a text without
-    // characters prints nothing, marks nothing and leaves ContaPagine as it was. Returns the sheets
-    // printed (0 for none); ContaPagine is then the job's page number. Throws PrintFailure when no job
-    // is running, when the file cannot be read, and when the printer or the index write fails.
-    int PrnRelLoad();
+    // Prints the text of FileRelazione from a new page of the job in progress (from the current page,
+    // still blank, when `inizio` says so): marks the index (ContaPagine + 1 into the section's Indice),
+    // then its sheets. A missing file or a text without characters prints nothing, marks nothing and
+    // leaves ContaPagine as it was. Returns the sheets printed (0 for none); ContaPagine has counted them.
+    // Throws PrintFailure when no job is running, when the file cannot be read, and when the printer or
+    // the index write fails.
+    int PrnRelLoad(Inizio inizio = Inizio::NuovaPagina);
     // The geometry of a left-hand page of the printed programme.
     void SetTextDimensions();
     // The sheets of the loaded text from the job's current page, each framed with TitoloSezione,
-    // TitoloListaBreve, the footer and "pagina " with the job's page number; ContaPagine := the job's
-    // page number. Returns the sheets printed.
+    // TitoloListaBreve, the footer and "pagina " with the sheet's number after ContaPagine, which then
+    // counts them: the label the index mark of the first sheet names. Returns the sheets printed.
     int PrnRel();
 
 private:

@@ -345,7 +345,10 @@ int PrnSchedaCheck(Stampe& stampe, const SelezioneSchede& selezione, InizioSched
     const std::unique_ptr<data::Query> progetti = apriSchede(stampe.annoAperto(), selezione, &error);
     if (!progetti)
         throw PrintFailure(error);
-    return schedeDopoContaPagine(stampe, *progetti, inizio);
+    // Within the programme a page's label is the counter's next value, whatever page of the job it is.
+    const int fogli = disegnaSchede(stampe, *progetti, stampe.state().ContaPagine, inizio);
+    stampe.state().ContaPagine += fogli;
+    return fogli;
 }
 
 bool MnuSchedelistaannualeClick(Stampe& stampe) {

@@ -50,8 +50,8 @@ int disegnaSchede(shared::printing::PageEngine& motore, data::Query& progetti, i
                   InizioSchede inizio = InizioSchede::PaginaCorrente);
 
 // The forms of a selection within a printout of the programme: the engine's job is running; the sheets
-// follow ContaPagine, which then becomes the job's page number. Gives the number of sheets (pages)
-// printed, 0 for an empty selection. Throws PrintFailure.
+// are labelled on from ContaPagine, which then counts them. Gives the number of sheets (pages) printed,
+// 0 for an empty selection. Throws PrintFailure.
 int PrnSchedaCheck(Stampe& stampe, const SelezioneSchede& selezione,
                    InizioSchede inizio = InizioSchede::PaginaCorrente);
 

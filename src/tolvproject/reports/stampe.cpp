@@ -59,15 +59,48 @@ void Stampe::prepare() {
 bool Stampe::SegnaIndice() {
     if (!m_year.isOpen())
         throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
+    const QVariantMap valori{{QStringLiteral("n"), m_state.ContaPagine + 1},
+                             {QStringLiteral("id"), m_state.IdSubSettoreCorrente}};
     QString error;
+    if (m_segni) {
+        const QVariant righe = m_year.connection()->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM SubSettori WHERE Id_SubSettore = :id"),
+            {{QStringLiteral("id"), m_state.IdSubSettoreCorrente}}, &error);
+        if (!error.isEmpty())
+            throw PrintFailure(error);
+        if (righe.toInt() == 0)
+            return false;
+        (*m_segni)[m_state.IdSubSettoreCorrente] = m_state.ContaPagine + 1;
+        return true;
+    }
     int written = 0;
     if (!m_year.connection()->exec(
-            QStringLiteral("UPDATE SubSettori SET Indice = :n WHERE Id_SubSettore = :id"),
-            {{QStringLiteral("n"), m_state.ContaPagine + 1},
-             {QStringLiteral("id"), m_state.IdSubSettoreCorrente}},
-            &error, &written))
+            QStringLiteral("UPDATE SubSettori SET Indice = :n WHERE Id_SubSettore = :id"), valori, &error,
+            &written))
         throw PrintFailure(error);
     return written > 0;
+}
+
+shared::Esito Stampe::scriviSegni(const SegniIndice& segni, bool nuovoIndice) {
+    if (!m_year.isOpen())
+        return shared::Esito::fallito(QStringLiteral("L'archivio dell'anno non è aperto"));
+    data::Connection& db = *m_year.connection();
+    data::Transaction transazione(db);
+    if (!transazione.ok())
+        return shared::Esito::fallito(transazione.error());
+    QString error;
+    if (nuovoIndice && !db.exec(QStringLiteral("UPDATE SubSettori SET Indice = 0"), {}, &error))
+        return shared::Esito::fallito(error);
+    data::Statement segna(db, QStringLiteral("UPDATE SubSettori SET Indice = :n WHERE Id_SubSettore = :id"));
+    for (const auto& [id, pagina] : segni) {
+        segna.bind(QStringLiteral("n"), pagina);
+        segna.bind(QStringLiteral("id"), id);
+        if (!segna.exec())
+            return shared::Esito::fallito(segna.error());
+    }
+    if (!transazione.commit())
+        return shared::Esito::fallito(transazione.error());
+    return {};
 }
 
 std::optional<int> Stampe::chiediNumerazione(const QString& prompt) {

@@ -3,8 +3,11 @@
 #include "shared/printing/pageengine.h"
 #include "tolvproject/reports/reportstate.h"
 
+#include "shared/esito.h"
+
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace platform {
@@ -27,6 +30,9 @@ enum class NomeEnte { Programma, SempreDi };
 // The heading of the open year: the body's display name from its Ente row, the year, the body's coat of
 // arms when there is one. Throws PrintFailure when no year is open or the row cannot be read.
 shared::printing::Heading intestazioneAnno(const shared::OpenYear& year, NomeEnte nome = NomeEnte::Programma);
+
+// Index marks held back until a printout has succeeded: the page of each section, by its SubSettori row.
+using SegniIndice = std::map<int, int>;
 
 // Where a section of the programme begins in the running job.
 enum class Inizio {
@@ -75,9 +81,17 @@ public:
     shared::printing::Heading intestazione() const;
 
     // --- page counter and index marks ---
-    // Writes ContaPagine + 1 into Indice of the SubSettori row IdSubSettoreCorrente. Without that row
-    // nothing is written and false is returned; a failed write throws PrintFailure.
+    // Writes ContaPagine + 1 into Indice of the SubSettori row IdSubSettoreCorrente (into the gathered
+    // marks instead while a printout gathers them). Without that row nothing is written and false is
+    // returned; a failed write throws PrintFailure.
     bool SegnaIndice();
+    // While `segni` is set, SegnaIndice gathers its marks there and leaves the table alone (nullptr: it
+    // writes at once again). The printout writes them with scriviSegni once it has succeeded.
+    void raccogliSegni(SegniIndice* segni) { m_segni = segni; }
+    SegniIndice* segniRaccolti() const { return m_segni; }
+    // Writes gathered marks in one transaction; with `nuovoIndice` every other section's Indice becomes 0
+    // first, so that the index lists these sections alone. On failure nothing is written.
+    shared::Esito scriviSegni(const SegniIndice& segni, bool nuovoIndice);
     // The starting page of a print begun from a menu: an input box titled "Numerazione pagine da
     // stampare" with `prompt` and "0"; a cancelled box counts as "0". The whole number read becomes
     // ContaPagine; any other answer shows the conversion error and gives false (nothing is to be printed).
@@ -114,6 +128,7 @@ protected:
 private:
     shared::OpenYear& m_year;
     ReportState& m_state;
+    SegniIndice* m_segni = nullptr;
 };
 
 } // namespace tolvproject

@@ -214,6 +214,7 @@ void TFrmArchivio::creaMenu() {
     connect(MnuStampaCopertinaSettore, &QAction::triggered, this,
             [this] { stampe().printSectorCover(nodoSelezionato()); });
     connect(MnuImpostaStampante, &QAction::triggered, this, [this] { stampe().setUpPrinter(); });
+    creaMenuProgramma(menuStampe);
     creaMenuListe(menuStampe);
     creaMenuBilancio(menuStampe);
     // The project forms, each in a job of its own.

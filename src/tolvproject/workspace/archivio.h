@@ -89,6 +89,13 @@ public:
     // "Quadro investimenti " > "Articolazione finanziaria": all the body's works loaded, then the
     // budget window; "Archivio vuoto" when there are none.
     void MnuArticolazioneFinanziariaClick();
+    // "&Stampe": the whole programme as one PDF (asked, all the body's works listed, "Archivio vuoto"
+    // when there are none), the node selected in the tree, the index of the last programme printed and
+    // the certificate of publication.
+    void MnuTuttoilprogrammaClick();
+    void MnuSoltantolaselezioneClick();
+    void Stampaultimoindice1Click();
+    void Stampacertificatodipubblicazione1Click();
 
     // The node selected in the tree (nullptr when none).
     const shared::SectorNode* nodoSelezionato() const;
@@ -150,6 +157,11 @@ public:
     QAction* MnuInteroprogramma = nullptr;
     QAction* mnuListannuale = nullptr;
     QAction* MnuArticolazioneFinanziaria = nullptr;
+    // "&Stampe": the programme and its pieces.
+    QAction* MnuTuttoilprogramma = nullptr;
+    QAction* MnuSoltantolaselezione = nullptr;
+    QAction* Stampaultimoindice1 = nullptr;
+    QAction* Stampacertificatodipubblicazione1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -159,6 +171,7 @@ private:
     void creaMenu();
     void creaMenuListe(QMenu* stampe);
     void creaMenuBilancio(QMenu* stampe);
+    void creaMenuProgramma(QMenu* stampe);
     void creaAlbero();
     // Loads QrProgetti with a selection and sets the header; false when the list was kept because the
     // user chose to keep unsaved edits of the project card.
