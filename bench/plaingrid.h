@@ -51,11 +51,11 @@ struct PlainGrid {
     QString footer;
     QString subtitle;
     int titleWidth = 6160;
-    std::vector<Head> heads;
-    std::vector<int> rules;
+    std::vector<Head> heads{};
+    std::vector<int> rules{};
     // The slot of the total after the last row, when the list has one.
-    QString totalLabel;
-    QString totalAmount;
+    QString totalLabel{};
+    QString totalAmount{};
 
     void drawHeads() {
         c.box(500, 246, 6640, 700);
