@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,6 +34,19 @@ QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, co
     pal.setColor(QPalette::WindowText, colour);
     l->setPalette(pal);
     return l;
+}
+
+int larghezzaAlbero(const QTreeWidget& albero) {
+    int testo = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&albero)); *it; ++it) {
+        int livello = 1;
+        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++livello;
+        const int icona = (*it)->icon(0).isNull() ? 0 : albero.iconSize().width() + 4;
+        testo = qMax(testo, livello * albero.indentation() + icona +
+                                albero.fontMetrics().horizontalAdvance((*it)->text(0)));
+    }
+    return testo + 2 * albero.frameWidth() + albero.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
 }
 
 QHBoxLayout* rigaPulsanti(std::initializer_list<QPushButton*> pulsanti) {

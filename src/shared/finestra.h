@@ -6,6 +6,7 @@ class QColor;
 class QHBoxLayout;
 class QLabel;
 class QString;
+class QTreeWidget;
 class QPushButton;
 class QWidget;
 
@@ -18,6 +19,10 @@ void mostraATuttoSchermo(QWidget* window);
 // A label in a face and colour of its own, sized in pixels (the main windows' body and year labels).
 QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,
                   int pixels);
+
+// The width that shows every item of a tree whole (its names as they are expanded now), frame and scroll bar
+// included.
+int larghezzaAlbero(const QTreeWidget& albero);
 
 // The row of a record dialog's buttons, to the right in the given order. None of them is pressed by
 // Enter: the boxes take it.

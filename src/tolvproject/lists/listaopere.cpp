@@ -142,11 +142,12 @@ QWidget* TFrmListaOpere::creaScheda(int scheda) {
             {&dm.QLivelloProgetto, "vLivelloProgetto", "Livello            di progettazione"},
             {&dm.QZone, "Zona", "Zona              di intervento"}};
         const Riepilogo& q = r[scheda - 1];
-        auto* griglia = new shared::QueryGrid(
-            *q.query,
-            {{QString::fromLatin1(q.campo), QString::fromUtf8(q.titolo), {}, false},
-             {sumOf(QStringLiteral("CostoProgetto")), QStringLiteral("Importo"), migliaia, false}},
-            riepilogo);
+        auto* griglia =
+            new shared::QueryGrid(*q.query,
+                                  {{QString::fromLatin1(q.campo), QString::fromUtf8(q.titolo), {}, false},
+                                   {sumOf(QStringLiteral("CostoProgetto")), QStringLiteral("Importo"),
+                                    migliaia, false, Qt::AlignRight | Qt::AlignVCenter}},
+                                  riepilogo);
         griglia->horizontalHeader()->setStretchLastSection(false);
         griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         griglia->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -166,10 +167,24 @@ QWidget* TFrmListaOpere::creaScheda(int scheda) {
 
     QList<data::QueryModel::Column> colonne{
         {QStringLiteral("Denominazione_2"), QStringLiteral("Progetto"), {}, false},
-        {QStringLiteral("PrioGen"), QStringLiteral("Priorità gen."), {}, false},
-        {QStringLiteral("PrioSet"), QStringLiteral("Priorità set"), {}, false},
-        {QStringLiteral("PrioCat"), QStringLiteral("Priorità cat."), {}, false},
-        {QStringLiteral("CostoProgetto"), QStringLiteral("Importo"), migliaia, false}};
+        // Numbers stand right-aligned, as amounts are read.
+        {QStringLiteral("PrioGen"),
+         QStringLiteral("Priorità gen."),
+         {},
+         false,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("PrioSet"),
+         QStringLiteral("Priorità set"),
+         {},
+         false,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("PrioCat"),
+         QStringLiteral("Priorità cat."),
+         {},
+         false,
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("CostoProgetto"), QStringLiteral("Importo"), migliaia, false,
+         Qt::AlignRight | Qt::AlignVCenter}};
     if (scheda == SchedaAnno)
         colonne += {{QStringLiteral("Tolv_Anno"), QStringLiteral("anno riferimento"), {}, false},
                     {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("Lista annuale"), {}, false}};

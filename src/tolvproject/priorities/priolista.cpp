@@ -7,6 +7,7 @@
 #include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "shared/codetables.h"
+#include "shared/finestra.h"
 #include "shared/openyear.h"
 #include "shared/validators.h"
 #include "tolvproject/app/modulodati.h"
@@ -171,16 +172,7 @@ QTreeWidget* alberoSettori(QWidget* padre) {
     riempiAlberoSettori(*albero);
     // Wide enough for its longest name (with the names expanded), so no category is cut.
     albero->expandAll();
-    int testo = 0;
-    for (QTreeWidgetItemIterator it(albero); *it; ++it) {
-        int livello = 1;
-        for (const QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
-            ++livello;
-        testo = qMax(testo, livello * albero->indentation() +
-                                albero->fontMetrics().horizontalAdvance((*it)->text(0)));
-    }
-    albero->setMinimumWidth(testo + 2 * albero->frameWidth() +
-                            albero->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
+    albero->setMinimumWidth(shared::larghezzaAlbero(*albero));
     return albero;
 }
 

@@ -107,7 +107,9 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     PnlResponsabile->hide();
     colonnaDestra->addWidget(PnlResponsabile);
     divisore->setStretchFactor(1, 1);
-    divisore->setSizes({330, 900});
+    // The tree shows its names whole; the list takes the rest.
+    const int albero = shared::larghezzaAlbero(*TreeViewArchivio);
+    divisore->setSizes({albero, qMax(600, 1260 - albero)});
     colonna->addWidget(divisore, 1);
 
     auto* barra = new QHBoxLayout();
