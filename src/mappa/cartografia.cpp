@@ -245,11 +245,20 @@ bool TFrmCartografia::apriZona(const ZonaAperta& zona, const QString& fileMappa)
         m_app.prompts().error(immagine.errore());
         return false;
     }
+    // The label editor works on the open zone's map: it is closed on the zone it was shown for (which
+    // writes that zone's labelled map) and shown again on the map opened now.
+    TFrmLblProgetti& editor = *m_app.FrmLblProgetti;
+    const bool editorAperto = editor.isVisible();
+    if (editorAperto)
+        editor.close();
     FileMappa = fileMappa;
     m_zona = zona;
     m_fileDecodificato = fileMappa;
     CartoImage->setMappa(immagine.valore());
-    return LoadCartografia();
+    const bool caricata = LoadCartografia();
+    if (editorAperto)
+        editor.mostra();
+    return caricata;
 }
 
 bool TFrmCartografia::LoadCartografia() {

@@ -1,6 +1,7 @@
 #include "mappa/mainwindow.h"
 
 #include "mappa/cartografia.h"
+#include "mappa/lblprogetti.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "shared/finestra.h"
@@ -22,6 +23,9 @@ bool TFrmMain::apriPerLogin(const QString& anno) {
 }
 
 bool TFrmMain::apriAnno(const QString& anno) {
+    // An open label editor is closed while its year is still open, so that year's labelled map is written.
+    if (m_app.FrmLblProgetti->isVisible())
+        m_app.FrmLblProgetti->close();
     m_app.FrmModuloDati->AnnoArchivio = anno;
     if (!m_app.FrmModuloDati->Inizializza_Database())
         return false;

@@ -97,10 +97,19 @@ QString makeSiblingTempFolder(const QString& near, QString* error) {
 
 QStringList removeStaleSwapFolders(const QString& parent) {
     static const QRegularExpression leftover(
-        QStringLiteral("^(\\.[^/]+\\.tmp-[0-9a-f]{8}|[^/.][^/]*\\.old-\\d{17})$"));
+        QStringLiteral("^(\\.[^/]+\\.tmp-[0-9a-f]{8}|([^/.][^/]*)\\.old-\\d{17})$"));
     QStringList removed;
-    const QDir dir(parent);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    QDir dir(parent);
+    // Sorted by name, so of a folder's moved-aside copies the newest comes last.
+    QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // A folder moved aside whose replacement never arrived is the only copy left: it goes back first.
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        const QRegularExpressionMatch m = leftover.match(*it);
+        if (m.hasMatch() && !m.captured(2).isEmpty() && !dir.exists(m.captured(2)))
+            dir.rename(*it, m.captured(2));
+    }
+    names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
         if (!leftover.match(name).hasMatch())
             continue;
         if (removeFolder(dir.filePath(name)))

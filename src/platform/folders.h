@@ -23,7 +23,8 @@ QString makeSiblingTempFolder(const QString& near, QString* error);
 
 // Removes what a replacement of a folder in `parent` left behind when it was killed half-way: the
 // staging folders (".<name>.tmp-<8 hex digits>") and the folders moved aside (<name>.old-<17 digits>),
-// and nothing else. Returns the folders removed.
+// and nothing else. A folder moved aside whose <name> is missing (killed between the two renames of a
+// swap) is renamed back to <name> instead, the newest when there are several. Returns the folders removed.
 QStringList removeStaleSwapFolders(const QString& parent);
 
 // Puts `staged` where `target` is, atomically per rename: the old target (if any) is moved aside first

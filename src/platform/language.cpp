@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <cmath>
 
@@ -38,9 +39,12 @@ QString decimalText(double value) {
 std::optional<double> readDecimal(const QString& text) {
     const QString t = text.trimmed();
     bool ok = false;
-    // The Italian reading takes the points of "1.234,5" as thousands separators.
-    const double d =
-        t.contains(u',') ? QLocale(QLocale::Italian, QLocale::Italy).toDouble(t, &ok) : t.toDouble(&ok);
+    // The Italian reading takes the points of "1.234,5" as thousands separators, and so those of a whole
+    // number grouped in threes as the boxes show it ("1.500"); any other point is a decimal point.
+    static const QRegularExpression migliaia(QStringLiteral("^[-+]?[1-9]\\d{0,2}(\\.\\d{3})+$"));
+    const double d = t.contains(u',') || migliaia.match(t).hasMatch()
+                         ? QLocale(QLocale::Italian, QLocale::Italy).toDouble(t, &ok)
+                         : t.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     return d;

@@ -16,9 +16,9 @@ bool useItalianLanguage(QApplication& application);
 // ("0,6", "48,3", "-12"). Independent of the default locale, so data and tests read the same.
 QString decimalText(double value);
 
-// A number typed the Italian way: ',' before the decimals, '.' between thousands ("0,6", "1.234,5").
-// Without a comma a point is the decimal point ("0.6"), as users and older data typed it. Nothing when
-// the text is not a finite number.
+// A number typed the Italian way: ',' before the decimals, '.' between thousands ("0,6", "1.234,5",
+// "1.500" as an amount box shows 1500). Otherwise a point is the decimal point ("0.6", "48.3"), as users
+// and older data typed it. Nothing when the text is not a finite number.
 std::optional<double> readDecimal(const QString& text);
 
 } // namespace platform

@@ -101,6 +101,13 @@ bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QStrin
 }
 
 bool saveTextFile(const QTextDocument& document, const QString& path, int format, QString* error) {
+    // A text the layer would refuse to open again is not written: the file keeps what it held.
+    auto refused = [&](const QByteArray& text, bool rtf) {
+        const QString why = textLimitRefusal(text, rtf, path);
+        if (!why.isEmpty() && error)
+            *error = QStringLiteral("Il testo non è stato salvato perché non si potrebbe più aprire. ") + why;
+        return !why.isEmpty();
+    };
     QByteArray bytes;
     switch (format) {
     case PlainTextFormat: {
@@ -110,15 +117,21 @@ bool saveTextFile(const QTextDocument& document, const QString& path, int format
         bytes = encodeCp1252(text, &lossless);
         if (!lossless)
             bytes = text.toUtf8();
+        if (refused(bytes, false))
+            return false;
         break;
     }
     case RtfFormat:
         bytes = writeRtf(document);
-        break;
-    case WordFormat:
-        if (!convertToWordDocument(writeRtf(document), &bytes, error))
+        if (refused(bytes, true))
             return false;
         break;
+    case WordFormat: {
+        const QByteArray rtf = writeRtf(document);
+        if (refused(rtf, true) || !convertToWordDocument(rtf, &bytes, error))
+            return false;
+        break;
+    }
     default:
         if (error)
             *error = unsupportedFormatMessage();

@@ -325,8 +325,35 @@ private Q_SLOTS:
         QVERIFY(!editor().isVisible());
         clicca(QPoint(110, 110));
         QVERIFY(m_prompts.messages().isEmpty());
-        // The editor was put away, not closed: no labelled map.
-        QVERIFY(!QFileInfo::exists(m_inst->path(QStringLiteral("data/2026/internet/tolvjpg/crt1.jpg"))));
+    }
+
+    // The editor always works on the viewer's open map: opening another zone closes it on the zone it
+    // was shown for (writing that zone's labelled map) and shows it on the new one; a change of year closes
+    // it while its year is still open.
+    void theEditorFollowsTheOpenMap() {
+        entra();
+        const QDir cartella(m_inst->path(QStringLiteral("data/2026/internet/tolvjpg")));
+        QVERIFY(QDir(cartella).removeRecursively());
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        editor().TlbInserisci->trigger();
+        editor().mappaPremuta(QPoint(700, 500));
+
+        QVERIFY(apri(m_borgo));
+        QVERIFY(editor().isVisible());
+        QCOMPARE(editor().CartoImage->mappa().size(), QSize(300, 200));
+        QCOMPARE(etichette(editor().CartoImage->etichette()), QStringLiteral("Campo@40,30 Xenia@250,150"));
+        QCOMPARE(cartella.entryList(QDir::Files), QStringList{QStringLiteral("crt%1.jpg").arg(m_centro)});
+        QVERIFY(mappafixture::rosso(
+            QImage(cartella.filePath(QStringLiteral("crt%1.jpg").arg(m_centro))).pixel(702, 502)));
+
+        m_app->FrmMain->anniMenu[2]->trigger();
+        QVERIFY(!editor().isVisible());
+        QCOMPARE(cartella.entryList(QDir::Files), QStringList({QStringLiteral("crt%1.jpg").arg(m_centro),
+                                                               QStringLiteral("crt%1.jpg").arg(m_borgo)}));
+        QVERIFY(m_prompts.messages().isEmpty());
     }
 
     void placingAndRemovingLabels() {

@@ -31,19 +31,11 @@ class TestFinestre : public QObject {
     std::unique_ptr<MappaApp> m_app;
     int m_zona = 0;
 
-    QRect schermo() const { return QGuiApplication::primaryScreen()->geometry(); }
-
-    void verifica(QWidget* finestra) {
-        QApplication::processEvents();
-        const QStringList problemi = windowFitProblems(finestra, schermo());
-        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
-    }
-
 private Q_SLOTS:
     void init() { failOnDataWarnings(); }
 
     void initTestCase() {
-        QCOMPARE(schermo().size(), QSize(1280, 1024));
+        QCOMPARE(testScreen().size(), QSize(1280, 1024));
         m_inst.writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));
         m_inst.makeYear(2026, QStringLiteral("001"), QStringLiteral("PROVA"));
         auto db = m_inst.years().inspect(2026);
@@ -61,17 +53,10 @@ private Q_SLOTS:
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
     }
 
-    void everyWindowFits_data() {
-        QTest::addColumn<QString>("nome");
-        for (const QString& nome : topLevelFormNames())
-            QTest::newRow(qPrintable(nome)) << nome;
-    }
+    void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
     void everyWindowFits() {
         QFETCH(QString, nome);
-        QWidget* finestra = topLevelForm(nome);
-        QVERIFY(finestra);
-        const QStringList problemi = shownFormProblems(finestra, schermo());
-        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+        verifyFormFits(nome);
     }
 
     // The viewer and the label editor on a map larger than the screen, with the details of a work.
@@ -82,11 +67,11 @@ private Q_SLOTS:
         QVERIFY(m_app->FrmCarte->ApriFileClick());
         vista.TlbInfoClick();
         vista.MostraInfo();
-        verifica(&vista);
+        verifyWindowFits(&vista);
         vista.TlbOrigineClick();
-        verifica(&vista);
+        verifyWindowFits(&vista);
         vista.MnuCreaCollegamentoClick();
-        verifica(m_app->FrmLblProgetti.get());
+        verifyWindowFits(m_app->FrmLblProgetti.get());
         m_app->FrmLblProgetti->hide();
         vista.hide();
     }
@@ -96,7 +81,7 @@ private Q_SLOTS:
         mappa::TFrmWbMappe& pagina = *m_app->FrmWbMappe;
         QVERIFY(pagina.mostra(m_inst.path(QStringLiteral("Carte/mp%1.jpg").arg(m_zona))));
         pagina.WbMappa->setZoom(3.0);
-        verifica(&pagina);
+        verifyWindowFits(&pagina);
         pagina.hide();
     }
 };

@@ -68,6 +68,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::newRow("comma") << " 0,6 " << true << 0.6;
         QTest::newRow("point without comma") << "48.3" << true << 48.3;
+        // As an amount box shows a whole number: read back as it was, not as 1.5.
+        QTest::newRow("thousands as shown") << "1.500" << true << 1500.0;
+        QTest::newRow("millions as shown") << "-12.345.678" << true << -12345678.0;
+        QTest::newRow("not grouped in threes") << "1.50" << true << 1.5;
+        QTest::newRow("leading zero is a decimal") << "0.500" << true << 0.5;
         QTest::newRow("thousands with comma") << "1.234,5" << true << 1234.5;
         QTest::newRow("point then comma misplaced") << "1.2,5" << false << 0.0;
         QTest::newRow("English thousands") << "1,234.5" << false << 0.0;

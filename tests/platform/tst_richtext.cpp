@@ -4,6 +4,7 @@
 #include "platform/wordconverter.h"
 
 #include "rtftesthelpers.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -450,6 +451,12 @@ void TestRichText::refusedFormatsLeaveTheTextAlone() {
     QCOMPARE(control.text(), QStringLiteral("resta così"));
 }
 
+namespace {
+QString tooLongReason() {
+    return QStringLiteral(" ha troppi paragrafi (50.001): si possono aprire testi fino a 50.000 paragrafi.");
+}
+} // namespace
+
 void TestRichText::tooLargeTextsAreRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("format");
@@ -460,8 +467,7 @@ void TestRichText::tooLargeTextsAreRefused_data() {
     QTest::newRow("RTF, 10 MB and a byte") << big << int(RtfFormat) << tooBig;
     QTest::newRow("plain text, 10 MB and a byte")
         << QByteArray(kMaxTextBytes + 1, 'x') << int(PlainTextFormat) << tooBig;
-    const QString tooLong =
-        QStringLiteral(" ha troppi paragrafi (50.001): si possono aprire testi fino a 50.000 paragrafi.");
+    const QString tooLong = tooLongReason();
     QTest::newRow("RTF, paragraph marks of every kind")
         << "{\\rtf1 " + QByteArray("\\par\\page\\sect\\cell\\row\\\n\\line\\pard ").repeated(5000) +
                QByteArray("x\\par ").repeated(20001) + "}"
@@ -492,6 +498,18 @@ void TestRichText::tooLargeTextsAreRefused() {
         QCOMPARE(error, QStringLiteral("Il testo") + reason);
     }
     QCOMPARE(control.text(), QStringLiteral("resta"));
+
+    // Nor is such a text written: the file on disk keeps what it held, whatever the format.
+    if (format == PlainTextFormat && reason == tooLongReason()) {
+        QVERIFY(rtftest::writeFile(path, "{\\rtf1 prima}"));
+        control.setText(QStringLiteral("x\n").repeated(int(kMaxTextParagraphs) + 1) + u'y');
+        for (int f : {int(RtfFormat), int(PlainTextFormat)}) {
+            QVERIFY(!control.save(path, f));
+            QVERIFY2(control.errorString().startsWith(QStringLiteral("Il testo non è stato salvato")),
+                     qPrintable(control.errorString()));
+            QCOMPARE(readTestFile(path), QByteArray("{\\rtf1 prima}"));
+        }
+    }
 }
 
 void TestRichText::wordDocumentsThroughAConverter() {

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -89,6 +91,31 @@ QStringList shownFormProblems(QWidget* window, const QRect& screen) {
                             .arg(least.height()));
     window->hide();
     return problems;
+}
+
+QRect testScreen() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+void verifyWindowFits(QWidget* window, const QString& where) {
+    QApplication::processEvents();
+    QStringList problems = windowFitProblems(window, testScreen());
+    if (!where.isEmpty() && !problems.isEmpty())
+        problems.prepend(where);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+void verifyFormFits(const QString& name) {
+    QWidget* window = topLevelForm(name);
+    QVERIFY2(window, qPrintable(name));
+    const QStringList problems = shownFormProblems(window, testScreen());
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("\n"))));
+}
+
+void addFormRows(const QStringList& names) {
+    QTest::addColumn<QString>("nome");
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void useOffscreenScreen(const QSize& size) {

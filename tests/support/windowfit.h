@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <QStringList>
 
 class QWidget;
@@ -21,6 +22,17 @@ QWidget* topLevelForm(const QString& name);
 // then hides it again: what of it lies beyond `screen`, and whether its layouts would not let it shrink
 // to a 1024 x 768 screen.
 QStringList shownFormProblems(QWidget* window, const QRect& screen);
+
+// The screen the test program shows its windows on.
+QRect testScreen();
+
+// Fails the running test naming what lies beyond the screen: of `window` as it is shown now (`where`
+// says when), of the top-level form `name` shown as the program shows it.
+void verifyWindowFits(QWidget* window, const QString& where = {});
+void verifyFormFits(const QString& name);
+
+// The rows of a test that checks each of `names` with verifyFormFits, in a column "nome".
+void addFormRows(const QStringList& names);
 
 // Makes the offscreen platform of the test program show one screen of `size`; call before the
 // application object exists.

@@ -1,5 +1,6 @@
 #include "data/connection.h"
 #include "data/yeardatabase.h"
+#include "platform/folders.h"
 #include "platform/htmlview.h"
 #include "platform/ziparchive.h"
 #include "shared/openyear.h"
@@ -317,6 +318,17 @@ private Q_SLOTS:
                                      << "NON Ripristino";
         QTest::newRow("another body") << "c002tolv2026_01_01_26.zip"
                                       << "Il file selezionato non è archivio di Tolv";
+        // A sound SQLite file that is not a whole year: it would not open once swapped in.
+        QTest::newRow("a table missing")
+            << "c001tolv2026_tabella.zip"
+            << "NON Ripristino: l'archivio 2026 è rimasto com'era.\n\nL'archivio "
+               "c001tolv2026_tabella.zip non contiene un database di Tolv "
+               "completo: manca la tabella Zone";
+        QTest::newRow("a field missing")
+            << "c001tolv2026_campo.zip"
+            << "NON Ripristino: l'archivio 2026 è rimasto com'era.\n\nL'archivio "
+               "c001tolv2026_campo.zip non contiene un database di Tolv completo: "
+               "la tabella Progetti non ha il campo Zona";
     }
     void failedRestoreLeavesTheYear() {
         QFETCH(QString, file);
@@ -329,6 +341,14 @@ private Q_SLOTS:
             if (file.contains(u"corrotto"))
                 bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
             writeTestFile(zip, bytes);
+        } else if (file.contains(u"tabella") || file.contains(u"campo")) {
+            // Year 2025 cut short, archived as 2026.
+            QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
+            QVERIFY(db(2024)->exec(file.contains(u"tabella")
+                                       ? QStringLiteral("DROP TABLE Zone")
+                                       : QStringLiteral("ALTER TABLE Progetti DROP COLUMN Zona")));
+            QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2024"), zip).ok());
+            QVERIFY(platform::removeFolder(path("data/2024")));
         } else {
             writeTestFile(path("fuori/a.txt"), "x");
             QDir().mkpath(path("BackUp"));

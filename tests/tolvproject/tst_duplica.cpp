@@ -136,14 +136,17 @@ private Q_SLOTS:
     }
 
     // A copy killed half-way leaves its staging folder and the old year moved aside; the next copy
-    // removes exactly those, whatever year they were for, and nothing that only looks like them.
+    // removes exactly those, whatever year they were for, and nothing that only looks like them. A year
+    // killed between the two renames exists only moved aside: it comes back, the newest copy of it.
     void leftoversOfAKilledCopyGo() {
         m_years->makeYear(2016);
         const QDir data(m_years->root() + QStringLiteral("/data"));
-        const QStringList leftovers{".2017.tmp-0123abcd", "2017.old-20260101120000123", ".2019.tmp-ffffffff"};
+        const QStringList leftovers{".2017.tmp-0123abcd", "2017.old-20260101120000123", ".2019.tmp-ffffffff",
+                                    "2018.old-20250101120000123"};
         const QStringList kept{"2017.old-oggi", ".2017.tmp-xyz", "2015_copia", "appunti"};
         for (const QString& name : leftovers + kept)
             QVERIFY(data.mkpath(name));
+        QVERIFY(data.mkpath(QStringLiteral("2018.old-20260101120000123/Testo")));
         {
             const shared::Esito esito =
                 tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
@@ -151,9 +154,10 @@ private Q_SLOTS:
         }
         QStringList left = data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         left.sort();
-        QStringList expected = kept + QStringList{"2016", "2017"};
+        QStringList expected = kept + QStringList{"2016", "2017", "2018"};
         expected.sort();
         QCOMPARE(left, expected);
+        QVERIFY(data.exists(QStringLiteral("2018/Testo")));
     }
 };
 

@@ -366,7 +366,7 @@ private Q_SLOTS:
         const QByteArray presentazione("{\\rtf1\\ansi Presentazione\\par}");
         scrivi(testo(139), presentazione);
         QVERIFY(apri(19));
-        ed().TXTextControl1->insertPlainText(QStringLiteral("Depuratori"));
+        ed().TXTextControl1->insertPlainText(QStringLiteral("Testo dei depuratori"));
 
         tolvproject::Stampe& stampe = ws().stampe();
         ws().Stampa.FileRelazione = testo(139);
@@ -379,10 +379,13 @@ private Q_SLOTS:
         }));
         QVERIFY(ed().MnuStampaClick());
         QCOMPARE(m_laser->jobs.size(), 2);
-        QVERIFY(m_laser->lastJob().pages.value(0).text(QStringLiteral("Depuratori")));
+        // The editor prints its own text, not the one printed in between.
+        QVERIFY(m_laser->lastJob().pages.value(0).text(QStringLiteral("Testo dei depuratori")));
+        for (const RecordedPage& pagina : m_laser->lastJob().pages)
+            QVERIFY(!pagina.text(QStringLiteral("Presentazione")));
 
         QVERIFY(ed().MnuSalvaClick());
-        QCOMPARE(letto(testo(19)), QStringLiteral("Depuratori"));
+        QCOMPARE(letto(testo(19)), QStringLiteral("Testo dei depuratori"));
         QCOMPARE(contenuto(testo(139)), presentazione);
     }
 

@@ -1,4 +1,6 @@
 #include "installation.h"
+#include "platform/printerchooser.h"
+#include "platform/richtextdialogs.h"
 #include "priofixture.h"
 #include "shared/finestra.h"
 #include "support/environment.h"
@@ -10,6 +12,7 @@
 #include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/lists/listaopere.h"
+#include "tolvproject/mainwindow/splash.h"
 #include "tolvproject/statistics/gallery.h"
 #include "tolvproject/statistics/statistiche.h"
 #include "tolvproject/workspace/archivio.h"
@@ -18,6 +21,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 using tolvproject::TolvProjectApp;
 
@@ -30,19 +34,11 @@ class TestFinestre : public QObject {
     ScriptedPrompts m_prompts;
     std::unique_ptr<TolvProjectApp> m_app;
 
-    QRect schermo() const { return QGuiApplication::primaryScreen()->geometry(); }
-
-    void verifica(QWidget* finestra) {
-        QApplication::processEvents();
-        const QStringList problemi = windowFitProblems(finestra, schermo());
-        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
-    }
-
 private Q_SLOTS:
     void init() { failOnDataWarnings(); }
 
     void initTestCase() {
-        QCOMPARE(schermo().size(), QSize(1280, 1024));
+        QCOMPARE(testScreen().size(), QSize(1280, 1024));
         m_inst.writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));
         m_inst.makeYear(2026, QStringLiteral("001"), QStringLiteral("PROVA"));
         auto db = m_inst.years().inspect(2026);
@@ -60,17 +56,10 @@ private Q_SLOTS:
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
     }
 
-    void everyWindowFits_data() {
-        QTest::addColumn<QString>("nome");
-        for (const QString& nome : topLevelFormNames())
-            QTest::newRow(qPrintable(nome)) << nome;
-    }
+    void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
     void everyWindowFits() {
         QFETCH(QString, nome);
-        QWidget* finestra = topLevelForm(nome);
-        QVERIFY(finestra);
-        const QStringList problemi = shownFormProblems(finestra, schermo());
-        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+        verifyFormFits(nome);
     }
 
     // The card as the workspace opens it, on a work with the longest name.
@@ -78,7 +67,7 @@ private Q_SLOTS:
         m_app->FrmArchivio->ProgettiChangeAllSettore();
         m_app->FrmModuloDati->QrProgetti.first();
         m_app->FrmScheda->Mostra(tolvproject::TFrmScheda::Modalita::Completa);
-        verifica(m_app->FrmScheda.get());
+        verifyWindowFits(m_app->FrmScheda.get());
         m_app->FrmScheda->hide();
     }
 
@@ -86,7 +75,7 @@ private Q_SLOTS:
     void theBudgetWindow() {
         m_app->FrmArchivio->MnuArticolazioneFinanziariaClick();
         QVERIFY(m_app->FrmBilancio->isVisible());
-        verifica(m_app->FrmBilancio.get());
+        verifyWindowFits(m_app->FrmBilancio.get());
         m_app->FrmBilancio->hide();
     }
 
@@ -97,9 +86,9 @@ private Q_SLOTS:
         lista.FormShow();
         lista.PgcLista->setCurrentIndex(5);
         shared::mostraATuttoSchermo(&lista);
-        verifica(&lista);
+        verifyWindowFits(&lista);
         lista.PgcLista->setCurrentIndex(4);
-        verifica(&lista);
+        verifyWindowFits(&lista);
         lista.hide();
     }
 
@@ -111,11 +100,11 @@ private Q_SLOTS:
             w->show();
             for (int pagina = 0; pagina < w->PageControl1->count(); ++pagina) {
                 w->PageControl1->setCurrentIndex(pagina);
-                verifica(w);
+                verifyWindowFits(w);
             }
             m_prompts.onExec = [this](QDialog& d) {
                 d.show();
-                verifica(&d);
+                verifyWindowFits(&d);
                 d.hide();
                 return int(QDialog::Accepted);
             };
@@ -123,6 +112,32 @@ private Q_SLOTS:
             m_prompts.onExec = {};
             w->hide();
         }
+    }
+
+    // The windows made only when asked for: the printer chooser, the editor's font, paragraph and
+    // find-and-replace dialogs, and the splash.
+    void theWindowsMadeOnDemand() {
+        QStringList visti, problemi;
+        m_prompts.onExec = [&](QDialog& d) {
+            visti << d.objectName();
+            problemi << shownFormProblems(&d, testScreen());
+            return int(QDialog::Rejected);
+        };
+        QTextEdit testo;
+        QVERIFY(!platform::choosePrinter(m_app->printers(), m_prompts));
+        QVERIFY(!platform::chooseFont(testo, m_prompts));
+        QVERIFY(!platform::editParagraphs(testo, m_prompts));
+        m_prompts.onExec = {};
+        QCOMPARE(visti.size(), 3);
+        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+
+        platform::FindReplaceDialog cerca(testo, m_prompts);
+        cerca.showFor(platform::FindReplaceDialog::Replace);
+        verifyWindowFits(&cerca);
+        cerca.hide();
+        tolvproject::TSplashForm splash;
+        splash.show();
+        verifyWindowFits(&splash);
     }
 };
 

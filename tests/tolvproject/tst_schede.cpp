@@ -220,6 +220,10 @@ private Q_SLOTS:
         QTest::newRow("lower, 3 and 2") << true << 3 << 2 << nessuno << "tipo:3390 livello:3631";
         QTest::newRow("lower, 9 and 3") << true << 9 << 3 << nessuno << "livello:3818";
         QTest::newRow("lower, 0 and 0") << true << 0 << 0 << nessuno << "";
+        QTest::newRow("upper, 2 and 2") << false << 2 << 2 << nessuno << "tipo:1780 livello:2141";
+        QTest::newRow("upper, 4 and 3") << false << 4 << 3 << nessuno << "tipo:2020 livello:2328";
+        QTest::newRow("lower, 5 and 4") << true << 5 << 4 << nessuno << "tipo:3630 livello:3257";
+        QTest::newRow("lower, 7 and 1") << true << 7 << 1 << nessuno << "tipo:3870 livello:3444";
         QTest::newRow("upper, flags only when exactly si") << false << 0 << 0
                                                            << QVariantMap{{"FinProprio", "si"},
                                                                           {"FinRegione", "SI"},

@@ -180,9 +180,23 @@ private Q_SLOTS:
         QVERIFY(tutti([](GraficoStatistiche* g) { return g->etichette().isEmpty(); }));
         QVERIFY(!w.azione(QStringLiteral("Etichetthe"))->isChecked());
 
-        w.azione(QStringLiteral("popup/Legende a sinistra"))->trigger();
-        QVERIFY(
-            tutti([](GraficoStatistiche* g) { return g->chart()->legend()->alignment() == Qt::AlignLeft; }));
+        // The legend's pop-up, in its order, each entry placing the legend where it says.
+        QStringList voci;
+        for (const QAction* a : w.PopupLegenda->actions())
+            voci << a->text();
+        QCOMPARE(voci, QStringList({"Leggenda", "Legenda a destra", "Legende a sinistra", "Legenda in alto",
+                                    "Legenda in basso"}));
+        const std::pair<const char*, Qt::Alignment> posizioni[] = {{"Legenda in alto", Qt::AlignTop},
+                                                                   {"Legenda a destra", Qt::AlignRight},
+                                                                   {"Legenda in basso", Qt::AlignBottom},
+                                                                   {"Legende a sinistra", Qt::AlignLeft}};
+        for (const auto& [voce, allineamento] : posizioni) {
+            w.azione(QStringLiteral("popup/") + QString::fromUtf8(voce))->trigger();
+            QVERIFY2(tutti([a = allineamento](GraficoStatistiche* g) {
+                         return g->chart()->legend()->alignment() == a;
+                     }),
+                     voce);
+        }
         QVERIFY(w.azione(QStringLiteral("Legenda a sinistra"))->isChecked());
         w.azione(QStringLiteral("Legenda"))->trigger();
         QVERIFY(tutti([](GraficoStatistiche* g) { return !g->chart()->legend()->isVisible(); }));

@@ -32,13 +32,11 @@ class TestFinestre : public QObject {
     ScriptedPrompts m_prompts;
     std::unique_ptr<TolvSchedeApp> m_app;
 
-    QRect schermo() const { return QGuiApplication::primaryScreen()->geometry(); }
-
 private Q_SLOTS:
     void init() { failOnDataWarnings(); }
 
     void initTestCase() {
-        QCOMPARE(schermo().size(), QSize(1280, 1024));
+        QCOMPARE(testScreen().size(), QSize(1280, 1024));
         m_inst.writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));
         m_inst.makeYear(2026, QStringLiteral("001"), QStringLiteral("PROVA"));
         {
@@ -75,20 +73,15 @@ private Q_SLOTS:
     void cleanupTestCase() { m_app.reset(); }
 
     void everyWindowFits_data() {
-        QTest::addColumn<QString>("nome");
         const QStringList nomi = topLevelFormNames();
         // The main window, the login, the message form, the editor, the assets, the body, the officials,
         // the XML file, the notes and the forms.
         QCOMPARE(nomi.size(), 10);
-        for (const QString& nome : nomi)
-            QTest::newRow(qPrintable(nome)) << nome;
+        addFormRows(nomi);
     }
     void everyWindowFits() {
         QFETCH(QString, nome);
-        QWidget* finestra = topLevelForm(nome);
-        QVERIFY(finestra);
-        const QStringList problemi = shownFormProblems(finestra, schermo());
-        QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+        verifyFormFits(nome);
     }
 
     // The viewers as the editor opens them, over the whole screen with a page shown.
@@ -99,8 +92,7 @@ private Q_SLOTS:
         for (QWidget* finestra :
              std::initializer_list<QWidget*>{m_app->FrmPrnSchede.get(), m_app->FrmPrnSchedeXML.get()}) {
             QVERIFY(finestra->isVisible());
-            const QStringList problemi = windowFitProblems(finestra, schermo());
-            QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
+            verifyWindowFits(finestra);
             finestra->hide();
         }
     }
@@ -110,11 +102,7 @@ private Q_SLOTS:
         tolvschede::TFrmSchede& ed = *m_app->FrmSchede;
         ed.Mostra();
         QApplication::processEvents();
-        const auto verifica = [&](const QString& dove) {
-            QApplication::processEvents();
-            const QStringList problemi = windowFitProblems(&ed, schermo());
-            QVERIFY2(problemi.isEmpty(), qPrintable(dove + u'\n' + problemi.join(QStringLiteral("\n"))));
-        };
+        const auto verifica = [&](const QString& dove) { verifyWindowFits(&ed, dove); };
         verifica(QStringLiteral("Progetti"));
         const std::pair<QLineEdit*, QWidget*> scelte[] = {{ed.EdtResponsabile, ed.LstResponsabili},
                                                           {ed.EdtAnnoRiferimento, ed.LstAnni},

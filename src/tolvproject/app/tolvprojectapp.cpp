@@ -65,7 +65,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     FrmWbDownLoad = std::make_unique<TFrmWbDownLoad>(*this);
     FrmEditor = std::make_unique<TFrmEditor>(*this);
     FrmZone = std::make_unique<shared::TFrmZone>(FrmModuloDati->QrZone, prompts, [this] { return IdEnte(); });
-    FrmStatisticheai = std::make_unique<TFrmStatistiche>(*this, statistiche::Lista::Annuale);
+    FrmStatisticheai = std::make_unique<TFrmStatisticheai>(*this, statistiche::Lista::Annuale);
     FrmResponsabile = std::make_unique<shared::TFrmResponsabile>(FrmModuloDati->QrResponsabile, prompts,
                                                                  [this] { return IdEnte(); });
     FrmBilancio = std::make_unique<TFrmBilancio>(*this);

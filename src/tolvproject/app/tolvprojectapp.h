@@ -39,6 +39,7 @@ class TFrmScheda;
 class TFrmWbDownLoad;
 class TFrmEditor;
 class TFrmStatistiche;
+using TFrmStatisticheai = TFrmStatistiche;
 class TFrmGallery;
 
 // The application object of the main program: it creates the forms once, in the program's fixed
@@ -73,7 +74,7 @@ public:
     std::unique_ptr<TFrmWbDownLoad> FrmWbDownLoad;
     std::unique_ptr<TFrmEditor> FrmEditor;
     std::unique_ptr<shared::TFrmZone> FrmZone;
-    std::unique_ptr<TFrmStatistiche> FrmStatisticheai;
+    std::unique_ptr<TFrmStatisticheai> FrmStatisticheai;
     std::unique_ptr<shared::TFrmResponsabile> FrmResponsabile;
     std::unique_ptr<TFrmBilancio> FrmBilancio;
 

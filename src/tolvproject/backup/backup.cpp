@@ -1,13 +1,16 @@
 #include "tolvproject/backup/backup.h"
 
 #include "data/connection.h"
+#include "data/schema.h"
 #include "platform/folders.h"
+#include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/ziparchive.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace tolvproject {
@@ -24,6 +27,32 @@ bool annoValido(const QString& anno) {
 // The database and the files SQLite keeps beside it while it is in use.
 bool fileDelDatabase(const QString& relativo) {
     return relativo == kDatabase || relativo.startsWith(kDatabase + u'-');
+}
+
+// Whether a year's database holds every table of the catalogue with every field the programs read. The
+// forms program's own tables may be missing when `tabelleSchedeFacoltative`: that program adds them.
+shared::Esito schemaCompleto(data::Connection& db, bool tabelleSchedeFacoltative) {
+    for (const data::TableDef& tabella : data::yearTables()) {
+        QVector<QVariantList> campi;
+        QString errore;
+        if (!db.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t)"),
+                     {{QStringLiteral("t"), tabella.name}}, &campi, &errore))
+            return shared::Esito::fallito(errore);
+        if (campi.isEmpty()) {
+            if (tabelleSchedeFacoltative && (tabella.name == QLatin1String("Forniture") ||
+                                             tabella.name == QLatin1String("RiepilogoScheda1")))
+                continue;
+            return shared::Esito::fallito(QStringLiteral("manca la tabella %1").arg(tabella.name));
+        }
+        QSet<QString> presenti;
+        for (const QVariantList& campo : campi)
+            presenti.insert(campo.value(0).toString().toLower());
+        for (const data::FieldDef& campo : tabella.fields)
+            if (!presenti.contains(campo.name.toLower()))
+                return shared::Esito::fallito(
+                    QStringLiteral("la tabella %1 non ha il campo %2").arg(tabella.name, campo.name));
+    }
+    return {};
 }
 
 // Extracts an archive into a fresh folder beside `cartella`, lets `verifica` check it, and only then
@@ -186,6 +215,11 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
     return {};
 }
 
+bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
+                 const platform::ByteProgress& progress) {
+    return platform::httpDownload(indirizzo, locale, errore, progress);
+}
+
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
                                 bool aggiornaModelli, const platform::ByteProgress& progress) {
     if (!annoValido(anno))
@@ -219,6 +253,14 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
                     *errore = aggiornato.errore();
                     return false;
                 }
+            }
+            // A database of another program, or of a year cut short, is not swapped in.
+            const shared::Esito schema = schemaCompleto(*connessione, !aggiornaModelli);
+            if (!schema.ok()) {
+                *errore = QStringLiteral("L'archivio %1 non contiene un database di Tolv completo: ")
+                              .arg(QFileInfo(zip).fileName()) +
+                          schema.errore();
+                return false;
             }
         }
         // The folders the programs write into, when the archive did not bring them (empty folders were

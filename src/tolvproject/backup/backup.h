@@ -43,6 +43,11 @@ TipoScaricato tipoScaricato(const QString& nomeFile);
 // file name. Empty when nothing usable is left (no name, "." or "..", a name of control characters).
 QString NomeFileDaUrl(const QUrl& indirizzo);
 
+// Downloads an address of the server into `locale`: the file is there, whole, only when it returns true
+// (a failed or cancelled transfer leaves nothing and *errore says why).
+bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
+                 const platform::ByteProgress& progress = {});
+
 // Writes the zip of data/<anno> into `destinazione` (the folder is made when missing): every file and
 // folder with its path relative to the year folder, the database as a consistent snapshot taken while
 // the programs may be using it. An existing file of that name is replaced only once the new one is whole.
@@ -50,10 +55,10 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
                                const platform::ByteProgress& progress = {});
 
 // Restores data/<anno> from a year backup. The archive is extracted into a folder of its own and checked
-// (safe names, checksums, a readable database of a programme year); only then does data/<anno> become
-// data/<anno>_copia (replacing the copy kept before) and the new folder take its place. On any failure,
-// a cancel included, data/<anno> and data/<anno>_copia stay as they were. `aggiornaModelli` adds the
-// forms program's tables from data/DbInit to a year that lacks them (AggiornaRipristino). The caller
+// (safe names, checksums, a readable database with every table and field of a year); only then does
+// data/<anno> become data/<anno>_copia (replacing the copy kept before) and the new folder take its place. On
+// any failure, a cancel included, data/<anno> and data/<anno>_copia stay as they were. `aggiornaModelli` adds
+// the forms program's tables from data/DbInit to a year that lacks them (AggiornaRipristino). The caller
 // closes the year first when it is open.
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
                                 bool aggiornaModelli, const platform::ByteProgress& progress = {});

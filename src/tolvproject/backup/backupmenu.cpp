@@ -29,14 +29,16 @@ const QString kCopiaEffettuata =
     QStringLiteral("La copia di salvataggio è stata effettuata correttamente\n\r");
 
 // Opens a year after a restore as the program shows it: through the workspace when it was showing.
-void apriDopoRipristino(TolvProjectApp& app, const QString& anno, bool conArchivio) {
+// False when it could not be opened (the reason was shown).
+bool apriDopoRipristino(TolvProjectApp& app, const QString& anno, bool conArchivio) {
     if (conArchivio) {
-        if (app.FrmArchivio->ApriAnno(anno))
-            shared::mostraATuttoSchermo(app.FrmArchivio.get());
-        return;
+        if (!app.FrmArchivio->ApriAnno(anno))
+            return false;
+        shared::mostraATuttoSchermo(app.FrmArchivio.get());
+        return true;
     }
     app.FrmModuloDati->AnnoArchivio = anno;
-    app.FrmModuloDati->Inizializza_Database();
+    return app.FrmModuloDati->Inizializza_Database();
 }
 
 } // namespace
@@ -154,17 +156,25 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
         [paths, zip, anno, aggiornaModelli](const auto& avanzamento, QString* errore) {
             return riuscito(RipristinaTolvZip(paths, zip, anno, aggiornaModelli, avanzamento), errore);
         });
-    if (esito.ok())
-        apriDopoRipristino(app, anno, conArchivio);
-    else if (prima == anno) // the year closed for nothing is there as it was
+    if (esito.ok()) {
+        // Success is told only of a year that opens; the one replaced is kept in its copy folder.
+        if (!apriDopoRipristino(app, anno, conArchivio)) {
+            app.prompts().error(QStringLiteral("L'archivio %1 è stato ripristinato ma non si apre: "
+                                               "l'archivio precedente è in %2")
+                                    .arg(anno, QDir::toNativeSeparators(app.paths().yearCopyDir(anno))));
+            return false;
+        }
+        return true;
+    }
+    if (prima == anno) // the year closed for nothing is there as it was
         apriDopoRipristino(app, prima, conArchivio);
     if (esito.cancelled())
         app.prompts().showMessage(
             QStringLiteral("Ripristino annullato: l'archivio %1 è rimasto com'era.").arg(anno));
-    else if (!esito.ok())
+    else
         app.prompts().error(QStringLiteral("NON Ripristino: l'archivio %1 è rimasto com'era.\n\n").arg(anno) +
                             esito.error);
-    return esito.ok();
+    return false;
 }
 
 void TBackupArchivio::MnuRipristinaArchivioClick() {

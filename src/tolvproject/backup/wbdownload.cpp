@@ -123,7 +123,7 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
                                *errore = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
                                return false;
                            }
-                           return platform::httpDownload(indirizzo, locale, errore, avanzamento);
+                           return ScaricaFile(indirizzo, locale, errore, avanzamento);
                        });
     if (esito.cancelled()) {
         m_app.prompts().showMessage(QStringLiteral("Download annullato."));
@@ -155,10 +155,10 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
         ripristinaCartografia(locale);
         break;
     case TipoScaricato::Stemma:
-        ripristinaImage(locale);
+        RipristinaImage(locale);
         break;
     case TipoScaricato::Archivio:
-        ripristinaArchivioZip(locale);
+        RipristinaArchivioZip(locale);
         break;
     case TipoScaricato::Altro:
         break;
@@ -183,7 +183,7 @@ void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
         m_app.prompts().showMessage(QStringLiteral("La cartelle Carte è stata ripristinata con successo !"));
 }
 
-void TFrmWbDownLoad::ripristinaImage(const QString& file) {
+void TFrmWbDownLoad::RipristinaImage(const QString& file) {
     QImage stemma;
     QString errore;
     if (!shared::importaStemma(file, m_app.paths().imagesDir(), m_app.IdEnte(), &stemma, &errore)) {
@@ -198,7 +198,7 @@ void TFrmWbDownLoad::ripristinaImage(const QString& file) {
     m_app.prompts().showMessage(kAggiornato);
 }
 
-void TFrmWbDownLoad::ripristinaArchivioZip(const QString& file) {
+void TFrmWbDownLoad::RipristinaArchivioZip(const QString& file) {
     const auto anno = annoNelNome(QFileInfo(file).fileName());
     if (!anno) {
         m_app.prompts().showMessage(QStringLiteral("Il file scaricato non è archivio di Tolv"));

@@ -44,8 +44,8 @@ private:
     void caricaPagina(const QUrl& pagina);
     // What was downloaded is put to use; the messages say how it went.
     void ripristinaCartografia(const QString& file);
-    void ripristinaImage(const QString& file);
-    void ripristinaArchivioZip(const QString& file);
+    void RipristinaImage(const QString& file);
+    void RipristinaArchivioZip(const QString& file);
 
     TolvProjectApp& m_app;
 };

@@ -266,11 +266,15 @@ bool ListeProgetti::stampaListaOpereCompleta(const QString& sql, const QVariantM
         m_stampe.beginJob(QPageLayout::Landscape);
         m_stampe.PrnCopertinaSettore();
         m_stampe.newPage();
-        shared::printing::FullListOptions opzioni;
-        opzioni.subtitle = intestazione;
-        shared::printing::printFullList(m_stampe, opere, opzioni);
+        PrnListaCompletaTolvAnno(opere, intestazione);
         m_stampe.endJob();
     });
+}
+
+void ListeProgetti::PrnListaCompletaTolvAnno(const Opere& opere, const QString& intestazione) {
+    shared::printing::FullListOptions opzioni;
+    opzioni.subtitle = intestazione;
+    shared::printing::printFullList(m_stampe, opere, opzioni);
 }
 
 } // namespace tolvproject

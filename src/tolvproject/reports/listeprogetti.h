@@ -77,6 +77,9 @@ public:
     // ContaPagine counts the cover only.
     bool stampaListaOpereCompleta(const QString& sql, const QVariantMap& params, const QString& filtro,
                                   const QString& intestazione, const QString& voce);
+    // The full list of the list of works into the running job: sub-title `intestazione`, no grand total,
+    // ContaPagine left as it is.
+    void PrnListaCompletaTolvAnno(const Opere& opere, const QString& intestazione);
 
 private:
     Stampe& m_stampe;

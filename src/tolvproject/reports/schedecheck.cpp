@@ -283,9 +283,10 @@ int schedeDopoContaPagine(Stampe& s, data::Query& progetti, InizioSchede inizio)
 }
 
 // The works of a print begun from a menu; nullptr, once the user is told, when there is none to print.
-std::unique_ptr<data::Query> daStampare(Stampe& s, const SelezioneSchede& selezione) {
-    QString error;
-    std::unique_ptr<data::Query> progetti = apriSchede(s.annoAperto(), selezione, &error);
+// The works opened for a print, or nullptr once the user was told that they cannot be read or that
+// there are none.
+std::unique_ptr<data::Query> daStampare(Stampe& s, std::unique_ptr<data::Query> progetti,
+                                        const QString& error) {
     if (!progetti) {
         s.prompts().error(error);
         return nullptr;
@@ -302,7 +303,9 @@ bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, 
     if (!s.prompts().question(QStringLiteral("Messaggio"), domanda))
         return false;
     s.state().CondizioneLista = condizione;
-    const std::unique_ptr<data::Query> progetti = daStampare(s, {condizione});
+    QString error;
+    std::unique_ptr<data::Query> aperta = ApriListaProgettiClick(s, &error);
+    const std::unique_ptr<data::Query> progetti = daStampare(s, std::move(aperta), error);
     if (!progetti)
         return false;
     s.printer().setTitle(titolo);
@@ -336,6 +339,10 @@ std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const Sele
     return anno.query(QStringLiteral("QPrnProgetti"), sql, params, error);
 }
 
+std::unique_ptr<data::Query> ApriListaProgettiClick(Stampe& s, QString* error) {
+    return apriSchede(s.annoAperto(), {s.state().CondizioneLista}, error);
+}
+
 int disegnaSchede(PageEngine& motore, data::Query& progetti, int paginaPrecedente, InizioSchede inizio) {
     return Fogli(motore, progetti).disegna(paginaPrecedente, inizio);
 }
@@ -362,7 +369,9 @@ bool SchedeprogrammatriennaleClick(Stampe& stampe) {
 }
 
 bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione) {
-    const std::unique_ptr<data::Query> progetti = daStampare(stampe, selezione);
+    QString error;
+    std::unique_ptr<data::Query> aperta = apriSchede(stampe.annoAperto(), selezione, &error);
+    const std::unique_ptr<data::Query> progetti = daStampare(stampe, std::move(aperta), error);
     if (!progetti)
         return false;
     const std::optional<int> ultima = stampe.chiediNumerazione(QStringLiteral("Ultima pagina stampata"));

@@ -39,6 +39,10 @@ struct SelezioneSchede {
 std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
                                         QString* error);
 
+// The workspace's QPrnProgetti for the forms: every work of the body with CondizioneLista as it stands,
+// in general priority; nullptr with *error when it cannot be read.
+std::unique_ptr<data::Query> ApriListaProgettiClick(Stampe& s, QString* error);
+
 // Where the first sheet goes: on the page the job stands on, or on a new page begun only when there is
 // a sheet to print.
 using InizioSchede = Inizio;

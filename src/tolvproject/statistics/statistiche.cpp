@@ -266,23 +266,22 @@ void TFrmStatistiche::creaMenu() {
     };
     etichette(barra->addMenu(QStringLiteral("Etichette")), QStringLiteral("Etichetthe"), false);
 
-    auto legenda = [&](QMenu* menu, const QString& interruttore, const QStringList& posizioni,
-                       const QString& prefisso) {
+    using Posizioni = std::initializer_list<std::pair<QString, Qt::Alignment>>;
+    auto legenda = [&](QMenu* menu, const QString& interruttore, Posizioni posizioni, const QString& prefisso) {
         voce(
             menu, interruttore, cambia([](OpzioniGrafici& o) { o.legenda = !o.legenda; }),
             [](const OpzioniGrafici& o) { return o.legenda; }, prefisso + interruttore);
-        const Qt::Alignment allineamenti[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignBottom, Qt::AlignTop};
-        for (int i = 0; i < posizioni.size(); ++i) {
-            const Qt::Alignment a = allineamenti[i];
+        for (const auto& [testo, a] : posizioni)
             voce(
-                menu, posizioni[i], cambia([a](OpzioniGrafici& o) { o.posizioneLegenda = a; }),
-                [a](const OpzioniGrafici& o) { return o.posizioneLegenda == a; }, prefisso + posizioni[i]);
-        }
+                menu, testo, cambia([a](OpzioniGrafici& o) { o.posizioneLegenda = a; }),
+                [a](const OpzioniGrafici& o) { return o.posizioneLegenda == a; }, prefisso + testo);
     };
     MnuLegenda = barra->addMenu(QStringLiteral("Legenda"));
     legenda(MnuLegenda, QStringLiteral("Legenda"),
-            {QStringLiteral("Legenda a sinistra"), QStringLiteral("Legenda a destra"),
-             QStringLiteral("Legenda in basso"), QStringLiteral("Legenda in alto")},
+            {{QStringLiteral("Legenda a sinistra"), Qt::AlignLeft},
+             {QStringLiteral("Legenda a destra"), Qt::AlignRight},
+             {QStringLiteral("Legenda in basso"), Qt::AlignBottom},
+             {QStringLiteral("Legenda in alto"), Qt::AlignTop}},
             QString());
 
     QMenu* stampe = barra->addMenu(QStringLiteral("Stam&pe"));
@@ -320,8 +319,10 @@ void TFrmStatistiche::creaMenu() {
         [](const OpzioniGrafici& o) { return o.sfondoGradiente; }, p + QStringLiteral("Sfondo Gradient"));
     PopupLegenda = new QMenu(this);
     legenda(PopupLegenda, QStringLiteral("Leggenda"),
-            {QStringLiteral("Legende a sinistra"), QStringLiteral("Legenda a destra"),
-             QStringLiteral("Legenda in basso"), QStringLiteral("Legenda in alto")},
+            {{QStringLiteral("Legenda a destra"), Qt::AlignRight},
+             {QStringLiteral("Legende a sinistra"), Qt::AlignLeft},
+             {QStringLiteral("Legenda in alto"), Qt::AlignTop},
+             {QStringLiteral("Legenda in basso"), Qt::AlignBottom}},
             p);
     m_azioni.value(QStringLiteral("Zoom"))->setCheckable(true);
     m_azioni.value(p + QStringLiteral("Zoom"))->setCheckable(true);

@@ -131,4 +131,7 @@ private:
     QHash<QString, QAction*> m_azioni;
 };
 
+// The annual list's statistics: the same window in its annual configuration.
+using TFrmStatisticheai = TFrmStatistiche;
+
 } // namespace tolvproject
