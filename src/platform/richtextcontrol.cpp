@@ -53,6 +53,13 @@ bool RichTextControl::insertFile(QTextCursor& cursor, const QString& path, int f
     return ok;
 }
 
+bool RichTextControl::insertContents(QTextCursor& cursor, const TextFileContents& contents) {
+    m_error.clear();
+    const bool ok = insertTextContents(cursor, contents, &m_error);
+    m_pages.reset();
+    return ok;
+}
+
 bool RichTextControl::save(const QString& path, int format) {
     m_error.clear();
     return saveTextFile(*m_document, path, format, &m_error);

@@ -33,6 +33,8 @@ public:
     // Load and save with a format code (richtextfile.h); false with errorString() on failure.
     bool load(const QString& path, int format);
     bool insertFile(QTextCursor& cursor, const QString& path, int format);
+    // The insert of a file already read (readTextFile).
+    bool insertContents(QTextCursor& cursor, const TextFileContents& contents);
     bool save(const QString& path, int format);
     QString errorString() const { return m_error; }
 

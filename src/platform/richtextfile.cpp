@@ -14,13 +14,7 @@ namespace platform {
 
 namespace {
 
-// What a file holds once read: RTF to parse or plain text to insert.
-struct Contents {
-    bool ok = false;
-    bool isRtf = false;
-    QByteArray rtf;
-    QString text;
-};
+using Contents = TextFileContents;
 
 Contents readContents(const QString& path, int format, QString* error) {
     Contents contents;
@@ -92,8 +86,22 @@ bool loadTextFile(QTextDocument& document, const QString& path, int format, QStr
 
 bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QString* error) {
     const Contents contents = readContents(path, format, error);
-    if (!contents.ok)
+    return contents.ok && insertTextContents(cursor, contents, error);
+}
+
+TextFileContents readTextFile(const QString& path, int format) {
+    QString error;
+    TextFileContents contents = readContents(path, format, &error);
+    contents.error = error;
+    return contents;
+}
+
+bool insertTextContents(QTextCursor& cursor, const TextFileContents& contents, QString* error) {
+    if (!contents.ok) {
+        if (error)
+            *error = contents.error;
         return false;
+    }
     if (contents.isRtf)
         return readRtf(contents.rtf, cursor, error);
     cursor.insertText(contents.text);

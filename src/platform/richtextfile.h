@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QTextCursor;
@@ -22,6 +23,19 @@ enum TextFileFormat {
 bool loadTextFile(QTextDocument& document, const QString& path, int format, QString* error = nullptr);
 bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QString* error = nullptr);
 bool saveTextFile(const QTextDocument& document, const QString& path, int format, QString* error = nullptr);
+
+// A file read for an insert but not yet put into a document: the slow part (a Word converter above all)
+// on its own, so that it can run off the window's thread. When not ok, `error` says why.
+struct TextFileContents {
+    bool ok = false;
+    bool isRtf = false;
+    QByteArray rtf;
+    QString text;
+    QString error;
+};
+TextFileContents readTextFile(const QString& path, int format);
+// Puts what was read at the cursor (replacing its selection), as insertTextFile does.
+bool insertTextContents(QTextCursor& cursor, const TextFileContents& contents, QString* error = nullptr);
 
 // The control's `Text`: the plain text, paragraphs separated by CR LF, pictures left out.
 QString documentText(const QTextDocument& document);

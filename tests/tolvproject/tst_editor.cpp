@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 using tolvproject::TFrmEditor;
 using tolvproject::TolvProjectApp;
@@ -323,6 +324,26 @@ private Q_SLOTS:
             ed().TXTextControl1->undo();
             QVERIFY(ed().Documento.isEmpty());
         }
+    }
+
+    // A Word document goes through a converter that takes its time: the window keeps working meanwhile.
+    void aSlowConverterLeavesTheWindowWorking() {
+        QTemporaryDir dir;
+        const QString doc = dir.filePath(QStringLiteral("lungo.doc"));
+        scrivi(doc, "\xd0\xcf\x11\xe0");
+        const QString antiword = dir.filePath(QStringLiteral("antiword"));
+        scrivi(antiword, "#!/bin/sh\n/bin/sleep 1\nprintf 'Convertito'\n");
+        QVERIFY(QFile::setPermissions(antiword, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(apri(19));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit());
+        bool eventiServiti = false;
+        QTimer::singleShot(100, [&] { eventiServiti = true; });
+        const bool inserito = ed().inserisciDocumento(doc);
+        qputenv("PATH", path);
+        QVERIFY(eventiServiti); // served while the converter ran, not after
+        QVERIFY(inserito);
+        QCOMPARE(ed().Documento.text(), QStringLiteral("Convertito"));
     }
 
     // "Mostra progetti" opens the card in full mode on the text's category, even after the workspace

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "platform/longtask.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/richtextdialogs.h"
@@ -323,14 +324,21 @@ void TFrmEditor::MnuDocumentoClick() {
 }
 
 bool TFrmEditor::inserisciDocumento(const QString& file) {
+    // The file is read off the window's thread: a Word document goes through a converter that may take
+    // its time.
+    const int formato = formatoDaEstensione(file);
+    platform::LongTask lettura(this);
+    const auto letto =
+        lettura.run(QStringLiteral("Inserimento di %1").arg(QFileInfo(file).fileName()),
+                    [&](platform::Progress&) { return platform::readTextFile(file, formato); });
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QTextCursor cursore = TXTextControl1->textCursor();
-    const bool inserito = Documento.insertFile(cursore, file, formatoDaEstensione(file));
+    const bool inserito = letto.value && Documento.insertContents(cursore, *letto.value);
     QApplication::restoreOverrideCursor();
     if (!inserito) {
         // The reason follows, so that a missing Word converter or an unreadable file is told apart.
         m_app.prompts().error(QStringLiteral("Can't import file: ") + file + QStringLiteral("\n\n") +
-                              Documento.errorString());
+                              (letto.value ? Documento.errorString() : letto.error));
         return false;
     }
     TXTextControl1->setTextCursor(cursore);
