@@ -1,12 +1,16 @@
 // The XML file of the programme on a synthetic year of 10,000 works, as "   Predispone   XML" makes it: the
-// summaries rebuilt, then the file built and written to Schede/.
+// data module rebuilds the summaries and reopens its lists of them, then the body is read and the file
+// built and written to Schede/.
 #include "benchutil.h"
 #include "data/connection.h"
 #include "installer/installer.h"
 #include "platform/paths.h"
-#include "tolvschede/osservatorio/riepilogo.h"
+#include "shared/openyear.h"
+#include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/osservatorio/trasferimento.h"
+#include "tolvschede/schede/cartellaschede.h"
 #include "tolvschede/schede/esportaxml.h"
+#include "tolvschede/schede/lettura.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +18,12 @@
 #include <QTemporaryDir>
 
 namespace {
+
+class SilentPrompts : public platform::WidgetPrompts {
+public:
+    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void beep() override {}
+};
 
 void riuscito(const shared::Esito& e, const char* what) {
     if (!e.ok())
@@ -33,23 +43,34 @@ int main(int argc, char** argv) {
     const platform::Paths paths(dir.path());
     QDir().mkpath(paths.formsDir());
     const QString ente = QString::fromLatin1(installer::BodyCode);
-    auto db = data::Connection::open(data::databaseFileIn(paths.yearDir(year)), &error);
-    if (!db)
-        qFatal("%s", qPrintable(error));
-    riuscito(tolvschede::TrasferisciProgetti(*db, ente, year), "transfer");
 
-    tolvschede::NoteSchede note;
-    note.NotaScheda1 = QStringLiteral("Programma triennale\r\n");
+    SilentPrompts prompts;
+    shared::OpenYear openYear{paths};
+    openYear.setIdEnte(ente);
+    tolvschede::TDataModule1 dm(openYear, prompts);
+    dm.AnnoArchivio = QString::number(year);
+    if (!dm.Inizializza_Database())
+        qFatal("cannot open the year");
+    riuscito(tolvschede::TrasferisciProgetti(*openYear.connection(), ente, year), "transfer");
+    // The editor's lists hold the works, as after a transfer in the program.
+    if (!dm.Inizializza_Database())
+        qFatal("cannot reopen the year");
+    data::Connection& db = *openYear.connection();
+
     const int runs = 11;
     QString file;
     auto esporta = [&] {
-        const auto scritto = tolvschede::EsportaXML(*db, paths, ente, year, note);
+        tolvschede::DatiEnte datiEnte;
+        if (!tolvschede::leggiEnte(db, ente, &datiEnte, &error))
+            qFatal("%s", qPrintable(error));
+        const auto scritto = tolvschede::EsportaXML(db, paths, ente, year, tolvschede::CaricaNote(paths));
         riuscito(scritto, "export");
         file = scritto.valore();
     };
 
     const BenchResult conRiepilogo = timeIt(runs, [&] {
-        riuscito(tolvschede::ImpostaRiepilogoScheda1(*db, ente, year), "rebuild");
+        if (!dm.ImpostaRiepilogoScheda1())
+            qFatal("rebuild from the data module failed");
         esporta();
     });
     QFile scritto(file);

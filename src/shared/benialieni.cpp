@@ -192,9 +192,12 @@ int TFrmBeniAlieni::Mostra(const Lavoro& lavoro) {
 
     const int result = m_prompts.exec(*this);
 
-    // However it was closed: what was not written goes, and the work's amount follows what is stored.
-    m_query.close();
-    ApplyProgetti();
+    m_query.close(); // what was not written goes
+    // The main program's card brings the work's amount in line with what is stored however the dialog
+    // closed; the forms program's writes it only from "&Chiudi" with a name, since that write carries
+    // every pending change of its editor's rows.
+    if (m_variante == Variante::Principale)
+        ApplyProgetti();
     return result;
 }
 
@@ -302,8 +305,12 @@ bool TFrmBeniAlieni::Elimina() {
 }
 
 bool TFrmBeniAlieni::Chiudi() {
-    if (nomeCompilato() && !ApplyAlieni())
-        return false; // shown; the dialog stays with what was typed
+    if (nomeCompilato()) {
+        if (!ApplyAlieni())
+            return false; // shown; the dialog stays with what was typed
+        if (m_variante == Variante::Schede)
+            ApplyProgetti();
+    }
     done(QDialog::Rejected);
     return true;
 }

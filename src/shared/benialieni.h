@@ -60,8 +60,9 @@ public:
     QString sqlAlieni() const;
 
     // Shows the work's assets modally. However the dialog is closed, its assets query is then closed
-    // (a row not written is dropped) and the work's SpesaAlieni becomes the exact sum of the values of
-    // the assets stored in the table.
+    // (a row not written is dropped). The main program's work then takes as SpesaAlieni the exact sum
+    // of the values of the assets stored in the table, however the dialog closed; the forms program's
+    // only when "&Chiudi" closes it with an asset name in its box.
     int Mostra(const Lavoro& lavoro);
 
     // The exact sum of Valore_Stimato over the work's stored assets; nothing when the table could not
@@ -76,7 +77,9 @@ public:
     bool Nuovo();   // "&Nuovo"
     bool Salva();   // "Salva"
     bool Elimina(); // "Elimina", "Elinina bene selezionato"
-    bool Chiudi();  // "&Chiudi": the asset with a name is written first; a failed write keeps the dialog
+    // "&Chiudi": the asset with a name is written first (and, in the forms program, then the work's
+    // SpesaAlieni); a failed write of the asset keeps the dialog.
+    bool Chiudi();
 
     // Double clicks on the pick lists.
     void titoloScelto(const QString& titolo);

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -232,6 +233,17 @@ private Q_SLOTS:
                  QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
         QVERIFY(os().isNull(u"SpesaStato"));
         QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("CostoProgetto")), QStringLiteral("10"));
+        // Untick a source that has an amount: the amount stays until its field is clicked, and the
+        // cost then loses it at once.
+        ed().ChkFonte[1]->click(); // Provincia
+        scrivi(ed().EdtImporto[1], QStringLiteral("7"));
+        ed().ChkFonte[1]->click();
+        QCOMPARE(os().asString(u"FinProvincia"), QStringLiteral("no"));
+        QCOMPARE(os().asMoney(u"CostoProgetto"), platform::Money::fromDouble(37.5));
+        QTest::mousePress(ed().EdtImporto[1], Qt::LeftButton);
+        QVERIFY(os().isNull(u"SpesaProvincia"));
+        QCOMPARE(os().asMoney(u"CostoProgetto"), platform::Money::fromDouble(30.5));
+        QCOMPARE(ed().EdtCostoProgetto->text(), QStringLiteral("30,5"));
 
         // A type ticked is the only one; cleared, its code stays.
         ed().ChkTipo[8]->click();
@@ -247,10 +259,11 @@ private Q_SLOTS:
         ed().TlbSalvaProgetti->trigger();
         QCOMPARE(opera(QStringLiteral("Alfa"),
                        QStringLiteral(
-                           "Id_Ente, CodAmministrazione, FinRegione, SpesaRegione, FinCEE, CostoProgetto, "
-                           "Tolv_Anno, Impegno_Spesa_Anno1, Impegno_Spesa_Anno2, "
-                           "RealizazioneAnnoincorso, Priorita, TipoProgetto, LivelloProgetto")),
-                 QStringLiteral("001,1,si,20.5,no,30.5,2027,0,30.5,no,1,8,4"));
+                           "Id_Ente, CodAmministrazione, FinRegione, SpesaRegione, FinCEE, FinProvincia, "
+                           "SpesaProvincia, CostoProgetto, Tolv_Anno, Impegno_Spesa_Anno1, "
+                           "Impegno_Spesa_Anno2, RealizazioneAnnoincorso, Priorita, TipoProgetto, "
+                           "LivelloProgetto")),
+                 QStringLiteral("001,1,si,20.5,no,no,~,30.5,2027,0,30.5,no,1,8,4"));
         QCOMPARE(m_prompts.messages(), QStringList());
     }
 
@@ -400,6 +413,44 @@ private Q_SLOTS:
         QVERIFY(!m_app->DataModule1->QrAlieni.isOpen());
     }
 
+    // Closed without an asset name, by "&Chiudi" or by Esc, the assets dialog writes nothing: neither
+    // the work's amount, though it no longer matches the stored assets, nor what the card holds unsaved.
+    void beniAlieniChiusiSenzaNome_data() {
+        QTest::addColumn<bool>("chiudi");
+        QTest::newRow("Chiudi") << true;
+        QTest::newRow("Esc") << false;
+    }
+    void beniAlieniChiusiSenzaNome() {
+        QFETCH(bool, chiudi);
+        QVERIFY(db()->exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Valore_Stimato = 100")));
+        const QString beniSql = QStringLiteral("SELECT Id_Ente, Id_Progetto, Denominazione, Anno, "
+                                               "Valore_Stimato FROM Beni_Alienare ORDER BY Id_Bene");
+        const QString beniPrima = stored(beniSql);
+        const QString campi = QStringLiteral("Denominazione, FinAlieni, SpesaAlieni, CostoProgetto");
+        scegli(QStringLiteral("Gamma"));
+        ed().MemoDenominazione->setPlainText(QStringLiteral("Gamma nuova"));
+        shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
+        m_prompts.onExec = [&](QDialog& d) {
+            if (&d != &beni)
+                return int(QDialog::Rejected);
+            beni.EdtDenominazione->clear();
+            if (chiudi)
+                beni.BtnChiudi->click();
+            else
+                beni.reject();
+            return beni.result();
+        };
+        QTest::mousePress(ed().EdtImporto[tolvschede::FonteAlieni], Qt::LeftButton);
+        QCOMPARE(m_prompts.shown.last().text, QStringLiteral("FrmBeniAlieni"));
+        QCOMPARE(stored(beniSql), beniPrima);
+        QCOMPARE(
+            stored(QStringLiteral("SELECT %1 FROM ProgettiOsservatorio WHERE Id_Progetto = 3").arg(campi)),
+            QStringLiteral("Gamma,si,150.5,150.5"));
+        QCOMPARE(os().asString(u"Denominazione"), QStringLiteral("Gamma nuova"));
+        QVERIFY(os().updatesPending());
+        QVERIFY(!m_app->DataModule1->QrAlieni.isOpen());
+    }
+
     // The tool bar follows the tab; any tab but the articolazione selects all the rows again, so what
     // was typed and not saved is gone there. With no row every tab says so and the first stays, and
     // the card takes nothing.
@@ -457,6 +508,30 @@ private Q_SLOTS:
         QCOMPARE(ed().EdtRiepilogo[QStringLiteral("vSommaTotaleTriennio")]->text(),
                  QStringLiteral("181.734"));
         QCOMPARE(m_prompts.messages(), QStringList());
+    }
+
+    // What was typed on the summary and not saved is written before the forms read it, as before the
+    // XML export; a failed write is shown and no form is made.
+    void schedeColRiepilogoNonSalvato() {
+        QVERIFY(QDir().mkpath(m_inst->path(QStringLiteral("Schede"))));
+        ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaRiepilogo);
+        scrivi(ed().EdtRiepilogo[QStringLiteral("Altro1")], QStringLiteral("4321"));
+        QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER pieno BEFORE UPDATE ON RiepilogoScheda1 "
+                                          "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")));
+        ed().TlbMostraSchede->trigger();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
+        QVERIFY(m_prompts.shown.last().text.contains(QStringLiteral("disco pieno")));
+        QFile pagina(m_inst->path(QStringLiteral("Schede/tmpScheda1.html")));
+        QVERIFY(!pagina.exists());
+
+        QVERIFY(db()->exec(QStringLiteral("DROP TRIGGER pieno")));
+        m_app->FrmPrnSchede->TlbScheda1->click();
+        QVERIFY(pagina.open(QIODevice::ReadOnly));
+        const QRegularExpression altro(
+            QStringLiteral("<td>Altro </td>\\s*<td align=\"right\">\\s*4\\.321,00</td>"));
+        QVERIFY(altro.match(QString::fromLatin1(pagina.readAll())).hasMatch());
+        QCOMPARE(stored(QStringLiteral("SELECT Altro1 FROM RiepilogoScheda1")), QStringLiteral("4321"));
     }
 
     // The editor's buttons open the notes, the forms and the XML file, each in a window of its own.

@@ -355,17 +355,24 @@ bool TDataModule1::Apre_DataBase() {
 
 // --- the summaries -------------------------------------------------------------------------------------
 
+bool TDataModule1::ApplyScheda1() {
+    if (!QrScheda1.isOpen() ||
+        (QrScheda1.state() == data::Query::State::Browse && !QrScheda1.updatesPending()))
+        return true;
+    if (!data::writeRecord(QrScheda1)) {
+        prompts().error(QrScheda1.lastError());
+        return false;
+    }
+    return true;
+}
+
 bool TDataModule1::ImpostaRiepilogoScheda1() {
     if (!annoAperto().isOpen()) {
         prompts().error(QStringLiteral("L'archivio dell'anno %1 non è aperto").arg(AnnoArchivio));
         return false;
     }
-    if (QrScheda1.isOpen() &&
-        (QrScheda1.state() != data::Query::State::Browse || QrScheda1.updatesPending()) &&
-        !data::writeRecord(QrScheda1)) {
-        prompts().error(QrScheda1.lastError());
+    if (!ApplyScheda1())
         return false;
-    }
     const shared::Esito esito =
         tolvschede::ImpostaRiepilogoScheda1(*annoAperto().connection(), IdEnte(), AnnoArchivio.toInt());
     if (!esito.ok()) {

@@ -40,6 +40,10 @@ public:
     // pointed at the year with the others but not closed with them.)
     bool Apre_DataBase() override;
 
+    // Writes what the user typed on the summary row (Altro, Accantonamento, ...) and has not saved, so
+    // that whatever reads RiepilogoScheda1 next finds it. A failure is shown and gives false.
+    bool ApplyScheda1();
+
     // Rebuilds the summaries of the forms from all the body's observatory rows (see
     // osservatorio/riepilogo.h), then reopens what shows them: QrRiepilogoProgetti on its last row,
     // QrRiepilogoScheda1 and QrScheda1; a summary row being edited is written first, so what the user

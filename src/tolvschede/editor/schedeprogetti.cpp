@@ -495,8 +495,11 @@ void TFrmSchede::importoCliccato(int fonte) {
         return;
     data::Query& q = osservatorio();
     if (!ChkFonte[fonte]->isChecked()) {
+        // The field never gets the focus, so the cost is brought in line here, as leaving it would.
         if (!q.setValue(fontiOsservatorio()[fonte].importo, QVariant()))
             errore(q.lastError());
+        else
+            importoLasciato(fonte);
         ChkFonte[fonte]->setFocus();
         notifica(QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
         return;

@@ -144,11 +144,8 @@ bool TFrmSchede::AggiornaRiepilogo() {
 }
 
 bool TFrmSchede::TlbSalvaRiepilogoClick() {
-    data::Query& scheda1 = m_dm->QrScheda1;
-    if (scheda1.isOpen() && !data::writeRecord(scheda1)) {
-        errore(scheda1.lastError());
+    if (!m_dm->ApplyScheda1())
         return false;
-    }
     // The rebuild computes every value again but Altro and Accantonamento.
     return AggiornaRiepilogo();
 }

@@ -54,6 +54,10 @@ bool TFrmPrnSchede::MostraScheda(Scheda scheda) {
         m_app.prompts().error(QStringLiteral("Nessun archivio aperto"));
         return false;
     }
+    // The forms read the stored summary: what was typed on it and not saved goes there first, as the
+    // XML export does.
+    if (!m_app.DataModule1->ApplyScheda1())
+        return false;
     const ContestoSchede contesto{m_app.IdEnte(), m_app.DataModule1->AnnoArchivio.toInt(),
                                   CaricaNote(m_app.paths())};
     const auto file = ProduciScheda(*anno.connection(), m_app.paths(), scheda, contesto);
