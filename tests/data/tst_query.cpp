@@ -573,6 +573,8 @@ private Q_SLOTS:
         QVERIFY(!q->locate(u"Zonx", 1));
         QVERIFY(!q->setValue(u"Zonx", 1));
         QVERIFY(!q->setValue(u"Denominazione", QStringLiteral("x")));
+        QVERIFY(
+            !q->setValue(q->fieldIndex(u"Denominazione"), QStringLiteral("x"))); // fields outlive the rows
         QVERIFY(!q->requireFields({QStringLiteral("Denominazione")}, &error));
     }
 
