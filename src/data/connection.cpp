@@ -3,6 +3,7 @@
 #include "data/collation.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ sqlite3_stmt* prepare(const Connection& c, const QString& sql, const QVariantMap
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(c.handle(), text.constData(), int(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        setError(error, c.describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(c.handle()))));
+        setError(error, c.prepareFailure(rc, sql));
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -239,6 +240,13 @@ void Connection::attach(ConnectionUser* user) {
 
 void Connection::detach(ConnectionUser* user) {
     m_users.erase(std::remove(m_users.begin(), m_users.end(), user), m_users.end());
+}
+
+QString Connection::prepareFailure(int code, const QString& sql) const {
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if ((code & 0xff) == SQLITE_ERROR)
+        qWarning().noquote() << kSqlFaultWarning << detail << "in" << sql.simplified();
+    return describeFailure(code, detail);
 }
 
 QString Connection::describeFailure(int code, const QString& detail) const {

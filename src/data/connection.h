@@ -86,6 +86,10 @@ public:
     // What a failure of this connection says to the user: an Italian sentence that names the year and
     // the file, with SQLite's own words as the detail.
     QString describeFailure(int code, const QString& detail) const;
+    // describeFailure for a statement SQLite would not prepare. A text it cannot read as written (a
+    // column, table or function that does not exist, a syntax error) is a fault of the program, not of
+    // the data: that is also logged as a warning that starts with kSqlFaultWarning, which fails a test.
+    QString prepareFailure(int code, const QString& sql) const;
 
     // Users register while they hold statements of the connection.
     void attach(ConnectionUser* user);
@@ -164,6 +168,9 @@ private:
     bool m_stepping = false;
     QString m_error;
 };
+
+// How the warning of a statement that cannot be prepared begins.
+inline constexpr char kSqlFaultWarning[] = "data: SQL errata:";
 
 // Placeholder names of an SQL text (":name", outside quotes), in order of first appearance.
 QStringList sqlParameterNames(const QString& sql);

@@ -115,7 +115,8 @@ QString FieldError::message(const QString& query, const QString& field) {
 QVariant RecordView::value(QStringView field) const {
     const int i = m_query->fieldIndex(field);
     if (i < 0) {
-        if (m_values->isEmpty())
+        // A closed query has nothing to read; an open one knows its fields even without a row.
+        if (m_values->isEmpty() && !m_query->isOpen())
             return {};
         throw FieldError(m_query->name(), field.toString());
     }
@@ -202,7 +203,7 @@ bool Query::open() {
     const QByteArray sqlText = m_sql.toUtf8();
     if (const int rc = sqlite3_prepare_v2(db, sqlText.constData(), int(sqlText.size()), &stmt, nullptr);
         rc != SQLITE_OK) {
-        const QString e = m_connection->describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+        const QString e = m_connection->prepareFailure(rc, m_sql);
         sqlite3_finalize(stmt);
         return fail(e);
     }
@@ -463,7 +464,9 @@ void Query::materialize(Row& row) const {
             p += bytes;
             break;
         }
-        default: values.emplace_back(); break; // NULL
+        default:
+            values.emplace_back();
+            break; // NULL
         }
     }
     values.resize(m_fields.size());
@@ -627,11 +630,11 @@ bool Query::moveTo(int row) {
 }
 
 bool Query::locate(QStringView fieldName, const QVariant& value, bool caseInsensitive) {
-    const int i = fieldIndex(fieldName);
     if (!isOpen())
         return false;
+    const int i = fieldIndex(fieldName);
     if (i < 0)
-        return fail(FieldError::message(m_name, fieldName.toString()));
+        throw FieldError(m_name, fieldName.toString());
     const FieldDef& def = m_fields[i].def;
     QVariant wanted;
     if (!normalize(def, value, &wanted) || !checkBrowse())
@@ -840,9 +843,11 @@ bool Query::append() {
 }
 
 bool Query::setValue(QStringView field, const QVariant& value) {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
     const int i = fieldIndex(field);
     if (i < 0)
-        return fail(QStringLiteral("%1: campo %2 inesistente").arg(m_name, field.toString()));
+        throw FieldError(m_name, field.toString());
     return setValue(i, value);
 }
 
@@ -852,7 +857,8 @@ bool Query::setValue(int index, const QVariant& value) {
     const Field& f = m_fields[index];
     if (f.calculated || !f.writable)
         return fail(QStringLiteral("%1: il campo %2 non si può modificare").arg(m_name, f.name));
-    if (m_state == State::Browse && !edit())
+    // edit() also refuses a closed query, whose fields outlive its rows and edit buffer.
+    if (m_state != State::Edit && m_state != State::Insert && !edit())
         return false;
     QVariant v;
     if (!normalize(f.def, value, &v))

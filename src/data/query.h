@@ -36,8 +36,9 @@ private:
     QString m_field;
 };
 
-// Read access to one row of a query: what calculated fields and callers see. A name the query lacks
-// throws FieldError, except on an empty record (no current row), which reads as null.
+// Read access to one row of a query: what calculated fields and callers see. A name the open query
+// lacks throws FieldError, with or without a row; a known name reads as null when there is no row, and
+// every name does while the query is closed.
 class RecordView {
 public:
     RecordView(const Query& query, const QVector<QVariant>& values) : m_query(&query), m_values(&values) {}
@@ -64,8 +65,8 @@ using CalcFn = std::function<QVariant(const RecordView&)>;
 // transaction back, keeps the cache and leaves the reason in lastError(). Updates write only the columns
 // that changed, keyed by the table's key, so what another program wrote to other columns survives.
 //
-// Reading a field by a name the open query lacks throws FieldError; while the query is closed or has no
-// current row every read gives an invalid QVariant.
+// Reading, locating or setting a field by a name the open query lacks throws FieldError; while the query
+// is closed every read gives an invalid QVariant, as does a known field when there is no current row.
 class Query : public QObject, private ConnectionUser {
     Q_OBJECT
 public:
@@ -139,7 +140,7 @@ public:
     void next();
     void prior();
     bool moveTo(int row);
-    // The first row whose field equals value; stays put when none does.
+    // The first row whose field equals value; stays put when none does. False on a closed query.
     bool locate(QStringView field, const QVariant& value, bool caseInsensitive = false);
 
     // Values of the current row (the edit buffer while editing).

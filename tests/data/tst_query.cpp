@@ -550,10 +550,31 @@ private Q_SLOTS:
             {QStringLiteral("Denominazione"), QStringLiteral("Zonx"), QStringLiteral("Abc")}, &error));
         QCOMPARE(error, QStringLiteral("QrProgetti: il campo Zonx non esiste"));
 
-        // An open query with no row reads every name as null, as a closed one does.
+        // Locating or setting by a misspelt name is the same error, not "not found" or a refused value.
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->locate(u"Zonx", QStringLiteral("a")));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->setValue(u"Zonx", QStringLiteral("a")));
+        QCOMPARE(q->state(), Query::State::Browse);
+        QVERIFY(!q->updatesPending());
+
+        // An open query with no row still knows its fields: a known name reads as null, a misspelt one
+        // is the same error as on a row.
         QVERIFY(q->setFilter(QStringLiteral("PrioGen=99")));
-        QVERIFY(!q->value(u"Zonx").isValid());
+        QVERIFY(!q->value(u"Denominazione").isValid());
+        QVERIFY(q->isNull(u"PrioGen"));
+        QVERIFY(!q->valueAt(0, u"Denominazione").isValid());
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->value(u"Zonx"));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->valueAt(0, u"Zonx"));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->locate(u"Zonx", 1));
+        QVERIFY(!q->locate(u"PrioGen", 1));
+
+        // Closed: every name reads as null, and nothing is found or set.
         q->close();
+        QVERIFY(!q->value(u"Zonx").isValid());
+        QVERIFY(!q->locate(u"Zonx", 1));
+        QVERIFY(!q->setValue(u"Zonx", 1));
+        QVERIFY(!q->setValue(u"Denominazione", QStringLiteral("x")));
+        QVERIFY(
+            !q->setValue(q->fieldIndex(u"Denominazione"), QStringLiteral("x"))); // fields outlive the rows
         QVERIFY(!q->requireFields({QStringLiteral("Denominazione")}, &error));
     }
 
@@ -564,6 +585,60 @@ private Q_SLOTS:
         QVERIFY(q->open());
         QVERIFY_THROWS_EXCEPTION(data::FieldError, q->value(u"Denominazione"));
         QVERIFY_THROWS_EXCEPTION(data::FieldError, q->value(u"Denominazione"));
+    }
+
+    // SQL that SQLite cannot prepare is a fault of the program: the caller gets the error and a warning
+    // makes the running test fail, unless the test declares it. A failure of the data (a constraint) is
+    // only the caller's error.
+    void faultySqlWarnsAndFailsTheTest_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("column") << "SELECT Denominazion FROM Progetti"
+                                << "no such column: Denominazion";
+        QTest::newRow("table") << "SELECT * FROM Progetto"
+                               << "no such table: Progetto";
+        QTest::newRow("syntax") << "SELECT * FORM Progetti"
+                                << "syntax error";
+    }
+    void faultySqlWarnsAndFailsTheTest() {
+        QFETCH(QString, sql);
+        QFETCH(QString, reason);
+        Query q(QStringLiteral("QrRotta"));
+        q.setSql(sql);
+        q.setConnection(m_db);
+        expectSqlFault(reason);
+        QVERIFY(!q.open());
+        QVERIFY2(q.lastError().contains(reason), qPrintable(q.lastError()));
+        QString error;
+        expectSqlFault(reason);
+        QVERIFY(!m_db->exec(sql, {}, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        expectSqlFault(reason);
+        data::Statement st(*m_db, sql);
+        QVERIFY(!st.ok());
+
+        QVERIFY(!m_db->exec(QStringLiteral("INSERT INTO Progetti (Id_Progetto, Id_Ente) VALUES (1, '001')"),
+                            {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("UNIQUE")), qPrintable(error));
+    }
+
+    // A filter works on the rows already read: what another statement changed meanwhile is not seen
+    // until the query is read again.
+    void filterDoesNotReadTheTableAgain() {
+        addFilterWorks();
+        auto q = progetti(Query::Mode::ReadOnly);
+        QVERIFY(q->open());
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Progetti SET RealizazioneAnnoincorso='si', Denominazione="
+                                          "'Piazza rifatta' WHERE Denominazione='Piazza'")));
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Progetti WHERE Denominazione='Ponte'")));
+        QVERIFY(q->setFilter(QStringLiteral("RealizazioneAnnoincorso='si'")));
+        QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Ponte"));
+        QVERIFY(q->setFilter(QString()));
+        QCOMPARE(visibleNames(*q),
+                 QStringLiteral("Strada comunale|Scuola media|Piazza|Ponte|Parco|Via dell'Orto"));
+        QVERIFY(q->refresh());
+        QVERIFY(q->setFilter(QStringLiteral("RealizazioneAnnoincorso='si'")));
+        QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Piazza rifatta"));
     }
 
     void missingFileOrTableIsAnErrorNotANewDatabase() {
@@ -578,6 +653,7 @@ private Q_SLOTS:
         Query b(QStringLiteral("QrBilancio"));
         b.setSql(QStringLiteral("SELECT * FROM Bilancio"));
         b.setConnection(m_db);
+        expectSqlFault(QStringLiteral("no such table: Bilancio"));
         QVERIFY(!b.open());
         QVERIFY(b.lastError().contains(QStringLiteral("Bilancio")));
     }

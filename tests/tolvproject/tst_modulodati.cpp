@@ -26,6 +26,9 @@ struct Work {
 };
 
 // Two bodies; "002" has works only outside the annual list, "003" has none.
+const QStringList kNames = {QStringLiteral("Zona Est"), QStringLiteral("borgo alto"),
+                            QStringLiteral("Àrea industriale")};
+
 const Work kWorks[] = {
     {"001", 2, 1, 1, "Centro", "si", 100, 0, 50, 2026},   {"001", 2, 7, 5, "Centro", "si", 10, 20, 0, 2026},
     {"001", 6, 7, 3, "Periferia", "no", 0, 300, 0, 2027}, {"001", 10, 4, 5, nullptr, "no", 5, 0, 0, 2028},
@@ -75,9 +78,30 @@ class TestModuloDati : public QObject {
         }
     }
 
+    // A year whose zones, categories and works' zones are the same three names, stored in the order
+    // of their bytes, which is not the Italian one.
+    void fillNames(int year) {
+        m_years.makeYear(year);
+        auto db = m_years.inspect(year);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM Categorie")));
+        int id = 0;
+        for (const QString& name : kNames) {
+            ++id;
+            const QVariantMap p{{"n", name}, {"i", id}};
+            QVERIFY(
+                db->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', :n)"), p));
+            QVERIFY(db->exec(
+                QStringLiteral("INSERT INTO Categorie (Id_Categoria, Descrizione) VALUES (:i, :n)"), p));
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO Progetti (Id_Ente, Zona, RealizazioneAnnoincorso, "
+                                            "CostoProgetto) VALUES ('001', :n, 'si', :i)"),
+                             p));
+        }
+    }
+
     data::Query& open(data::Query& q, const QString& ente) {
         q.close();
         q.setParam(QStringLiteral("vId_Ente"), ente);
+        q.setParam(QStringLiteral("vIdEnte"), ente);
         if (!q.open())
             qFatal("%s: %s", qPrintable(q.name()), qPrintable(q.lastError()));
         return q;
@@ -88,6 +112,7 @@ private Q_SLOTS:
         m_years.makeYear(2026);
         fill(2026);
         m_years.makeYear(2027);
+        fillNames(2028);
         m_anno = std::make_unique<shared::OpenYear>(platform::Paths(m_years.root()));
         m_dm = std::make_unique<TFrmModuloDati>(*m_anno, m_prompts);
     }
@@ -188,6 +213,37 @@ private Q_SLOTS:
         QCOMPARE(z.rowCount(), 3); // "Centro", "Periferia" and the works without a zone
     }
 
+    // Names come out as an Italian reads them, without regard to case and accents, in every list of
+    // names the program shows.
+    void namesInItalianOrder_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("zones") << "QrZone"
+                               << "Denominazione";
+        QTest::newRow("categories") << "QrCategorie"
+                                    << "Descrizione";
+        QTest::newRow("zone summary") << "QZone"
+                                      << "Zona";
+        QTest::newRow("zone summary, annual list") << "QZoneai"
+                                                   << "Zona";
+    }
+    void namesInItalianOrder() {
+        QFETCH(QString, query);
+        QFETCH(QString, field);
+        m_dm->AnnoArchivio = QStringLiteral("2028");
+        QVERIFY(m_dm->Inizializza_Database());
+        data::Query* q = nullptr;
+        for (data::Query* candidate : m_dm->queries())
+            if (candidate->name() == query)
+                q = candidate;
+        QVERIFY(q);
+        open(*q, m_ente);
+        QStringList names;
+        for (int r = 0; r < q->rowCount(); ++r)
+            names.append(q->valueAt(r, field).toString());
+        QCOMPARE(names.join(u'|'), QStringLiteral("Àrea industriale|borgo alto|Zona Est"));
+    }
+
     void emptyBodyGivesOneEmptyRowOrNone() {
         auto& f = open(m_dm->QFonteFinanziamento, QStringLiteral("003"));
         QCOMPARE(f.rowCount(), 1);
@@ -238,6 +294,7 @@ private Q_SLOTS:
         QVERIFY(db->exec(QStringLiteral("DROP TABLE Bilancio")));
         db.reset();
         m_dm->AnnoArchivio = QStringLiteral("2027");
+        expectSqlFault(QStringLiteral("no such table: Bilancio"));
         QVERIFY(!m_dm->Inizializza_Database());
         QCOMPARE(m_prompts.messages().size(), 1);
         QVERIFY(m_prompts.messages().first().contains(QStringLiteral("Bilancio")));

@@ -99,6 +99,19 @@ private Q_SLOTS:
         QVERIFY(a.aperte().isEmpty());
     }
 
+    // The zones' list is in Italian order, without regard to case and accents.
+    void zoneInOrdineItaliano() {
+        Anno a;
+        for (const char* z : {"Zona Est", "borgo alto", "Àrea industriale"})
+            inserisci(*a.db, QStringLiteral("Zone"),
+                      QVariantMap{{"Id_Ente", "001"}, {"Denominazione", QString::fromUtf8(z)}});
+        QVERIFY(a.dm->Inizializza_Database());
+        QStringList nomi;
+        for (int r = 0; r < a.dm->QrZone.rowCount(); ++r)
+            nomi.append(a.dm->QrZone.valueAt(r, u"Denominazione").toString());
+        QCOMPARE(nomi.join(u'|'), QStringLiteral("Àrea industriale|borgo alto|Zona Est"));
+    }
+
     // At the login only the body's query opens.
     void attivaEnte() {
         Anno a;

@@ -71,11 +71,7 @@ const QHash<QString, QString>& initialSql() {
             QStringLiteral("Select * FROM Consiglieri WHERE Consiglieri.\"Id_Ente\"=:vId_Ente");
         t[QStringLiteral("QrCategorie")] = QStringLiteral(
             "Select * FROM Categorie WHERE Id_Categoria>0 ORDER BY Descrizione COLLATE ITALIANO");
-        t[QStringLiteral("QPrnProgetti")] = QStringLiteral(
-            "SELECT * FROM Settori, SubSettori, Progetti WHERE "
-            "Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
-            "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" AND Progetti.\"Id_Ente\"=:vId_Ente "
-            "ORDER BY Progetti.\"PrioGen\"");
+        t[QStringLiteral("QPrnProgetti")] = sqlOpereEnte() + QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
         t[QStringLiteral("QrIndice")] = QStringLiteral(
             "Select * FROM SubSettori, settori Where SubSettori.\"Id_Settore\"=Settori.\"Id_Settore\" and "
             "SubSettori.\"Indice\">0 order by SubSettori.\"Indice\"");
@@ -140,6 +136,14 @@ QVariant codeText(QString (*table)(int), const data::RecordView& r, const QStrin
 
 QString sumOf(const QString& field) {
     return (QStringLiteral("SUM OF ") + field).left(25);
+}
+
+QString sqlOpereEnte(const QString& colonne) {
+    return QStringLiteral("SELECT ") + colonne +
+           QStringLiteral(
+               " FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
+               "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" AND "
+               "Progetti.\"Id_Ente\"=:vId_Ente");
 }
 
 QString TFrmModuloDati::sqlIniziale(const QString& queryName) {

@@ -67,4 +67,8 @@ public:
 // Column name the data layer gives to a sum of a field: "SUM OF " + field, the whole cut to 25.
 QString sumOf(const QString& field);
 
+// The body's works (vId_Ente) joined to their sector and category, selecting `colonne`, without ORDER BY:
+// the printed lists and cards append their own conditions and order.
+QString sqlOpereEnte(const QString& colonne = QStringLiteral("*"));
+
 } // namespace tolvproject

@@ -1,5 +1,6 @@
 #include "tolvproject/lists/listaoperelogica.h"
 
+#include "tolvproject/app/modulodati.h"
 #include "tolvproject/reports/listeprogetti.h"
 
 namespace tolvproject {
@@ -120,8 +121,7 @@ FiltroListaOpere filtroVoce(int s, int voce, const QString& testo, int anno) {
 }
 
 QString sqlListaOpere(const QString& colonne, const QString& condizione) {
-    return ListeProgetti::sqlOpereEnte(colonne) + condizione +
-           QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
+    return sqlOpereEnte(colonne) + condizione + QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
 }
 
 QString titoloListaOpere(const QString& ente, const QString& anno, bool annuale) {

@@ -79,11 +79,11 @@ QString ListaBeniAnnuale::sqlListaAnnuale() {
 }
 
 QString ListaBeniAnnuale::sqlBreveBeni() {
-    return ListeProgetti::sqlOpereEnte() + QStringLiteral(" AND Progetti.\"FinAlieni\"='si'") + kOrdine;
+    return sqlOpereEnte() + QStringLiteral(" AND Progetti.\"FinAlieni\"='si'") + kOrdine;
 }
 
 QString ListaBeniAnnuale::sqlBreveAnnuale() {
-    return ListeProgetti::sqlOpereEnte() + kAnnuale + kOrdine;
+    return sqlOpereEnte() + kAnnuale + kOrdine;
 }
 
 std::vector<BeneAlienare> ListaBeniAnnuale::leggiBeni() const {

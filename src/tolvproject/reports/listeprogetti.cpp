@@ -18,10 +18,6 @@ namespace {
 
 const QString kFont = QStringLiteral("Ms San Serif");
 
-const QString kJoin = QStringLiteral(
-    " FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
-    "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\"");
-const QString kEnte = QStringLiteral(" AND Progetti.\"Id_Ente\"=:vId_Ente");
 const QString kOrdineGenerale = QStringLiteral(" ORDER BY Progetti.\"PrioGen\"");
 
 // What tells the three priority lists apart.
@@ -61,10 +57,6 @@ constexpr int kBriefRowsPerPage = 20;
 QString livelloBreve(int livello) {
     static const char* const testi[] = {"Prel.", "Def.", "Esec.", "Fatt.", "st. costi"};
     return livello >= 1 && livello <= 5 ? QString::fromLatin1(testi[livello - 1]) : QString();
-}
-
-QString ListeProgetti::sqlOpereEnte(const QString& colonne) {
-    return QStringLiteral("SELECT ") + colonne + kJoin + kEnte;
 }
 
 QString ListeProgetti::sqlListaPriorita(ListaPriorita l, bool breve) {

@@ -22,9 +22,6 @@ public:
 
     explicit ListeProgetti(Stampe& stampe) : m_stampe(stampe) {}
 
-    // The join of Settori, SubSettori and Progetti restricted to the body's works (vId_Ente), selecting
-    // `colonne`, without ORDER BY: the lists append their own conditions and order.
-    static QString sqlOpereEnte(const QString& colonne = QStringLiteral("*"));
     // The SQL of a priority list, full or brief layout.
     static QString sqlListaPriorita(ListaPriorita lista, bool breve);
 

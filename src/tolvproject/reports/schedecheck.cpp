@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "shared/formato.h"
 #include "shared/openyear.h"
+#include "tolvproject/app/modulodati.h"
 #include "tolvproject/reports/schedetabelle.h"
 #include "tolvproject/reports/stampe.h"
 
@@ -320,9 +321,7 @@ bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, 
 
 std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
                                         QString* error) {
-    QString sql = QStringLiteral(
-        "SELECT * FROM Settori, SubSettori, Progetti WHERE Settori.\"Id_Settore\"=SubSettori.\"Id_Settore\" "
-        "and SubSettori.\"Id_SubSettore\"=Progetti.\"Id_SubSettore\" AND Progetti.\"Id_Ente\"=:vId_Ente");
+    QString sql = sqlOpereEnte();
     QVariantMap params;
     if (selezione.idSettore != 0) {
         sql += QStringLiteral(" AND Progetti.\"Id_Settore\"=:vId_Settore");
