@@ -175,15 +175,14 @@ bool TFrmEnte::InserisciStemma() {
                                                QStringLiteral("Bitmap (*.Bmp *.bmp *.BMP)"));
     if (!chosen)
         return false;
-    QImage image;
-    QString error;
-    if (!importaStemma(*chosen, cartella, idEnte(), &image, &error)) {
-        m_prompts.error(error);
+    const Risultato<QImage> image = importaStemma(*chosen, cartella, idEnte());
+    if (!image.ok()) {
+        m_prompts.error(image.errore());
         return false;
     }
-    mostraStemma(image);
+    mostraStemma(image.valore());
     if (m_variante == Variante::Principale)
-        Q_EMIT stemmaCambiato(image);
+        Q_EMIT stemmaCambiato(image.valore());
     return true;
 }
 

@@ -280,16 +280,14 @@ bool FinestraPrincipale::AttivaProgramma() {
 // --- pictures ------------------------------------------------------------------------------------------
 
 bool FinestraPrincipale::BitmapToJPegConvert() {
-    QString error;
-    if (!shared::BitmapToJPegConvert(m_programma.paths().imagesDir(), m_programma.IdEnte(), &error)) {
-        m_programma.prompts().error(error);
-        return false;
-    }
-    return true;
+    const Esito fatto = shared::BitmapToJPegConvert(m_programma.paths().imagesDir(), m_programma.IdEnte());
+    if (!fatto.ok())
+        m_programma.prompts().error(fatto.errore());
+    return fatto.ok();
 }
 
-bool FinestraPrincipale::ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error) {
-    return shared::ConvertiBmpInJpeg(source, target, error);
+Esito FinestraPrincipale::ConvertiBmpInJpeg(const QString& source, const QString& target) {
+    return shared::ConvertiBmpInJpeg(source, target);
 }
 
 } // namespace shared

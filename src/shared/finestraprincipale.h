@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/esito.h"
+
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
@@ -72,7 +74,7 @@ public:
 
     // The body's coat of arms as JPEG beside its bitmap (the body dialog uses it).
     bool BitmapToJPegConvert();
-    static bool ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error = nullptr);
+    static Esito ConvertiBmpInJpeg(const QString& source, const QString& target);
 
 protected:
     // The program's steps.

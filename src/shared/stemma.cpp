@@ -13,29 +13,23 @@ QString below(const QString& folder, const QString& name) {
     return QDir::cleanPath(folder + u'/' + name);
 }
 
-bool fail(QString* error, const QString& text) {
-    if (error)
-        *error = text;
-    return false;
-}
-
-bool loadPicture(const QString& path, QImage* image, QString* error) {
+Risultato<QImage> loadPicture(const QString& path) {
     QImageReader reader(path);
-    *image = reader.read();
-    if (image->isNull())
-        return fail(error, QStringLiteral("Impossibile leggere l'immagine %1: %2")
-                               .arg(QDir::toNativeSeparators(path), reader.errorString()));
-    return true;
+    QImage image = reader.read();
+    if (image.isNull())
+        return Risultato<QImage>::fallito(QStringLiteral("Impossibile leggere l'immagine %1: %2")
+                                              .arg(QDir::toNativeSeparators(path), reader.errorString()));
+    return image;
 }
 
 // Written beside the target and renamed over it, so a failure never leaves half a file.
-bool savePicture(const QImage& image, const QString& path, const char* format, QString* error) {
+Esito savePicture(const QImage& image, const QString& path, const char* format) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format) || !file.commit())
-        return fail(error, QStringLiteral("Impossibile scrivere il file %1: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return true;
+        return Esito::fallito(QStringLiteral("Impossibile scrivere il file %1: %2")
+                                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return {};
 }
 
 } // namespace
@@ -48,32 +42,31 @@ QString percorsoStemmaJpeg(const QString& cartellaImmagini, const QString& idEnt
     return below(cartellaImmagini, QStringLiteral("stm") + idEnte + QStringLiteral(".jpg"));
 }
 
-bool ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error) {
-    QImage image;
-    if (!loadPicture(source, &image, error))
-        return false;
-    return savePicture(image, target, "JPG", error);
+Esito ConvertiBmpInJpeg(const QString& source, const QString& target) {
+    const Risultato<QImage> image = loadPicture(source);
+    if (!image.ok())
+        return image;
+    return savePicture(image.valore(), target, "JPG");
 }
 
-bool BitmapToJPegConvert(const QString& cartellaImmagini, const QString& idEnte, QString* error) {
+Esito BitmapToJPegConvert(const QString& cartellaImmagini, const QString& idEnte) {
     const QString bmp = percorsoStemma(cartellaImmagini, idEnte);
     if (!QFileInfo::exists(bmp))
-        return true;
-    return ConvertiBmpInJpeg(bmp, percorsoStemmaJpeg(cartellaImmagini, idEnte), error);
+        return {};
+    return ConvertiBmpInJpeg(bmp, percorsoStemmaJpeg(cartellaImmagini, idEnte));
 }
 
-bool importaStemma(const QString& source, const QString& cartellaImmagini, const QString& idEnte,
-                   QImage* picture, QString* error) {
-    QImage image;
-    if (!loadPicture(source, &image, error))
-        return false;
-    if (!savePicture(image, percorsoStemma(cartellaImmagini, idEnte), "BMP", error))
-        return false;
-    if (!BitmapToJPegConvert(cartellaImmagini, idEnte, error))
-        return false;
-    if (picture)
-        *picture = image;
-    return true;
+Risultato<QImage> importaStemma(const QString& source, const QString& cartellaImmagini,
+                                const QString& idEnte) {
+    Risultato<QImage> image = loadPicture(source);
+    if (!image.ok())
+        return image;
+    if (Esito scritto = savePicture(image.valore(), percorsoStemma(cartellaImmagini, idEnte), "BMP");
+        !scritto.ok())
+        return scritto;
+    if (Esito copia = BitmapToJPegConvert(cartellaImmagini, idEnte); !copia.ok())
+        return copia;
+    return image;
 }
 
 } // namespace shared

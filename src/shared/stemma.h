@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/esito.h"
+
 #include <QImage>
 #include <QString>
 
@@ -11,16 +13,16 @@ QString percorsoStemma(const QString& cartellaImmagini, const QString& idEnte);
 QString percorsoStemmaJpeg(const QString& cartellaImmagini, const QString& idEnte);
 
 // Loads a bitmap file and writes it as a JPEG file with the writer's default quality, replacing the
-// target. False with the reason when the source cannot be read or the target cannot be written.
-bool ConvertiBmpInJpeg(const QString& source, const QString& target, QString* error = nullptr);
+// target. Not done, with the reason, when the source cannot be read or the target cannot be written.
+Esito ConvertiBmpInJpeg(const QString& source, const QString& target);
 
 // Writes the JPEG copy of the body's coat of arms when its bitmap exists; does nothing otherwise.
-bool BitmapToJPegConvert(const QString& cartellaImmagini, const QString& idEnte, QString* error = nullptr);
+Esito BitmapToJPegConvert(const QString& cartellaImmagini, const QString& idEnte);
 
 // Takes a picture file chosen by the user as the body's new coat of arms: stored as stm<IdEnte>.bmp, then
 // its JPEG copy. A file that is not a picture leaves both files as they were. The picture is given back
 // for the windows that show it.
-bool importaStemma(const QString& source, const QString& cartellaImmagini, const QString& idEnte,
-                   QImage* picture, QString* error);
+Risultato<QImage> importaStemma(const QString& source, const QString& cartellaImmagini,
+                                const QString& idEnte);
 
 } // namespace shared

@@ -248,10 +248,10 @@ private Q_SLOTS:
         broken.close();
         QVERIFY(!main().BitmapToJPegConvert());
         QCOMPARE(m_prompts->shown.size(), 1);
-        QString error;
-        QVERIFY(!TFrmMain::ConvertiBmpInJpeg(m_inst->path(QStringLiteral("Images/assente.bmp")),
-                                             m_inst->path(QStringLiteral("x.jpg")), &error));
-        QVERIFY(error.contains(QStringLiteral("assente.bmp")));
+        const shared::Esito convertito = TFrmMain::ConvertiBmpInJpeg(
+            m_inst->path(QStringLiteral("Images/assente.bmp")), m_inst->path(QStringLiteral("x.jpg")));
+        QVERIFY(!convertito.ok());
+        QVERIFY(convertito.errore().contains(QStringLiteral("assente.bmp")));
     }
 
     void connection() {

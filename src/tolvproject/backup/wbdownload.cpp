@@ -184,15 +184,15 @@ void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
 }
 
 void TFrmWbDownLoad::RipristinaImage(const QString& file) {
-    QImage stemma;
-    QString errore;
-    if (!shared::importaStemma(file, m_app.paths().imagesDir(), m_app.IdEnte(), &stemma, &errore)) {
-        m_app.prompts().error(QStringLiteral("Lo stemma scaricato non è stato usato.\n\n") + errore);
+    const shared::Risultato<QImage> stemma =
+        shared::importaStemma(file, m_app.paths().imagesDir(), m_app.IdEnte());
+    if (!stemma.ok()) {
+        m_app.prompts().error(QStringLiteral("Lo stemma scaricato non è stato usato.\n\n") + stemma.errore());
         return;
     }
     QLabel* immagine = m_app.FrmMain->ImgStemma;
-    immagine->setPixmap(
-        QPixmap::fromImage(stemma.scaled(immagine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    immagine->setPixmap(QPixmap::fromImage(
+        stemma.valore().scaled(immagine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     m_app.FrmEnte->RicaricaStemma();
     QFile::remove(file);
     m_app.prompts().showMessage(kAggiornato);
