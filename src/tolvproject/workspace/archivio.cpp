@@ -242,29 +242,51 @@ void TFrmArchivio::creaMenuListe(QMenu* menuStampe) {
     connect(MnuListaProgetti, &QAction::triggered, this, &TFrmArchivio::MnuListaProgettiClick);
 
     menuStampe->addSeparator();
+    using Gestore = void (TFrmArchivio::*)();
     struct Voce {
         const char* testo;
-        ListaPriorita lista;
         QAction** completa;
+        Gestore stampaCompleta;
         QAction** breve;
+        Gestore stampaBreve;
     };
-    for (const Voce& v : {Voce{"Lista priorità generale", ListaPriorita::Generale,
-                               &MnuListaPrioritaGeneraleCompleta, &MnuListaprioritaGeneraleBreve},
-                          Voce{"Lista priorità per settore", ListaPriorita::Settore,
-                               &MnuListaprioritaSettoreCompleta, &MnuListaprioritaSettoreBreve},
-                          Voce{"Lista priorità per categoria", ListaPriorita::Categoria,
-                               &MnuListaprioritaCategoriaCompleta, &MnuListaprioritaCategoriaBreve}}) {
+    for (const Voce& v :
+         {Voce{"Lista priorità generale", &MnuListaPrioritaGeneraleCompleta,
+               &TFrmArchivio::MnuListaPrioritaGeneraleCompletaClick, &MnuListaprioritaGeneraleBreve,
+               &TFrmArchivio::MnuListaprioritaGeneraleBreveClick},
+          Voce{"Lista priorità per settore", &MnuListaprioritaSettoreCompleta,
+               &TFrmArchivio::MnuListaprioritaSettoreCompletaClick, &MnuListaprioritaSettoreBreve,
+               &TFrmArchivio::MnuListaprioritaSettoreBreveClick},
+          Voce{"Lista priorità per categoria", &MnuListaprioritaCategoriaCompleta,
+               &TFrmArchivio::MnuListaprioritaCategoriaCompletaClick, &MnuListaprioritaCategoriaBreve,
+               &TFrmArchivio::MnuListaprioritaCategoriaBreveClick}}) {
         QMenu* sotto = menuStampe->addMenu(QString::fromUtf8(v.testo));
         *v.completa = sotto->addAction(QStringLiteral("Stampa completa"));
         *v.breve = sotto->addAction(QStringLiteral("Stampa breve"));
-        const ListaPriorita lista = v.lista;
-        connect(*v.completa, &QAction::triggered, this,
-                [this, lista] { ListeProgetti(stampe()).MnuListaCompletaClick(lista); });
-        connect(*v.breve, &QAction::triggered, this,
-                [this, lista] { ListeProgetti(stampe()).MnuListaBreveClick(lista); });
+        connect(*v.completa, &QAction::triggered, this, v.stampaCompleta);
+        connect(*v.breve, &QAction::triggered, this, v.stampaBreve);
     }
     Listaselezionata1 = menuStampe->addAction(QStringLiteral("Lista selezionata"));
     connect(Listaselezionata1, &QAction::triggered, this, &TFrmArchivio::Listaselezionata1Click);
+}
+
+void TFrmArchivio::MnuListaPrioritaGeneraleCompletaClick() {
+    ListeProgetti(stampe()).MnuListaCompletaClick(ListaPriorita::Generale);
+}
+void TFrmArchivio::MnuListaprioritaGeneraleBreveClick() {
+    ListeProgetti(stampe()).MnuListaBreveClick(ListaPriorita::Generale);
+}
+void TFrmArchivio::MnuListaprioritaSettoreCompletaClick() {
+    ListeProgetti(stampe()).MnuListaCompletaClick(ListaPriorita::Settore);
+}
+void TFrmArchivio::MnuListaprioritaSettoreBreveClick() {
+    ListeProgetti(stampe()).MnuListaBreveClick(ListaPriorita::Settore);
+}
+void TFrmArchivio::MnuListaprioritaCategoriaCompletaClick() {
+    ListeProgetti(stampe()).MnuListaCompletaClick(ListaPriorita::Categoria);
+}
+void TFrmArchivio::MnuListaprioritaCategoriaBreveClick() {
+    ListeProgetti(stampe()).MnuListaBreveClick(ListaPriorita::Categoria);
 }
 
 Stampe& TFrmArchivio::stampe() {

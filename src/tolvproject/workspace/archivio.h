@@ -78,6 +78,13 @@ public:
     void MnuRiordinaEmergenzaClick();
     // "Statistiche" > "Lista dei progetti": the list of works on all the body's works.
     void MnuListaProgettiClick();
+    // "Lista priorità generale / per settore / per categoria", each "Stampa completa" and "Stampa breve".
+    void MnuListaPrioritaGeneraleCompletaClick();
+    void MnuListaprioritaGeneraleBreveClick();
+    void MnuListaprioritaSettoreCompletaClick();
+    void MnuListaprioritaSettoreBreveClick();
+    void MnuListaprioritaCategoriaCompletaClick();
+    void MnuListaprioritaCategoriaBreveClick();
     // "Lista selezionata": the brief list of the works of the list shown.
     void Listaselezionata1Click();
     // "Lista riferimento bilancio": "Bilancio compilato" and "Bilancio vuoto", each for the whole
