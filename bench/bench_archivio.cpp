@@ -15,14 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-class SilentPrompts : public platform::WidgetPrompts {
-public:
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    int exec(QDialog&) override { return 0; }
-};
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -71,7 +63,8 @@ int main(int argc, char** argv) {
     }
 
     const BenchResult dup = timeIt(5, [&] {
-        if (const shared::Esito e = tolvproject::duplicaArchivio(platform::Paths(dir.path()), year, tolv.IdEnte());
+        if (const shared::Esito e =
+                tolvproject::duplicaArchivio(platform::Paths(dir.path()), year, tolv.IdEnte());
             !e.ok())
             qFatal("%s", qPrintable(e.errore()));
     });

@@ -22,11 +22,6 @@
 
 namespace {
 
-class SilentPrompts : public platform::WidgetPrompts {
-public:
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-};
-
 constexpr int kYear = 2030;
 constexpr int kWorks = 500;
 const QSize kMap(4000, 3000);

@@ -10,11 +10,6 @@
 
 namespace {
 
-class SilentPrompts : public platform::WidgetPrompts {
-public:
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-};
-
 QList<data::Query*> summaries(tolvproject::TFrmModuloDati& dm) {
     return {&dm.QFonteFinanziamento,
             &dm.QSettoreIntervento,

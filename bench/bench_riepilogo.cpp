@@ -14,17 +14,6 @@
 
 namespace {
 
-class SilentPrompts : public platform::WidgetPrompts {
-public:
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    void beep() override {}
-};
-
-void riuscito(const shared::Esito& e, const char* what) {
-    if (!e.ok())
-        qFatal("%s: %s", what, qPrintable(e.errore()));
-}
-
 int conta(data::Connection& db, const char* table) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
 }
@@ -52,13 +41,13 @@ int main(int argc, char** argv) {
     const int runs = 11;
 
     const BenchResult transfer =
-        timeIt(runs, [&] { riuscito(tolvschede::TrasferisciProgetti(db, ente, year), "transfer"); });
+        timeIt(runs, [&] { mustSucceed(tolvschede::TrasferisciProgetti(db, ente, year), "transfer"); });
     if (conta(db, "ProgettiOsservatorio") != works)
         qFatal("the transfer did not copy every work");
     report(QStringLiteral("transfer of %1 works into the observatory").arg(works), transfer, 500);
 
     const BenchResult rebuild =
-        timeIt(runs, [&] { riuscito(tolvschede::ImpostaRiepilogoScheda1(db, ente, year), "rebuild"); });
+        timeIt(runs, [&] { mustSucceed(tolvschede::ImpostaRiepilogoScheda1(db, ente, year), "rebuild"); });
     if (conta(db, "RiepilogoProgetti") != works)
         qFatal("the rebuild did not sum up every work");
     report(QStringLiteral("summary rebuild of %1 works").arg(works), rebuild, 500);

@@ -17,21 +17,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-class SilentPrompts : public platform::WidgetPrompts {
-public:
-    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
-    void beep() override {}
-};
-
-void riuscito(const shared::Esito& e, const char* what) {
-    if (!e.ok())
-        qFatal("%s: %s", what, qPrintable(e.errore()));
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
@@ -51,7 +36,7 @@ int main(int argc, char** argv) {
     dm.AnnoArchivio = QString::number(year);
     if (!dm.Inizializza_Database())
         qFatal("cannot open the year");
-    riuscito(tolvschede::TrasferisciProgetti(*openYear.connection(), ente, year), "transfer");
+    mustSucceed(tolvschede::TrasferisciProgetti(*openYear.connection(), ente, year), "transfer");
     // The editor's lists hold the works, as after a transfer in the program.
     if (!dm.Inizializza_Database())
         qFatal("cannot reopen the year");
@@ -64,7 +49,7 @@ int main(int argc, char** argv) {
         if (!tolvschede::leggiEnte(db, ente, &datiEnte, &error))
             qFatal("%s", qPrintable(error));
         const auto scritto = tolvschede::EsportaXML(db, paths, ente, year, tolvschede::CaricaNote(paths));
-        riuscito(scritto, "export");
+        mustSucceed(scritto, "export");
         file = scritto.valore();
     };
 

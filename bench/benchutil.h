@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/prompts.h"
+#include "shared/esito.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -63,3 +64,18 @@ public:
     std::optional<QString> existingDirectory(const QString&, const QString&) override { return {}; }
     int exec(QDialog&) override { return QDialog::Rejected; }
 };
+
+// The prompts of a benchmark that asks nothing: any message stops it (something went wrong), a dialog is
+// not shown.
+class SilentPrompts : public platform::WidgetPrompts {
+public:
+    void message(Icon, const QString&, const QString& text) override { qFatal("%s", qPrintable(text)); }
+    void beep() override {}
+    int exec(QDialog&) override { return QDialog::Rejected; }
+};
+
+// Stops the benchmark when a step it measures on did not succeed.
+inline void mustSucceed(const shared::Esito& e, const char* what) {
+    if (!e.ok())
+        qFatal("%s: %s", what, qPrintable(e.errore()));
+}

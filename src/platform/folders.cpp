@@ -110,7 +110,9 @@ QStringList removeStaleSwapFolders(const QString& parent) {
     }
     names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (!leftover.match(name).hasMatch())
+        const QRegularExpressionMatch m = leftover.match(name);
+        // One that could not be renamed back is still the only copy: it stays.
+        if (!m.hasMatch() || (!m.captured(2).isEmpty() && !dir.exists(m.captured(2))))
             continue;
         if (removeFolder(dir.filePath(name)))
             removed.append(dir.filePath(name));
