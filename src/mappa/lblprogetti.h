@@ -62,6 +62,8 @@ protected:
 
 private:
     data::Query& etichette() const { return elenco(); }
+    // The mode and the insert and delete buttons that show it.
+    void impostaModo(int modo);
     // GeoX and GeoY of the current work, applied and committed. A failure is shown and the row keeps
     // what the table holds.
     bool scriviPosizione(QPoint posizione);
