@@ -80,9 +80,10 @@ bool TFrmWbMappe::carica(const QString& file) {
     platform::PictureFile letta = platform::readPicture(file);
     if (!letta.ok()) {
         // A picture larger than the programs open is not called "not a picture".
-        m_app.prompts().error(letta.failure == platform::PictureFile::Failure::TooLarge
-                                  ? messaggioMappaTroppoGrande(letta.size)
-                                  : QStringLiteral("Il file %1 non è un'immagine: %2").arg(file, letta.reason));
+        m_app.prompts().error(
+            letta.failure == platform::PictureFile::Failure::TooLarge
+                ? messaggioMappaTroppoGrande(letta.size)
+                : QStringLiteral("Il file %1 non è un'immagine: %2").arg(file, letta.reason));
         return false;
     }
     WbMappa->setPicture(letta.image, file);

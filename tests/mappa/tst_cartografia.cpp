@@ -17,15 +17,15 @@
 
 #include <QAction>
 #include <QFile>
-#include <QMouseEvent>
-#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 using mappa::Etichetta;
 using mappa::MappaApp;
@@ -119,7 +119,7 @@ class TestCartografia : public QObject {
         vista().MnuCreaCollegamento->trigger();
         QVERIFY(editor().isVisible());
         QVERIFY(m_app->FrmModuloDati->QrLblProgetti.locate(QStringLiteral("Denominazione"),
-                                                            QStringLiteral("Biblioteca")));
+                                                           QStringLiteral("Biblioteca")));
     }
     QString labelledMap(int idZona) const {
         return m_inst->path(QStringLiteral("data/2026/internet/tolvjpg/crt%1.jpg").arg(idZona));
@@ -356,8 +356,9 @@ private Q_SLOTS:
         vista().TlbMuovi->trigger();
         {
             // The pointer moving over the overview.
-            QMouseEvent mossa(QEvent::MouseMove, QPointF(10, 20), vista().ImageLt->mapToGlobal(QPointF(10, 20)),
-                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent mossa(QEvent::MouseMove, QPointF(10, 20),
+                              vista().ImageLt->mapToGlobal(QPointF(10, 20)), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(vista().ImageLt, &mossa);
         }
         QCOMPARE(vista().LblCoordinateCartesiane->text(), QStringLiteral("Coordinate    X = 10,     Y = 20"));
@@ -473,14 +474,15 @@ private Q_SLOTS:
             editor().MnuChiudiCollegamento->trigger();
             vista().MnuCreaCollegamento->trigger();
             QVERIFY(m_app->FrmModuloDati->QrLblProgetti.locate(QStringLiteral("Denominazione"),
-                                                                QStringLiteral("Biblioteca")));
+                                                               QStringLiteral("Biblioteca")));
         }
         for (QAction* a : {editor().TlbInserisci, editor().TlbElimina}) {
             QVERIFY(!a->isChecked());
             QVERIFY(a->isEnabled());
         }
-        QCOMPARE(editor().ModoEtichette, int(fine == QLatin1String("origin") ? mappa::TFrmLblProgetti::Origine
-                                                                             : mappa::TFrmLblProgetti::Mostrato));
+        QCOMPARE(editor().ModoEtichette,
+                 int(fine == QLatin1String("origin") ? mappa::TFrmLblProgetti::Origine
+                                                     : mappa::TFrmLblProgetti::Mostrato));
         const QString prima = mappafixture::posizioni(*db());
         cliccaEditor(QPoint(103, 103)); // on Asilo's label
         QCOMPARE(mappafixture::posizioni(*db()), prima);

@@ -152,8 +152,9 @@ private Q_SLOTS:
 
         // A picture beyond what the programs open is called too large, not "not a picture".
         QVERIFY(!scegli(fileDi(QStringLiteral("altrove/scansione.jpg"), jpegClaiming(QSize(12000, 16001)))));
-        QCOMPARE(m_prompts.shown.last().text,
-                 QStringLiteral("La mappa è troppo grande (12000 x 16001 pixel; al massimo 16000 x 12000 pixel)"));
+        QCOMPARE(
+            m_prompts.shown.last().text,
+            QStringLiteral("La mappa è troppo grande (12000 x 16001 pixel; al massimo 16000 x 12000 pixel)"));
 
         QVERIFY(scegli(m_figura));
         QVERIFY(pagina().BtnSalvaMappa->isEnabled());

@@ -199,9 +199,8 @@ private Q_SLOTS:
                                         "anno 2026 - 2028")));
         QVERIFY(legenda.text(QStringLiteral("pagina 5")));
 
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("Non sono state stampate queste mappe:\n\r"
-                                            "crt99.jpg: la zona non esiste più")});
+        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Non sono state stampate queste mappe:\n\r"
+                                                                  "crt99.jpg: la zona non esiste più")});
         QCOMPARE(m_app->printers().defaultName(), QStringLiteral("Laser"));
         QCOMPARE(m_app->printer().orientation(), QPageLayout::Portrait);
         // The viewer's list and the chooser's row are as they were.
