@@ -322,6 +322,7 @@ shared::Esito TFrmCartografia::SalvaCartaWeb() {
 
 void TFrmCartografia::azzera() {
     m_app.FrmLblProgetti->hide();
+    m_app.FrmLblProgetti->rilascia();
     CartoImage->azzera();
     ImageLt->clear();
     m_zona.reset();

@@ -138,6 +138,13 @@ void TFrmLblProgetti::closeEvent(QCloseEvent* event) {
     // shown) the map on disk is left as it is rather than written without its labels.
     if (vista.LoadQrProgetti())
         vista.SalvaCartaWeb(); // a failure is shown there
+    rilascia();
+}
+
+void TFrmLblProgetti::rilascia() {
+    // Every showing reads the map again; kept, a large map would stay in memory beside the next one.
+    CartoImage->azzera();
+    ImageLt->clear();
 }
 
 void TFrmLblProgetti::resizeEvent(QResizeEvent* event) {

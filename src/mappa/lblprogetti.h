@@ -42,6 +42,8 @@ public:
     void MnuEliminaEtichettaClick();
     // The labels drawn again from the rows.
     void ridisegna();
+    // The hidden editor lets go of its map.
+    void rilascia();
 
     ImmaginePiccola* ImageLt = nullptr; // the magnifier
     shared::QueryGrid* DBGrid1 = nullptr;

@@ -634,6 +634,7 @@ private Q_SLOTS:
         editor().MnuChiudiCollegamento->trigger();
 
         QVERIFY(!editor().isVisible());
+        QVERIFY(editor().CartoImage->mappa().isNull()); // a large map is not kept twice
         QCOMPARE(etichette(vista().CartoImage->etichette()),
                  QStringLiteral("Asilo@100,100 Biblioteca@700,500 Duomo@105,105"));
         QCOMPARE(QDir(cartella).entryList(QDir::Files),
