@@ -1,5 +1,7 @@
 // The map viewer on a zone map of 4000 x 3000 pixels with 500 labelled works: opening the map, the hit
-// test of a click, and writing the labelled map.
+// test of a click, and writing the labelled map. Then a scanned map of 16000 x 12000 pixels, the largest
+// the programs open: opened in the viewer, its labelled map written, and shown on the page of new maps,
+// with the time and the memory each step takes beyond what the process held before it.
 #include "benchutil.h"
 #include "installer/installer.h"
 #include "installer/zonemaps.h"
@@ -11,13 +13,17 @@
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/vistamappa.h"
+#include "mappa/wbmappe.h"
 #include "platform/paths.h"
+#include "platform/pictureview.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <cstdio>
 
 namespace {
@@ -25,6 +31,23 @@ namespace {
 constexpr int kYear = 2030;
 constexpr int kWorks = 500;
 const QSize kMap(4000, 3000);
+const QSize kLargeMap = platform::LargestPicture;
+
+// The megabytes a step took beyond what the process held when it began, from the kernel's peak.
+struct MemoryStep {
+    double before = residentMegabytes();
+    bool reset = resetResidentPeak();
+    double grown() const { return reset ? residentPeakMegabytes() - before : -1; }
+};
+
+void reportMemory(const QString& what, double grownMb, double targetMb) {
+    QTextStream out(stdout);
+    out << what.leftJustified(58) << QStringLiteral(" %1 MB more").arg(grownMb, 0, 'f', 0)
+        << QStringLiteral("  (target < %1 MB: %2)")
+               .arg(targetMb, 0, 'f', 0)
+               .arg(grownMb >= 0 && grownMb < targetMb ? "ok" : "MISSED")
+        << '\n';
+}
 
 // Every work of the year on the first zone's map, spread over it; the zone's id.
 int placeWorks(const QString& installDir) {
@@ -101,5 +124,57 @@ int main(int argc, char** argv) {
     if (!QFileInfo(file).isFile())
         qFatal("no labelled map");
     report(QStringLiteral("Labelled map 4000 x 3000 with 500 labels written"), labelled, 500);
+
+    // The large map replaces the zone's own; what it takes in 32-bit colour is the measure of memory.
+    {
+        QImageWriter writer(paths.zoneMap(idZona), "jpeg");
+        if (!writer.write(installer::zoneMapPicture(kLargeMap, 7)))
+            qFatal("%s", qPrintable(writer.errorString()));
+    }
+    const double picture = double(kLargeMap.width()) * kLargeMap.height() * 4 / (1024.0 * 1024.0);
+    const int largeRuns = 3;
+    {
+        const MemoryStep step;
+        const BenchResult largeOpen = timeIt(
+            largeRuns,
+            [&] {
+                if (!mappa.FrmCarte->ApriFileClick())
+                    qFatal("the large map did not open");
+            },
+            [&] { vista.azzera(); });
+        const double grown = step.grown();
+        if (vista.CartoImage->mappa().size() != kLargeMap || vista.CartoImage->etichette().size() != kWorks)
+            qFatal("the large map opened without its labels");
+        report(QStringLiteral("Zone map 16000 x 12000 with 500 labels opened"), largeOpen, 2000);
+        reportMemory(QStringLiteral("  memory while opening it (the picture: %1 MB)").arg(picture, 0, 'f', 0),
+                     grown, picture * 1.15);
+    }
+    {
+        const MemoryStep step;
+        const BenchResult largeLabelled = timeIt(largeRuns, [&] {
+            if (!vista.SalvaCartaWeb().ok())
+                qFatal("the large labelled map was not written");
+        });
+        const double grown = step.grown();
+        if (QImageReader(file).size() != kLargeMap)
+            qFatal("the large labelled map is not whole");
+        report(QStringLiteral("Labelled map 16000 x 12000 with 500 labels written"), largeLabelled, 2000);
+        reportMemory(QStringLiteral("  memory while writing it"), grown, 100);
+    }
+    {
+        mappa::TFrmWbMappe& pagina = *mappa.FrmWbMappe;
+        const QString scan = paths.zoneMap(idZona);
+        const MemoryStep step;
+        const BenchResult shown = timeIt(
+            largeRuns,
+            [&] {
+                if (!pagina.mostra(scan))
+                    qFatal("the large picture was not shown");
+            },
+            [&] { pagina.WbMappa->clear(); });
+        const double grown = step.grown();
+        report(QStringLiteral("Picture 16000 x 12000 shown on the page of new maps"), shown, 2000);
+        reportMemory(QStringLiteral("  memory while showing it"), grown, picture * 1.15);
+    }
     return 0;
 }

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 // Times a step several times and reports the median and the best run, in milliseconds.
@@ -78,4 +80,39 @@ public:
 inline void mustSucceed(const shared::Esito& e, const char* what) {
     if (!e.ok())
         qFatal("%s: %s", what, qPrintable(e.errore()));
+}
+
+// The peak of the process's resident memory over its whole life, in megabytes.
+inline double peakMegabytes() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+// A memory line of /proc/self/status ("VmHWM", "VmRSS") in megabytes; -1 when the kernel has none.
+inline double statusMegabytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// The peak of the process's resident memory since the last reset.
+inline double residentPeakMegabytes() {
+    return statusMegabytes("VmHWM");
+}
+
+// Starts the peak over from what the process holds now, so a step's own peak is measured.
+inline bool resetResidentPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// What the process holds now.
+inline double residentMegabytes() {
+    return statusMegabytes("VmRSS");
 }

@@ -256,8 +256,12 @@ bool TFrmCartografia::apriZona(const ZonaAperta& zona, const QString& fileMappa)
     m_fileDecodificato = fileMappa;
     CartoImage->setMappa(immagine.valore());
     const bool caricata = LoadCartografia();
-    if (editorAperto)
+    if (editorAperto) {
+        // The chooser is modal: shown over it, the editor could not be reached.
+        if (m_app.FrmCarte->isVisible())
+            m_app.FrmCarte->done(QDialog::Accepted);
         editor.mostra();
+    }
     return caricata;
 }
 
@@ -302,6 +306,11 @@ shared::Esito TFrmCartografia::SalvaCartaWeb() {
         return {};
     const auto immagine = immagineMappa();
     shared::Esito esito = immagine;
+    // A closed list has no labels: the map would be written bare over the labelled one.
+    if (esito.ok() && !progetti().isOpen())
+        esito = shared::Esito::fallito(
+            QStringLiteral("I progetti della zona non sono stati letti: la mappa con le etichette non "
+                           "è stata aggiornata"));
     if (esito.ok())
         esito =
             scriviMappaEtichettata(immagine.valore(), etichetteDi(progetti()),
@@ -313,6 +322,7 @@ shared::Esito TFrmCartografia::SalvaCartaWeb() {
 
 void TFrmCartografia::azzera() {
     m_app.FrmLblProgetti->hide();
+    m_app.FrmLblProgetti->rilascia();
     CartoImage->azzera();
     ImageLt->clear();
     m_zona.reset();
@@ -321,6 +331,7 @@ void TFrmCartografia::azzera() {
     IdProgettoSelezionato = 0;
     Ricerca.RicercaAttiva = false;
     LblNumProgetti->clear();
+    LblCoordinateCartesiane->clear();
     LblCoordinateProgetto->clear();
     RichEdit1->clear();
     abilitaAzioniMappa(false);

@@ -2,11 +2,11 @@
 
 #include "data/query.h"
 #include "platform/paths.h"
+#include "platform/pictureview.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -103,7 +103,31 @@ QString nomeMappaEtichettata(int idZona) {
 
 shared::Esito scriviMappaEtichettata(const QImage& mappa, const QVector<Etichetta>& etichette,
                                      const QString& file) {
-    return scriviJpeg(mappaEtichettata(mappa, etichette), file);
+    if (mappa.isNull() || mappa.format() != QImage::Format_RGB32)
+        return scriviJpeg(mappaEtichettata(mappa, etichette), file);
+    // A labelled copy of a 16000 x 12000 map would take another 730 MB. The labels are drawn into the
+    // map's own pixels for the time of the write instead, and what they covered is put back: the pixels
+    // are shared with the windows that show the map, and nothing paints them in between.
+    QImage tela(const_cast<uchar*>(mappa.constBits()), mappa.width(), mappa.height(), mappa.bytesPerLine(),
+                mappa.format());
+    const QFontMetrics metrica(fontEtichetta(kPuntiMappaEtichettata));
+    QVector<std::pair<QPoint, QImage>> coperti;
+    for (const Etichetta& e : etichette) {
+        // A pixel round each label: a glyph's edge may fall just outside its box.
+        const QRect r = rettangoloEtichetta(e, metrica).adjusted(-2, -2, 2, 2).intersected(tela.rect());
+        if (!r.isEmpty())
+            coperti.append({r.topLeft(), tela.copy(r)});
+    }
+    {
+        QPainter painter(&tela);
+        disegnaEtichette(painter, etichette, kPuntiMappaEtichettata);
+    }
+    const shared::Esito esito = scriviJpeg(tela, file);
+    QPainter painter(&tela);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const auto& [angolo, pixel] : coperti)
+        painter.drawImage(angolo, pixel);
+    return esito;
 }
 
 shared::Esito scriviJpeg(const QImage& mappa, const QString& file) {
@@ -124,15 +148,26 @@ shared::Esito scriviJpeg(const QImage& mappa, const QString& file) {
     return {};
 }
 
+QString messaggioMappaTroppoGrande(QSize dimensione) {
+    return QStringLiteral("La mappa è troppo grande (%1 x %2 pixel; al massimo %3 x %4 pixel)")
+        .arg(dimensione.width())
+        .arg(dimensione.height())
+        .arg(platform::LargestPicture.width())
+        .arg(platform::LargestPicture.height());
+}
+
 shared::Risultato<QImage> leggiMappa(const QString& file) {
-    QImageReader reader(platform::Paths::resolveExisting(file));
-    QImage image = reader.read();
-    if (image.isNull())
-        return shared::Risultato<QImage>::fallito(
-            QStringLiteral("Impossibile leggere la mappa %1: %2").arg(file, reader.errorString()));
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    return image;
+    platform::PictureFile letta = platform::readPicture(platform::Paths::resolveExisting(file));
+    switch (letta.failure) {
+    case platform::PictureFile::Failure::None:
+        return std::move(letta.image);
+    case platform::PictureFile::Failure::TooLarge:
+        return shared::Risultato<QImage>::fallito(messaggioMappaTroppoGrande(letta.size));
+    case platform::PictureFile::Failure::NotAPicture:
+        break;
+    }
+    return shared::Risultato<QImage>::fallito(
+        QStringLiteral("Impossibile leggere la mappa %1: %2").arg(file, letta.reason));
 }
 
 Lente rettangoloLente(QPoint puntatore, QSize lente, int zoom, QSize mappa) {

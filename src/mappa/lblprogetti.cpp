@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace mappa {
 
@@ -119,7 +120,7 @@ void TFrmLblProgetti::mostra() {
     }
     CartoImage->setMappa(immagine.valore());
     ImageLt->clear();
-    ModoEtichette = Mostrato;
+    impostaModo(Mostrato);
     ridisegna();
     setWindowTitle(m_app.FrmCartografia->titolo(false));
     Ricerca.RicercaAttiva = false;
@@ -133,8 +134,17 @@ void TFrmLblProgetti::closeEvent(QCloseEvent* event) {
     if (!event->isAccepted())
         return;
     TFrmCartografia& vista = *m_app.FrmCartografia;
-    vista.LoadQrProgetti();
-    vista.SalvaCartaWeb();
+    // The labelled map is drawn from the works reread: when they cannot be read (the reason has been
+    // shown) the map on disk is left as it is rather than written without its labels.
+    if (vista.LoadQrProgetti())
+        vista.SalvaCartaWeb(); // a failure is shown there
+    rilascia();
+}
+
+void TFrmLblProgetti::rilascia() {
+    // Every showing reads the map again; kept, a large map would stay in memory beside the next one.
+    CartoImage->azzera();
+    ImageLt->clear();
 }
 
 void TFrmLblProgetti::resizeEvent(QResizeEvent* event) {
@@ -175,7 +185,9 @@ void TFrmLblProgetti::mappaPremuta(QPoint punto) {
             m_app.prompts().showMessage(QStringLiteral("L'etichetta esiste già  "));
             return;
         }
-        scriviPosizione(Click);
+        // A corner in the map's first row or column would be stored as 0, which means no label: the
+        // label goes one pixel in, where it shows.
+        scriviPosizione(QPoint(std::max(Click.x(), 1), std::max(Click.y(), 1)));
     } else if (ModoEtichette == Elimina) {
         IdProgettoSelezionato = etichettaColpita(CartoImage->etichette(), Click);
         if (IdProgettoSelezionato == 0 || !q.locate(kIdProgetto, IdProgettoSelezionato)) {
@@ -201,26 +213,32 @@ void TFrmLblProgetti::mappaMossa(QPoint punto) {
 
 // --- tool bar and grid --------------------------------------------------------------------------------
 
+void TFrmLblProgetti::impostaModo(int modo) {
+    ModoEtichette = modo;
+    // Only the mode in force shows pressed; while one of insert and delete is down the other waits.
+    TlbInserisci->setChecked(modo == Inserisci);
+    TlbElimina->setChecked(modo == Elimina);
+    TlbInserisci->setEnabled(modo != Elimina);
+    TlbElimina->setEnabled(modo != Inserisci);
+}
+
 void TFrmLblProgetti::TlbOrigineClick() {
-    ModoEtichette = Origine;
+    impostaModo(Origine);
     CartoImage->setCursore(Qt::ArrowCursor);
     CartoImage->scorriA(QPoint(0, 0));
 }
 
 void TFrmLblProgetti::TlbInserisciClick(bool premuto) {
-    if (premuto) {
-        ModoEtichette = Inserisci;
+    // Released, the button gives back the showing mode: a click then places nothing.
+    impostaModo(premuto ? Inserisci : Mostrato);
+    if (premuto)
         CartoImage->setCursore(Qt::ArrowCursor);
-    }
-    TlbElimina->setEnabled(!premuto);
 }
 
 void TFrmLblProgetti::TlbEliminaClick(bool premuto) {
-    if (premuto) {
-        ModoEtichette = Elimina;
+    impostaModo(premuto ? Elimina : Mostrato);
+    if (premuto)
         CartoImage->setCursore(Qt::ArrowCursor);
-    }
-    TlbInserisci->setEnabled(!premuto);
 }
 
 void TFrmLblProgetti::TlbCercaClick() {

@@ -42,6 +42,8 @@ public:
     void MnuEliminaEtichettaClick();
     // The labels drawn again from the rows.
     void ridisegna();
+    // The hidden editor lets go of its map.
+    void rilascia();
 
     ImmaginePiccola* ImageLt = nullptr; // the magnifier
     shared::QueryGrid* DBGrid1 = nullptr;
@@ -62,6 +64,8 @@ protected:
 
 private:
     data::Query& etichette() const { return elenco(); }
+    // The mode and the insert and delete buttons that show it.
+    void impostaModo(int modo);
     // GeoX and GeoY of the current work, applied and committed. A failure is shown and the row keeps
     // what the table holds.
     bool scriviPosizione(QPoint posizione);

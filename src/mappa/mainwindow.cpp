@@ -39,6 +39,12 @@ bool TFrmMain::apriAnno(const QString& anno) {
     return true;
 }
 
+void TFrmMain::closeEvent(QCloseEvent* event) {
+    if (m_app.FrmLblProgetti->isVisible())
+        m_app.FrmLblProgetti->close();
+    FinestraPrincipale::closeEvent(event);
+}
+
 shared::TfrmGetPass& TFrmMain::dialogoLogin() {
     return *m_app.frmGetPass;
 }

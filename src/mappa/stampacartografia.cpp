@@ -33,14 +33,6 @@ const QString kSqlLegenda = QStringLiteral("SELECT * FROM Settori, SubSettori, P
 const QString kSqlZone =
     QStringLiteral("SELECT ID_Zona, Denominazione FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte");
 
-// The picture of a labelled map, or the reason it cannot be read.
-QImage leggiPerStampa(const QString& file) {
-    const auto letta = leggiMappa(file);
-    if (!letta.ok())
-        throw shared::printing::PrintFailure(letta.errore());
-    return letta.valore();
-}
-
 } // namespace
 
 QList<MappaEtichettata> mappeEtichettate(const QString& cartella) {
@@ -153,14 +145,13 @@ bool StampaCartografia::PrnCartografia() {
         if (zone.contains(m.idZona))
             daStampare.append(m);
         else
-            m_escluse.append(QDir(m.file).dirName());
+            m_escluse.append(QDir(m.file).dirName() + QStringLiteral(": la zona non esiste più"));
     }
-    // The maps left out are named once the set is done, or instead of it.
+    // The maps left out, and why, are named once the set is done, or instead of it.
     const auto nota = [this] {
         if (!m_escluse.isEmpty())
-            prompts().showMessage(
-                QStringLiteral("Non sono state stampate le mappe delle zone che non esistono più:\n\r") +
-                m_escluse.join(QStringLiteral(", ")));
+            prompts().showMessage(QStringLiteral("Non sono state stampate queste mappe:\n\r") +
+                                  m_escluse.join(QStringLiteral("\n\r")));
     };
     if (daStampare.isEmpty()) {
         prompts().showMessage(kNonCompilata);
@@ -183,8 +174,14 @@ bool StampaCartografia::PrnCartografia() {
         beginJob(QPageLayout::Landscape);
         PrnCopertina();
         for (const MappaEtichettata& m : daStampare) {
+            // A map that cannot be read is left out of the set, not the set itself.
+            const auto letta = leggiMappa(m.file);
+            if (!letta.ok()) {
+                m_escluse.append(QDir(m.file).dirName() + QStringLiteral(": ") + letta.errore());
+                continue;
+            }
             newPage();
-            const QImage immagine = leggiPerStampa(m.file);
+            const QImage& immagine = letta.valore();
             // The map in the page less 200 pixels all round, in its proportions, centred.
             const QSize pagina = p.pageSize();
             const QRect riquadro(200, 200, pagina.width() - 400, pagina.height() - 400);
@@ -208,7 +205,9 @@ bool StampaCartografia::PrnCartografia() {
         endJob();
     });
     printer().setOrientation(prima);
-    nota();
+    // A set that was not written has shown why; a note on what it left out would only mislead.
+    if (fatto)
+        nota();
     return fatto;
 }
 

@@ -44,15 +44,17 @@ public:
     // The print dialog, then the labelled map of `zona` fitted to the page under the body's name and the
     // zone's. False when the dialog was cancelled or nothing was printed (the reason was shown).
     bool PrintImage(const ZonaAperta& zona);
-    // The set as a PDF file: cover, each labelled map whose zone still exists, the legend's cover and the
-    // legend. Without labelled maps or zones: "Attenzione ! \n\rNon hai compilato la cartografia". Maps
-    // of zones no longer there are left out and named in a note afterwards.
+    // The set as a PDF file: cover, each readable labelled map whose zone still exists, the legend's cover
+    // and the legend. Without labelled maps or zones: "Attenzione ! \n\rNon hai compilato la
+    // cartografia". Maps of zones no longer there and maps that cannot be read are left out and named,
+    // with the reason, in a note after the set.
     bool PrnCartografia();
 
     // The cover of the set, on the current page.
     void PrnCopertina();
 
-    // What the set printed last: the zones of its maps in order, and the maps left out.
+    // What the set printed last: the zones of its maps in order, and the maps left out ("crt<id>.jpg: "
+    // and the reason).
     const QList<int>& zoneStampate() const { return m_zoneStampate; }
     const QStringList& mappeEscluse() const { return m_escluse; }
 

@@ -77,11 +77,16 @@ void TFrmWbMappe::aggiornaZoom(double zoom) {
 }
 
 bool TFrmWbMappe::carica(const QString& file) {
-    QString errore;
-    if (!WbMappa->load(file, &errore)) {
-        m_app.prompts().error(errore);
+    platform::PictureFile letta = platform::readPicture(file);
+    if (!letta.ok()) {
+        // A picture larger than the programs open is not called "not a picture".
+        m_app.prompts().error(
+            letta.failure == platform::PictureFile::Failure::TooLarge
+                ? messaggioMappaTroppoGrande(letta.size)
+                : QStringLiteral("Il file %1 non è un'immagine: %2").arg(file, letta.reason));
         return false;
     }
+    WbMappa->setPicture(letta.image, file);
     BtnSalvaMappa->setEnabled(true);
     return true;
 }

@@ -20,6 +20,42 @@ QSize zoomedSize(const QImage& picture, double zoom) {
 
 } // namespace
 
+bool pictureFits(QSize size) {
+    const int longer = std::max(size.width(), size.height());
+    const int shorter = std::min(size.width(), size.height());
+    return longer <= LargestPicture.width() && shorter <= LargestPicture.height();
+}
+
+PictureFile readPicture(const QString& file) {
+    // The limit is the process's: raised once, to what the largest picture takes in 32-bit colour.
+    static const bool limitRaised = [] {
+        const qint64 bytes = qint64(LargestPicture.width()) * LargestPicture.height() * 4;
+        const int megabytes = int((bytes + (1 << 20) - 1) >> 20);
+        if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < megabytes)
+            QImageReader::setAllocationLimit(megabytes);
+        return true;
+    }();
+    Q_UNUSED(limitRaised);
+
+    PictureFile out;
+    QImageReader reader(file);
+    out.size = reader.size();
+    if (out.size.isValid() && !pictureFits(out.size)) {
+        out.failure = PictureFile::Failure::TooLarge;
+        return out;
+    }
+    QImage picture = reader.read();
+    if (picture.isNull()) {
+        out.failure = PictureFile::Failure::NotAPicture;
+        out.reason = reader.errorString();
+        return out;
+    }
+    if (picture.format() != QImage::Format_RGB32)
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+    out.image = std::move(picture);
+    return out;
+}
+
 void paintPictureView(QPainter& painter, const QImage& picture, const PictureViewState& view,
                       const QRect& area) {
     painter.fillRect(area, Qt::white);
@@ -65,16 +101,7 @@ PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent) {
     updateScrollBars();
 }
 
-bool PictureView::load(const QString& file, QString* error) {
-    QImageReader reader(file);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        if (error)
-            *error = QStringLiteral("Il file %1 non è un'immagine: %2").arg(file, reader.errorString());
-        return false;
-    }
-    if (picture.format() != QImage::Format_RGB32)
-        picture = picture.convertToFormat(QImage::Format_RGB32);
+void PictureView::setPicture(const QImage& picture, const QString& file) {
     m_picture = picture;
     m_file = file;
     m_zoom = 1.0;
@@ -82,7 +109,6 @@ bool PictureView::load(const QString& file, QString* error) {
     scrollTo(QPoint(0, 0));
     viewport()->update();
     Q_EMIT zoomChanged(m_zoom);
-    return true;
 }
 
 void PictureView::clear() {

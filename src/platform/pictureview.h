@@ -11,6 +11,27 @@ class QPainter;
 
 namespace platform {
 
+// The largest picture the programs open, either way round: a scanned map at 300 dpi. Qt's reader
+// refuses far smaller pictures by default (8000 x 6000 in 32-bit colour is over its limit).
+inline constexpr QSize LargestPicture(16000, 12000);
+
+// Whether a picture of `size` is within LargestPicture, in landscape or in portrait.
+[[nodiscard]] bool pictureFits(QSize size);
+
+// A picture file read in 32-bit colour, or why it was not.
+struct PictureFile {
+    enum class Failure { None, NotAPicture, TooLarge };
+    QImage image;
+    Failure failure = Failure::None;
+    QSize size;     // as the file declares it (known for TooLarge)
+    QString reason; // the reader's reason for NotAPicture
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Reads a picture file in 32-bit colour. One beyond LargestPicture is refused from its header, before
+// anything is decoded; the reader may take what LargestPicture needs and no more.
+[[nodiscard]] PictureFile readPicture(const QString& file);
+
 // What a picture view shows: the picture `zoom` times its natural size, scrolled so that the point
 // `scroll` of the enlarged picture is at the view's top-left corner.
 struct PictureViewState {
@@ -43,9 +64,8 @@ public:
 
     explicit PictureView(QWidget* parent = nullptr);
 
-    // Shows a picture file at its natural size from its top-left corner. A file that is not a picture
-    // gives false with the reason, and the view keeps what it showed.
-    bool load(const QString& file, QString* error);
+    // Shows a picture (read from `file`) at its natural size from its top-left corner.
+    void setPicture(const QImage& picture, const QString& file);
     void clear();
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage& picture() const { return m_picture; }

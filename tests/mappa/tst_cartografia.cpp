@@ -16,16 +16,36 @@
 #include "tolvproject/installation.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 using mappa::Etichetta;
 using mappa::MappaApp;
+
+namespace {
+
+// Sees the events of the object it filters.
+class FiltroEventi : public QObject {
+public:
+    explicit FiltroEventi(std::function<void(QEvent*)> f) : m_f(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        m_f(e);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_f;
+};
+
+} // namespace
 
 // The cartography program on a year of two mapped zones: the data module, the viewer with its zone
 // chooser, the hit test and the search, and the label editor with the labelled maps it leaves.
@@ -85,6 +105,24 @@ class TestCartografia : public QObject {
     }
     QString correntiLbl() const {
         return m_app->FrmModuloDati->QrLblProgetti.asString(QStringLiteral("Denominazione"));
+    }
+    // A click on one of the editor's tool buttons, and on its map.
+    void premi(QAction* pulsante) {
+        QWidget* b = editor().ToolBar1->widgetForAction(pulsante);
+        QVERIFY(b && b->isVisible());
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void cliccaEditor(QPoint p) { QTest::mouseClick(editor().CartoImage->tela(), Qt::LeftButton, {}, p); }
+    // The label editor on the centre's map, with Biblioteca (no label yet) as its current work.
+    void editorSulCentro() {
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        QVERIFY(editor().isVisible());
+        QVERIFY(m_app->FrmModuloDati->QrLblProgetti.locate(QStringLiteral("Denominazione"),
+                                                           QStringLiteral("Biblioteca")));
+    }
+    QString labelledMap(int idZona) const {
+        return m_inst->path(QStringLiteral("data/2026/internet/tolvjpg/crt%1.jpg").arg(idZona));
     }
 
 private Q_SLOTS:
@@ -315,7 +353,17 @@ private Q_SLOTS:
         QVERIFY(apri(m_centro));
         vista().MnuCreaCollegamento->trigger();
         QVERIFY(editor().isVisible());
+        vista().TlbMuovi->trigger();
+        {
+            // The pointer moving over the overview.
+            QMouseEvent mossa(QEvent::MouseMove, QPointF(10, 20),
+                              vista().ImageLt->mapToGlobal(QPointF(10, 20)), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(vista().ImageLt, &mossa);
+        }
+        QCOMPARE(vista().LblCoordinateCartesiane->text(), QStringLiteral("Coordinate    X = 10,     Y = 20"));
         m_app->FrmMain->anniMenu[2]->trigger(); // the same year, opened again
+        QVERIFY(vista().LblCoordinateCartesiane->text().isEmpty());
         QVERIFY(!vista().zonaAperta());
         QVERIFY(vista().CartoImage->mappa().isNull());
         QVERIFY(vista().CartoImage->etichette().isEmpty());
@@ -398,6 +446,148 @@ private Q_SLOTS:
         QCOMPARE(editor().LblCoordinateProgetto->text(), coordinate(105, 105));
     }
 
+    // Insert and delete act only while their button is down: released, replaced by the origin, or on a new
+    // showing of the editor, both buttons are up and a click on a label only tells where it is.
+    void anEndedModeWritesNothing_data() {
+        QTest::addColumn<bool>("inserisci");
+        QTest::addColumn<QString>("fine");
+        for (bool inserisci : {true, false})
+            for (const char* fine : {"released", "origin", "shown again"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(inserisci ? "insert" : "delete", fine)))
+                    << inserisci << QString::fromLatin1(fine);
+    }
+    void anEndedModeWritesNothing() {
+        QFETCH(bool, inserisci);
+        QFETCH(QString, fine);
+        entra();
+        editorSulCentro();
+        QAction* pulsante = inserisci ? editor().TlbInserisci : editor().TlbElimina;
+        QAction* altro = inserisci ? editor().TlbElimina : editor().TlbInserisci;
+        premi(pulsante);
+        QVERIFY(pulsante->isChecked());
+        QVERIFY(!altro->isEnabled());
+        if (fine == QLatin1String("released")) {
+            premi(pulsante);
+        } else if (fine == QLatin1String("origin")) {
+            premi(editor().TlbOrigine);
+        } else {
+            editor().MnuChiudiCollegamento->trigger();
+            vista().MnuCreaCollegamento->trigger();
+            QVERIFY(m_app->FrmModuloDati->QrLblProgetti.locate(QStringLiteral("Denominazione"),
+                                                               QStringLiteral("Biblioteca")));
+        }
+        for (QAction* a : {editor().TlbInserisci, editor().TlbElimina}) {
+            QVERIFY(!a->isChecked());
+            QVERIFY(a->isEnabled());
+        }
+        QCOMPARE(editor().ModoEtichette,
+                 int(fine == QLatin1String("origin") ? mappa::TFrmLblProgetti::Origine
+                                                     : mappa::TFrmLblProgetti::Mostrato));
+        const QString prima = mappafixture::posizioni(*db());
+        cliccaEditor(QPoint(103, 103)); // on Asilo's label
+        QCOMPARE(mappafixture::posizioni(*db()), prima);
+        QCOMPARE(correntiLbl(), QStringLiteral("Asilo"));
+        QCOMPARE(editor().LblCoordinateProgetto->text(), coordinate(100, 100));
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    // With a button down a click on the map places the current work's label, or removes the one under
+    // it; a label placed in the map's first column goes one pixel in, where it shows.
+    void labelsPlacedAndRemovedByClicks() {
+        entra();
+        editorSulCentro();
+        premi(editor().TlbInserisci);
+        cliccaEditor(QPoint(0, 40));
+        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:1,40")));
+        QCOMPARE(etichette(editor().CartoImage->etichette()),
+                 QStringLiteral("Asilo@100,100 Biblioteca@1,40 Duomo@105,105"));
+        premi(editor().TlbInserisci);
+        premi(editor().TlbElimina);
+        cliccaEditor(QPoint(6, 45));
+        cliccaEditor(QPoint(103, 103));
+        QCOMPARE(mappafixture::posizioni(*db()),
+                 QStringLiteral("Asilo:0,0 Biblioteca:0,0 Campo:40,30 Duomo:105,105 Edicola:300,300 "
+                                "Xenia:250,150"));
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    // However the program ends with the editor open, the labelled map holds the label just placed.
+    void endingTheProgramWritesTheLabelledMap_data() {
+        QTest::addColumn<bool>("fine");
+        QTest::newRow("Fine") << true;
+        QTest::newRow("close box") << false;
+    }
+    void endingTheProgramWritesTheLabelledMap() {
+        QFETCH(bool, fine);
+        entra();
+        mappafixture::scriviMappa(labelledMap(m_centro), QSize(1600, 1200)); // an old one, without it
+        editorSulCentro();
+        premi(editor().TlbInserisci);
+        cliccaEditor(QPoint(642, 542));
+        if (fine)
+            m_app->FrmMain->MnuFine->trigger();
+        else
+            m_app->FrmMain->close();
+        QVERIFY(m_app->terminated());
+        const QImage fatta(labelledMap(m_centro));
+        QVERIFY(mappafixture::rosso(fatta.pixel(644, 544)));
+        QVERIFY(mappafixture::rosso(fatta.pixel(102, 102)));
+        QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    // When the works cannot be reread as the editor closes, the labelled map is not written bare.
+    void aListThatCannotBeReadLeavesTheLabelledMap() {
+        entra();
+        editorSulCentro();
+        editor().MnuChiudiCollegamento->trigger();
+        QFile file(labelledMap(m_centro));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray prima = file.readAll();
+        file.close();
+        vista().MnuCreaCollegamento->trigger();
+        {
+            // Another program holds the year, readers included, while the editor closes.
+            m_app->annoAperto().connection()->setBusyTimeout(20);
+            auto altro = db();
+            QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            editor().MnuChiudiCollegamento->trigger();
+            altro->rollback();
+        }
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), prima);
+    }
+
+    // Another zone opened from the chooser while the editor is open: the chooser goes, then the editor
+    // shows on the new map.
+    void theChooserClosesBeforeTheEditorShows() {
+        entra();
+        editorSulCentro();
+        bool mostrato = false, sceltaVisibile = true;
+        FiltroEventi spia([&](QEvent* e) {
+            if (e->type() == QEvent::Show) {
+                mostrato = true;
+                sceltaVisibile = m_app->FrmCarte->isVisible();
+            }
+        });
+        editor().installEventFilter(&spia);
+        m_prompts.onExec = [&](QDialog& d) {
+            if (&d != m_app->FrmCarte.get())
+                return int(QDialog::Rejected);
+            d.show(); // as the modal loop shows it
+            zone().locate(QStringLiteral("ID_Zona"), m_borgo);
+            QTest::mouseClick(m_app->FrmCarte->BtnApriFile, Qt::LeftButton);
+            return d.result();
+        };
+        vista().MnuOpen->trigger();
+        QVERIFY(mostrato);
+        QVERIFY(!sceltaVisibile);
+        QVERIFY(!m_app->FrmCarte->isVisible());
+        QVERIFY(editor().isVisible());
+        QCOMPARE(editor().CartoImage->mappa().size(), QSize(300, 200));
+    }
+
     void theGridsPopUpAndTheReset() {
         QVERIFY(
             db()->exec(QStringLiteral("UPDATE Progetti SET GeoX = 70 WHERE Denominazione = 'Biblioteca'")));
@@ -444,6 +634,7 @@ private Q_SLOTS:
         editor().MnuChiudiCollegamento->trigger();
 
         QVERIFY(!editor().isVisible());
+        QVERIFY(editor().CartoImage->mappa().isNull()); // a large map is not kept twice
         QCOMPARE(etichette(vista().CartoImage->etichette()),
                  QStringLiteral("Asilo@100,100 Biblioteca@700,500 Duomo@105,105"));
         QCOMPARE(QDir(cartella).entryList(QDir::Files),

@@ -108,10 +108,15 @@ private Q_SLOTS:
         QCOMPARE(rossiIn(lontano, lontano.rect()), 0);
     }
 
+    // The labelled map has the labels drawn in; the map it was made from, shown by the windows, is left
+    // as it was, a label over its edge included.
     void theLabelledMap() {
         QImage bianca(160, 100, QImage::Format_RGB32);
         bianca.fill(Qt::white);
-        const QVector<Etichetta> etichette = {{1, QPoint(10, 10), 3}, {2, QPoint(90, 60), 42}};
+        const QImage condivisa = bianca; // as the windows hold it
+        const QImage prima = bianca.copy();
+        const QVector<Etichetta> etichette = {
+            {1, QPoint(10, 10), 3}, {2, QPoint(90, 60), 42}, {3, QPoint(150, 92), 7}};
         QTemporaryDir dir;
         // The folder of the labelled maps is made when missing.
         const QString file =
@@ -130,6 +135,9 @@ private Q_SLOTS:
         QCOMPARE(rossiIn(letta, QRect(0, 40, 80, 60)), 0);
         QCOMPARE(rossiIn(letta, QRect(0, 0, 160, 9)), 0);
         QCOMPARE(qGray(letta.pixel(150, 5)), 255);
+        QVERIFY(mappafixture::rosso(letta.pixel(155, 97)));
+        QCOMPARE(bianca, prima);
+        QCOMPARE(condivisa, prima);
     }
 
     void writeFailuresAreReported() {

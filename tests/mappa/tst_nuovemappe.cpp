@@ -150,12 +150,18 @@ private Q_SLOTS:
         QVERIFY(!pagina().isVisible());
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
 
+        // A picture beyond what the programs open is called too large, not "not a picture".
+        QVERIFY(!scegli(fileDi(QStringLiteral("altrove/scansione.jpg"), jpegClaiming(QSize(12000, 16001)))));
+        QCOMPARE(
+            m_prompts.shown.last().text,
+            QStringLiteral("La mappa è troppo grande (12000 x 16001 pixel; al massimo 16000 x 12000 pixel)"));
+
         QVERIFY(scegli(m_figura));
         QVERIFY(pagina().BtnSalvaMappa->isEnabled());
         m_prompts.fileAnswers = {testo};
         QVERIFY(!pagina().NuovaMappaClick());
         QCOMPARE(pagina().WbMappa->file(), m_figura);
-        QCOMPARE(m_prompts.messages().size(), 2);
+        QCOMPARE(m_prompts.messages().size(), 3);
 
         const QString altra = m_inst->path(QStringLiteral("altrove/altra.bmp"));
         QVERIFY(QImage(QSize(50, 40), QImage::Format_RGB32).save(altra, "BMP"));

@@ -11,6 +11,7 @@
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
+#include "support/testpictures.h"
 
 #include <QAction>
 #include <QTest>
@@ -198,15 +199,46 @@ private Q_SLOTS:
                                         "anno 2026 - 2028")));
         QVERIFY(legenda.text(QStringLiteral("pagina 5")));
 
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("Non sono state stampate le mappe delle zone che non esistono "
-                                            "più:\n\rcrt99.jpg")});
+        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Non sono state stampate queste mappe:\n\r"
+                                                                  "crt99.jpg: la zona non esiste più")});
         QCOMPARE(m_app->printers().defaultName(), QStringLiteral("Laser"));
         QCOMPARE(m_app->printer().orientation(), QPageLayout::Portrait);
         // The viewer's list and the chooser's row are as they were.
         QCOMPARE(m_app->FrmModuloDati->QrProgetti.rowCount(), 2);
         QCOMPARE(zone.asInt(QStringLiteral("ID_Zona")), m_centro);
         QCOMPARE(vista().zonaAperta()->id, m_centro);
+    }
+
+    // A labelled map that cannot be read is left out, not the set: the other maps print, and the note
+    // after the set names each map left out with its reason.
+    void anUnreadableMapIsLeftOut_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("not a picture") << QByteArray("non una mappa") << "Impossibile leggere la mappa";
+        QTest::newRow("too large") << jpegClaiming(QSize(20000, 15000))
+                                   << "La mappa è troppo grande (20000 x 15000 pixel; al massimo 16000 x "
+                                      "12000 pixel)";
+    }
+    void anUnreadableMapIsLeftOut() {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(QString, motivo);
+        QFile f(etichettata(m_borgo));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(contenuto), contenuto.size());
+        f.close();
+        QVERIFY(stampa().PrnCartografia());
+        const RecordedJob& job = m_pdf->lastJob();
+        QVERIFY(job.finished);
+        QCOMPARE(job.pages.size(), 4); // cover, the centre's map, the legend's cover, the legend
+        QVERIFY(job.pages[1].text(QStringLiteral("     Mappa    Centro")));
+        QCOMPARE(stampa().zoneStampate(), QList<int>{m_centro});
+        const QStringList note = m_prompts.messages();
+        QCOMPARE(note.size(), 1);
+        const QStringList righe = note.first().split(QStringLiteral("\n\r"));
+        QCOMPARE(righe.size(), 3);
+        QCOMPARE(righe[0], QStringLiteral("Non sono state stampate queste mappe:"));
+        QCOMPARE(righe[1], QStringLiteral("crt99.jpg: la zona non esiste più"));
+        QVERIFY2(righe[2].startsWith(QStringLiteral("crt10.jpg: ") + motivo), qPrintable(righe[2]));
     }
 
     // Seven works to a page of the legend, and no page of heads alone after a full one.

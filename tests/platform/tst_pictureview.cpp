@@ -84,17 +84,12 @@ private Q_SLOTS:
         QCOMPARE(platform::scrollForZoom({1.0, QPoint(0, 0)}, 0.5, QPoint(40, 40)), QPoint(0, 0));
     }
 
-    // The widget shows what grabView gives, zoomed around a point; a file that is not a picture changes
-    // nothing.
+    // The widget shows what grabView gives, zoomed around a point.
     void theWidget() {
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("mappa.png"));
-        QVERIFY(quattroColori().save(file));
         platform::PictureView view;
         view.resize(60, 50);
         view.show();
-        QString error;
-        QVERIFY(view.load(file, &error));
+        view.setPicture(quattroColori(), QStringLiteral("mappa.png"));
         view.setZoom(4.0, QPoint(0, 0));
         view.scrollTo(QPoint(70, 50)); // the point 17.5, 12.5 of the picture at the corner
         const QImage grabbed = view.grabView(QSize(20, 20));
@@ -103,16 +98,60 @@ private Q_SLOTS:
                  QStringLiteral("RGBY"));
         const QImage onScreen = view.viewport()->grab().toImage().copy(0, 0, 20, 20);
         QCOMPARE(onScreen.convertToFormat(QImage::Format_RGB32), grabbed);
+        QCOMPARE(view.file(), QStringLiteral("mappa.png"));
+    }
 
-        QFile notAPicture(dir.filePath(QStringLiteral("note.jpg")));
-        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
-        notAPicture.write("testo");
-        notAPicture.close();
-        QVERIFY(!view.load(notAPicture.fileName(), &error));
-        QVERIFY(error.contains(QStringLiteral("note.jpg")));
-        QCOMPARE(view.file(), file);
-        QCOMPARE(view.zoom(), 4.0);
-        QCOMPARE(view.state().scroll, QPoint(70, 50));
+    void whatFits_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("the largest") << QSize(16000, 12000) << true;
+        QTest::newRow("the largest in portrait") << QSize(12000, 16000) << true;
+        QTest::newRow("too wide") << QSize(16001, 100) << false;
+        QTest::newRow("too high for its width") << QSize(13000, 12001) << false;
+    }
+    void whatFits() {
+        QFETCH(QSize, size);
+        QFETCH(bool, fits);
+        QCOMPARE(platform::pictureFits(size), fits);
+    }
+
+    // A scanned map larger than Qt's reader takes by default is read; one beyond the largest is refused
+    // from its header, and a file that is not a picture gives the reader's reason.
+    void readingPictures() {
+        QTemporaryDir dir;
+        const QString grande = dir.filePath(QStringLiteral("grande.jpg"));
+        {
+            QImage scansione(8000, 6000, QImage::Format_RGB32);
+            scansione.fill(Qt::blue);
+            QVERIFY(scansione.save(grande, "JPEG"));
+        }
+        platform::PictureFile letta = platform::readPicture(grande);
+        QVERIFY2(letta.ok(), qPrintable(letta.reason));
+        QCOMPARE(letta.image.size(), QSize(8000, 6000));
+        QCOMPARE(letta.image.format(), QImage::Format_RGB32);
+        QCOMPARE(colore(letta.image.pixel(7999, 5999)), u'B');
+        letta = {};
+
+        // A small JPEG whose header says 20000 x 15000: decoding it would be refused for its memory, so
+        // only a look at the header tells it is too large.
+        const QByteArray jpeg = jpegClaiming(QSize(20000, 15000));
+        QVERIFY(!jpeg.isEmpty());
+        const QString enorme = dir.filePath(QStringLiteral("enorme.jpg"));
+        QFile f(enorme);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(jpeg) == jpeg.size());
+        f.close();
+        letta = platform::readPicture(enorme);
+        QCOMPARE(letta.failure, platform::PictureFile::Failure::TooLarge);
+        QCOMPARE(letta.size, QSize(20000, 15000));
+        QVERIFY(letta.image.isNull());
+
+        QFile testo(dir.filePath(QStringLiteral("note.jpg")));
+        QVERIFY(testo.open(QIODevice::WriteOnly));
+        testo.write("testo");
+        testo.close();
+        letta = platform::readPicture(testo.fileName());
+        QCOMPARE(letta.failure, platform::PictureFile::Failure::NotAPicture);
+        QVERIFY(!letta.reason.isEmpty());
     }
 };
 

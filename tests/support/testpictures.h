@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 
@@ -15,4 +17,23 @@ inline QImage fourColours(QSize size) {
     p.fillRect(0, h, w, size.height() - h, Qt::blue);
     p.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
     return image;
+}
+
+// The bytes of a small JPEG whose header declares `claimed`: a picture too large to decode is told from
+// its header alone, which is what such a file exercises. Empty when the encoder wrote no baseline frame.
+inline QByteArray jpegClaiming(QSize claimed) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !fourColours(QSize(40, 30)).save(&buffer, "JPEG"))
+        return {};
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    const auto be16 = [&](qsizetype at, int value) {
+        jpeg[at] = char(value >> 8);
+        jpeg[at + 1] = char(value & 0xFF);
+    };
+    be16(sof + 5, claimed.height());
+    be16(sof + 7, claimed.width());
+    return jpeg;
 }
