@@ -67,25 +67,34 @@ bool CalcolaCostoProgetto(data::Query& progetti) {
     return imposta(progetti, QStringLiteral("CostoProgetto"), c.costo.toVariant());
 }
 
-bool allineaFonti(data::Query& progetti) {
-    for (const FonteFinanziamento& f : fontiFinanziamento()) {
-        const QString flag = progetti.asMoney(f.importo) > platform::Money() ? kSi : kNo;
-        // Only a flag that differs is set, so a row that agrees stays unchanged.
-        if (progetti.asString(f.flag) != flag && !imposta(progetti, f.flag, flag))
-            return false;
-    }
-    return true;
+QList<int> idElenco(const data::Query& progetti) {
+    QList<int> ids;
+    if (!progetti.isOpen())
+        return ids;
+    const int chiave = progetti.fieldIndex(u"Id_Progetto");
+    ids.reserve(progetti.rowCount());
+    for (int r = 0; r < progetti.rowCount(); ++r)
+        if (const QVariant id = progetti.valueAt(r, chiave); !id.isNull())
+            ids.append(id.toInt());
+    return ids;
 }
 
-bool RefreshFonteFinanziamentoCheck(data::Query& progetti) {
-    if (!progetti.isOpen() || progetti.isEmpty())
-        return true;
-    const int corrente = progetti.recNo();
-    bool ok = true;
-    for (int r = 0; r < progetti.rowCount() && ok; ++r)
-        ok = progetti.moveTo(r) && allineaFonti(progetti);
-    progetti.moveTo(corrente);
-    return ok;
+shared::Risultato<int> RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte,
+                                                      const QList<int>& idProgetti) {
+    // Amounts compared as the card keeps them, to the ten-thousandth.
+    QStringList imposta, differisce;
+    for (const FonteFinanziamento& f : fontiFinanziamento()) {
+        const QString voluto =
+            QStringLiteral("CASE WHEN ROUND(IFNULL(%1, 0), 4) > 0 THEN 'si' ELSE 'no' END").arg(f.importo);
+        imposta.append(f.flag + QStringLiteral(" = ") + voluto);
+        differisce.append(f.flag + QStringLiteral(" IS NOT ") + voluto);
+    }
+    return eseguiInTransazione(
+        db,
+        QStringLiteral("UPDATE Progetti SET %1 WHERE Id_Ente = :e AND Id_Progetto IN "
+                       "(SELECT CAST(value AS INTEGER) FROM json_each(:ids)) AND (%2)")
+            .arg(imposta.join(QStringLiteral(", ")), differisce.join(QStringLiteral(" OR "))),
+        {{QStringLiteral("e"), idEnte}, {QStringLiteral("ids"), idsJson(idProgetti)}});
 }
 
 bool RefreshDBCheckBox(data::Query& progetti) {
@@ -129,13 +138,13 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
     return titolo + u' ' + nome + u' ' + cognome;
 }
 
-EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
+EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, const PassoInTransazione& poi) {
     EsitoScrittura esito;
     QList<int> nuove;
     for (int r = 0; r < progetti.rowCount(); ++r)
         if (progetti.rowChange(r) == data::Query::RowChange::Inserted)
             nuove.append(r);
-    if (nuove.isEmpty()) {
+    if (nuove.isEmpty() && !poi) {
         esito.ok = progetti.applyUpdates();
         esito.errore = progetti.lastError();
         return esito;
@@ -176,9 +185,16 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
         esito.errore = progetti.lastError();
         return esito;
     }
+    // From here the list holds the write as done: a failure must make it read the table again.
+    esito.cacheIntatta = false;
+    if (poi) {
+        if (const shared::Esito e = poi(); !e.ok()) {
+            esito.errore = e.errore();
+            return esito;
+        }
+    }
     if (!tx.commit()) {
         esito.errore = tx.error();
-        esito.cacheIntatta = false;
         return esito;
     }
     for (int r : nuove)
