@@ -483,6 +483,22 @@ private Q_SLOTS:
         m_modale = [&](QDialog& d) {
             if (&d != &beni)
                 return int(QDialog::Rejected);
+            // A refused deletion leaves the asset listed and stored, and nothing of it pending.
+            [&] {
+                QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON Beni_Alienare "
+                                                  "BEGIN SELECT RAISE(ABORT, 'disco protetto'); END")));
+            }();
+            m_prompts.questionAnswers = {true};
+            beni.Elimina();
+            [&] {
+                QCOMPARE(m_prompts.messages().size(), 1);
+                QVERIFY(m_prompts.messages().constFirst().startsWith(
+                    QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.")));
+                QCOMPARE(m_app->FrmModuloDati->QrAlieni.rowCount(), 1);
+                QVERIFY(!m_app->FrmModuloDati->QrAlieni.updatesPending());
+                QVERIFY(db()->exec(QStringLiteral("DROP TRIGGER blocca")));
+            }();
+            m_prompts.shown.clear();
             m_prompts.questionAnswers = {true};
             beni.Elimina(); // the only asset
             beni.Elimina();
