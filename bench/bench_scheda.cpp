@@ -2,9 +2,8 @@
 // generale" listed (every work of the body): " Salva  " after a change of name, and "Chiudi" answered
 // "Sì", which also brings the funding flags of every listed work into line with its amounts (a thousand
 // of them out of line before each run).
+#include "benchpdf.h"
 #include "benchutil.h"
-#include "installer/installer.h"
-#include "platform/paths.h"
 
 #include "data/connection.h"
 #include "data/query.h"
@@ -17,33 +16,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
-
-namespace {
-
-// "Vuoi salvare prima di uscire ? " is answered yes; any message stops the benchmark.
-class RispondeSi : public SilentPrompts {
-public:
-    bool question(const QString&, const QString&) override { return true; }
-};
-
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    QString error;
     const int year = 2027;
     const int works = 10000;
-    if (!installer::makeSyntheticYear(dir.path(), year, works, &error))
-        qFatal("%s", qPrintable(error));
-
-    RispondeSi prompts;
-    tolvproject::TolvProjectApp tolv(prompts, {platform::Paths(dir.path()), {}, {}});
-    tolv.setIdEnte(QString::fromLatin1(installer::BodyCode));
-    tolv.FrmModuloDati->AnnoArchivio = QString::number(year);
-    if (!tolv.FrmModuloDati->Inizializza_Database())
-        qFatal("cannot open the year");
+    // Its prompts answer "Vuoi salvare prima di uscire ? " with yes; the checks below tell a failed write.
+    ProgrammaSuPdf programma(year, works);
+    tolvproject::TolvProjectApp& tolv = *programma.tolv;
+    QString error;
     tolvproject::TFrmArchivio& ws = *tolv.FrmArchivio;
     tolvproject::TFrmScheda& card = *tolv.FrmScheda;
     data::Query& progetti = tolv.FrmModuloDati->QrProgetti;
@@ -90,8 +71,8 @@ int main(int argc, char** argv) {
     report(QStringLiteral("card \" Salva  \", %1 works listed").arg(works), salva, 50);
 
     // Another program's view of the year, to put flags out of line between runs.
-    auto altro = data::Connection::open(data::databaseFileIn(dir.path() + QStringLiteral("/data/%1").arg(year)),
-                                        &error);
+    auto altro = data::Connection::open(
+        data::databaseFileIn(programma.dir.path() + QStringLiteral("/data/%1").arg(year)), &error);
     if (!altro)
         qFatal("%s", qPrintable(error));
     const BenchResult chiudi = timeIt(
