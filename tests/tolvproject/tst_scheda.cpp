@@ -121,6 +121,12 @@ class TestScheda : public QObject {
         QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &uscita);
     }
+    // The work's name typed anew in its box.
+    void rinomina(const QString& nome) {
+        card().MemoDenominazione->setFocus();
+        card().MemoDenominazione->selectAll();
+        QTest::keyClicks(card().MemoDenominazione, nome);
+    }
     // A complete new work on the card's current row.
     void completa(const QString& nome) {
         card().MemoDenominazione->setPlainText(nome);
@@ -621,28 +627,30 @@ private Q_SLOTS:
         QCOMPARE(progetti().asString(u"Denominazione"), QStringLiteral("A"));
         QSignalSpy spostamenti(&progetti(), &data::Query::currentChanged);
         card().ChkConformita->click();
-        QVERIFY(card().MnuSalvaProgettoClick());
+        card().TlbSalva->trigger();
         QCOMPARE(stored(QStringLiteral("A"), QStringLiteral("FinProprio || ConformitaUrbanistica")).toString(),
                  QStringLiteral("nono"));
         QCOMPARE(stored(QStringLiteral("C"), QStringLiteral("FinStato")).toString(), QStringLiteral("si"));
         QCOMPARE(spostamenti.count(), 0);
 
-        // A failure anywhere in the close writes nothing, the save included; the card stays.
-        card().MemoDenominazione->setPlainText(QStringLiteral("A rinominato"));
+        // A failure anywhere in the close writes nothing, the save included; the card stays with what
+        // was typed.
+        rinomina(QStringLiteral("A rinominato"));
         QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE UPDATE OF FinStato ON Progetti "
                                           "BEGIN SELECT RAISE(ABORT, 'disco protetto'); END")));
         const QString prima = tabella();
         m_prompts.questionAnswers = {true};
-        QVERIFY(!card().MnuChiudiClick());
+        card().TlbChiudi->trigger();
         QVERIFY(card().isVisible());
         QVERIFY(m_prompts.messages().last().contains(QStringLiteral("disco protetto")));
         QCOMPARE(tabella(), prima);
+        QCOMPARE(card().MemoDenominazione->toPlainText(), QStringLiteral("A rinominato"));
+        QVERIFY(progetti().updatesPending());
 
         QVERIFY(db()->exec(QStringLiteral("DROP TRIGGER blocca")));
-        card().MemoDenominazione->setPlainText(QStringLiteral("A rinominato"));
         spostamenti.clear();
         m_prompts.questionAnswers = {true};
-        QVERIFY(card().MnuChiudiClick());
+        card().TlbChiudi->trigger();
         QVERIFY(!card().isVisible());
         QCOMPARE(stored(QStringLiteral("A rinominato"), QStringLiteral("FinProprio")).toString(),
                  QStringLiteral("si"));

@@ -1,5 +1,6 @@
 #include "tolvproject/budget/bilancio.h"
 
+#include "data/connection.h"
 #include "data/query.h"
 #include "data/querymodel.h"
 #include "platform/prompts.h"
@@ -348,9 +349,18 @@ bool TFrmBilancio::Risorseperanno1Click() {
     }
     // What was typed and not written yet (a reference year among it) goes first, in the same
     // transaction: the distribution reads the table.
-    const EsitoScrittura esito = scriviProgetti(p, prio.valore(), [&] {
-        return distribuisciRisorse(prio->connection(), m_app.IdEnte(), idElenco(p), annoAperto());
-    });
+    data::Transaction tx(prio->connection());
+    EsitoScrittura esito;
+    if (!tx.ok())
+        esito.errore = tx.error();
+    else
+        esito = scriviProgetti(p, prio.valore());
+    if (esito.ok) {
+        const auto distribuite =
+            distribuisciRisorse(prio->connection(), m_app.IdEnte(), idElenco(p), annoAperto());
+        esito.ok = distribuite.ok() && tx.commit();
+        esito.errore = distribuite.ok() ? tx.error() : distribuite.errore();
+    }
     // Either way the grid shows what the table holds, reloaded once: nothing of a failed distribution
     // stays behind for the next save. Done, it starts again from the first work.
     bool letta = true;

@@ -5,6 +5,7 @@
 #include "tolvproject/priorities/priorita.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace tolvproject {
 
@@ -65,6 +66,16 @@ bool CalcolaCostoProgetto(data::Query& progetti) {
         if (!imposta(progetti, fontiFinanziamento()[i].importo, c.importi[i].toVariant()))
             return false;
     return imposta(progetti, QStringLiteral("CostoProgetto"), c.costo.toVariant());
+}
+
+bool allineaFonti(data::Query& progetti) {
+    for (const FonteFinanziamento& f : fontiFinanziamento()) {
+        const QString flag = progetti.asMoney(f.importo) > platform::Money() ? kSi : kNo;
+        // Only a flag that differs is set, so a row that agrees stays unchanged.
+        if (progetti.asString(f.flag) != flag && !imposta(progetti, f.flag, flag))
+            return false;
+    }
+    return true;
 }
 
 QList<int> idElenco(const data::Query& progetti) {
@@ -138,13 +149,13 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
     return titolo + u' ' + nome + u' ' + cognome;
 }
 
-EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, const PassoInTransazione& poi) {
+EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
     EsitoScrittura esito;
     QList<int> nuove;
     for (int r = 0; r < progetti.rowCount(); ++r)
         if (progetti.rowChange(r) == data::Query::RowChange::Inserted)
             nuove.append(r);
-    if (nuove.isEmpty() && !poi) {
+    if (nuove.isEmpty()) {
         esito.ok = progetti.applyUpdates();
         esito.errore = progetti.lastError();
         return esito;
@@ -185,21 +196,58 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, c
         esito.errore = progetti.lastError();
         return esito;
     }
-    // From here the list holds the write as done: a failure must make it read the table again.
-    esito.cacheIntatta = false;
-    if (poi) {
-        if (const shared::Esito e = poi(); !e.ok()) {
-            esito.errore = e.errore();
-            return esito;
-        }
-    }
     if (!tx.commit()) {
         esito.errore = tx.error();
+        esito.cacheIntatta = false;
         return esito;
     }
     for (int r : nuove)
         esito.nuovi.append(progetti.valueAt(r, u"Id_Progetto").toInt());
     esito.ok = true;
+    return esito;
+}
+
+EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita) {
+    EsitoScrittura esito;
+    data::Transaction tx(priorita.connection());
+    if (!tx.ok()) {
+        esito.errore = tx.error();
+        return esito;
+    }
+    // The rows with changes of their own (few: those typed on) take their flags in the list.
+    const int corrente = progetti.recNo();
+    QSet<int> nellaLista;
+    bool ok = true;
+    for (int r = 0; r < progetti.rowCount() && ok; ++r) {
+        if (progetti.rowChange(r) == data::Query::RowChange::None)
+            continue;
+        ok = (r == progetti.recNo() || progetti.moveTo(r)) && allineaFonti(progetti);
+        if (const QVariant id = progetti.value(u"Id_Progetto"); ok && !id.isNull())
+            nellaLista.insert(id.toInt());
+    }
+    if (corrente >= 0 && corrente != progetti.recNo())
+        progetti.moveTo(corrente);
+    if (!ok) {
+        esito.errore = progetti.lastError();
+        return esito;
+    }
+    QList<int> nellaTabella = idElenco(progetti);
+    nellaTabella.removeIf([&](int id) { return nellaLista.contains(id); });
+    const auto allineati = RefreshFonteFinanziamentoCheck(priorita.connection(), priorita.idEnte(), nellaTabella);
+    if (!allineati.ok()) {
+        esito.errore = allineati.errore();
+        return esito;
+    }
+    esito = scriviProgetti(progetti, priorita);
+    if (!esito.ok)
+        return esito;
+    if (!tx.commit()) {
+        esito = {};
+        esito.errore = tx.error();
+        esito.cacheIntatta = false;
+        return esito;
+    }
+    esito.allineati = allineati.valore();
     return esito;
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariant>
 #include <array>
-#include <functional>
 
 namespace data {
 class Connection;
@@ -45,10 +44,13 @@ CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi);
 // their sum. False when the row cannot be edited (the reason in the list's lastError()).
 bool CalcolaCostoProgetto(data::Query& progetti);
 
+// Each flag of the current row: "si" when its amount is above 0, otherwise "no". Nothing is written.
+[[nodiscard]] bool allineaFonti(data::Query& progetti);
+
 // The works a list shows, by Id_Progetto in its order; a row not written yet has none and is left out.
 QList<int> idElenco(const data::Query& progetti);
 
-// The nine flags of the listed works of the body as stored: "si" where the amount is above 0, otherwise
+// The nine flags of the given works of the body as stored: "si" where the amount is above 0, otherwise
 // "no". One statement; a work whose flags agree is left untouched. The number of works changed.
 [[nodiscard]] shared::Risultato<int> RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte,
                                                                     const QList<int>& idProgetti);
@@ -72,19 +74,23 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
 
 // The write of a list of works: every pending change in one transaction. The works written for the
 // first time take their priorities (last in each order) in that same transaction, counted from the
-// table, so two works never share a place whatever the list held. Their new ids in `nuovi`. A further
-// step (`poi`) runs in the same transaction once the list is written, and fails it with it.
+// table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
 // On failure nothing is written; `cacheIntatta` tells whether the list still holds the edits (it does
-// unless the list had taken its write as done when the transaction failed).
+// unless the final commit itself failed, after the list had taken the write as done).
 struct EsitoScrittura {
     bool ok = false;
     bool cacheIntatta = true;
     QString errore;
     QList<int> nuovi;
+    int allineati = 0; // works whose flags were set in the table only (scriviProgettiAllineati)
 };
-using PassoInTransazione = std::function<shared::Esito()>;
-[[nodiscard]] EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita,
-                                            const PassoInTransazione& poi = {});
+[[nodiscard]] EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita);
+
+// The same write with every listed work's flags following its amounts, in one transaction: the rows
+// with changes of their own get their flags in the list and are written with them, the others in the
+// table in one statement (`allineati` of them changed, which the list does not show until reloaded).
+// A failure before the commit leaves the table as it was and the list with what was typed.
+[[nodiscard]] EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita);
 
 // The priorities a new row of the list shows until it is written (the body's, its sector's and its
 // category's number of works + 1).

@@ -44,21 +44,12 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
     data::Query& p = progetti();
     const auto prio = prioritaAnnoAperto(m_app);
     EsitoScrittura esito;
-    int allineati = 0;
-    if (prio.ok()) {
-        PassoInTransazione allinea;
-        if (allineaElenco)
-            allinea = [&]() -> shared::Esito {
-                // The ids as written: a new work has its own by now.
-                const auto r = RefreshFonteFinanziamentoCheck(prio->connection(), m_app.IdEnte(), idElenco(p));
-                if (r.ok())
-                    allineati = r.valore();
-                return r;
-            };
-        esito = scriviProgetti(p, prio.valore(), allinea);
-    } else {
+    if (!prio.ok())
         esito.errore = prio.errore();
-    }
+    else if (allineaElenco)
+        esito = scriviProgettiAllineati(p, prio.valore());
+    else
+        esito = scriviProgetti(p, prio.valore());
     if (!esito.ok) {
         m_app.prompts().message(
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
@@ -75,7 +66,7 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
         prioritaCambiate(m_app);
     }
     // The list shows the flags as they now stand.
-    if (allineati > 0 && !p.refresh())
+    if (esito.allineati > 0 && !p.refresh())
         errore(p.lastError());
     if (p.isOpen() && p.recNo() >= 0)
         m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
