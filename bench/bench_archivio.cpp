@@ -25,7 +25,8 @@ namespace {
 class Avvisi : public SilentPrompts {
 public:
     void message(Icon icon, const QString& title, const QString& text) override {
-        if (text != QLatin1String("Nessun progetto trovato") && !text.startsWith(QLatin1String("Ricerca terminata")))
+        if (text != QLatin1String("Nessun progetto trovato") &&
+            !text.startsWith(QLatin1String("Ricerca terminata")))
             SilentPrompts::message(icon, title, text);
     }
 };

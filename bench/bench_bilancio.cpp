@@ -7,9 +7,9 @@
 #include "benchutil.h"
 #include "plaincanvas.h"
 
+#include "data/connection.h"
 #include "data/query.h"
 #include "platform/fonts.h"
-#include "data/connection.h"
 #include "shared/formato.h"
 #include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"

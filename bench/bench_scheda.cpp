@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
         },
         [&] {
-            if (!altro->exec(QStringLiteral("UPDATE Progetti SET FinStato = CASE FinStato WHEN 'si' THEN 'no' "
-                                            "ELSE 'si' END WHERE Id_Progetto % 10 = 0"),
-                             {}, &error))
+            if (!altro->exec(
+                    QStringLiteral("UPDATE Progetti SET FinStato = CASE FinStato WHEN 'si' THEN 'no' "
+                                   "ELSE 'si' END WHERE Id_Progetto % 10 = 0"),
+                    {}, &error))
                 qFatal("%s", qPrintable(error));
             rinomina();
         });

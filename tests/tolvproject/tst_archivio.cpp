@@ -15,13 +15,13 @@
 #include "priofixture.h"
 #include "support/strictwarnings.h"
 
+#include "shared/querygrid.h"
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include "shared/querygrid.h"
 #include <QTest>
 
 using tolvproject::TFrmArchivio;

@@ -396,7 +396,8 @@ private Q_SLOTS:
         QCOMPARE(conta(QStringLiteral("Beni_Alienare")), eliminati ? 1 : 3);
         // The stored amount, flag and cost go with the assets at once, so the row always adds up, even
         // when the card is then closed without saving.
-        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), eliminati ? 0.0 : 30.0);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(),
+                 eliminati ? 0.0 : 30.0);
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinAlieni")).toString(),
                  eliminati ? QStringLiteral("no") : QStringLiteral("si"));
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),
@@ -619,7 +620,8 @@ private Q_SLOTS:
     // "Salva" writes what was typed and leaves every flag as it is; "Chiudi" > "Sì" makes the flags of
     // every listed work follow its amounts, in the save's own transaction, without walking the list.
     void flagsFollowTheAmountsWhenClosingWithYes() {
-        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET FinProprio = 'no' WHERE Denominazione = 'A'")));
+        QVERIFY(
+            db()->exec(QStringLiteral("UPDATE Progetti SET FinProprio = 'no' WHERE Denominazione = 'A'")));
         // Ticked and without an amount yet: C is listed with A, D is not.
         QVERIFY(db()->exec(
             QStringLiteral("UPDATE Progetti SET FinStato = 'si' WHERE Denominazione IN ('C', 'D')")));
@@ -628,8 +630,9 @@ private Q_SLOTS:
         QSignalSpy spostamenti(&progetti(), &data::Query::currentChanged);
         card().ChkConformita->click();
         card().TlbSalva->trigger();
-        QCOMPARE(stored(QStringLiteral("A"), QStringLiteral("FinProprio || ConformitaUrbanistica")).toString(),
-                 QStringLiteral("nono"));
+        QCOMPARE(
+            stored(QStringLiteral("A"), QStringLiteral("FinProprio || ConformitaUrbanistica")).toString(),
+            QStringLiteral("nono"));
         QCOMPARE(stored(QStringLiteral("C"), QStringLiteral("FinStato")).toString(), QStringLiteral("si"));
         QCOMPARE(spostamenti.count(), 0);
 

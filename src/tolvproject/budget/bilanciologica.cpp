@@ -35,7 +35,7 @@ QString testoTotale(platform::Money totale) {
 }
 
 shared::Risultato<int> distribuisciRisorse(data::Connection& db, const QString& idEnte,
-                                          const QList<int>& idProgetti, int annoAperto) {
+                                           const QList<int>& idProgetti, int annoAperto) {
     return eseguiInTransazione(
         db,
         QStringLiteral(
@@ -46,7 +46,8 @@ shared::Risultato<int> distribuisciRisorse(data::Connection& db, const QString& 
             "RealizazioneAnnoincorso = CASE WHEN Tolv_Anno = :y THEN 'si' "
             "WHEN Tolv_Anno IN (:y + 1, :y + 2) THEN 'no' ELSE RealizazioneAnnoincorso END "
             "WHERE Id_Ente = :e AND Id_Progetto IN (SELECT CAST(value AS INTEGER) FROM json_each(:ids))"),
-        {{QStringLiteral("e"), idEnte}, {QStringLiteral("ids"), idsJson(idProgetti)},
+        {{QStringLiteral("e"), idEnte},
+         {QStringLiteral("ids"), idsJson(idProgetti)},
          {QStringLiteral("y"), annoAperto}});
 }
 

@@ -233,7 +233,8 @@ EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& pr
     }
     QList<int> nellaTabella = idElenco(progetti);
     nellaTabella.removeIf([&](int id) { return nellaLista.contains(id); });
-    const auto allineati = RefreshFonteFinanziamentoCheck(priorita.connection(), priorita.idEnte(), nellaTabella);
+    const auto allineati =
+        RefreshFonteFinanziamentoCheck(priorita.connection(), priorita.idEnte(), nellaTabella);
     if (!allineati.ok()) {
         esito.errore = allineati.errore();
         return esito;

@@ -52,8 +52,8 @@ QList<int> idElenco(const data::Query& progetti);
 
 // The nine flags of the given works of the body as stored: "si" where the amount is above 0, otherwise
 // "no". One statement; a work whose flags agree is left untouched. The number of works changed.
-[[nodiscard]] shared::Risultato<int> RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte,
-                                                                    const QList<int>& idProgetti);
+[[nodiscard]] shared::Risultato<int>
+RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte, const QList<int>& idProgetti);
 
 // The nine flags, ConformitaUrbanistica and RealizazioneAnnoincorso of the current row set to "no".
 bool RefreshDBCheckBox(data::Query& progetti);

@@ -211,10 +211,10 @@ EsitoPriorita fatto(data::Transaction& tx, int n) {
     return {Stato::Fatto, n, {}};
 }
 
-// One statement in its own transaction.
 } // namespace
 
-shared::Risultato<int> eseguiInTransazione(data::Connection& db, const QString& sql, const QVariantMap& params) {
+shared::Risultato<int> eseguiInTransazione(data::Connection& db, const QString& sql,
+                                           const QVariantMap& params) {
     data::Transaction tx(db);
     if (!tx.ok())
         return shared::Esito::fallito(tx.error());
@@ -449,11 +449,10 @@ shared::Esito Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const 
             "UPDATE Progetti SET %2 = R.nuovo FROM R "
             "WHERE Progetti.Id_Progetto = R.id AND Progetti.%2 IS NOT R.nuovo")
             .arg(scope, col);
-    return eseguiInTransazione(
-        *m_db, sql,
-        {{QStringLiteral("ids"), idsJson(ordine)},
-         {QStringLiteral("e"), m_idEnte},
-         {QStringLiteral("k"), chiave}});
+    return eseguiInTransazione(*m_db, sql,
+                               {{QStringLiteral("ids"), idsJson(ordine)},
+                                {QStringLiteral("e"), m_idEnte},
+                                {QStringLiteral("k"), chiave}});
 }
 
 shared::Esito Priorita::RiordinaTutte() {
