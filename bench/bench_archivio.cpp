@@ -1,5 +1,5 @@
 // The archive workspace on a synthetic year of 10,000 works: changing the tree node reloads the list,
-// and the duplication of the year.
+// "Cerca Progetto" over all the works, and the duplication of the year.
 #include "benchutil.h"
 #include "installer/installer.h"
 #include "platform/paths.h"
@@ -10,10 +10,28 @@
 #include "tolvproject/workspace/archivio.h"
 #include "tolvproject/workspace/duplica.h"
 
+#include "data/query.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+
+namespace {
+
+// The search's own end messages are expected; any other message stops the benchmark.
+class Avvisi : public SilentPrompts {
+public:
+    void message(Icon icon, const QString& title, const QString& text) override {
+        if (text != QLatin1String("Nessun progetto trovato") &&
+            !text.startsWith(QLatin1String("Ricerca terminata")))
+            SilentPrompts::message(icon, title, text);
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -30,7 +48,7 @@ int main(int argc, char** argv) {
             f.write(QByteArray("{\\rtf1\\ansi ") + QByteArray(4000, 'x') + "}");
     }
 
-    SilentPrompts prompts;
+    Avvisi prompts;
     tolvproject::TolvProjectApp tolv(prompts, {platform::Paths(dir.path()), {}, {}});
     tolv.setIdEnte(QString::fromLatin1(installer::BodyCode));
     tolv.FrmModuloDati->AnnoArchivio = QString::number(year);
@@ -60,6 +78,37 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
             });
         report(QStringLiteral("tree node -> list: ") + n.nome, r, 50);
+    }
+
+    // "Cerca Progetto     " clicked over every work of the body, the search beginning on the first.
+    ws.selezionaNodo(0);
+    data::Query& progetti = tolv.FrmModuloDati->QrProgetti;
+    struct Ricerca {
+        QString nome;
+        QString testo;
+        int riga; // where the list must stand afterwards
+    };
+    const QList<Ricerca> ricerche = {
+        {QStringLiteral("no match"), QStringLiteral("nessuna opera ha questo nome"), 0},
+        {QStringLiteral("match at the last row"), QStringLiteral("n. 10000 -"), progetti.rowCount() - 1},
+    };
+    for (const Ricerca& c : ricerche) {
+        const BenchResult r = timeIt(
+            9,
+            [&] {
+                ws.BtnCerca->click();
+                QCoreApplication::processEvents();
+            },
+            [&] {
+                progetti.first();
+                ws.EditCerca->setText(c.testo);
+                ws.Ricerca.testoCambiato();
+                QCoreApplication::processEvents();
+            });
+        if (progetti.recNo() != c.riga)
+            qFatal("the search stopped on row %d, not %d", progetti.recNo(), c.riga);
+        report(QStringLiteral("\"Cerca Progetto\" over %1 works, %2").arg(progetti.rowCount()).arg(c.nome), r,
+               100);
     }
 
     const BenchResult dup = timeIt(5, [&] {

@@ -1,11 +1,13 @@
 // The budget articulation on a synthetic year of 10,000 works: the window opened from the workspace
-// (the list loaded, the grid shown and painted), and the filled budget-reference list on the PDF
+// (the list loaded, the grid shown and painted), "Distrinuisci risorse per anno" over the whole list,
+// and the filled budget-reference list on the PDF
 // printer against the same pages drawn with plain QPainter calls on a QPdfWriter set up the same way.
 // With --pdf FILE the list timed is kept as FILE.
 #include "benchpdf.h"
 #include "benchutil.h"
 #include "plaincanvas.h"
 
+#include "data/connection.h"
 #include "data/query.h"
 #include "platform/fonts.h"
 #include "shared/formato.h"
@@ -16,6 +18,7 @@
 #include "tolvproject/reports/listebilancio.h"
 #include "tolvproject/workspace/archivio.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPainter>
 
@@ -157,6 +160,27 @@ int main(int argc, char** argv) {
     if (!finestra.isVisible() || tolv.FrmModuloDati->QrProgetti.rowCount() != works)
         qFatal("the window shows %d works", tolv.FrmModuloDati->QrProgetti.rowCount());
     report(QStringLiteral("budget window opens, %1 works").arg(works), apertura, 100);
+
+    // The distribution from its menu entry, every work of the list rewritten and the grid reloaded.
+    const BenchResult distribuzione = timeIt(7, [&] {
+        finestra.Risorseperanno1->trigger();
+        QCoreApplication::processEvents();
+    });
+    {
+        const data::Query& p = tolv.FrmModuloDati->QrProgetti;
+        if (p.rowCount() != works || p.updatesPending() || p.recNo() != 0)
+            qFatal("the distribution left %d works, pending %d", p.rowCount(), int(p.updatesPending()));
+        QString err;
+        const QVariant fuori = tolv.annoAperto().connection()->scalar(
+            QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE Tolv_Anno BETWEEN 2030 AND 2032 AND "
+                           "IFNULL(Impegno_Spesa_Anno1, 0) + IFNULL(Impegno_Spesa_Anno2, 0) + "
+                           "IFNULL(Impegno_Spesa_Anno3, 0) <> IFNULL(CostoProgetto, 0)"),
+            {}, &err);
+        if (!fuori.isValid() || fuori.toInt() != 0)
+            qFatal("%d works not distributed %s", fuori.toInt(), qPrintable(err));
+    }
+    report(QStringLiteral("\"Distrinuisci risorse per anno\" (distribution), %1 works").arg(works),
+           distribuzione, 300);
     finestra.hide();
 
     // The filled list of the whole programme.

@@ -296,9 +296,8 @@ bool TFrmBeniAlieni::Elimina() {
     if (!m_prompts.question(QStringLiteral("Conferma"),
                             QStringLiteral("Vuoi eliminare ik record selezionato ?")))
         return false;
-    if (!m_query.deleteRow() || !m_query.applyUpdates()) {
-        m_prompts.error(QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.\n\n") +
-                        m_query.lastError());
+    if (QString error; !eliminaRiga(m_query, m_idEnte ? m_idEnte() : QString(), &error)) {
+        m_prompts.error(QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.\n\n") + error);
         return false;
     }
     return true;

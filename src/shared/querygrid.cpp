@@ -55,6 +55,19 @@ void QueryGrid::keyReleaseEvent(QKeyEvent* event) {
     Q_EMIT keyReleased(event->key());
 }
 
+int cercaRiga(const data::Query& query, QStringView campo, int da, const QString& cercato,
+              QString (*piega)(const QString&)) {
+    if (!query.isOpen())
+        return -1;
+    const int colonna = query.fieldIndex(campo);
+    if (colonna < 0)
+        throw data::FieldError(query.name(), campo.toString());
+    for (int riga = qMax(0, da); riga < query.rowCount(); ++riga)
+        if (piega(query.valueAt(riga, colonna).toString()).contains(cercato))
+            return riga;
+    return -1;
+}
+
 bool tastoDiSpostamento(int key) {
     switch (key) {
     case Qt::Key_Up:

@@ -42,6 +42,12 @@ bool tastoDiSpostamento(int key);
 // True when the current row is a new row in which nothing has been typed yet.
 bool rigaAggiuntaVuota(const data::Query& query);
 
+// A search by text over a grid's rows: the first row from `da` on whose field, put through `piega`,
+// contains `cercato` (put through it already); -1 when none does. The rows are read without moving the
+// query, so the grid that follows it moves once, to the row found.
+int cercaRiga(const data::Query& query, QStringView campo, int da, const QString& cercato,
+              QString (*piega)(const QString&));
+
 // Moves a record form's query to a row picked in its grid. A new row in which nothing was typed is
 // dropped first; any other row being edited is kept (posted to the query's cache), never thrown away.
 bool spostaSuRiga(data::Query& query, int row);

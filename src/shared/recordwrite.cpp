@@ -35,11 +35,33 @@ bool deleteRecord(data::Query& query, platform::Prompts& prompts, const QString&
     }
     if (!prompts.question(QStringLiteral("Conferma"), question))
         return false;
-    if (!query.deleteRow()) {
-        prompts.error(query.lastError());
+    QString error;
+    if (eliminaRiga(query, idEnte, &error))
+        return true;
+    prompts.error(QStringLiteral("Eliminazione non riuscita: il record è rimasto com'era.\n\n") + error);
+    return false;
+}
+
+bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error) {
+    auto fallita = [&] {
+        *error = query.lastError();
         return false;
-    }
-    return saveRecord(query, prompts, idEnte);
+    };
+    if (query.state() == data::Query::State::Edit)
+        query.cancel();
+    const bool nellaTabella = query.state() != data::Query::State::Insert && query.recNo() >= 0 &&
+                              query.rowChange(query.recNo()) != data::Query::RowChange::Inserted;
+    if (!nellaTabella)
+        return query.deleteRow() || fallita(); // never written: there is only the list's row to drop
+    if (query.updatesPending() && !data::writeRecord(query, idEnte))
+        return fallita();
+    if (!query.deleteRow())
+        return fallita();
+    if (query.applyUpdates())
+        return true;
+    fallita();
+    query.cancelUpdates(); // the deletion was all that was pending
+    return false;
 }
 
 } // namespace shared

@@ -20,9 +20,14 @@ bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& i
 bool appendRecord(data::Query& query, platform::Prompts& prompts);
 
 // "Elimina" of a record dialog: an empty list says so; otherwise, when the user confirms `question`, the
-// current row is deleted and the deletion saved as saveRecord does.
+// current row is deleted at once (eliminaRiga); a failure is shown.
 bool deleteRecord(data::Query& query, platform::Prompts& prompts, const QString& question,
                   const QString& idEnte = QString());
+
+// The deletion of the current row, written at once; its own unsaved edits go with it. Whatever else is
+// pending is saved first (as saveRecord does), so that a refused deletion is taken back alone: the row
+// comes back as the table holds it and nothing typed elsewhere is lost. False with the reason in *error.
+[[nodiscard]] bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error);
 
 // Messages of the record forms, as they read.
 QString messaggioListaVuota();

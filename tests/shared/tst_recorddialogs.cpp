@@ -221,6 +221,40 @@ private Q_SLOTS:
                  QStringLiteral("Bianchi"));
     }
 
+    // A refused deletion brings the record back as the table holds it, and no later save carries it
+    // out; what was typed on another record is saved first and stays saved.
+    void refusedDeletionBringsTheRecordBack() {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Responsabile (Id_Ente, Cognome, Nome) VALUES "
+                                          "('001', 'Bianchi', 'Anna'), ('001', 'Verdi', 'Luca')")));
+        QVERIFY(m_db->exec(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON Responsabile BEGIN "
+                                          "SELECT RAISE(ABORT, 'disco pieno'); END")));
+        auto q = responsabili();
+        shared::TFrmResponsabile form(*q, m_prompts, [] { return kEnte; });
+        m_prompts.questionAnswers = {true};
+        m_prompts.onExec = [&](QDialog&) {
+            clickRow(form.Grid, 1);
+            form.EdtCognome->setText(QStringLiteral("Verdone"));
+            clickRow(form.Grid, 0);
+            form.BtnElimina->click();
+            [&] {
+                QCOMPARE(m_prompts.messages().size(), 1);
+                QVERIFY(m_prompts.messages().first().contains(QStringLiteral("disco pieno")));
+                QCOMPARE(q->rowCount(), 2);
+                QVERIFY(!q->updatesPending());
+                QCOMPARE(form.EdtCognome->text(), QStringLiteral("Bianchi"));
+                QVERIFY(m_db->exec(QStringLiteral("DROP TRIGGER no_delete")));
+            }();
+            form.BtnOK->click();
+            return form.result();
+        };
+        form.showModal();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(stored("SELECT group_concat(Cognome) FROM (SELECT Cognome FROM Responsabile "
+                        "ORDER BY Id_Responsabile)")
+                     .toString(),
+                 QStringLiteral("Bianchi,Verdone"));
+    }
+
     // The tax code is checked when its box is left; the value stays, right or wrong.
     void taxCodeIsCheckedWhenLeft() {
         auto q = responsabili();

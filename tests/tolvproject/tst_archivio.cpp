@@ -15,10 +15,13 @@
 #include "priofixture.h"
 #include "support/strictwarnings.h"
 
+#include "shared/querygrid.h"
 #include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using tolvproject::TFrmArchivio;
@@ -227,6 +230,33 @@ private Q_SLOTS:
         QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("C"));
         ws().BtnCercaClick();
         QCOMPARE(ultimoTesto(), QStringLiteral("Ricerca terminata  \n\rSono stati trovati  1  progetti  "));
+    }
+
+    // As the user searches: typing in the box and clicking "Cerca Progetto     ". The list (and its grid)
+    // moves once, to the work found, and once back at the end; a search without a hit does not move it.
+    void searchMovesTheListOnlyToTheWorkFound() {
+        ws().ProgettiChangeAllSettore();
+        ws().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ws()));
+        data::Query& progetti = dm().QrProgetti;
+        QVERIFY(progetti.locate(u"Id_Progetto", m_ids["B"]));
+        QSignalSpy spostamenti(&progetti, &data::Query::currentChanged);
+        QTest::keyClicks(ws().EditCerca, QStringLiteral("e"));
+        QTest::mouseClick(ws().BtnCerca, Qt::LeftButton);
+        QCOMPARE(progetti.asString(u"Denominazione"), QStringLiteral("E"));
+        QCOMPARE(ws().DBGridSubSettore->currentIndex().row(), 4);
+        QCOMPARE(spostamenti.count(), 1);
+
+        QTest::mouseClick(ws().BtnCerca, Qt::LeftButton);
+        QCOMPARE(ultimoTesto(), QStringLiteral("Ricerca terminata  \n\rSono stati trovati  1  progetti  "));
+        QCOMPARE(progetti.asString(u"Denominazione"), QStringLiteral("B"));
+        QCOMPARE(spostamenti.count(), 2);
+
+        QTest::keyClicks(ws().EditCerca, QStringLiteral("zz"));
+        QTest::mouseClick(ws().BtnCerca, Qt::LeftButton);
+        QCOMPARE(ultimoTesto(), QStringLiteral("Nessun progetto trovato"));
+        QCOMPARE(progetti.asString(u"Denominazione"), QStringLiteral("B"));
+        QCOMPARE(spostamenti.count(), 2);
     }
 
     void infoProgetto() {

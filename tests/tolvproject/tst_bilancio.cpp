@@ -2,6 +2,7 @@
 #include "platform/fonts.h"
 #include "programmafixture.h"
 #include "shared/messaggio.h"
+#include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/budget/bilancio.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using tolvproject::TFrmBilancio;
@@ -245,6 +247,53 @@ private Q_SLOTS:
         QVERIFY(!finestra().Risorseperanno1Click());
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Errore"));
+    }
+
+    // With the year held by another program the distribution is refused and nothing of it stays: the
+    // grid shows what the table holds, and a later " Salva  " writes only what was typed afterwards.
+    // Done, it writes every listed work without walking the grid.
+    void distributionRefusedLeavesNothingPending() {
+        const int opera = m_p.lavoro(QStringLiteral("Opera"), {{"Tolv_Anno", 2026},
+                                                               {"Impegno_Spesa_Anno1", 40},
+                                                               {"Impegno_Spesa_Anno2", 50},
+                                                               {"CostoProgetto", 300}});
+        for (int i = 0; i < 20; ++i)
+            m_p.lavoro(QStringLiteral("Lavoro %1").arg(i), {{"Tolv_Anno", 2027}, {"CostoProgetto", 5}});
+        const int altra = m_p.lavoro(QStringLiteral("Altra"), {{"Tolv_Anno", 2027}, {"CostoProgetto", 10}});
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        m_p.app->annoAperto().connection()->setBusyTimeout(20);
+        {
+            auto altroProgramma = m_p.db();
+            QVERIFY(altroProgramma->begin());
+            f.Risorseperanno1->trigger();
+            altroProgramma->rollback();
+        }
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Errore"));
+        QVERIFY(!progetti().updatesPending());
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 40.0);
+        QCOMPARE(f.DBGrid1->queryModel()->index(0, 1).data().toString(), QStringLiteral("40"));
+
+        QVERIFY(progetti().locate(u"Id_Progetto", altra));
+        f.EdtImpegno[1]->setFocus();
+        QTest::keyClicks(f.EdtImpegno[1], QStringLiteral("10"));
+        QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(memorizzato(altra), QStringLiteral("-,10,- no"));
+        QCOMPARE(memorizzato(opera), QStringLiteral("40,50,- no"));
+
+        QSignalSpy spostamenti(&progetti(), &data::Query::currentChanged);
+        f.Risorseperanno1->trigger();
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(memorizzato(opera), QStringLiteral("300,0,0 si"));
+        QCOMPARE(memorizzato(altra), QStringLiteral("0,10,0 no"));
+        QCOMPARE(progetti().recNo(), 0);
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 300.0);
+        QCOMPARE(spostamenti.count(), 1);
+        f.hide();
     }
 
     // The reference year is one of the programme's three and sets the annual flag as the card does; a

@@ -259,6 +259,30 @@ private Q_SLOTS:
         QVERIFY(m_prompts->messages().isEmpty());
     }
 
+    // Without the body's own row in the open year the change is refused before anything is asked, and
+    // the row the login fell back on keeps its password.
+    void passwordChangeNeedsTheBodysRow() {
+        QVERIFY(m_inst->years().inspect(2026)->exec(
+            QStringLiteral("UPDATE Ente SET ID_Ente = 'ZZZ', PassWord = 'PRIMA'")));
+        login(QStringLiteral("prima"));
+        QVERIFY(!m_app->terminated());
+        bool chiesta = false;
+        answer([&](TFrmPassWord& f) {
+            chiesta = true;
+            f.fldOld->setText(QStringLiteral("prima"));
+            f.fldNew1->setText(QStringLiteral("Nuova"));
+            f.fldNew2->setText(QStringLiteral("Nuova"));
+            f.BtnConferma->click();
+            return f.result();
+        });
+        main().MnuCambiaPassword->trigger();
+        QVERIFY(!chiesta);
+        QCOMPARE(m_prompts->messages(),
+                 QStringList{QStringLiteral("Nell'archivio dell'anno 2026 mancano i dati dell'ente 410: la "
+                                            "password non è stata cambiata.")});
+        QCOMPARE(m_inst->password(2026, QStringLiteral("ZZZ")), QStringLiteral("PRIMA"));
+    }
+
     // "Esci" writes nothing; after "Collegamenti" no year is open and the change says so.
     void passwordChangeNothingWritten() {
         login(QStringLiteral("segreta"));

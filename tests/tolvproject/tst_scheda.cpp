@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +120,12 @@ class TestScheda : public QObject {
         QTest::keyClicks(box, testo);
         QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &uscita);
+    }
+    // The work's name typed anew in its box.
+    void rinomina(const QString& nome) {
+        card().MemoDenominazione->setFocus();
+        card().MemoDenominazione->selectAll();
+        QTest::keyClicks(card().MemoDenominazione, nome);
     }
     // A complete new work on the card's current row.
     void completa(const QString& nome) {
@@ -358,37 +365,51 @@ private Q_SLOTS:
 
     void untickingTheAssetSource_data() {
         QTest::addColumn<bool>("si");
-        QTest::newRow("Yes") << true;
-        QTest::newRow("No") << false;
+        QTest::addColumn<bool>("rifiutata");
+        QTest::newRow("Yes") << true << false;
+        QTest::newRow("No") << false << false;
+        QTest::newRow("Yes, the deletion refused") << true << true;
     }
     void untickingTheAssetSource() {
         QFETCH(bool, si);
+        QFETCH(bool, rifiutata);
         QVERIFY(db()->exec(
             QStringLiteral("UPDATE Progetti SET FinAlieni = 'si', SpesaAlieni = 30, CostoProgetto = 1030 "
                            "WHERE Denominazione = 'B'")));
         bene(QStringLiteral("B"), QStringLiteral("casa"), 10);
         bene(QStringLiteral("B"), QStringLiteral("terreno"), 20);
         bene(QStringLiteral("A"), QStringLiteral("villa"), 5);
+        if (rifiutata)
+            QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON Beni_Alienare BEGIN "
+                                              "SELECT RAISE(ABORT, 'disco protetto'); END")));
         consulta(QStringLiteral("B"));
         m_prompts.questionAnswers = {si};
         card().ChkFonte[tolvproject::FonteAlieni]->click();
         QCOMPARE(domande(),
                  QStringList{QStringLiteral("Vuoi cancellare il finaziamento dei beni da alienare ?")});
-        QCOMPARE(card().ChkFonte[tolvproject::FonteAlieni]->isChecked(), !si);
-        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), si ? 1 : 3);
+        QCOMPARE(m_prompts.messages().size(), rifiutata ? 1 : 0);
+        if (rifiutata)
+            QVERIFY(m_prompts.messages().constFirst().contains(QStringLiteral("disco protetto")));
+        // A refused deletion leaves the work and its assets as they were.
+        const bool eliminati = si && !rifiutata;
+        QCOMPARE(card().ChkFonte[tolvproject::FonteAlieni]->isChecked(), !eliminati);
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), eliminati ? 1 : 3);
         // The stored amount, flag and cost go with the assets at once, so the row always adds up, even
         // when the card is then closed without saving.
-        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(), si ? 0.0 : 30.0);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaAlieni")).toDouble(),
+                 eliminati ? 0.0 : 30.0);
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinAlieni")).toString(),
-                 si ? QStringLiteral("no") : QStringLiteral("si"));
+                 eliminati ? QStringLiteral("no") : QStringLiteral("si"));
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),
-                 si ? 1000.0 : 1030.0);
-        QCOMPARE(progetti().asDouble(u"SpesaAlieni"), si ? 0.0 : 30.0);
+                 eliminati ? 1000.0 : 1030.0);
+        QCOMPARE(progetti().asDouble(u"SpesaAlieni"), eliminati ? 0.0 : 30.0);
+        QCOMPARE(progetti().asString(u"FinAlieni"), eliminati ? QStringLiteral("no") : QStringLiteral("si"));
         QVERIFY(card().MnuSalvaProgettoClick());
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("CostoProgetto")).toDouble(),
-                 si ? 1000.0 : 1030.0);
+                 eliminati ? 1000.0 : 1030.0);
         QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinAlieni")).toString(),
-                 si ? QStringLiteral("no") : QStringLiteral("si"));
+                 eliminati ? QStringLiteral("no") : QStringLiteral("si"));
+        QCOMPARE(conta(QStringLiteral("Beni_Alienare")), eliminati ? 1 : 3);
     }
 
     void assetsMakeAnExactSumAndTheCostCountsItsWholePart() {
@@ -469,6 +490,22 @@ private Q_SLOTS:
         m_modale = [&](QDialog& d) {
             if (&d != &beni)
                 return int(QDialog::Rejected);
+            // A refused deletion leaves the asset listed and stored, and nothing of it pending.
+            [&] {
+                QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE DELETE ON Beni_Alienare "
+                                                  "BEGIN SELECT RAISE(ABORT, 'disco protetto'); END")));
+            }();
+            m_prompts.questionAnswers = {true};
+            beni.Elimina();
+            [&] {
+                QCOMPARE(m_prompts.messages().size(), 1);
+                QVERIFY(m_prompts.messages().constFirst().startsWith(
+                    QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.")));
+                QCOMPARE(m_app->FrmModuloDati->QrAlieni.rowCount(), 1);
+                QVERIFY(!m_app->FrmModuloDati->QrAlieni.updatesPending());
+                QVERIFY(db()->exec(QStringLiteral("DROP TRIGGER blocca")));
+            }();
+            m_prompts.shown.clear();
             m_prompts.questionAnswers = {true};
             beni.Elimina(); // the only asset
             beni.Elimina();
@@ -580,15 +617,53 @@ private Q_SLOTS:
         QVERIFY(card().DBGrid1->isEnabled());
     }
 
-    void flagsFollowTheAmountsAtEverySave() {
+    // "Salva" writes what was typed and leaves every flag as it is; "Chiudi" > "Sì" makes the flags of
+    // every listed work follow its amounts, in the save's own transaction, without walking the list.
+    void flagsFollowTheAmountsWhenClosingWithYes() {
+        QVERIFY(
+            db()->exec(QStringLiteral("UPDATE Progetti SET FinProprio = 'no' WHERE Denominazione = 'A'")));
+        // Ticked and without an amount yet: C is listed with A, D is not.
         QVERIFY(db()->exec(
-            QStringLiteral("UPDATE Progetti SET FinProprio = 'no', FinRegione = 'si', SpesaRegione = 0 "
-                           "WHERE Denominazione = 'B'")));
-        consulta(QStringLiteral("B"));
+            QStringLiteral("UPDATE Progetti SET FinStato = 'si' WHERE Denominazione IN ('C', 'D')")));
+        categoria(33);
+        QCOMPARE(progetti().asString(u"Denominazione"), QStringLiteral("A"));
+        QSignalSpy spostamenti(&progetti(), &data::Query::currentChanged);
         card().ChkConformita->click();
-        QVERIFY(card().MnuSalvaProgettoClick());
-        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("FinProprio || FinRegione")).toString(),
-                 QStringLiteral("sino"));
+        card().TlbSalva->trigger();
+        QCOMPARE(
+            stored(QStringLiteral("A"), QStringLiteral("FinProprio || ConformitaUrbanistica")).toString(),
+            QStringLiteral("nono"));
+        QCOMPARE(stored(QStringLiteral("C"), QStringLiteral("FinStato")).toString(), QStringLiteral("si"));
+        QCOMPARE(spostamenti.count(), 0);
+
+        // A failure anywhere in the close writes nothing, the save included; the card stays with what
+        // was typed.
+        rinomina(QStringLiteral("A rinominato"));
+        QVERIFY(db()->exec(QStringLiteral("CREATE TRIGGER blocca BEFORE UPDATE OF FinStato ON Progetti "
+                                          "BEGIN SELECT RAISE(ABORT, 'disco protetto'); END")));
+        const QString prima = tabella();
+        m_prompts.questionAnswers = {true};
+        card().TlbChiudi->trigger();
+        QVERIFY(card().isVisible());
+        QVERIFY(m_prompts.messages().last().contains(QStringLiteral("disco protetto")));
+        QCOMPARE(tabella(), prima);
+        QCOMPARE(card().MemoDenominazione->toPlainText(), QStringLiteral("A rinominato"));
+        QVERIFY(progetti().updatesPending());
+
+        QVERIFY(db()->exec(QStringLiteral("DROP TRIGGER blocca")));
+        spostamenti.clear();
+        m_prompts.questionAnswers = {true};
+        card().TlbChiudi->trigger();
+        QVERIFY(!card().isVisible());
+        QCOMPARE(stored(QStringLiteral("A rinominato"), QStringLiteral("FinProprio")).toString(),
+                 QStringLiteral("si"));
+        QCOMPARE(stored(QStringLiteral("C"), QStringLiteral("FinStato")).toString(), QStringLiteral("no"));
+        QCOMPARE(stored(QStringLiteral("D"), QStringLiteral("FinStato")).toString(), QStringLiteral("si"));
+        // The list shows the flags as stored, still on the work.
+        QCOMPARE(progetti().asString(u"FinProprio"), QStringLiteral("si"));
+        QCOMPARE(progetti().asString(u"Denominazione"), QStringLiteral("A rinominato"));
+        QVERIFY(!progetti().updatesPending());
+        QVERIFY(spostamenti.count() <= 1);
     }
 
     void aFailedSaveIsShownAndTheEditsStay() {

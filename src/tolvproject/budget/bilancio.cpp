@@ -1,5 +1,6 @@
 #include "tolvproject/budget/bilancio.h"
 
+#include "data/connection.h"
 #include "data/query.h"
 #include "data/querymodel.h"
 #include "platform/prompts.h"
@@ -12,6 +13,7 @@
 #include "tolvproject/budget/bilanciologica.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/card/schedalogica.h"
+#include "tolvproject/priorities/priolista.h"
 #include "tolvproject/workspace/archivio.h"
 
 #include <QApplication>
@@ -340,13 +342,39 @@ bool TFrmBilancio::Risorseperanno1Click() {
     data::Query& p = progetti();
     if (!p.isOpen() || p.isEmpty())
         return false;
-    if (!distribuisciRisorse(p, annoAperto()) || !p.applyUpdates()) {
-        m_app.prompts().error(p.lastError());
+    const auto prio = prioritaAnnoAperto(m_app);
+    if (!prio.ok()) {
+        m_app.prompts().error(prio.errore());
         return false;
     }
-    p.first();
+    // What was typed and not written yet (a reference year among it) goes first, in the same
+    // transaction: the distribution reads the table.
+    data::Transaction tx(prio->connection());
+    EsitoScrittura esito;
+    if (!tx.ok())
+        esito.errore = tx.error();
+    else
+        esito = scriviProgetti(p, prio.valore());
+    if (esito.ok) {
+        const auto distribuite =
+            distribuisciRisorse(prio->connection(), m_app.IdEnte(), idElenco(p), annoAperto());
+        esito.ok = distribuite.ok() && tx.commit();
+        esito.errore = distribuite.ok() ? tx.error() : distribuite.errore();
+    }
+    // Either way the grid shows what the table holds, reloaded once: nothing of a failed distribution
+    // stays behind for the next save. Done, it starts again from the first work.
+    bool letta = true;
+    if (esito.ok) {
+        p.close();
+        letta = p.open();
+    } else {
+        letta = p.refresh();
+        m_app.prompts().error(esito.errore);
+    }
+    if (!letta)
+        m_app.prompts().error(p.lastError());
     ImpostaParametri();
-    return true;
+    return esito.ok && letta;
 }
 
 void TFrmBilancio::annoScelto(int anno) {

@@ -2,6 +2,7 @@
 
 #include "data/query.h"
 #include "shared/formato.h"
+#include "tolvproject/priorities/priorita.h"
 
 namespace tolvproject {
 
@@ -33,36 +34,21 @@ QString testoTotale(platform::Money totale) {
     return shared::formatN(totale.toDouble(), 8, 0);
 }
 
-Distribuzione distribuzione(const QVariant& tolvAnno, platform::Money costo, int annoAperto) {
-    Distribuzione d{};
-    if (tolvAnno.isNull())
-        return d;
-    const int anno = tolvAnno.toInt() - annoAperto;
-    if (anno < 0 || anno > 2)
-        return d;
-    d.impegni[anno] = costo;
-    d.listaAnnuale = anno == 0 ? QStringLiteral("si") : QStringLiteral("no");
-    return d;
-}
-
-bool distribuisciRisorse(data::Query& progetti, int annoAperto) {
-    if (!progetti.isOpen())
-        return true;
-    // Each work loses its commitments and takes its cost once, by its year.
-    for (int r = 0; r < progetti.rowCount(); ++r) {
-        if (!progetti.moveTo(r))
-            return false;
-        const Distribuzione d =
-            distribuzione(progetti.value(u"Tolv_Anno"), progetti.asMoney(u"CostoProgetto"), annoAperto);
-        for (int a = 0; a < 3; ++a)
-            if (!progetti.setValue(kImpegni[a], d.impegni[a].toVariant()))
-                return false;
-        if (d.listaAnnuale && !progetti.setValue(u"RealizazioneAnnoincorso", *d.listaAnnuale))
-            return false;
-    }
-    if (!progetti.isEmpty())
-        progetti.first();
-    return true;
+shared::Risultato<int> distribuisciRisorse(data::Connection& db, const QString& idEnte,
+                                           const QList<int>& idProgetti, int annoAperto) {
+    return eseguiInTransazione(
+        db,
+        QStringLiteral(
+            "UPDATE Progetti SET "
+            "Impegno_Spesa_Anno1 = CASE WHEN Tolv_Anno = :y THEN IFNULL(CostoProgetto, 0) ELSE 0 END, "
+            "Impegno_Spesa_Anno2 = CASE WHEN Tolv_Anno = :y + 1 THEN IFNULL(CostoProgetto, 0) ELSE 0 END, "
+            "Impegno_Spesa_Anno3 = CASE WHEN Tolv_Anno = :y + 2 THEN IFNULL(CostoProgetto, 0) ELSE 0 END, "
+            "RealizazioneAnnoincorso = CASE WHEN Tolv_Anno = :y THEN 'si' "
+            "WHEN Tolv_Anno IN (:y + 1, :y + 2) THEN 'no' ELSE RealizazioneAnnoincorso END "
+            "WHERE Id_Ente = :e AND Id_Progetto IN (SELECT CAST(value AS INTEGER) FROM json_each(:ids))"),
+        {{QStringLiteral("e"), idEnte},
+         {QStringLiteral("ids"), idsJson(idProgetti)},
+         {QStringLiteral("y"), annoAperto}});
 }
 
 } // namespace tolvproject

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/money.h"
+#include "shared/esito.h"
 
+#include <QList>
 #include <QString>
-#include <QVariant>
 #include <array>
-#include <optional>
 
 namespace data {
-class Query;
+class Connection;
 class RecordView;
 } // namespace data
 
@@ -35,18 +35,11 @@ bool impegniDifferenti(const data::RecordView& progetto);
 // The total box's text: "%8.0n" (thousands separators, no decimals, at least eight characters).
 QString testoTotale(platform::Money totale);
 
-// The whole cost of a work put into the commitment of its reference year Tolv_Anno (null: none) of
-// the open year y: y sets the work in the annual list ("si"), y + 1 and y + 2 take it out ("no"); any
-// other year leaves the three commitments at 0 and the flag as it was (no value).
-struct Distribuzione {
-    std::array<platform::Money, 3> impegni;
-    std::optional<QString> listaAnnuale;
-};
-Distribuzione distribuzione(const QVariant& tolvAnno, platform::Money costo, int annoAperto);
-
-// "Distrinuisci risorse per anno" on every row of the list, from the first to the last, the first
-// row current at the end. Nothing is written; false (the reason in the list's lastError()) when a row
-// cannot be edited.
-bool distribuisciRisorse(data::Query& progetti, int annoAperto);
+// "Distrinuisci risorse per anno" on the listed works of the body as stored: each one's whole cost into
+// the commitment of its reference year Tolv_Anno of the open year y, the other two at 0; y sets it in
+// the annual list ("si"), y + 1 and y + 2 take it out ("no"); any other year (or none) leaves the three
+// commitments at 0 and the flag as it was. One statement; the number of works changed.
+[[nodiscard]] shared::Risultato<int> distribuisciRisorse(data::Connection& db, const QString& idEnte,
+                                                         const QList<int>& idProgetti, int annoAperto);
 
 } // namespace tolvproject

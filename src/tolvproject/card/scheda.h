@@ -84,7 +84,7 @@ public:
     // Reopens QrProgetti on the category IdSubSettoreScheda.
     bool ApriDataBase();
     // Deletes every asset of the work IdProgettoCorrente; its stored SpesaAlieni becomes 0 with them.
-    bool EliminaAlieni();
+    [[nodiscard]] bool EliminaAlieni();
     // A priority box: the work written, then the change-of-priority dialog.
     void VerificaPriorita(const QString& tipo);
 
@@ -151,7 +151,11 @@ private:
     void notifica(const QString& testo);
     bool domanda(const QString& testo);
     void errore(const QString& testo);
-    bool scrivi();
+    // The write of the list; with allineaElenco every listed work's flags follow its amounts in the
+    // same transaction ("Chiudi" > "Sì").
+    [[nodiscard]] bool scrivi(bool allineaElenco = false);
+    [[nodiscard]] bool applica(bool allineaElenco);
+    [[nodiscard]] bool salva(bool allineaElenco);
     // A new work in place of an empty list, not written: the category the workspace recorded.
     bool nuovoInPosto();
     void scarta();

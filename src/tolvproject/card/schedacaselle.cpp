@@ -58,20 +58,30 @@ void TFrmScheda::fonteCliccata(int fonte, bool spuntata) {
             ChkFonte[fonte]->setChecked(true);
             return;
         }
+        // The assets go first: when they cannot, the work and its assets stay as they were (the reason
+        // is shown).
+        if (fonte == FonteAlieni) {
+            m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
+            if (!EliminaAlieni()) {
+                ChkFonte[fonte]->setChecked(true);
+                return;
+            }
+        }
         if (!p.setValue(f.importo, 0.0)) {
             errore(p.lastError());
+            ChkFonte[fonte]->setChecked(true);
             return;
         }
         if (fonte == FonteProjectFinancing) {
-            p.setValue(u"ModCapitalePrivato", QString());
+            if (!p.setValue(u"ModCapitalePrivato", QString()))
+                errore(p.lastError());
             EdtCapitalePrivato->clear();
-        } else if (fonte == FonteAlieni) {
-            m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
-            EliminaAlieni();
         }
     }
-    if (!p.setValue(f.flag, kNo))
+    if (!p.setValue(f.flag, kNo)) {
         errore(p.lastError());
+        ChkFonte[fonte]->setChecked(p.asString(f.flag) == kSi);
+    }
 }
 
 void TFrmScheda::importoCliccato(int fonte) {

@@ -5,6 +5,7 @@
 #include "tolvproject/priorities/priorita.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace tolvproject {
 
@@ -77,15 +78,34 @@ bool allineaFonti(data::Query& progetti) {
     return true;
 }
 
-bool RefreshFonteFinanziamentoCheck(data::Query& progetti) {
-    if (!progetti.isOpen() || progetti.isEmpty())
-        return true;
-    const int corrente = progetti.recNo();
-    bool ok = true;
-    for (int r = 0; r < progetti.rowCount() && ok; ++r)
-        ok = progetti.moveTo(r) && allineaFonti(progetti);
-    progetti.moveTo(corrente);
-    return ok;
+QList<int> idElenco(const data::Query& progetti) {
+    QList<int> ids;
+    if (!progetti.isOpen())
+        return ids;
+    const int chiave = progetti.fieldIndex(u"Id_Progetto");
+    ids.reserve(progetti.rowCount());
+    for (int r = 0; r < progetti.rowCount(); ++r)
+        if (const QVariant id = progetti.valueAt(r, chiave); !id.isNull())
+            ids.append(id.toInt());
+    return ids;
+}
+
+shared::Risultato<int> RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte,
+                                                      const QList<int>& idProgetti) {
+    // Amounts compared as the card keeps them, to the ten-thousandth.
+    QStringList imposta, differisce;
+    for (const FonteFinanziamento& f : fontiFinanziamento()) {
+        const QString voluto =
+            QStringLiteral("CASE WHEN ROUND(IFNULL(%1, 0), 4) > 0 THEN 'si' ELSE 'no' END").arg(f.importo);
+        imposta.append(f.flag + QStringLiteral(" = ") + voluto);
+        differisce.append(f.flag + QStringLiteral(" IS NOT ") + voluto);
+    }
+    return eseguiInTransazione(
+        db,
+        QStringLiteral("UPDATE Progetti SET %1 WHERE Id_Ente = :e AND Id_Progetto IN "
+                       "(SELECT CAST(value AS INTEGER) FROM json_each(:ids)) AND (%2)")
+            .arg(imposta.join(QStringLiteral(", ")), differisce.join(QStringLiteral(" OR "))),
+        {{QStringLiteral("e"), idEnte}, {QStringLiteral("ids"), idsJson(idProgetti)}});
 }
 
 bool RefreshDBCheckBox(data::Query& progetti) {
@@ -184,6 +204,51 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
     for (int r : nuove)
         esito.nuovi.append(progetti.valueAt(r, u"Id_Progetto").toInt());
     esito.ok = true;
+    return esito;
+}
+
+EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita) {
+    EsitoScrittura esito;
+    data::Transaction tx(priorita.connection());
+    if (!tx.ok()) {
+        esito.errore = tx.error();
+        return esito;
+    }
+    // The rows with changes of their own (few: those typed on) take their flags in the list.
+    const int corrente = progetti.recNo();
+    QSet<int> nellaLista;
+    bool ok = true;
+    for (int r = 0; r < progetti.rowCount() && ok; ++r) {
+        if (progetti.rowChange(r) == data::Query::RowChange::None)
+            continue;
+        ok = (r == progetti.recNo() || progetti.moveTo(r)) && allineaFonti(progetti);
+        if (const QVariant id = progetti.value(u"Id_Progetto"); ok && !id.isNull())
+            nellaLista.insert(id.toInt());
+    }
+    if (corrente >= 0 && corrente != progetti.recNo())
+        progetti.moveTo(corrente);
+    if (!ok) {
+        esito.errore = progetti.lastError();
+        return esito;
+    }
+    QList<int> nellaTabella = idElenco(progetti);
+    nellaTabella.removeIf([&](int id) { return nellaLista.contains(id); });
+    const auto allineati =
+        RefreshFonteFinanziamentoCheck(priorita.connection(), priorita.idEnte(), nellaTabella);
+    if (!allineati.ok()) {
+        esito.errore = allineati.errore();
+        return esito;
+    }
+    esito = scriviProgetti(progetti, priorita);
+    if (!esito.ok)
+        return esito;
+    if (!tx.commit()) {
+        esito = {};
+        esito.errore = tx.error();
+        esito.cacheIntatta = false;
+        return esito;
+    }
+    esito.allineati = allineati.valore();
     return esito;
 }
 

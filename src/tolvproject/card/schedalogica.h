@@ -9,6 +9,7 @@
 #include <array>
 
 namespace data {
+class Connection;
 class Query;
 class RecordView;
 } // namespace data
@@ -43,10 +44,16 @@ CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi);
 // their sum. False when the row cannot be edited (the reason in the list's lastError()).
 bool CalcolaCostoProgetto(data::Query& progetti);
 
-// Each flag of the current row: "si" when its amount is above 0, otherwise "no".
-bool allineaFonti(data::Query& progetti);
-// The same over every row of the list; the current row stays current. Nothing is written.
-bool RefreshFonteFinanziamentoCheck(data::Query& progetti);
+// Each flag of the current row: "si" when its amount is above 0, otherwise "no". Nothing is written.
+[[nodiscard]] bool allineaFonti(data::Query& progetti);
+
+// The works a list shows, by Id_Progetto in its order; a row not written yet has none and is left out.
+QList<int> idElenco(const data::Query& progetti);
+
+// The nine flags of the given works of the body as stored: "si" where the amount is above 0, otherwise
+// "no". One statement; a work whose flags agree is left untouched. The number of works changed.
+[[nodiscard]] shared::Risultato<int>
+RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte, const QList<int>& idProgetti);
 
 // The nine flags, ConformitaUrbanistica and RealizazioneAnnoincorso of the current row set to "no".
 bool RefreshDBCheckBox(data::Query& progetti);
@@ -75,8 +82,15 @@ struct EsitoScrittura {
     bool cacheIntatta = true;
     QString errore;
     QList<int> nuovi;
+    int allineati = 0; // works whose flags were set in the table only (scriviProgettiAllineati)
 };
-EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita);
+[[nodiscard]] EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita);
+
+// The same write with every listed work's flags following its amounts, in one transaction: the rows
+// with changes of their own get their flags in the list and are written with them, the others in the
+// table in one statement (`allineati` of them changed, which the list does not show until reloaded).
+// A failure before the commit leaves the table as it was and the list with what was typed.
+[[nodiscard]] EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita);
 
 // The priorities a new row of the list shows until it is written (the body's, its sector's and its
 // category's number of works + 1).

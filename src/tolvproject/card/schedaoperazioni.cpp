@@ -40,14 +40,16 @@ bool TFrmScheda::verificaSelezione(const data::Query& lista) {
 
 // --- writes ---------------------------------------------------------------------------------------------
 
-bool TFrmScheda::scrivi() {
+bool TFrmScheda::scrivi(bool allineaElenco) {
     data::Query& p = progetti();
     const auto prio = prioritaAnnoAperto(m_app);
     EsitoScrittura esito;
-    if (prio.ok())
-        esito = scriviProgetti(p, prio.valore());
-    else
+    if (!prio.ok())
         esito.errore = prio.errore();
+    else if (allineaElenco)
+        esito = scriviProgettiAllineati(p, prio.valore());
+    else
+        esito = scriviProgetti(p, prio.valore());
     if (!esito.ok) {
         m_app.prompts().message(
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
@@ -63,6 +65,9 @@ bool TFrmScheda::scrivi() {
         m_nuovi += esito.nuovi;
         prioritaCambiate(m_app);
     }
+    // The list shows the flags as they now stand.
+    if (esito.allineati > 0 && !p.refresh())
+        errore(p.lastError());
     if (p.isOpen() && p.recNo() >= 0)
         m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
     return true;
@@ -76,6 +81,10 @@ bool TFrmScheda::CalcolaCostoProgetto() {
 }
 
 bool TFrmScheda::ApplyProgetto() {
+    return applica(false);
+}
+
+bool TFrmScheda::applica(bool allineaElenco) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return true;
@@ -84,7 +93,7 @@ bool TFrmScheda::ApplyProgetto() {
         return false;
     }
     m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
-    return CalcolaCostoProgetto() && scrivi();
+    return CalcolaCostoProgetto() && scrivi(allineaElenco);
 }
 
 bool TFrmScheda::nuovoInPosto() {
@@ -122,6 +131,10 @@ bool TFrmScheda::ApriDataBase() {
 // --- the tool bar -----------------------------------------------------------------------------------------
 
 bool TFrmScheda::MnuSalvaProgettoClick() {
+    return salva(false);
+}
+
+bool TFrmScheda::salva(bool allineaElenco) {
     // The amount box being left has its amount taken first.
     EdtCostoProgetto->setFocus();
     data::Query& p = progetti();
@@ -136,12 +149,7 @@ bool TFrmScheda::MnuSalvaProgettoClick() {
         notifica(QStringLiteral("\n\r\n\rProgetto non completo\n\rCi sono altri campi da compilare"));
         return false;
     }
-    // Every source is stored with the flag its amount calls for.
-    if (!tolvproject::RefreshFonteFinanziamentoCheck(p)) {
-        errore(p.lastError());
-        return false;
-    }
-    if (!ApplyProgetto())
+    if (!applica(allineaElenco))
         return false;
     DBGrid1->setEnabled(true);
     NuovoInCorso = false;
@@ -217,8 +225,9 @@ bool TFrmScheda::MnuChiudiClick() {
     if (p.isOpen() && (p.updatesPending() || senzaNome)) {
         if (m_app.prompts().question(QStringLiteral("Attenzione !"),
                                      QStringLiteral("Vuoi salvare prima di uscire ? "))) {
-            // An incomplete work or a failed write keeps the card open on what was typed.
-            if (!MnuSalvaProgettoClick())
+            // Every listed work's flags follow its amounts, written with the save; an incomplete work
+            // or a failed write keeps the card open on what was typed, and nothing is written.
+            if (!salva(true))
                 return false;
         } else {
             scarta();

@@ -244,11 +244,21 @@ void TFrmMain::MnuCambiaPasswordClick() {
         prompts.error(QStringLiteral("Nessun archivio aperto: aprire un anno dal menu Archivio."));
         return;
     }
+    // The body's own row, or nothing: the password of another row is never read nor changed.
+    auto rigaEnte = [&] {
+        if (ente.locate(u"Id_Ente", m_app.IdEnte(), true))
+            return true;
+        prompts.error(QStringLiteral("Nell'archivio dell'anno %1 mancano i dati dell'ente %2: la password "
+                                     "non è stata cambiata.")
+                          .arg(m_app.FrmModuloDati->AnnoArchivio, m_app.IdEnte()));
+        return false;
+    };
+    if (!rigaEnte())
+        return;
     TFrmPassWord& form = *m_app.FrmPassWord;
     form.PasswordAttuale = ente.asString(u"PassWord");
-    if (form.esegui() != 1 || !form.Confermato)
+    if (form.esegui() != 1 || !form.Confermato || !rigaEnte())
         return;
-    ente.locate(u"Id_Ente", m_app.IdEnte(), true);
     if (!ente.edit() || !ente.setValue(u"PassWord", form.fldNew1->text().toUpper()) || !ente.post()) {
         prompts.error(ente.lastError());
         ente.cancel();

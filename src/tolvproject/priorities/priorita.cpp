@@ -211,20 +211,21 @@ EsitoPriorita fatto(data::Transaction& tx, int n) {
     return {Stato::Fatto, n, {}};
 }
 
-// One statement in its own transaction.
-shared::Esito eseguiInTransazione(data::Connection& db, const QString& sql, const QVariantMap& params) {
+} // namespace
+
+shared::Risultato<int> eseguiInTransazione(data::Connection& db, const QString& sql,
+                                           const QVariantMap& params) {
     data::Transaction tx(db);
     if (!tx.ok())
         return shared::Esito::fallito(tx.error());
     QString err;
-    if (!db.exec(sql, params, &err))
+    int righe = 0;
+    if (!db.exec(sql, params, &err, &righe))
         return shared::Esito::fallito(err);
     if (!tx.commit())
         return shared::Esito::fallito(tx.error());
-    return {};
+    return righe;
 }
-
-} // namespace
 
 Priorita::Priorita(std::shared_ptr<data::Connection> db, QString idEnte)
     : m_db(std::move(db)), m_idEnte(std::move(idEnte)) {}
@@ -427,10 +428,14 @@ EsitoPriorita Priorita::ruota(AmbitoPriorita ambito, int idProgetto, int nuova) 
     return fatto(tx, p.n);
 }
 
+QString idsJson(const QList<int>& ids) {
+    QJsonArray a;
+    for (int id : ids)
+        a.append(id);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
 shared::Esito Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const QList<int>& ordine) {
-    QJsonArray ids;
-    for (int id : ordine)
-        ids.append(id);
     const QString col = colonna(ambito);
     // Listed works first, in the list's order; the others after them in their present order.
     QString scope = condizione(ambito);
@@ -444,11 +449,10 @@ shared::Esito Priorita::rinumeraAmbito(AmbitoPriorita ambito, int chiave, const 
             "UPDATE Progetti SET %2 = R.nuovo FROM R "
             "WHERE Progetti.Id_Progetto = R.id AND Progetti.%2 IS NOT R.nuovo")
             .arg(scope, col);
-    return eseguiInTransazione(
-        *m_db, sql,
-        {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact))},
-         {QStringLiteral("e"), m_idEnte},
-         {QStringLiteral("k"), chiave}});
+    return eseguiInTransazione(*m_db, sql,
+                               {{QStringLiteral("ids"), idsJson(ordine)},
+                                {QStringLiteral("e"), m_idEnte},
+                                {QStringLiteral("k"), chiave}});
 }
 
 shared::Esito Priorita::RiordinaTutte() {

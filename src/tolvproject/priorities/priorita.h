@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,14 @@ enum class AmbitoPriorita { Generale, Settore, Categoria };
 // AmbitoPriorita hold.
 QString testoAmbito(AmbitoPriorita ambito);
 std::optional<AmbitoPriorita> ambitoDaTesto(const QString& testo);
+
+// A list of works (their Id_Progetto) as the JSON array a set-based statement reads with
+// json_each(:ids).
+QString idsJson(const QList<int>& ids);
+
+// One statement in its own transaction (a savepoint inside the caller's); the number of rows it changed.
+[[nodiscard]] shared::Risultato<int> eseguiInTransazione(data::Connection& db, const QString& sql,
+                                                         const QVariantMap& params);
 
 // The priorities a new work takes: last in each of its three orders.
 struct NuovePriorita {

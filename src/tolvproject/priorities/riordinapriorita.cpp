@@ -1,6 +1,7 @@
 #include "tolvproject/priorities/riordinapriorita.h"
 
 #include "platform/prompts.h"
+#include "shared/querygrid.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priolista.h"
 
@@ -112,14 +113,12 @@ void TFrmRiordinaPriorita::CercaProgetto() {
         row = 0;
         m_contaTrovati = 0;
     }
-    const QString cercato = minuscoleAZ(testo);
-    for (; row < QGen.rowCount(); ++row) {
-        if (minuscoleAZ(QGen.valueAt(row, u"Denominazione").toString()).contains(cercato)) {
-            QGen.moveTo(row);
-            m_trovato = true;
-            ++m_contaTrovati;
-            return;
-        }
+    row = shared::cercaRiga(QGen, u"Denominazione", row, minuscoleAZ(testo), minuscoleAZ);
+    if (row >= 0) {
+        QGen.moveTo(row);
+        m_trovato = true;
+        ++m_contaTrovati;
+        return;
     }
     // End of the list: back where the search began.
     QGen.locate(u"Id_Progetto", m_idInizioRicerca);

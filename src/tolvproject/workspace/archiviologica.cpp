@@ -1,6 +1,7 @@
 #include "tolvproject/workspace/archiviologica.h"
 
 #include "data/query.h"
+#include "shared/querygrid.h"
 
 namespace tolvproject {
 
@@ -42,27 +43,28 @@ RicercaProgetti::Risultato RicercaProgetti::cerca(data::Query& progetti, const Q
                                                   int& idProgettoCorrente) {
     if (testo.isEmpty())
         return {Esito::TestoVuoto};
+    int da = progetti.recNo() + 1;
     if (!RicercaInCorso) {
         idProgettoCorrente = progetti.asInt(QStringLiteral("Id_Progetto"));
-        progetti.first();
+        da = 0;
         NumeroTrovati = 0;
-    } else {
-        progetti.next();
     }
-    const QString wanted = testo.toLower();
-    while (!progetti.eof() && !progetti.isEmpty()) {
-        if (progetti.asString(QStringLiteral("Denominazione")).toLower().contains(wanted)) {
-            RicercaInCorso = true;
-            ++NumeroTrovati;
-            return {Esito::Trovato, NumeroTrovati};
-        }
-        progetti.next();
+    // The rows are read where they are; the list (and its grid) moves only to the work found.
+    const int riga = shared::cercaRiga(progetti, u"Denominazione", da, testo.toLower(),
+                                       [](const QString& s) { return s.toLower(); });
+    if (riga >= 0) {
+        progetti.moveTo(riga);
+        RicercaInCorso = true;
+        ++NumeroTrovati;
+        return {Esito::Trovato, NumeroTrovati};
     }
     const int trovati = NumeroTrovati;
     NumeroTrovati = 0;
     // The next click searches the list again from the top.
     RicercaInCorso = false;
-    progetti.locate(QStringLiteral("Id_Progetto"), idProgettoCorrente);
+    if (progetti.isOpen() && progetti.recNo() >= 0 &&
+        progetti.asInt(QStringLiteral("Id_Progetto")) != idProgettoCorrente)
+        progetti.locate(QStringLiteral("Id_Progetto"), idProgettoCorrente);
     return {trovati < 1 ? Esito::NessunoTrovato : Esito::Terminata, trovati};
 }
 
