@@ -88,12 +88,14 @@ private Q_SLOTS:
         QCOMPARE(end.esito, E::Terminata);
         QCOMPARE(end.trovati, 2);
         QCOMPARE(q.asString(u"Denominazione"), QStringLiteral("Strada vicinale"));
-        // A new pass starts from the top again.
+        // A further click searches on from the row after the starting work.
         QCOMPARE(r.cerca(q, QStringLiteral("scuola"), corrente).esito, E::Trovato);
-        QCOMPARE(q.recNo(), 0);
+        QCOMPARE(q.recNo(), 2);
+        QCOMPARE(r.cerca(q, QStringLiteral("scuola"), corrente).trovati, 1);
+        QCOMPARE(q.recNo(), 1);
         r.testoCambiato();
         QCOMPARE(r.cerca(q, QStringLiteral("ponte"), corrente).esito, E::NessunoTrovato);
-        QCOMPARE(q.recNo(), 0);
+        QCOMPARE(q.recNo(), 1);
     }
 };
 

@@ -60,8 +60,7 @@ RicercaProgetti::Risultato RicercaProgetti::cerca(data::Query& progetti, const Q
     }
     const int trovati = NumeroTrovati;
     NumeroTrovati = 0;
-    // The next click searches the list again from the top.
-    RicercaInCorso = false;
+    // RicercaInCorso stays: back on the starting work, the next click searches on from the row after it.
     if (progetti.isOpen() && progetti.recNo() >= 0 &&
         progetti.asInt(QStringLiteral("Id_Progetto")) != idProgettoCorrente)
         progetti.locate(QStringLiteral("Id_Progetto"), idProgettoCorrente);
