@@ -3,16 +3,14 @@
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "shared/programma.h"
-#include "shared/sceltaanno.h"
 #include "support/environment.h"
+#include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/installation.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QMenu>
 #include <QTest>
 
@@ -220,14 +218,7 @@ private Q_SLOTS:
                 for (int i = 0; i < scelta->LstAnni->count(); ++i)
                     offerta << scelta->LstAnni->item(i)->text();
                 visti << offerta.join(u' ');
-                const QString anno = scelte.isEmpty() ? QString() : scelte.takeFirst();
-                if (anno.isEmpty()) {
-                    scelta->BtnEsci->click();
-                } else {
-                    scelta->LstAnni->setCurrentItem(scelta->LstAnni->findItems(anno, Qt::MatchExactly).value(0));
-                    scelta->BtnApri->click();
-                }
-                return scelta->result();
+                return *rispondiSceltaAnno(d, scelte.isEmpty() ? QString() : scelte.takeFirst());
             }
             m_app->frmGetPass->fldPass->setText(digitata);
             return int(shared::TfrmGetPass::OK);
