@@ -76,6 +76,11 @@ FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidge
     LblNome_Ente =
         etichetta(client, QStringLiteral("LblNome_Ente"), maroon, QStringLiteral("Century Gothic"), 16);
     LblNome_Ente->setWordWrap(true);
+    // On the white of the window, whatever picture lies under it.
+    LblNome_Ente->setAutoFillBackground(true);
+    QPalette bianco = LblNome_Ente->palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    LblNome_Ente->setPalette(bianco);
     LblNome_Ente->setGeometry(ImgStemma->x() + ImgStemma->width() + 24, ImgStemma->y() + 30, 700, 60);
     LblNome_Ente->hide(); // shown by the login
     LblPenta =
@@ -319,6 +324,9 @@ bool FinestraPrincipale::AttivaProgramma() {
     LblNome_Ente->setText(etichettaDopoLogin(nome));
     LblNome_Ente->adjustSize();
     LblNome_Ente->show();
+    // Over the pictures a program places after it (the main program's logo reaches under its first
+    // letters).
+    LblNome_Ente->raise();
     setWindowTitle(titoloDopoLogin(nome));
     collocaDecorazione();
     return true;

@@ -7,7 +7,9 @@
 #include "mappafixture.h"
 #include "platform/pictureview.h"
 #include "shared/finestra.h"
+#include "mappa/mainwindow.h"
 #include "support/environment.h"
+#include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/windowfit.h"
@@ -52,6 +54,9 @@ private Q_SLOTS:
         m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
     }
+
+    // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
+    void theBodysNameShowsWhole() { verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"), QStringLiteral("Comune di Alfa 2026")); }
 
     void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
     void everyWindowFits() {

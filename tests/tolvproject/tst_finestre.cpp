@@ -3,7 +3,9 @@
 #include "platform/richtextdialogs.h"
 #include "priofixture.h"
 #include "shared/finestra.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 #include "support/environment.h"
+#include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/windowfit.h"
@@ -55,6 +57,9 @@ private Q_SLOTS:
         m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
     }
+
+    // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
+    void theBodysNameShowsWhole() { verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"), QStringLiteral("Comune di Valfiorita")); }
 
     void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
     void everyWindowFits() {
