@@ -31,6 +31,9 @@ TFrmSceltaAnno::TFrmSceltaAnno(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kArchivioDaAprire);
     LblMotivo = new QLabel(this);
     LblMotivo->setWordWrap(true);
+    // A long reason (a path) wraps, or is cut, within the box rather than widening it beyond the screen.
+    LblMotivo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LblMotivo->setMinimumWidth(340);
     LstAnni = new QListWidget(this);
     LstAnni->setObjectName(QStringLiteral("LstAnni"));
     BtnApri = new QPushButton(QStringLiteral("&Apri"), this);
@@ -46,7 +49,7 @@ TFrmSceltaAnno::TFrmSceltaAnno(QWidget* parent) : QDialog(parent) {
     colonna->addWidget(new QLabel(QStringLiteral("Scegli l'anno da aprire:"), this));
     colonna->addWidget(LstAnni, 1);
     colonna->addLayout(pulsanti);
-    resize(380, 320);
+    resize(480, 320);
 
     connect(BtnApri, &QPushButton::clicked, this, [this] {
         if (!annoScelto().isEmpty())

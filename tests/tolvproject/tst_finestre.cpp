@@ -3,6 +3,7 @@
 #include "platform/richtextdialogs.h"
 #include "priofixture.h"
 #include "shared/finestra.h"
+#include "shared/sceltaanno.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "support/environment.h"
 #include "support/etichettaente.h"
@@ -120,7 +121,7 @@ private Q_SLOTS:
     }
 
     // The windows made only when asked for: the printer chooser, the editor's font, paragraph and
-    // find-and-replace dialogs, and the splash.
+    // find-and-replace dialogs, the login's choice of a year, and the splash.
     void theWindowsMadeOnDemand() {
         QStringList visti, problemi;
         m_prompts.onExec = [&](QDialog& d) {
@@ -132,8 +133,12 @@ private Q_SLOTS:
         QVERIFY(!platform::choosePrinter(m_app->printers(), m_prompts));
         QVERIFY(!platform::chooseFont(testo, m_prompts));
         QVERIFY(!platform::editParagraphs(testo, m_prompts));
+        QVERIFY(!shared::scegliAnno(m_prompts, QStringLiteral("L'archivio dell'anno 2026 non si apre"),
+                                    QStringLiteral("Il file ") + QString(150, u'x') +
+                                        QStringLiteral(" non è un archivio. ").repeated(8),
+                                    {QStringLiteral("2025"), QStringLiteral("2024")}));
         m_prompts.onExec = {};
-        QCOMPARE(visti.size(), 3);
+        QCOMPARE(visti.size(), 4);
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
 
         platform::FindReplaceDialog cerca(testo, m_prompts);
