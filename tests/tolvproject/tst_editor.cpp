@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("inserito"); // empty: refused
         const QByteArray rtf("{\\rtf1\\ansi Testo {\\b RTF}\\par}");
         QTest::newRow(".Rtf") << "a.Rtf" << rtf << "Testo RTF";
-        QTest::newRow(".docx is plain text") << "b.docx" << rtf << QString::fromLatin1(rtf);
+        QTest::newRow(".docx without a converter") << "b.docx" << QByteArray("PK\x03\x04") << "";
         QTest::newRow(".TXT") << "c.TXT" << QByteArray("uno\r\ndue") << "uno\r\ndue";
         QTest::newRow("the last dot counts") << "d.rtf.txt" << rtf << QString::fromLatin1(rtf);
         QTest::newRow("no dot") << "ertf" << rtf << QString::fromLatin1(rtf);
@@ -323,6 +323,46 @@ private Q_SLOTS:
         } else {
             ed().TXTextControl1->undo();
             QVERIFY(ed().Documento.isEmpty());
+        }
+    }
+
+    // A Word document, of the old format or of today's, goes through the converter installed; antiword
+    // reads only the old one, so a .docx with nothing else is refused like any file that cannot be read.
+    void wordDocumentsThroughTheConverterInstalled_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("convertitore");
+        QTest::addColumn<QString>("inserito"); // empty: refused
+        QTest::newRow(".docx, LibreOffice") << "lettera.Docx" << "soffice" << "Grassetto normale";
+        QTest::newRow(".docx, antiword alone") << "lettera.docx" << "antiword" << "";
+        QTest::newRow(".doc, antiword") << "vecchia.doc" << "antiword" << "Testo di Word";
+    }
+    void wordDocumentsThroughTheConverterInstalled() {
+        QFETCH(QString, nome);
+        QFETCH(QString, convertitore);
+        QFETCH(QString, inserito);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(nome);
+        scrivi(file, "PK\x03\x04");
+        const QString programma = dir.filePath(convertitore);
+        scrivi(programma,
+               convertitore == QLatin1String("soffice")
+                   ? "#!/bin/sh\nout=''; prev=''; for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; "
+                     "prev=\"$a\"; done\nname=${prev##*/}; name=${name%.*}\n"
+                     "printf '{\\\\rtf1\\\\ansi {\\\\b Grassetto} normale\\\\par}' > \"$out/$name.rtf\"\n"
+                   : "#!/bin/sh\nprintf 'Testo di Word'\n");
+        QVERIFY(QFile::setPermissions(programma, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(apri(19));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", dir.path().toLocal8Bit());
+        m_prompts.fileAnswers = {file};
+        ed().MnuDocumentoClick();
+        qputenv("PATH", path);
+        QCOMPARE(ed().Documento.text(), inserito);
+        if (inserito.isEmpty()) {
+            QCOMPARE(m_prompts.messages().size(), 1);
+            QVERIFY(m_prompts.messages().first().startsWith(QStringLiteral("Can't import file: ") + file));
+        } else {
+            QVERIFY(m_prompts.messages().isEmpty());
         }
     }
 
