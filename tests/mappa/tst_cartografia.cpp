@@ -126,12 +126,7 @@ private Q_SLOTS:
     // with it.
     void aJanuaryLoginOpensTheYearChosen() {
         m_app = std::make_unique<MappaApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2027, 1, 2)));
-        m_prompts.onExec = [this](QDialog& d) {
-            m_app->frmGetPass->fldPass->setText(QStringLiteral("segreta"));
-            return rispondiSceltaAnno(d, QStringLiteral("2026")).value_or(int(shared::TfrmGetPass::OK));
-        };
-        QVERIFY(m_app->FrmMain->FormShow());
-        m_app->FrmMain->FormActivate();
+        accediScegliendo(*m_app->FrmMain, m_prompts, QStringLiteral("segreta"), QStringLiteral("2026"));
         QVERIFY(!m_app->terminated());
         QCOMPARE(m_app->FrmModuloDati->CartellaDati, m_inst->path(QStringLiteral("data/2026")));
         QCOMPARE(zone().rowCount(), 3);

@@ -78,12 +78,7 @@ private Q_SLOTS:
     void gennaioSenzaLAnnoCorrente() {
         m_app =
             std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2027, 1, 2)));
-        m_prompts.onExec = [this](QDialog& d) {
-            m_app->frmGetPass->fldPass->setText(QStringLiteral("vecchia"));
-            return rispondiSceltaAnno(d, QStringLiteral("2025")).value_or(int(shared::TfrmGetPass::OK));
-        };
-        QVERIFY(m_app->FrmMain->FormShow());
-        m_app->FrmMain->FormActivate();
+        accediScegliendo(*m_app->FrmMain, m_prompts, QStringLiteral("vecchia"), QStringLiteral("2025"));
         QVERIFY(!m_app->terminated());
         QCOMPARE(m_app->DataModule1->AnnoArchivio, QStringLiteral("2025"));
         QCOMPARE(aperte(), QStringList{QStringLiteral("QrEnte")});
