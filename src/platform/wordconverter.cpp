@@ -78,9 +78,9 @@ WordConversion readWordDocument(const QString& path) {
         return result;
     }
     // antiword reads only the Word 97-2003 format; a .docx has no converter without LibreOffice.
-    const bool formatoXml = QFileInfo(path).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0;
+    const bool openXml = QFileInfo(path).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0;
     if (const QString antiword =
-            formatoXml ? QString() : QStandardPaths::findExecutable(QStringLiteral("antiword"));
+            openXml ? QString() : QStandardPaths::findExecutable(QStringLiteral("antiword"));
         !antiword.isEmpty()) {
         QProcess process;
         process.start(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), path});

@@ -273,9 +273,10 @@ FinestraPrincipale::AnnoNonApribile FinestraPrincipale::apriAnnoLogin(const QStr
         return nonSiApre(errore);
     data::Connection& db = *aperto.connection();
     // A year without its body table is a matter of the data, not a fault of the program's SQL.
-    const QVariant tabella = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                                                      "AND name = 'Ente' COLLATE NOCASE"),
-                                       {}, &errore);
+    const QVariant tabella =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                 "AND name = 'Ente' COLLATE NOCASE"),
+                  {}, &errore);
     if (!tabella.isValid())
         return nonSiApre(errore);
     if (tabella.toInt() == 0)

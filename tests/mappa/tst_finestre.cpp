@@ -1,13 +1,13 @@
 #include "mappa/carte.h"
 #include "mappa/cartografia.h"
 #include "mappa/lblprogetti.h"
+#include "mappa/mainwindow.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/wbmappe.h"
 #include "mappafixture.h"
 #include "platform/pictureview.h"
 #include "shared/finestra.h"
-#include "mappa/mainwindow.h"
 #include "support/environment.h"
 #include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
@@ -56,7 +56,10 @@ private Q_SLOTS:
     }
 
     // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
-    void theBodysNameShowsWhole() { verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"), QStringLiteral("Comune di Alfa 2026")); }
+    void theBodysNameShowsWhole() {
+        verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"),
+                              QStringLiteral("Comune di Alfa 2026"));
+    }
 
     void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
     void everyWindowFits() {

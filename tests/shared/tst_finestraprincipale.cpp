@@ -157,7 +157,7 @@ private Q_SLOTS:
     // is checked against the chosen year's body row. A choice given up, or no year to offer, ends the
     // program with the reason.
     void aCurrentYearThatCannotBeOpenedOffersTheOthers_data() {
-        QTest::addColumn<QString>("guasto");   // what is wrong with 2026
+        QTest::addColumn<QString>("guasto");     // what is wrong with 2026
         QTest::addColumn<QStringList>("scelte"); // the years chosen, in turn; "" gives up
         QTest::addColumn<QString>("digitata");
         QTest::addColumn<QStringList>("offerti"); // the first line and the years of each offer
@@ -166,23 +166,27 @@ private Q_SLOTS:
 
         const QString manca = QStringLiteral("Mancano i dati relativi all'anno 2026");
         QTest::newRow("folder missing") << "cartella" << QStringList{"2025"} << "vecchia"
-                                        << QStringList{manca + " 2025 2024 2023"} << "2025" << "";
-        QTest::newRow("the password of the year left") << "cartella" << QStringList{"2025"} << "segreta"
-                                                       << QStringList{manca + " 2025 2024 2023"} << ""
-                                                       << "2";
+                                        << QStringList{manca + " 2025 2024 2023"} << "2025"
+                                        << "";
+        QTest::newRow("the password of the year left")
+            << "cartella" << QStringList{"2025"} << "segreta" << QStringList{manca + " 2025 2024 2023"} << ""
+            << "2";
         QTest::newRow("no body table")
             << "tabella" << QStringList{"2024"} << "antica"
-            << QStringList{"Nell'archivio dell'anno 2026 mancano i dati dell'ente 2025 2024 2023"} << "2024" << "";
+            << QStringList{"Nell'archivio dell'anno 2026 mancano i dati dell'ente 2025 2024 2023"} << "2024"
+            << "";
         QTest::newRow("the chosen year is no good either")
             << "cartella" << QStringList{"2023", "2024"} << "antica"
             << QStringList{manca + " 2025 2024 2023",
                            "Nell'archivio dell'anno 2023 mancano i dati dell'ente 2025 2024"}
-            << "2024" << "";
+            << "2024"
+            << "";
         QTest::newRow("given up") << "cartella" << QStringList{""} << "vecchia"
                                   << QStringList{manca + " 2025 2024 2023"} << ""
                                   << "\n\rMancano i dati relativi all'anno 2026: il programma termina.99";
-        QTest::newRow("no other year") << "solo" << QStringList{} << "vecchia" << QStringList{} << ""
-                                       << "\n\rMancano i dati relativi all'anno 2026: il programma termina.99";
+        QTest::newRow("no other year")
+            << "solo" << QStringList{} << "vecchia" << QStringList{} << ""
+            << "\n\rMancano i dati relativi all'anno 2026: il programma termina.99";
     }
     void aCurrentYearThatCannotBeOpenedOffersTheOthers() {
         QFETCH(QString, guasto);
@@ -257,9 +261,10 @@ private Q_SLOTS:
         };
         QVERIFY(m_app->FrmMain->FormShow());
         m_app->FrmMain->FormActivate();
-        QVERIFY2(offerta.startsWith(QStringLiteral("L'archivio dell'anno 2026 non si apre.\nL'archivio dell'anno "
-                                                   "2026 è occupato da un altro programma")),
-                 qPrintable(offerta));
+        QVERIFY2(
+            offerta.startsWith(QStringLiteral("L'archivio dell'anno 2026 non si apre.\nL'archivio dell'anno "
+                                              "2026 è occupato da un altro programma")),
+            qPrintable(offerta));
         QVERIFY(!m_app->terminated());
         QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2025"));
         QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));

@@ -70,9 +70,7 @@ class TestRecordDialogs : public QObject {
                      QStringLiteral("Select * FROM Responsabile WHERE Responsabile.\"Id_Ente\"=:vId_Ente"),
                      Query::Mode::Cached);
     }
-    std::unique_ptr<Query> zone() {
-        return query(QStringLiteral("QrZone"), kSqlZone, Query::Mode::Cached);
-    }
+    std::unique_ptr<Query> zone() { return query(QStringLiteral("QrZone"), kSqlZone, Query::Mode::Cached); }
     QVariant stored(const QString& sql) { return m_db->scalar(sql); }
     QString images() const { return m_years.root() + QStringLiteral("/Images"); }
     void failWritesOf(const QString& table) {

@@ -63,7 +63,8 @@ QStringList coveredBy(const QWidget* widget) {
     const QObjectList& siblings = parent->children();
     for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(widget)) + 1; i < siblings.size(); ++i)
         if (auto* other = qobject_cast<const QWidget*>(siblings.at(i));
-            other && !other->isWindow() && other->isVisible() && other->geometry().intersects(widget->geometry()))
+            other && !other->isWindow() && other->isVisible() &&
+            other->geometry().intersects(widget->geometry()))
             covering.append(describe(other));
     return covering;
 }

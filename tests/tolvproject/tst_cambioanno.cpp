@@ -1,10 +1,10 @@
 #include "installation.h"
+#include "platform/richtextview.h"
 #include "priofixture.h"
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
-#include "platform/richtextview.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -57,8 +57,8 @@ class TestCambioAnno : public QObject {
         ws().MnuRiordinaPriorita->trigger();
         // A double click on a work, then on the report of its category.
         ws().ProgettiChangeAllSettore();
-        doppioClic(*ws().DBGridSubSettore, ws().DBGridSubSettore->visualRect(
-                                                         ws().DBGridSubSettore->model()->index(0, 0)));
+        doppioClic(*ws().DBGridSubSettore,
+                   ws().DBGridSubSettore->visualRect(ws().DBGridSubSettore->model()->index(0, 0)));
         QTreeWidget* albero = ws().TreeViewArchivio;
         QTreeWidgetItem* categoria = albero->topLevelItem(5)->child(1); // Edilizia scolastica
         albero->scrollToItem(categoria);

@@ -296,18 +296,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("inserito");     // empty: refused
         const QByteArray rtf("{\\rtf1\\ansi Testo {\\b RTF}\\par}");
         const QByteArray zip("PK\x03\x04");
-        QTest::newRow(".Rtf") << "a.Rtf" << rtf << "" << "Testo RTF";
-        QTest::newRow(".TXT") << "c.TXT" << QByteArray("uno\r\ndue") << "" << "uno\r\ndue";
+        QTest::newRow(".Rtf") << "a.Rtf" << rtf << ""
+                              << "Testo RTF";
+        QTest::newRow(".TXT") << "c.TXT" << QByteArray("uno\r\ndue") << ""
+                              << "uno\r\ndue";
         QTest::newRow("the last dot counts") << "d.rtf.txt" << rtf << "" << QString::fromLatin1(rtf);
         QTest::newRow("no dot") << "ertf" << rtf << "" << QString::fromLatin1(rtf);
-        QTest::newRow(".txm cannot be read") << "f.txm" << QByteArray("TX") << "" << "";
-        QTest::newRow(".rtf that is not RTF") << "g.rtf" << QByteArray("testo") << "" << "";
-        QTest::newRow(".doc without a converter") << "h.DOC" << QByteArray("\xd0\xcf\x11\xe0") << "" << "";
+        QTest::newRow(".txm cannot be read") << "f.txm" << QByteArray("TX") << ""
+                                             << "";
+        QTest::newRow(".rtf that is not RTF") << "g.rtf" << QByteArray("testo") << ""
+                                              << "";
+        QTest::newRow(".doc without a converter") << "h.DOC" << QByteArray("\xd0\xcf\x11\xe0") << ""
+                                                  << "";
         QTest::newRow(".doc, antiword") << "vecchia.doc" << QByteArray("\xd0\xcf\x11\xe0") << "antiword"
                                         << "Testo di Word";
-        QTest::newRow(".docx without a converter") << "b.docx" << zip << "" << "";
-        QTest::newRow(".docx, antiword alone") << "lettera.docx" << zip << "antiword" << "";
-        QTest::newRow(".docx, LibreOffice") << "lettera.Docx" << zip << "soffice" << "Grassetto normale";
+        QTest::newRow(".docx without a converter") << "b.docx" << zip << ""
+                                                   << "";
+        QTest::newRow(".docx, antiword alone") << "lettera.docx" << zip << "antiword"
+                                               << "";
+        QTest::newRow(".docx, LibreOffice") << "lettera.Docx" << zip << "soffice"
+                                            << "Grassetto normale";
     }
     void insertByExtension() {
         QFETCH(QString, nome);

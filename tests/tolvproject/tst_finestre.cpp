@@ -4,7 +4,6 @@
 #include "priofixture.h"
 #include "shared/finestra.h"
 #include "shared/sceltaanno.h"
-#include "tolvproject/mainwindow/mainwindow.h"
 #include "support/environment.h"
 #include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
@@ -15,6 +14,7 @@
 #include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/lists/listaopere.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/splash.h"
 #include "tolvproject/statistics/gallery.h"
 #include "tolvproject/statistics/statistiche.h"
@@ -60,7 +60,10 @@ private Q_SLOTS:
     }
 
     // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
-    void theBodysNameShowsWhole() { verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"), QStringLiteral("Comune di Valfiorita")); }
+    void theBodysNameShowsWhole() {
+        verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"),
+                              QStringLiteral("Comune di Valfiorita"));
+    }
 
     void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
     void everyWindowFits() {

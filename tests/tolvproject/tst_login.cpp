@@ -172,7 +172,8 @@ private Q_SLOTS:
         main().anniMenu[3]->trigger(); // 2029, 2028, 2027, 2026, 2025
         QVERIFY(m_app->FrmArchivio->isVisible());
         QVERIFY(m_app->FrmArchivio->MnuDuplica->isEnabled());
-        QCOMPARE(m_app->FrmArchivio->MnuDuplica->text(), QStringLiteral("Duplica archivio anno 2026 su 2027"));
+        QCOMPARE(m_app->FrmArchivio->MnuDuplica->text(),
+                 QStringLiteral("Duplica archivio anno 2026 su 2027"));
     }
 
     // The body code matches without regard to case; without any row of the body the first row serves.

@@ -1,5 +1,4 @@
 #include "osfixture.h"
-#include "tolvschede/mainwindow/mainwindow.h"
 #include "support/environment.h"
 #include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
@@ -9,6 +8,7 @@
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/editor/schede.h"
+#include "tolvschede/mainwindow/mainwindow.h"
 #include "tolvschede/schede/prnschede.h"
 #include "tolvschede/schede/prnschedexml.h"
 
@@ -75,7 +75,10 @@ private Q_SLOTS:
     void cleanupTestCase() { m_app.reset(); }
 
     // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
-    void theBodysNameShowsWhole() { verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"), QStringLiteral("Comune di Alfa 2026")); }
+    void theBodysNameShowsWhole() {
+        verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"),
+                              QStringLiteral("Comune di Alfa 2026"));
+    }
 
     void everyWindowFits_data() {
         const QStringList nomi = topLevelFormNames();

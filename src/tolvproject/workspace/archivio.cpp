@@ -436,9 +436,8 @@ bool TFrmArchivio::chiudiFinestreAnno() {
         return false;
     if (m_app.FrmEditor->isVisible() && !m_app.FrmEditor->close())
         return false;
-    for (FinestraPriorita* priorita :
-         {static_cast<FinestraPriorita*>(m_app.FrmRiordinaPriorita.get()),
-          static_cast<FinestraPriorita*>(m_app.FrmRiordinaEmergenza.get())})
+    for (FinestraPriorita* priorita : {static_cast<FinestraPriorita*>(m_app.FrmRiordinaPriorita.get()),
+                                       static_cast<FinestraPriorita*>(m_app.FrmRiordinaEmergenza.get())})
         if (priorita->isVisible())
             priorita->Chiudi();
     m_app.FrmBilancio->close();
@@ -455,7 +454,7 @@ bool TFrmArchivio::cambiaAnno(const QString& anno) {
     const QString prima = aperto.isOpen() ? aperto.year() : QString();
     m_cambioAnno = true;
     dm.AnnoArchivio = anno;
-    bool fatto = dm.Inizializza_Database();
+    const bool fatto = dm.Inizializza_Database();
     if (!fatto && !prima.isEmpty() && prima != anno) {
         // The reason has been shown; the year before comes back, with what the workspace listed.
         dm.AnnoArchivio = prima;
