@@ -13,7 +13,7 @@ enum TextFileFormat {
     PlainTextFormat = 1, // Windows-1252 or UTF-8 text
     ControlFormat = 3,   // the control's own binary format, which no program here reads or writes
     RtfFormat = 5,
-    WordFormat = 9, // Word 97-2003 .doc, through an installed converter
+    WordFormat = 9, // a Word document (.doc, or .docx for reading), through an installed converter
 };
 
 // Loading replaces the whole document (its undo history is cleared); inserting replaces the cursor's

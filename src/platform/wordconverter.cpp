@@ -77,7 +77,10 @@ WordConversion readWordDocument(const QString& path) {
             result.error = failed(path);
         return result;
     }
-    if (const QString antiword = QStandardPaths::findExecutable(QStringLiteral("antiword"));
+    // antiword reads only the Word 97-2003 format; a .docx has no converter without LibreOffice.
+    const bool openXml = QFileInfo(path).suffix().compare(QLatin1String("docx"), Qt::CaseInsensitive) == 0;
+    if (const QString antiword =
+            openXml ? QString() : QStandardPaths::findExecutable(QStringLiteral("antiword"));
         !antiword.isEmpty()) {
         QProcess process;
         process.start(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), path});

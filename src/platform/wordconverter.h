@@ -5,9 +5,9 @@
 
 namespace platform {
 
-// Word .doc files go through a converter installed on the machine: LibreOffice (soffice/libreoffice,
-// turned into RTF with its formatting) or, for reading only, antiword (plain text). Programs are looked
-// up on PATH at each call.
+// Word .doc and .docx files go through a converter installed on the machine: LibreOffice
+// (soffice/libreoffice, turned into RTF with its formatting) or, for reading a .doc only, antiword (plain
+// text). Programs are looked up on PATH at each call.
 struct WordConversion {
     bool ok = false;
     QByteArray rtf;    // LibreOffice's result

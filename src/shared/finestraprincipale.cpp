@@ -1,5 +1,6 @@
 #include "shared/finestraprincipale.h"
 
+#include "data/connection.h"
 #include "platform/inifile.h"
 #include "platform/prompts.h"
 #include "platform/trace.h"
@@ -10,6 +11,7 @@
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "shared/programma.h"
+#include "shared/sceltaanno.h"
 #include "shared/stemma.h"
 #include "shared/yearmenu.h"
 
@@ -74,6 +76,11 @@ FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidge
     LblNome_Ente =
         etichetta(client, QStringLiteral("LblNome_Ente"), maroon, QStringLiteral("Century Gothic"), 16);
     LblNome_Ente->setWordWrap(true);
+    // On the white of the window, whatever picture lies under it.
+    LblNome_Ente->setAutoFillBackground(true);
+    QPalette bianco = LblNome_Ente->palette();
+    bianco.setColor(QPalette::Window, Qt::white);
+    LblNome_Ente->setPalette(bianco);
     LblNome_Ente->setGeometry(ImgStemma->x() + ImgStemma->width() + 24, ImgStemma->y() + 30, 700, 60);
     LblNome_Ente->hide(); // shown by the login
     LblPenta =
@@ -251,12 +258,58 @@ void FinestraPrincipale::Inserisci_PassWord() {
     m_programma.terminate(0);
 }
 
+FinestraPrincipale::AnnoNonApribile FinestraPrincipale::apriAnnoLogin(const QString& anno) {
+    const auto nonSiApre = [&anno](const QString& perche) {
+        return AnnoNonApribile{QStringLiteral("L'archivio dell'anno %1 non si apre").arg(anno), perche};
+    };
+    const AnnoNonApribile senzaEnte{
+        QStringLiteral("Nell'archivio dell'anno %1 mancano i dati dell'ente").arg(anno), {}};
+    if (!yearFolderAvailable(m_programma.paths(), anno))
+        return {QStringLiteral("Mancano i dati relativi all'anno %1").arg(anno), {}};
+    OpenYear& aperto = m_programma.annoAperto();
+    QString errore;
+    // A year another program holds makes this wait, with the notice, as any statement does.
+    if (!aperto.openUnlessOpen(anno, &errore))
+        return nonSiApre(errore);
+    data::Connection& db = *aperto.connection();
+    // A year without its body table is a matter of the data, not a fault of the program's SQL.
+    const QVariant tabella =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                 "AND name = 'Ente' COLLATE NOCASE"),
+                  {}, &errore);
+    if (!tabella.isValid())
+        return nonSiApre(errore);
+    if (tabella.toInt() == 0)
+        return senzaEnte;
+    const auto ente = readBodyRow(db, m_programma.IdEnte());
+    if (!ente.ok())
+        return nonSiApre(ente.errore());
+    if (ente->idEnte.isEmpty())
+        return senzaEnte;
+    return {};
+}
+
 bool FinestraPrincipale::AttivaProgramma() {
     AnnoCorrente = m_programma.clock().today().year();
-    const QString anno = QString::number(AnnoCorrente);
-    if (!yearFolderAvailable(m_programma.paths(), anno)) {
-        avviso(QStringLiteral("Mancano i dati relativi all'anno %1: il programma termina.").arg(anno));
-        return false;
+    QString anno = QString::number(AnnoCorrente);
+    // The current year may be missing (the first days of January, before it is made), or held by another
+    // program: the years there are are offered instead, so that one of them can be opened.
+    QStringList scartati;
+    for (AnnoNonApribile problema = apriAnnoLogin(anno); !problema.motivo.isEmpty();
+         problema = apriAnnoLogin(anno)) {
+        m_programma.annoAperto().close();
+        scartati.append(anno);
+        QStringList anni = anniDisponibili(m_programma.paths());
+        for (const QString& s : std::as_const(scartati))
+            anni.removeAll(s);
+        const std::optional<QString> scelto =
+            anni.isEmpty() ? std::nullopt
+                           : scegliAnno(m_programma.prompts(), problema.motivo, problema.dettaglio, anni);
+        if (!scelto) {
+            avviso(problema.motivo + QStringLiteral(": il programma termina."));
+            return false;
+        }
+        anno = *scelto;
     }
     if (!apriPerLogin(anno) || !m_programma.annoAperto().isOpen()) {
         avviso(QStringLiteral("L'archivio dell'anno %1 non si apre: il programma termina.").arg(anno));
@@ -272,6 +325,9 @@ bool FinestraPrincipale::AttivaProgramma() {
     LblNome_Ente->setText(etichettaDopoLogin(nome));
     LblNome_Ente->adjustSize();
     LblNome_Ente->show();
+    // Over the pictures a program places after it (the main program's logo reaches under its first
+    // letters).
+    LblNome_Ente->raise();
     setWindowTitle(titoloDopoLogin(nome));
     collocaDecorazione();
     return true;

@@ -22,8 +22,9 @@ class TfrmGetPass;
 // What a program opens for the login and for a year, the windows it shows then and the details where the
 // programs differ are its own (the virtual steps below).
 //
-// As in the main program the login cannot be skipped: a login that is not confirmed, a current year that
-// cannot be opened or a wrong password end the program.
+// As in the main program the login cannot be skipped: a login that is not confirmed or a wrong password
+// ends the program. A current year that cannot be opened (missing, or held by another program) gives
+// the choice of the years there are; the password is then checked against the chosen year's body row.
 class FinestraPrincipale : public QMainWindow {
     Q_OBJECT
 public:
@@ -105,6 +106,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // What keeps a year from being opened at the login: a first line, and the data layer's reason.
+    struct AnnoNonApribile {
+        QString motivo; // empty: the year is open, with the body's row
+        QString dettaglio;
+    };
+    // Opens a year for the login: its folder, its database and its body's row.
+    AnnoNonApribile apriAnnoLogin(const QString& anno);
+    // Opens the current year, or a year the user chooses when it cannot be; the body's label and caption.
+    // False when none was opened: the reason has been shown.
     bool AttivaProgramma();
     void avviso(const QString& testo);
 

@@ -23,10 +23,6 @@ const QString kTitolo = QStringLiteral("Messaggio");
 
 } // namespace
 
-QString TFrmZone::sqlZone() {
-    return QStringLiteral("Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte");
-}
-
 TFrmZone::TFrmZone(data::Query& qrZone, platform::Prompts& prompts, std::function<QString()> idEnte,
                    Variante variante, QWidget* parent)
     : QDialog(parent), m_query(qrZone), m_prompts(prompts), m_idEnte(std::move(idEnte)), m_variante(variante),
@@ -83,8 +79,9 @@ TFrmZone::TFrmZone(data::Query& qrZone, platform::Prompts& prompts, std::functio
 TFrmZone::~TFrmZone() = default;
 
 int TFrmZone::showModal() {
+    // The data module's own zones query, reread: its text (and its order, which the card's pick list
+    // shows) stays the module's.
     m_query.close();
-    m_query.setSql(sqlZone());
     m_query.setParam(QStringLiteral("vIdEnte"), m_idEnte ? m_idEnte() : QString());
     if (!m_query.open()) {
         m_prompts.error(m_query.lastError());

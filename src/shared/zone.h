@@ -27,17 +27,15 @@ class TFrmZone : public QDialog {
 public:
     enum class Variante {
         Principale,  // closing closes the zones query
-        Cartografia, // the query stays open as the zone list of the map chooser, with the text set here
+        Cartografia, // the query stays open as the zone list of the map chooser
     };
 
     TFrmZone(data::Query& qrZone, platform::Prompts& prompts, std::function<QString()> idEnte,
              Variante variante = Variante::Principale, QWidget* parent = nullptr);
     ~TFrmZone() override;
 
-    // The zones query as the form sets it when shown: the body's zones, in no particular order.
-    static QString sqlZone();
-
-    // Rereads the body's zones and runs the form modally; Rejected after "&Chiudi".
+    // Rereads the body's zones (the query keeps its text, with the body code bound to vIdEnte) and runs
+    // the form modally; Rejected after "&Chiudi".
     int showModal();
 
     // The record-write step of the zones: every cached change written, the current row's body code set.

@@ -11,6 +11,7 @@
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
+#include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/installation.h"
@@ -157,6 +158,17 @@ private Q_SLOTS:
         QCOMPARE(vista().windowTitle(), titolo());
         QVERIFY(!vista().MnuCollegamentoProgetti->menuAction()->isEnabled());
         QVERIFY(vista().CartoImage->mappa().isNull());
+    }
+
+    // A current year without its folder: the login opens the year chosen instead, and the data module
+    // with it.
+    void aJanuaryLoginOpensTheYearChosen() {
+        m_app = std::make_unique<MappaApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2027, 1, 2)));
+        accediScegliendo(*m_app->FrmMain, m_prompts, QStringLiteral("segreta"), QStringLiteral("2026"));
+        QVERIFY(!m_app->terminated());
+        QCOMPARE(m_app->FrmModuloDati->CartellaDati, m_inst->path(QStringLiteral("data/2026")));
+        QCOMPARE(zone().rowCount(), 3);
+        QCOMPARE(m_app->FrmMain->windowTitle(), QStringLiteral("   Comune di Alfa 2026"));
     }
 
     void calculatedFields_data() {

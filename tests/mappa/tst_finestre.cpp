@@ -1,6 +1,7 @@
 #include "mappa/carte.h"
 #include "mappa/cartografia.h"
 #include "mappa/lblprogetti.h"
+#include "mappa/mainwindow.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/wbmappe.h"
@@ -8,6 +9,7 @@
 #include "platform/pictureview.h"
 #include "shared/finestra.h"
 #include "support/environment.h"
+#include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/windowfit.h"
@@ -51,6 +53,12 @@ private Q_SLOTS:
         m_app->setIdEnte(QStringLiteral("001"));
         m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+    }
+
+    // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
+    void theBodysNameShowsWhole() {
+        verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"),
+                              QStringLiteral("Comune di Alfa 2026"));
     }
 
     void everyWindowFits_data() { addFormRows(topLevelFormNames()); }

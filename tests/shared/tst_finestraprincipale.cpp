@@ -4,6 +4,7 @@
 #include "shared/openyear.h"
 #include "shared/programma.h"
 #include "support/environment.h"
+#include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/installation.h"
@@ -152,11 +153,121 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.shown.size(), mostrati);
     }
 
-    void aMissingCurrentYearEndsTheProgram() {
-        QVERIFY(QDir(m_inst->path(QStringLiteral("data/2026"))).removeRecursively());
-        login(QStringLiteral("segreta"));
-        QVERIFY(m_app->terminated());
-        QCOMPARE(m_app->exitCode(), 1);
+    // A current year that cannot be opened offers the years there are, the most recent first; the password
+    // is checked against the chosen year's body row. A choice given up, or no year to offer, ends the
+    // program with the reason.
+    void aCurrentYearThatCannotBeOpenedOffersTheOthers_data() {
+        QTest::addColumn<QString>("guasto");     // what is wrong with 2026
+        QTest::addColumn<QStringList>("scelte"); // the years chosen, in turn; "" gives up
+        QTest::addColumn<QString>("digitata");
+        QTest::addColumn<QStringList>("offerti"); // the first line and the years of each offer
+        QTest::addColumn<QString>("aperto");      // the year open at the end; empty: the program ended
+        QTest::addColumn<QString>("avviso");
+
+        const QString manca = QStringLiteral("Mancano i dati relativi all'anno 2026");
+        QTest::newRow("folder missing") << "cartella" << QStringList{"2025"} << "vecchia"
+                                        << QStringList{manca + " 2025 2024 2023"} << "2025"
+                                        << "";
+        QTest::newRow("the password of the year left")
+            << "cartella" << QStringList{"2025"} << "segreta" << QStringList{manca + " 2025 2024 2023"} << ""
+            << "2";
+        QTest::newRow("no body table")
+            << "tabella" << QStringList{"2024"} << "antica"
+            << QStringList{"Nell'archivio dell'anno 2026 mancano i dati dell'ente 2025 2024 2023"} << "2024"
+            << "";
+        QTest::newRow("the chosen year is no good either")
+            << "cartella" << QStringList{"2023", "2024"} << "antica"
+            << QStringList{manca + " 2025 2024 2023",
+                           "Nell'archivio dell'anno 2023 mancano i dati dell'ente 2025 2024"}
+            << "2024"
+            << "";
+        QTest::newRow("given up") << "cartella" << QStringList{""} << "vecchia"
+                                  << QStringList{manca + " 2025 2024 2023"} << ""
+                                  << "\n\rMancano i dati relativi all'anno 2026: il programma termina.99";
+        QTest::newRow("no other year")
+            << "solo" << QStringList{} << "vecchia" << QStringList{} << ""
+            << "\n\rMancano i dati relativi all'anno 2026: il programma termina.99";
+    }
+    void aCurrentYearThatCannotBeOpenedOffersTheOthers() {
+        QFETCH(QString, guasto);
+        QFETCH(QStringList, scelte);
+        QFETCH(QString, digitata);
+        QFETCH(QStringList, offerti);
+        QFETCH(QString, aperto);
+        QFETCH(QString, avviso);
+        // Around the years, what is not one: a copy kept by a restore, the template, a folder without its
+        // database.
+        m_inst->makeYear(2024, QStringLiteral("410"), QStringLiteral("ANTICA"));
+        m_inst->makeYear(2023, QStringLiteral("410"), QStringLiteral("ANTICA"));
+        QVERIFY(m_inst->years().inspect(2023)->exec(QStringLiteral("DELETE FROM Ente")));
+        for (const char* cartella : {"data/2022", "data/2025_copia", "data/DbInit"})
+            QVERIFY(QDir().mkpath(m_inst->path(QString::fromLatin1(cartella))));
+        if (guasto == QLatin1String("tabella")) {
+            QVERIFY(m_inst->years().inspect(2026)->exec(QStringLiteral("DROP TABLE Ente")));
+        } else {
+            QVERIFY(QDir(m_inst->path(QStringLiteral("data/2026"))).removeRecursively());
+            if (guasto == QLatin1String("solo"))
+                for (const char* cartella : {"data/2025", "data/2024", "data/2023"})
+                    QVERIFY(QDir(m_inst->path(QString::fromLatin1(cartella))).removeRecursively());
+        }
+
+        QStringList visti;
+        m_prompts.onExec = [&](QDialog& d) {
+            if (auto* m = qobject_cast<shared::TFrmMessaggio*>(&d)) {
+                m_avvisi << m->TestoMessaggio() + QString::number(m->CodiceMessaggio());
+                return int(shared::TFrmMessaggio::OK);
+            }
+            if (auto* scelta = qobject_cast<shared::TFrmSceltaAnno*>(&d)) {
+                QStringList offerta{scelta->LblMotivo->text()};
+                for (int i = 0; i < scelta->LstAnni->count(); ++i)
+                    offerta << scelta->LstAnni->item(i)->text();
+                visti << offerta.join(u' ');
+                return *rispondiSceltaAnno(d, scelte.isEmpty() ? QString() : scelte.takeFirst());
+            }
+            m_app->frmGetPass->fldPass->setText(digitata);
+            return int(shared::TfrmGetPass::OK);
+        };
+        QVERIFY(m_app->FrmMain->FormShow());
+        m_app->FrmMain->FormActivate();
+
+        QCOMPARE(visti, offerti);
+        QCOMPARE(m_app->terminated(), aperto.isEmpty());
+        if (aperto.isEmpty()) {
+            QVERIFY2(m_avvisi.value(0).endsWith(avviso), qPrintable(m_avvisi.value(0)));
+            QCOMPARE(m_app->exitCode(), avviso == QLatin1String("2") ? 0 : 1);
+        } else {
+            QVERIFY(m_avvisi.isEmpty());
+            QCOMPARE(m_app->annoAperto().year(), aperto);
+            QCOMPARE(m_app->FrmMain->windowTitle(), QStringLiteral("   Comune di Alfa ") + aperto);
+        }
+    }
+
+    // A current year that another program holds: the login waits as any statement does, then offers the
+    // other years rather than ending.
+    void aCurrentYearHeldByAnotherProgram() {
+        auto altro = m_inst->years().inspect(2026);
+        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QString offerta;
+        m_prompts.onExec = [&](QDialog& d) {
+            if (auto* scelta = qobject_cast<shared::TFrmSceltaAnno*>(&d)) {
+                offerta = scelta->LblMotivo->text();
+                scelta->BtnApri->click(); // the most recent year is selected
+                return scelta->result();
+            }
+            if (qobject_cast<shared::TFrmMessaggio*>(&d))
+                return int(shared::TFrmMessaggio::OK);
+            m_app->frmGetPass->fldPass->setText(QStringLiteral("vecchia"));
+            return int(shared::TfrmGetPass::OK);
+        };
+        QVERIFY(m_app->FrmMain->FormShow());
+        m_app->FrmMain->FormActivate();
+        QVERIFY2(
+            offerta.startsWith(QStringLiteral("L'archivio dell'anno 2026 non si apre.\nL'archivio dell'anno "
+                                              "2026 è occupato da un altro programma")),
+            qPrintable(offerta));
+        QVERIFY(!m_app->terminated());
+        QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2025"));
+        QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
     }
 
     void yearMenuAndInputBox() {

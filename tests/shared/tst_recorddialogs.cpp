@@ -30,6 +30,8 @@ using data::Query;
 namespace {
 
 const QString kEnte = QStringLiteral("001");
+const QString kSqlZone =
+    QStringLiteral("Select * FROM Zone WHERE Zone.\"Id_Ente\"=:vIdEnte ORDER BY ID_Zona");
 
 // A click on a row of a form's grid, as the user makes it: the grid reports it after the event.
 void clickRow(shared::QueryGrid* grid, int row) {
@@ -68,10 +70,7 @@ class TestRecordDialogs : public QObject {
                      QStringLiteral("Select * FROM Responsabile WHERE Responsabile.\"Id_Ente\"=:vId_Ente"),
                      Query::Mode::Cached);
     }
-    std::unique_ptr<Query> zone() {
-        return query(QStringLiteral("QrZone"), QStringLiteral("Select * FROM Zone ORDER BY ID_Zona"),
-                     Query::Mode::Cached);
-    }
+    std::unique_ptr<Query> zone() { return query(QStringLiteral("QrZone"), kSqlZone, Query::Mode::Cached); }
     QVariant stored(const QString& sql) { return m_db->scalar(sql); }
     QString images() const { return m_years.root() + QStringLiteral("/Images"); }
     void failWritesOf(const QString& table) {
@@ -314,7 +313,7 @@ private Q_SLOTS:
             QStringLiteral("Centro storico/001/120/2.5/Le vie del centro\nfino alla piazza"));
         QCOMPARE(stored("SELECT Id_Ente FROM Zone WHERE Denominazione='Porto'").toString(), kEnte);
         QVERIFY(!q->isOpen());
-        QCOMPARE(q->sql(), shared::TFrmZone::sqlZone());
+        QCOMPARE(q->sql(), kSqlZone); // the data module's, as it was
     }
 
     // Numbers show and are typed with the decimal comma; a refused text names the caption on screen.

@@ -52,6 +52,23 @@ QStringList windowFitProblems(const QWidget* window, const QRect& screen) {
     return problems;
 }
 
+QStringList coveredBy(const QWidget* widget) {
+    QStringList covering;
+    const QWidget* parent = widget->parentWidget();
+    if (!parent)
+        return covering;
+    if (!parent->rect().contains(widget->geometry()))
+        covering.append(describe(parent));
+    // Siblings paint in the order of the parent's children: those after the widget paint over it.
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(widget)) + 1; i < siblings.size(); ++i)
+        if (auto* other = qobject_cast<const QWidget*>(siblings.at(i));
+            other && !other->isWindow() && other->isVisible() &&
+            other->geometry().intersects(widget->geometry()))
+            covering.append(describe(other));
+    return covering;
+}
+
 namespace {
 
 bool isForm(const QWidget* w) {

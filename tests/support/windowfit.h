@@ -13,6 +13,11 @@ class QWidget;
 // a visible control. Empty when it all fits.
 QStringList windowFitProblems(const QWidget* window, const QRect& screen);
 
+// What keeps `widget`, as it is shown now, from showing whole: each visible sibling stacked over it that
+// overlaps its rectangle, and its parent when the rectangle does not lie within it. Empty when it shows
+// whole.
+QStringList coveredBy(const QWidget* widget);
+
 // The windows of a program: its top-level dialogs and main windows, by object name (the class name when
 // it has none), and the one of a name.
 QStringList topLevelFormNames();

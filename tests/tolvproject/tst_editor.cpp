@@ -286,30 +286,57 @@ private Q_SLOTS:
     }
 
     // The format of an inserted file comes from its extension after the last dot, in any case; what
-    // cannot be read is refused and the text stays as it was. An insertion is one step to undo.
+    // cannot be read is refused and the text stays as it was. A Word document, of the old format or of
+    // today's, goes through the converter installed (antiword reads only the old one). An insertion is
+    // one step to undo.
     void insertByExtension_data() {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("inserito"); // empty: refused
+        QTest::addColumn<QString>("convertitore"); // the one installed, if any
+        QTest::addColumn<QString>("inserito");     // empty: refused
         const QByteArray rtf("{\\rtf1\\ansi Testo {\\b RTF}\\par}");
-        QTest::newRow(".Rtf") << "a.Rtf" << rtf << "Testo RTF";
-        QTest::newRow(".docx is plain text") << "b.docx" << rtf << QString::fromLatin1(rtf);
-        QTest::newRow(".TXT") << "c.TXT" << QByteArray("uno\r\ndue") << "uno\r\ndue";
-        QTest::newRow("the last dot counts") << "d.rtf.txt" << rtf << QString::fromLatin1(rtf);
-        QTest::newRow("no dot") << "ertf" << rtf << QString::fromLatin1(rtf);
-        QTest::newRow(".txm cannot be read") << "f.txm" << QByteArray("TX") << "";
-        QTest::newRow(".rtf that is not RTF") << "g.rtf" << QByteArray("testo") << "";
-        QTest::newRow(".doc without a converter") << "h.DOC" << QByteArray("\xd0\xcf\x11\xe0") << "";
+        const QByteArray zip("PK\x03\x04");
+        QTest::newRow(".Rtf") << "a.Rtf" << rtf << ""
+                              << "Testo RTF";
+        QTest::newRow(".TXT") << "c.TXT" << QByteArray("uno\r\ndue") << ""
+                              << "uno\r\ndue";
+        QTest::newRow("the last dot counts") << "d.rtf.txt" << rtf << "" << QString::fromLatin1(rtf);
+        QTest::newRow("no dot") << "ertf" << rtf << "" << QString::fromLatin1(rtf);
+        QTest::newRow(".txm cannot be read") << "f.txm" << QByteArray("TX") << ""
+                                             << "";
+        QTest::newRow(".rtf that is not RTF") << "g.rtf" << QByteArray("testo") << ""
+                                              << "";
+        QTest::newRow(".doc without a converter") << "h.DOC" << QByteArray("\xd0\xcf\x11\xe0") << ""
+                                                  << "";
+        QTest::newRow(".doc, antiword") << "vecchia.doc" << QByteArray("\xd0\xcf\x11\xe0") << "antiword"
+                                        << "Testo di Word";
+        QTest::newRow(".docx without a converter") << "b.docx" << zip << ""
+                                                   << "";
+        QTest::newRow(".docx, antiword alone") << "lettera.docx" << zip << "antiword"
+                                               << "";
+        QTest::newRow(".docx, LibreOffice") << "lettera.Docx" << zip << "soffice"
+                                            << "Grassetto normale";
     }
     void insertByExtension() {
         QFETCH(QString, nome);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, convertitore);
         QFETCH(QString, inserito);
         QTemporaryDir dir;
         const QString file = dir.filePath(nome);
         scrivi(file, bytes);
+        // The converters are looked for on PATH: only this folder, with what the row installs.
+        if (!convertitore.isEmpty()) {
+            const QString programma = dir.filePath(convertitore);
+            scrivi(programma,
+                   convertitore == QLatin1String("soffice")
+                       ? "#!/bin/sh\nout=''; prev=''; for a in \"$@\"; do [ \"$prev\" = --outdir ] && "
+                         "out=\"$a\"; prev=\"$a\"; done\nname=${prev##*/}; name=${name%.*}\n"
+                         "printf '{\\\\rtf1\\\\ansi {\\\\b Grassetto} normale\\\\par}' > \"$out/$name.rtf\"\n"
+                       : "#!/bin/sh\nprintf 'Testo di Word'\n");
+            QVERIFY(QFile::setPermissions(programma, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
         QVERIFY(apri(19));
-        // No Word converter can be found.
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", dir.path().toLocal8Bit());
         m_prompts.fileAnswers = {file};

@@ -3,7 +3,9 @@
 #include "platform/richtextdialogs.h"
 #include "priofixture.h"
 #include "shared/finestra.h"
+#include "shared/sceltaanno.h"
 #include "support/environment.h"
+#include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/windowfit.h"
@@ -12,6 +14,7 @@
 #include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/lists/listaopere.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/splash.h"
 #include "tolvproject/statistics/gallery.h"
 #include "tolvproject/statistics/statistiche.h"
@@ -54,6 +57,12 @@ private Q_SLOTS:
         m_app->setIdEnte(QStringLiteral("001"));
         m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
         QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+    }
+
+    // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
+    void theBodysNameShowsWhole() {
+        verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"),
+                              QStringLiteral("Comune di Valfiorita"));
     }
 
     void everyWindowFits_data() { addFormRows(topLevelFormNames()); }
@@ -115,7 +124,7 @@ private Q_SLOTS:
     }
 
     // The windows made only when asked for: the printer chooser, the editor's font, paragraph and
-    // find-and-replace dialogs, and the splash.
+    // find-and-replace dialogs, the login's choice of a year, and the splash.
     void theWindowsMadeOnDemand() {
         QStringList visti, problemi;
         m_prompts.onExec = [&](QDialog& d) {
@@ -127,8 +136,12 @@ private Q_SLOTS:
         QVERIFY(!platform::choosePrinter(m_app->printers(), m_prompts));
         QVERIFY(!platform::chooseFont(testo, m_prompts));
         QVERIFY(!platform::editParagraphs(testo, m_prompts));
+        QVERIFY(!shared::scegliAnno(m_prompts, QStringLiteral("L'archivio dell'anno 2026 non si apre"),
+                                    QStringLiteral("Il file ") + QString(150, u'x') +
+                                        QStringLiteral(" non è un archivio. ").repeated(8),
+                                    {QStringLiteral("2025"), QStringLiteral("2024")}));
         m_prompts.onExec = {};
-        QCOMPARE(visti.size(), 3);
+        QCOMPARE(visti.size(), 4);
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
 
         platform::FindReplaceDialog cerca(testo, m_prompts);

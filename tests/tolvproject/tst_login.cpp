@@ -4,12 +4,14 @@
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "support/environment.h"
+#include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/passwordbox.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -138,6 +140,40 @@ private Q_SLOTS:
         QCOMPARE(m_forms.value(m_forms.size() - 1), message);
         QCOMPARE(m_prompts->beeps, message.contains(QLatin1String("non valida")) ? 1 : 0);
         QVERIFY(!main().PrimaAttivazione); // the login is not asked again
+    }
+
+    // On 2 January the new year has no folder yet: the login offers the years there are, the one chosen
+    // opens on its own password, and from it the new year can be made.
+    void januaryOpensTheYearChosen() {
+        m_app.reset();
+        m_app =
+            std::make_unique<TolvProjectApp>(*m_prompts, testEnvironment(m_inst->root(), QDate(2027, 1, 2)));
+        QStringList offerte;
+        answer();
+        const auto risposta = m_prompts->onExec;
+        m_prompts->onExec = [&](QDialog& d) {
+            if (auto* scelta = qobject_cast<shared::TFrmSceltaAnno*>(&d)) {
+                offerte << scelta->LblMotivo->text();
+                for (int i = 0; i < scelta->LstAnni->count(); ++i)
+                    offerte << scelta->LstAnni->item(i)->text();
+            }
+            return rispondiSceltaAnno(d, QStringLiteral("2026")).value_or(risposta(d));
+        };
+        m_typed = QStringLiteral("segreta");
+        QVERIFY(main().FormShow());
+        main().FormActivate();
+        QCOMPARE(offerte, QStringList({"Mancano i dati relativi all'anno 2027", "2026", "2025"}));
+        QVERIFY(!m_app->terminated());
+        QVERIFY(m_forms.isEmpty());
+        QCOMPARE(m_app->FrmModuloDati->AnnoArchivio, QStringLiteral("2026"));
+        QCOMPARE(m_app->FrmModuloDati->QrEnte.asString(u"Nome_Ente"), QStringLiteral("Alfa 2026"));
+        QCOMPARE(main().LblAnno->text(), QStringLiteral("anno 2026"));
+
+        main().anniMenu[3]->trigger(); // 2029, 2028, 2027, 2026, 2025
+        QVERIFY(m_app->FrmArchivio->isVisible());
+        QVERIFY(m_app->FrmArchivio->MnuDuplica->isEnabled());
+        QCOMPARE(m_app->FrmArchivio->MnuDuplica->text(),
+                 QStringLiteral("Duplica archivio anno 2026 su 2027"));
     }
 
     // The body code matches without regard to case; without any row of the body the first row serves.

@@ -705,6 +705,26 @@ private Q_SLOTS:
         QCOMPARE(card().windowModality(), Qt::NonModal);
     }
 
+    // The card's zone list is in the Italian order of the names, also after the zones dialog was used.
+    void theZoneListKeepsItsOrderAfterTheZonesDialog() {
+        QVERIFY(db()->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', 'zeta'), "
+                                          "('001', 'Àrea'), ('001', 'Marina'), ('001', 'borgo')")));
+        auto zone = [this] {
+            QStringList nomi;
+            const QAbstractItemModel* m = card().LstZone->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                nomi << m->index(r, 0).data().toString();
+            return nomi;
+        };
+        const QStringList ordinate{"Àrea", "borgo", "Marina", "zeta"};
+        consulta(QStringLiteral("B"));
+        QCOMPARE(zone(), ordinate);
+        QVERIFY(card().MnuChiudiClick());
+        ws().MnuZone->trigger();
+        consulta(QStringLiteral("B"));
+        QCOMPARE(zone(), ordinate);
+    }
+
     void pickListsAndPrivateCapital() {
         QVERIFY(db()->exec(QStringLiteral(
             "INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', 'Marina'), ('001', 'Borgo')")));

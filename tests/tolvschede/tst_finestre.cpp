@@ -1,5 +1,6 @@
 #include "osfixture.h"
 #include "support/environment.h"
+#include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/windowfit.h"
@@ -7,6 +8,7 @@
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/editor/schede.h"
+#include "tolvschede/mainwindow/mainwindow.h"
 #include "tolvschede/schede/prnschede.h"
 #include "tolvschede/schede/prnschedexml.h"
 
@@ -71,6 +73,12 @@ private Q_SLOTS:
         QVERIFY(m_app->DataModule1->Inizializza_Database());
     }
     void cleanupTestCase() { m_app.reset(); }
+
+    // The body's name on the main window, as the login leaves it: whole, no picture painted over it.
+    void theBodysNameShowsWhole() {
+        verificaEtichettaEnte(*m_app->FrmMain, m_prompts, QStringLiteral("prova"),
+                              QStringLiteral("Comune di Alfa 2026"));
+    }
 
     void everyWindowFits_data() {
         const QStringList nomi = topLevelFormNames();

@@ -3,6 +3,7 @@
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "support/environment.h"
+#include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/installation.h"
@@ -70,6 +71,18 @@ private Q_SLOTS:
         QCOMPARE(aperte(), QStringList{QStringLiteral("QrEnte")});
         QCOMPARE(m_app->DataModule1->QrEnte.asString(u"Id_Ente"), QStringLiteral("ABC"));
         QCOMPARE(m_app->FrmMain->windowTitle(), QStringLiteral("   Comune di Alfa 2026"));
+    }
+
+    // A current year without its folder: the year chosen instead opens on its own password, only its
+    // body's row.
+    void gennaioSenzaLAnnoCorrente() {
+        m_app =
+            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2027, 1, 2)));
+        accediScegliendo(*m_app->FrmMain, m_prompts, QStringLiteral("vecchia"), QStringLiteral("2025"));
+        QVERIFY(!m_app->terminated());
+        QCOMPARE(m_app->DataModule1->AnnoArchivio, QStringLiteral("2025"));
+        QCOMPARE(aperte(), QStringList{QStringLiteral("QrEnte")});
+        QCOMPARE(m_app->FrmMain->windowTitle(), QStringLiteral("   Comune di Alfa 2025"));
     }
 
     // A chosen year opens the data module on it; a year without its folder leaves it so.

@@ -37,7 +37,9 @@ int formatoDaEstensione(const QString& file) {
         return platform::RtfFormat;
     if (estensione == QLatin1String("TXM"))
         return platform::ControlFormat;
-    if (estensione == QLatin1String("DOC"))
+    // A Word document of today's format is converted like one of the old; read as text it would be the
+    // bytes of a zip archive.
+    if (estensione == QLatin1String("DOC") || estensione == QLatin1String("DOCX"))
         return platform::WordFormat;
     return platform::PlainTextFormat;
 }
@@ -318,7 +320,7 @@ bool TFrmEditor::MnuStampaClick() {
 void TFrmEditor::MnuDocumentoClick() {
     const auto file = m_app.prompts().openFileName(
         QStringLiteral("Insert Text"), QString(),
-        QStringLiteral("RTF Format (*.rtf);;DOC Format (*.doc);;Text (*.txt);;Txm (*.txm)"));
+        QStringLiteral("RTF Format (*.rtf);;DOC Format (*.doc *.docx);;Text (*.txt);;Txm (*.txm)"));
     if (file)
         inserisciDocumento(*file);
 }

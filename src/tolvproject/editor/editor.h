@@ -39,8 +39,8 @@ struct RelazioneDaAprire {
 };
 
 // Which format a file inserted into a text is read in, by its extension (after the last dot of its
-// name, without regard to case): rtf RTF, txm the control's own format, doc Word, anything else plain
-// text.
+// name, without regard to case): rtf RTF, txm the control's own format, doc and docx Word, anything else
+// plain text.
 int formatoDaEstensione(const QString& file);
 
 // The report-text editor: one report text of the open year (Testo/Rel<IdRelazione>.RTF), written on

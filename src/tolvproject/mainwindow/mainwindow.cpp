@@ -14,6 +14,7 @@
 #include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/backup/wbdownload.h"
 #include "tolvproject/mainwindow/pictures.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +71,11 @@ TFrmMain::TFrmMain(TolvProjectApp& app)
     LblAnno->move(ImgTolv->x() + 360, ImgTolv->y() + 145);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         LblPenta->move(screen->geometry().width() - 50, screen->geometry().height() - 100);
+    // The year label says which year is open, whichever window opened it.
+    connect(&app.annoAperto(), &shared::OpenYear::opened, this, [this](const QString& anno) {
+        LblAnno->setText(QStringLiteral("anno ") + anno);
+        LblAnno->adjustSize();
+    });
 
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -141,8 +147,8 @@ bool TFrmMain::apriPerLogin(const QString& anno) {
 }
 
 bool TFrmMain::apriAnno(const QString& anno) {
-    m_app.FrmModuloDati->AnnoArchivio = anno;
-    if (!m_app.FrmModuloDati->Inizializza_Database())
+    // The windows of the year being left close first; the workspace shows the new one.
+    if (!m_app.FrmArchivio->cambiaAnno(anno))
         return false;
     emit annoAperto(anno);
     return true;

@@ -17,10 +17,12 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backupmenu.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvproject/priorities/finestrapriorita.h"
 #include "tolvproject/priorities/priolista.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
@@ -134,8 +136,11 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmArchivio::MnuEsciClick);
     connect(PnlResponsabile, &TPnlResponsabile::etichettaCambiata, LblResponsabile, &QLabel::setText);
     // The workspace shows an open year: when it closes (another program starts, a year is restored)
-    // the workspace goes until a year is opened again.
-    connect(&m_app.annoAperto(), &shared::OpenYear::closing, this, [this] { hide(); });
+    // the workspace goes until a year is opened again; when another year takes its place it stays.
+    connect(&m_app.annoAperto(), &shared::OpenYear::closing, this, [this] {
+        if (!m_cambioAnno)
+            hide();
+    });
 }
 
 TFrmArchivio::~TFrmArchivio() = default;
@@ -309,6 +314,10 @@ bool TFrmArchivio::domanda(const QString& testo) {
 
 void TFrmArchivio::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    aggiornaTitolo();
+}
+
+void TFrmArchivio::aggiornaTitolo() {
     setWindowTitle(QStringLiteral("Tolv anno ") + m_app.FrmModuloDati->AnnoArchivio +
                    QStringLiteral(" - Archivio"));
     PnlResponsabile->AggiornaEtichetta();
@@ -414,14 +423,50 @@ bool TFrmArchivio::ApriAnno(const QString& anno) {
         m_app.prompts().showMessage(shared::kMancanoDati + anno);
         return false;
     }
-    if (!puoRicaricare())
-        return false;
-    m_app.FrmModuloDati->AnnoArchivio = anno;
-    if (!m_app.FrmModuloDati->Inizializza_Database())
+    if (!cambiaAnno(anno))
         return false;
     dopoApertura();
     aggiornaDuplica(anno);
     return true;
+}
+
+bool TFrmArchivio::chiudiFinestreAnno() {
+    TFrmScheda& scheda = *m_app.FrmScheda;
+    if (scheda.isVisible() && !scheda.MnuChiudiClick())
+        return false;
+    if (m_app.FrmEditor->isVisible() && !m_app.FrmEditor->close())
+        return false;
+    for (FinestraPriorita* priorita : {static_cast<FinestraPriorita*>(m_app.FrmRiordinaPriorita.get()),
+                                       static_cast<FinestraPriorita*>(m_app.FrmRiordinaEmergenza.get())})
+        if (priorita->isVisible())
+            priorita->Chiudi();
+    m_app.FrmBilancio->close();
+    if (!PnlResponsabile->isHidden())
+        PnlResponsabile->Chiudi();
+    return puoRicaricare();
+}
+
+bool TFrmArchivio::cambiaAnno(const QString& anno) {
+    if (!chiudiFinestreAnno())
+        return false;
+    TFrmModuloDati& dm = *m_app.FrmModuloDati;
+    const shared::OpenYear& aperto = m_app.annoAperto();
+    const QString prima = aperto.isOpen() ? aperto.year() : QString();
+    m_cambioAnno = true;
+    dm.AnnoArchivio = anno;
+    const bool fatto = dm.Inizializza_Database();
+    if (!fatto && !prima.isEmpty() && prima != anno) {
+        // The reason has been shown; the year before comes back, with what the workspace listed.
+        dm.AnnoArchivio = prima;
+        if (dm.Inizializza_Database())
+            dopoApertura();
+    }
+    m_cambioAnno = false;
+    if (!aperto.isOpen())
+        hide();
+    else
+        aggiornaTitolo();
+    return fatto;
 }
 
 void TFrmArchivio::MnuApriProgrammaAnnoClick() {

@@ -60,6 +60,14 @@ public:
     void annoApertoDalMain(const QString& anno);
     // The workspace's own choice of year (its radio items and its input box).
     bool ApriAnno(const QString& anno);
+    // Opens another year, for the workspace and for the main window: the windows that show the year
+    // being left close first, then the year opens with the workspace kept on it. A year that cannot be
+    // opened leaves the one before open again. False when the year did not change.
+    [[nodiscard]] bool cambiaAnno(const QString& anno);
+    // Closes the windows that show the open year's works (card, editor, budget, priorities, the
+    // programme official's panel); each asks about what was typed and not saved, as its own closing does.
+    // A list with unsaved edits is dropped only if the user agrees. False when something stays open.
+    [[nodiscard]] bool chiudiFinestreAnno();
     void MnuApriProgrammaAnnoClick();
 
     // Handlers of the menus and buttons.
@@ -187,6 +195,8 @@ private:
     bool puoRicaricare();
     bool dopoApertura();
     void aggiornaDuplica(const QString& anno);
+    // The caption and the programme official's label, of the open year.
+    void aggiornaTitolo();
     // The body's works in the open year (after a reload of the whole list); "Archivio vuoto" when none.
     bool archivioNonVuoto();
     void notifica(const QString& testo);
@@ -194,6 +204,8 @@ private:
 
     TolvProjectApp& m_app;
     std::unique_ptr<Stampe> m_stampe;
+    // A year is being replaced by another: its closing does not hide the workspace.
+    bool m_cambioAnno = false;
 };
 
 } // namespace tolvproject
