@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -24,6 +25,14 @@ void setError(QString* error, const QString& text) {
 
 QString closedText() {
     return QStringLiteral("L'archivio non è aperto");
+}
+
+// "L'archivio dell'anno 2026" for the database of a year folder, "L'archivio <folder>" for another.
+QString archiveOf(const QString& file) {
+    const QString folder = QFileInfo(file).dir().dirName();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(folder).hasMatch() ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
+                                               : QStringLiteral("L'archivio %1").arg(folder);
 }
 
 // Prepares one statement and binds its named parameters; nullptr with *error on failure.
@@ -171,6 +180,11 @@ std::shared_ptr<Connection> Connection::open(const QString& file, QString* error
     // is also the first read of the file, so a file that is no database is refused here.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
         return {};
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        c->m_device = quint64(st.st_dev);
+        c->m_inode = quint64(st.st_ino);
+    }
     // A year of ten thousand works is a few megabytes: keep it in memory once read.
     c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
@@ -249,13 +263,17 @@ QString Connection::prepareFailure(int code, const QString& sql) const {
     return describeFailure(code, detail);
 }
 
+bool Connection::fileReplaced() const {
+    if (!m_db || m_inode == 0)
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(m_file).constData(), &st) != 0)
+        return true;
+    return quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode;
+}
+
 QString Connection::describeFailure(int code, const QString& detail) const {
-    const QFileInfo info(m_file);
-    const QString folder = info.dir().dirName();
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-    const QString archive = fourDigits.match(folder).hasMatch()
-                                ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
-                                : QStringLiteral("L'archivio %1").arg(folder);
+    const QString archive = archiveOf(m_file);
     QString sentence;
     switch (code & 0xff) {
     case SQLITE_BUSY:
@@ -273,7 +291,13 @@ QString Connection::describeFailure(int code, const QString& detail) const {
         sentence = archive + QStringLiteral(" non si può aprire.");
         break;
     case SQLITE_READONLY:
-        sentence = archive + QStringLiteral(" è di sola lettura: le modifiche non si possono salvare.");
+        // SQLite refuses to write into a file whose folder a restore has replaced.
+        if ((m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED) || fileReplaced())
+            sentence = archive + QStringLiteral(" è stato sostituito da un ripristino e va aperto di nuovo: "
+                                                "la modifica non è stata salvata. L'anno sarà riaperto "
+                                                "alla prossima operazione.");
+        else
+            sentence = archive + QStringLiteral(" è di sola lettura: le modifiche non si possono salvare.");
         break;
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -451,6 +475,90 @@ bool Connection::backupTo(const QString& targetFile, QString* error) {
         return false;
     }
     return true;
+}
+
+bool Connection::checkIntegrity(QString* error) {
+    if (!m_db) {
+        setError(error, closedText());
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    Finalizer f{stmt};
+    QStringList problems;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            problems.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    waitOver();
+    if (rc != SQLITE_DONE) {
+        switch (sqlite3_errcode(m_db)) {
+        case SQLITE_NOTADB:
+            setError(error, QStringLiteral("il file non è un database"));
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            setError(error, QStringLiteral("il database è occupato da un altro programma"));
+            break;
+        default:
+            setError(error, QStringLiteral("il database è danneggiato e non si può controllare"));
+            break;
+        }
+        return false;
+    }
+    if (problems == QStringList{QStringLiteral("ok")})
+        return true;
+    // SQLite's lines name the indexes out of step with their tables ("row 3 missing from index X").
+    static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
+    QStringList indexes;
+    for (const QString& line : problems) {
+        const QRegularExpressionMatch m = index.match(line);
+        if (m.hasMatch() && !indexes.contains(m.captured(1)))
+            indexes.append(m.captured(1));
+    }
+    setError(error,
+             indexes.isEmpty()
+                 ? QStringLiteral("il database è danneggiato")
+                 : QStringLiteral("il database è danneggiato: l'indice %1 non corrisponde alla sua tabella")
+                       .arg(indexes.join(QStringLiteral(", "))));
+    return false;
+}
+
+// --- exclusive lock ------------------------------------------------------------------------------------
+
+ExclusiveLock::~ExclusiveLock() {
+    release();
+}
+
+bool ExclusiveLock::take(const QString& file, QString* error, int waitMs) {
+    release();
+    if (!QFileInfo::exists(file))
+        return true;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, waitMs);
+        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        m_db = db;
+        return true;
+    }
+    sqlite3_close(db);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        setError(error,
+                 archiveOf(file) + QStringLiteral(" è in uso da un altro programma: chiudilo e riprova"));
+        return false;
+    }
+    // A file no program can open as a database is not in use as one.
+    return true;
+}
+
+void ExclusiveLock::release() {
+    if (!m_db)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+    m_db = nullptr;
 }
 
 // --- transaction ---------------------------------------------------------------------------------------

@@ -83,6 +83,15 @@ public:
     // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt).
     bool backupTo(const QString& targetFile, QString* error = nullptr);
 
+    // A full check of the database: every page, and every index against its table (a quick check does
+    // not compare them). False with *error, in Italian, when anything is wrong or the check cannot run.
+    [[nodiscard]] bool checkIntegrity(QString* error = nullptr);
+
+    // Whether the file this connection opened is no longer the one at its path: a restore or a copy of
+    // the year has put another folder in its place. Writes then fail (SQLite refuses them), and reads
+    // still see the old file: the year has to be opened again.
+    bool fileReplaced() const;
+
     // What a failure of this connection says to the user: an Italian sentence that names the year and
     // the file, with SQLite's own words as the detail.
     QString describeFailure(int code, const QString& detail) const;
@@ -111,6 +120,9 @@ private:
 
     QString m_file;
     sqlite3* m_db = nullptr;
+    // The file opened, as the system names it: device and inode.
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     int m_depth = 0;
     std::vector<ConnectionUser*> m_users;
     WaitNotice m_waitNotice;
@@ -167,6 +179,28 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     bool m_stepping = false;
     QString m_error;
+};
+
+// Holds a year's database against every other program while its folder is moved or replaced: taken before
+// the first rename, kept until the swap is done, so no program is left writing into a file that is going
+// away. Released when it goes.
+class ExclusiveLock {
+public:
+    ExclusiveLock() = default;
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    // Takes the lock on `file`, waiting up to `waitMs` for a program that is writing. False, with
+    // *error ("L'archivio dell'anno 2027 è in uso da un altro programma: chiudilo e riprova"), when another
+    // program keeps it. A missing file, or one that is no database, has nothing to protect: true, and
+    // nothing is held.
+    [[nodiscard]] bool take(const QString& file, QString* error, int waitMs = 1000);
+    bool held() const { return m_db != nullptr; }
+    void release();
+
+private:
+    sqlite3* m_db = nullptr;
 };
 
 // How the warning of a statement that cannot be prepared begins.

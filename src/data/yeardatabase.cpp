@@ -66,7 +66,8 @@ bool loadLookupData(Connection& connection, QString* error) {
             columns.append(u'"' + def->name + u'"');
             params.append(QStringLiteral(":c%1").arg(i));
         }
-        const QString sql = QStringLiteral("INSERT INTO \"") + table->name + QStringLiteral("\" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+        const QString sql = QStringLiteral("INSERT INTO \"") + table->name + QStringLiteral("\" (") +
+                            columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                             params.join(QStringLiteral(", ")) + u')';
         for (const QStringList& row : data.rows) {
             QVariantMap values;
@@ -91,6 +92,11 @@ bool loadLookupData(Connection& connection, QString* error) {
         return false;
     }
     return true;
+}
+
+bool isYearFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isSymLink() && QFileInfo(databaseFileIn(folder)).isFile();
 }
 
 bool createYearDatabase(const QString& folder, QString* error) {
