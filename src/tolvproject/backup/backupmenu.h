@@ -30,7 +30,7 @@ inline bool riuscito(const shared::Esito& esito, QString* errore) {
 // What every exchange with the maker's server checks first: its settings (an invalid or missing Server.ini
 // is said as such, before the connection is tested), then the connection. False when either fails, with
 // the reason shown.
-bool prontoPerIlServer(TolvProjectApp& app, ImpostazioniServer* impostazioni);
+[[nodiscard]] bool prontoPerIlServer(TolvProjectApp& app, ImpostazioniServer* impostazioni);
 
 // The workspace's entries for the year's backups and for the maker's server: "Salva  archivio in " >
 // "Disco rigido" / "in . . . ", "Ripristina archivio " and the menu "Assistenza On line". Every zip,
