@@ -29,6 +29,14 @@ QStringList openFilesBelow(const QString& folder) {
     return held;
 }
 
+// The body's zones, a cached query of a window, opened on the year.
+void apriZone(data::Query& zone, const shared::OpenYear& year) {
+    zone.setSql(QStringLiteral("SELECT * FROM Zone WHERE Id_Ente = :vIdEnte"));
+    zone.setConnection(year.connection());
+    zone.setParam(QStringLiteral("vIdEnte"), year.idEnte());
+    QVERIFY(zone.open());
+}
+
 } // namespace
 
 class TestOpenYear : public QObject {
@@ -57,10 +65,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(year.open(QStringLiteral("2026"), &error), qPrintable(error));
         data::Query zone(QStringLiteral("QrZone"), data::Query::Mode::Cached);
-        zone.setSql(QStringLiteral("SELECT * FROM Zone WHERE Id_Ente = :vIdEnte"));
-        zone.setConnection(year.connection());
-        zone.setParam(QStringLiteral("vIdEnte"), year.idEnte());
-        QVERIFY(zone.open());
+        apriZone(zone, year);
 
         // The restore, as the main program swaps it in.
         const QString folder = years.yearFolder(2026);
@@ -110,10 +115,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(year.open(QStringLiteral("2025"), &error), qPrintable(error));
         data::Query zone(QStringLiteral("QrZone"), data::Query::Mode::Cached);
-        zone.setSql(QStringLiteral("SELECT * FROM Zone WHERE Id_Ente = :vIdEnte"));
-        zone.setConnection(year.connection());
-        zone.setParam(QStringLiteral("vIdEnte"), year.idEnte());
-        QVERIFY(zone.open());
+        apriZone(zone, year);
         auto own =
             year.query(QStringLiteral("QrProva"), QStringLiteral("SELECT * FROM Progetti"), {}, &error);
         QVERIFY2(own, qPrintable(error));
