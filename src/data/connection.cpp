@@ -27,14 +27,6 @@ QString closedText() {
     return QStringLiteral("L'archivio non è aperto");
 }
 
-// "L'archivio dell'anno 2026" for the database of a year folder, "L'archivio <folder>" for another.
-QString archiveOf(const QString& file) {
-    const QString folder = QFileInfo(file).dir().dirName();
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-    return fourDigits.match(folder).hasMatch() ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
-                                               : QStringLiteral("L'archivio %1").arg(folder);
-}
-
 // Prepares one statement and binds its named parameters; nullptr with *error on failure.
 sqlite3_stmt* prepare(const Connection& c, const QString& sql, const QVariantMap& params, QString* error) {
     if (!c.isOpen()) {
@@ -141,6 +133,13 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
     default:
         return QVariant();
     }
+}
+
+QString archiveOf(const QString& file) {
+    const QString folder = QFileInfo(file).dir().dirName();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(folder).hasMatch() ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
+                                               : QStringLiteral("L'archivio %1").arg(folder);
 }
 
 QString databaseFileIn(const QString& folder) {
@@ -475,90 +474,6 @@ bool Connection::backupTo(const QString& targetFile, QString* error) {
         return false;
     }
     return true;
-}
-
-bool Connection::checkIntegrity(QString* error) {
-    if (!m_db) {
-        setError(error, closedText());
-        return false;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &stmt, nullptr);
-    Finalizer f{stmt};
-    QStringList problems;
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            problems.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
-    waitOver();
-    if (rc != SQLITE_DONE) {
-        switch (sqlite3_errcode(m_db)) {
-        case SQLITE_NOTADB:
-            setError(error, QStringLiteral("il file non è un database"));
-            break;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            setError(error, QStringLiteral("il database è occupato da un altro programma"));
-            break;
-        default:
-            setError(error, QStringLiteral("il database è danneggiato e non si può controllare"));
-            break;
-        }
-        return false;
-    }
-    if (problems == QStringList{QStringLiteral("ok")})
-        return true;
-    // SQLite's lines name the indexes out of step with their tables ("row 3 missing from index X").
-    static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
-    QStringList indexes;
-    for (const QString& line : problems) {
-        const QRegularExpressionMatch m = index.match(line);
-        if (m.hasMatch() && !indexes.contains(m.captured(1)))
-            indexes.append(m.captured(1));
-    }
-    setError(error,
-             indexes.isEmpty()
-                 ? QStringLiteral("il database è danneggiato")
-                 : QStringLiteral("il database è danneggiato: l'indice %1 non corrisponde alla sua tabella")
-                       .arg(indexes.join(QStringLiteral(", "))));
-    return false;
-}
-
-// --- exclusive lock ------------------------------------------------------------------------------------
-
-ExclusiveLock::~ExclusiveLock() {
-    release();
-}
-
-bool ExclusiveLock::take(const QString& file, QString* error, int waitMs) {
-    release();
-    if (!QFileInfo::exists(file))
-        return true;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, waitMs);
-        rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    }
-    if (rc == SQLITE_OK) {
-        m_db = db;
-        return true;
-    }
-    sqlite3_close(db);
-    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
-        setError(error,
-                 archiveOf(file) + QStringLiteral(" è in uso da un altro programma: chiudilo e riprova"));
-        return false;
-    }
-    // A file no program can open as a database is not in use as one.
-    return true;
-}
-
-void ExclusiveLock::release() {
-    if (!m_db)
-        return;
-    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(m_db);
-    m_db = nullptr;
 }
 
 // --- transaction ---------------------------------------------------------------------------------------

@@ -83,10 +83,6 @@ public:
     // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt).
     bool backupTo(const QString& targetFile, QString* error = nullptr);
 
-    // A full check of the database: every page, and every index against its table (a quick check does
-    // not compare them). False with *error, in Italian, when anything is wrong or the check cannot run.
-    [[nodiscard]] bool checkIntegrity(QString* error = nullptr);
-
     // Whether the file this connection opened is no longer the one at its path: a restore or a copy of
     // the year has put another folder in its place. Writes then fail (SQLite refuses them), and reads
     // still see the old file: the year has to be opened again.
@@ -181,28 +177,6 @@ private:
     QString m_error;
 };
 
-// Holds a year's database against every other program while its folder is moved or replaced: taken before
-// the first rename, kept until the swap is done, so no program is left writing into a file that is going
-// away. Released when it goes.
-class ExclusiveLock {
-public:
-    ExclusiveLock() = default;
-    ~ExclusiveLock();
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-
-    // Takes the lock on `file`, waiting up to `waitMs` for a program that is writing. False, with
-    // *error ("L'archivio dell'anno 2027 è in uso da un altro programma: chiudilo e riprova"), when another
-    // program keeps it. A missing file, or one that is no database, has nothing to protect: true, and
-    // nothing is held.
-    [[nodiscard]] bool take(const QString& file, QString* error, int waitMs = 1000);
-    bool held() const { return m_db != nullptr; }
-    void release();
-
-private:
-    sqlite3* m_db = nullptr;
-};
-
 // How the warning of a statement that cannot be prepared begins.
 inline constexpr char kSqlFaultWarning[] = "data: SQL errata:";
 
@@ -213,6 +187,10 @@ QStringList sqlParameterNames(const QString& sql);
 void bindValue(sqlite3_stmt* stmt, int at, const QVariant& value);
 // A column of the current row of a statement as a QVariant.
 QVariant columnValue(sqlite3_stmt* stmt, int column);
+
+// How the messages name the archive of a database file: "L'archivio dell'anno 2026" for a year folder,
+// "L'archivio <folder>" for another.
+QString archiveOf(const QString& file);
 
 // The database file of a year folder.
 QString databaseFileIn(const QString& folder);

@@ -1,6 +1,7 @@
 #include "tolvproject/backup/backup.h"
 
 #include "data/connection.h"
+#include "data/exclusivelock.h"
 #include "data/schema.h"
 #include "data/yeardatabase.h"
 #include "platform/folders.h"
@@ -323,7 +324,7 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
                                QStringLiteral("il file tolv.sqlite non si può aprire "
                                               "come database"));
             QString motivo;
-            if (!connessione->checkIntegrity(&motivo))
+            if (!data::checkIntegrity(*connessione, &motivo))
                 return rifiuta(QStringLiteral("integro"), motivo);
             if (aggiornaModelli) {
                 const shared::Esito aggiornato = AggiornaRipristino(*connessione, modello);

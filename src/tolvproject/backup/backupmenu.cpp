@@ -1,6 +1,6 @@
 #include "tolvproject/backup/backupmenu.h"
 
-#include "data/connection.h"
+#include "data/exclusivelock.h"
 #include "data/query.h"
 #include "platform/network.h"
 #include "platform/paths.h"

@@ -1,6 +1,7 @@
 #include "tolvproject/workspace/duplica.h"
 
 #include "data/connection.h"
+#include "data/exclusivelock.h"
 #include "data/yeardatabase.h"
 #include "platform/paths.h"
 
@@ -88,7 +89,7 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
             return false;
         }
         QString reason;
-        const bool sound = copy->checkIntegrity(&reason);
+        const bool sound = data::checkIntegrity(*copy, &reason);
         const qlonglong copied =
             copy->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti"), {}, error).toLongLong();
         if (!sound || copied != works) {
