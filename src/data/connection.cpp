@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -134,6 +135,13 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
     }
 }
 
+QString archiveOf(const QString& file) {
+    const QString folder = QFileInfo(file).dir().dirName();
+    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
+    return fourDigits.match(folder).hasMatch() ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
+                                               : QStringLiteral("L'archivio %1").arg(folder);
+}
+
 QString databaseFileIn(const QString& folder) {
     return folder + QStringLiteral("/tolv.sqlite");
 }
@@ -171,6 +179,11 @@ std::shared_ptr<Connection> Connection::open(const QString& file, QString* error
     // is also the first read of the file, so a file that is no database is refused here.
     if (!c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"), {}, error))
         return {};
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        c->m_device = quint64(st.st_dev);
+        c->m_inode = quint64(st.st_ino);
+    }
     // A year of ten thousand works is a few megabytes: keep it in memory once read.
     c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
     c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
@@ -249,13 +262,17 @@ QString Connection::prepareFailure(int code, const QString& sql) const {
     return describeFailure(code, detail);
 }
 
+bool Connection::fileReplaced() const {
+    if (!m_db || m_inode == 0)
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(m_file).constData(), &st) != 0)
+        return true;
+    return quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode;
+}
+
 QString Connection::describeFailure(int code, const QString& detail) const {
-    const QFileInfo info(m_file);
-    const QString folder = info.dir().dirName();
-    static const QRegularExpression fourDigits(QStringLiteral("^\\d{4}$"));
-    const QString archive = fourDigits.match(folder).hasMatch()
-                                ? QStringLiteral("L'archivio dell'anno %1").arg(folder)
-                                : QStringLiteral("L'archivio %1").arg(folder);
+    const QString archive = archiveOf(m_file);
     QString sentence;
     switch (code & 0xff) {
     case SQLITE_BUSY:
@@ -273,7 +290,13 @@ QString Connection::describeFailure(int code, const QString& detail) const {
         sentence = archive + QStringLiteral(" non si può aprire.");
         break;
     case SQLITE_READONLY:
-        sentence = archive + QStringLiteral(" è di sola lettura: le modifiche non si possono salvare.");
+        // SQLite refuses to write into a file whose folder a restore has replaced.
+        if ((m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED) || fileReplaced())
+            sentence = archive + QStringLiteral(" è stato sostituito da un ripristino e va aperto di nuovo: "
+                                                "la modifica non è stata salvata. L'anno sarà riaperto "
+                                                "alla prossima operazione.");
+        else
+            sentence = archive + QStringLiteral(" è di sola lettura: le modifiche non si possono salvare.");
         break;
     case SQLITE_PERM:
     case SQLITE_AUTH:

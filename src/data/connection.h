@@ -83,6 +83,11 @@ public:
     // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt).
     bool backupTo(const QString& targetFile, QString* error = nullptr);
 
+    // Whether the file this connection opened is no longer the one at its path: a restore or a copy of
+    // the year has put another folder in its place. Writes then fail (SQLite refuses them), and reads
+    // still see the old file: the year has to be opened again.
+    bool fileReplaced() const;
+
     // What a failure of this connection says to the user: an Italian sentence that names the year and
     // the file, with SQLite's own words as the detail.
     QString describeFailure(int code, const QString& detail) const;
@@ -111,6 +116,9 @@ private:
 
     QString m_file;
     sqlite3* m_db = nullptr;
+    // The file opened, as the system names it: device and inode.
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
     int m_depth = 0;
     std::vector<ConnectionUser*> m_users;
     WaitNotice m_waitNotice;
@@ -179,6 +187,10 @@ QStringList sqlParameterNames(const QString& sql);
 void bindValue(sqlite3_stmt* stmt, int at, const QVariant& value);
 // A column of the current row of a statement as a QVariant.
 QVariant columnValue(sqlite3_stmt* stmt, int column);
+
+// How the messages name the archive of a database file: "L'archivio dell'anno 2026" for a year folder,
+// "L'archivio <folder>" for another.
+QString archiveOf(const QString& file);
 
 // The database file of a year folder.
 QString databaseFileIn(const QString& folder);

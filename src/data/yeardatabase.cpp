@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
 
 // Q_INIT_RESOURCE has to be used outside any namespace; the lookup files live in this static library.
 static void initLookupResources() {
@@ -66,7 +69,8 @@ bool loadLookupData(Connection& connection, QString* error) {
             columns.append(u'"' + def->name + u'"');
             params.append(QStringLiteral(":c%1").arg(i));
         }
-        const QString sql = QStringLiteral("INSERT INTO \"") + table->name + QStringLiteral("\" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+        const QString sql = QStringLiteral("INSERT INTO \"") + table->name + QStringLiteral("\" (") +
+                            columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                             params.join(QStringLiteral(", ")) + u')';
         for (const QStringList& row : data.rows) {
             QVariantMap values;
@@ -91,6 +95,66 @@ bool loadLookupData(Connection& connection, QString* error) {
         return false;
     }
     return true;
+}
+
+namespace {
+void setError(QString* error, const QString& text) {
+    if (error)
+        *error = text;
+}
+} // namespace
+
+bool checkIntegrity(Connection& connection, QString* error) {
+    sqlite3* db = connection.handle();
+    if (!db) {
+        setError(error, QStringLiteral("L'archivio non è aperto"));
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+    QStringList problems;
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            problems.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    const int failure = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_finalize(stmt);
+    connection.waitOver();
+    if (failure != SQLITE_OK) {
+        switch (failure) {
+        case SQLITE_NOTADB:
+            setError(error, QStringLiteral("il file non è un database"));
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            setError(error, QStringLiteral("il database è occupato da un altro programma"));
+            break;
+        default:
+            setError(error, QStringLiteral("il database è danneggiato e non si può controllare"));
+            break;
+        }
+        return false;
+    }
+    if (problems == QStringList{QStringLiteral("ok")})
+        return true;
+    // SQLite's lines name the indexes out of step with their tables ("row 3 missing from index X").
+    static const QRegularExpression index(QStringLiteral("\\bindex (\\S+)"));
+    QStringList indexes;
+    for (const QString& line : problems) {
+        const QRegularExpressionMatch m = index.match(line);
+        if (m.hasMatch() && !indexes.contains(m.captured(1)))
+            indexes.append(m.captured(1));
+    }
+    setError(error,
+             indexes.isEmpty()
+                 ? QStringLiteral("il database è danneggiato")
+                 : QStringLiteral("il database è danneggiato: l'indice %1 non corrisponde alla sua tabella")
+                       .arg(indexes.join(QStringLiteral(", "))));
+    return false;
+}
+
+bool isYearFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isSymLink() && QFileInfo(databaseFileIn(folder)).isFile();
 }
 
 bool createYearDatabase(const QString& folder, QString* error) {

@@ -13,6 +13,15 @@ class Connection;
 // Fails when the file already exists.
 bool createYearDatabase(const QString& folder, QString* error);
 
+// A full check of a database: every page, and every index against its table (a quick check does not
+// compare them). False with *error, in Italian and naming no file, when anything is wrong or the check
+// cannot run.
+[[nodiscard]] bool checkIntegrity(Connection& connection, QString* error = nullptr);
+
+// Whether a folder is a year as the programs keep one: a real folder (not a link) holding its database
+// file. What a killed swap left moved aside is removed only when the year folder is sound in this sense.
+bool isYearFolder(const QString& folder);
+
 // Fills the lookup tables of an open, empty year database from the lookup files.
 bool loadLookupData(Connection& connection, QString* error);
 

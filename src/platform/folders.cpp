@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 namespace platform {
 
 namespace {
@@ -95,24 +97,31 @@ QString makeSiblingTempFolder(const QString& near, QString* error) {
     return QString();
 }
 
-QStringList removeStaleSwapFolders(const QString& parent) {
+QStringList removeStaleSwapFolders(const QString& parent, const FolderCheck& sound) {
     static const QRegularExpression leftover(
         QStringLiteral("^(\\.[^/]+\\.tmp-[0-9a-f]{8}|([^/.][^/]*)\\.old-\\d{17})$"));
+    const auto isSound = [&](const QString& path) {
+        const QFileInfo info(path);
+        return info.isDir() && !info.isSymLink() && (!sound || sound(path));
+    };
     QStringList removed;
     QDir dir(parent);
     // Sorted by name, so of a folder's moved-aside copies the newest comes last.
     QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     // A folder moved aside whose replacement never arrived is the only copy left: it goes back first.
+    // A rename that fails (a broken link at the name, a folder that refuses it) leaves it where it is.
     for (auto it = names.crbegin(); it != names.crend(); ++it) {
         const QRegularExpressionMatch m = leftover.match(*it);
-        if (m.hasMatch() && !m.captured(2).isEmpty() && !dir.exists(m.captured(2)))
+        if (m.hasMatch() && !m.captured(2).isEmpty() && !QFileInfo::exists(dir.filePath(m.captured(2))))
             dir.rename(*it, m.captured(2));
     }
     names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         const QRegularExpressionMatch m = leftover.match(name);
-        // One that could not be renamed back is still the only copy: it stays.
-        if (!m.hasMatch() || (!m.captured(2).isEmpty() && !dir.exists(m.captured(2))))
+        if (!m.hasMatch())
+            continue;
+        // A copy moved aside stays unless the folder it would stand for is there and sound.
+        if (!m.captured(2).isEmpty() && !isSound(dir.filePath(m.captured(2))))
             continue;
         if (removeFolder(dir.filePath(name)))
             removed.append(dir.filePath(name));
@@ -180,6 +189,32 @@ bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const
     if (!aside.isEmpty())
         removeFolder(aside);
     return true;
+}
+
+QString systemReason(int code) {
+    switch (code) {
+    case ENOSPC:
+        return QStringLiteral("il disco è pieno");
+    case EDQUOT:
+        return QStringLiteral("lo spazio concesso sul disco è esaurito");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("accesso negato");
+    case EROFS:
+        return QStringLiteral("il disco è di sola lettura");
+    case ENAMETOOLONG:
+        return QStringLiteral("il nome è troppo lungo");
+    case EEXIST:
+    case ENOTDIR:
+    case EISDIR:
+        return QStringLiteral("un file e una cartella hanno lo stesso nome");
+    case EIO:
+        return QStringLiteral("errore di lettura o scrittura sul disco");
+    case 0:
+        return QStringLiteral("scrittura non riuscita");
+    default:
+        return QStringLiteral("errore di sistema %1").arg(code);
+    }
 }
 
 } // namespace platform

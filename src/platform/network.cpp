@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <curl/curl.h>
+
+#include <cstdio>
 
 #include <functional>
 #include <memory>
@@ -41,7 +44,6 @@ struct Transfer {
     bool upload = false;
     bool cancelled = false;
     std::function<bool(const char*, size_t)> sink; // downloads: false stops the transfer
-    char errorText[CURL_ERROR_SIZE] = {};
 };
 
 int onProgress(void* data, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
@@ -68,7 +70,6 @@ Easy makeEasy(Transfer& transfer, const NetworkTimeouts& timeouts) {
         return curl;
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L); // may run on a worker thread
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeouts.connectSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeouts.stallSeconds));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -79,11 +80,51 @@ Easy makeEasy(Transfer& transfer, const NetworkTimeouts& timeouts) {
     return curl;
 }
 
-QString describe(CURLcode code, const Transfer& transfer) {
+// What went wrong, said the way the programs speak (libcurl's own words are English).
+QString describe(CURLcode code, const Transfer& transfer, CURL* curl = nullptr) {
     if (transfer.cancelled || code == CURLE_ABORTED_BY_CALLBACK)
         return QStringLiteral("operazione annullata");
-    const QString detail = QString::fromLocal8Bit(transfer.errorText);
-    return detail.isEmpty() ? QString::fromLocal8Bit(curl_easy_strerror(code)) : detail;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("il server non è stato trovato");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("il server non risponde");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("il server non ha risposto in tempo");
+    case CURLE_HTTP_RETURNED_ERROR: {
+        long status = 0;
+        if (curl)
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        return status == 404 ? QStringLiteral("il file non è sul server (errore 404)")
+                             : QStringLiteral("il server ha risposto con l'errore %1").arg(status);
+    }
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("il trasferimento si è interrotto prima della fine");
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("la connessione si è interrotta");
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("accesso rifiutato: nome utente o password errati");
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return QStringLiteral("il server ha negato l'accesso");
+    case CURLE_UPLOAD_FAILED:
+        return QStringLiteral("il server non ha accettato il file");
+    case CURLE_WRITE_ERROR:
+        return QStringLiteral("impossibile scrivere il file sul disco");
+    case CURLE_READ_ERROR:
+        return QStringLiteral("impossibile leggere il file dal disco");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return QStringLiteral("il server rimanda ad altri indirizzi senza fine");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("la connessione sicura non è riuscita");
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QStringLiteral("l'indirizzo non è valido");
+    default:
+        return QStringLiteral("errore di rete %1").arg(int(code));
+    }
 }
 
 // The FTP address of a path from the account's root: "%2F" keeps the path absolute.
@@ -148,7 +189,7 @@ bool httpTransfer(const QUrl& address, Transfer& transfer, QString* error, const
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK)
         return fail(error, QStringLiteral("Download di %1 non riuscito: %2")
-                               .arg(address.toString(QUrl::RemoveUserInfo), describe(code, transfer)));
+                               .arg(address.toString(QUrl::RemoveUserInfo), describe(code, transfer, c)));
     return true;
 }
 
@@ -200,7 +241,7 @@ bool ftpUpload(const FtpAccount& account, const QString& localFile, const QStrin
     if (code == CURLE_OK && qint64(sent) == size)
         return true;
     const QString reason =
-        code == CURLE_OK ? QStringLiteral("trasferimento incompleto") : describe(code, transfer);
+        code == CURLE_OK ? QStringLiteral("trasferimento incompleto") : describe(code, transfer, c);
     curl.reset();
     // Past the login the server may hold part of the file.
     if (code != CURLE_COULDNT_RESOLVE_HOST && code != CURLE_COULDNT_CONNECT && code != CURLE_LOGIN_DENIED)
@@ -210,9 +251,10 @@ bool ftpUpload(const FtpAccount& account, const QString& localFile, const QStrin
 }
 
 bool httpDownload(const QUrl& address, const QString& localFile, QString* error, const ByteProgress& progress,
-                  const NetworkTimeouts& timeouts) {
-    QSaveFile file(localFile);
-    if (!file.open(QIODevice::WriteOnly))
+                  const NetworkTimeouts& timeouts, const DownloadCheck& check) {
+    // Beside the file, so it can be renamed into place; removed by `file` on every path but success.
+    QTemporaryFile file(localFile + QStringLiteral(".download-XXXXXX"));
+    if (!file.open())
         return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(localFile, file.errorString()));
     Transfer transfer;
     transfer.progress = &progress;
@@ -220,10 +262,23 @@ bool httpDownload(const QUrl& address, const QString& localFile, QString* error,
         return file.write(data, qint64(bytes)) == qint64(bytes);
     };
     if (!httpTransfer(address, transfer, error, timeouts))
-        return false; // the temporary file goes with `file`
-    if (!file.commit())
+        return false;
+    if (!file.flush())
         return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(localFile, file.errorString()));
+    file.close();
+    if (check && !check(file.fileName(), error))
+        return false;
+    // rename() replaces the file there before in one step.
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(localFile).constData()) != 0)
+        return fail(error, QStringLiteral("Impossibile scrivere %1").arg(localFile));
+    file.setAutoRemove(false);
     return true;
+}
+
+bool isPartialDownload(const QString& fileName) {
+    static const QRegularExpression partial(QStringLiteral("^.+\\.download-[0-9A-Za-z]{6}$"));
+    return partial.match(fileName).hasMatch();
 }
 
 bool httpGet(const QUrl& address, QByteArray* body, QString* error, const ByteProgress& progress,

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 namespace platform {
 
 // Transfers over the network (libcurl): the FTP upload of backups and the HTTP download of the server's
@@ -31,11 +33,22 @@ struct FtpAccount {
 bool ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remotePath, QString* error,
                const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {});
 
-// Downloads an http(s) address into localFile: written to a temporary file beside it and renamed into
-// place only after a clean transfer, so a failure (an error status such as 404 included) or a cancel
-// leaves no file and the previous one, if any, unchanged. Redirections are followed.
-bool httpDownload(const QUrl& address, const QString& localFile, QString* error,
-                  const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {});
+// Checks a downloaded file before it takes its place (`file` is the temporary file); false with *error
+// when it is not whole. A transfer cannot always tell: a server that closes early without saying the
+// length has sent a clean, short file.
+using DownloadCheck = std::function<bool(const QString& file, QString* error)>;
+
+// Downloads an http(s) address into localFile: written to a temporary file beside it
+// (<localFile>.download-XXXXXX), checked by `check` when given, and renamed into place only after a clean
+// transfer and a passed check, so a failure (an error status such as 404 included), a cancel or a file
+// that fails the check leaves no file and the previous one, if any, unchanged. Redirections are followed.
+[[nodiscard]] bool httpDownload(const QUrl& address, const QString& localFile, QString* error,
+                                const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {},
+                                const DownloadCheck& check = {});
+
+// Whether a file name is that of a download the program was killed in the middle of: the temporary
+// file httpDownload writes.
+bool isPartialDownload(const QString& fileName);
 
 // Downloads an http(s) address into memory (a list page).
 bool httpGet(const QUrl& address, QByteArray* body, QString* error, const ByteProgress& progress = {},

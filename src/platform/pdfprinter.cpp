@@ -5,20 +5,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+// The layout of a job being written: one place for the job and for removeLeftoverJobs.
+const QString kJobFolderPrefix = QStringLiteral("Tolv-");
+const QString kJobFile = QStringLiteral("job.pdf");
+const QString kJobLock = QStringLiteral("job.lock");
+} // namespace
 
 class PdfJob : public PrintJob {
 public:
     PdfJob(VirtualPdfPrinter& printer, const JobSettings& settings)
-        : m_printer(printer), m_title(settings.title) {
+        : m_printer(printer), m_title(settings.title),
+          m_dir(QDir::tempPath() + u'/' + kJobFolderPrefix + QStringLiteral("XXXXXX")),
+          m_lock(m_dir.filePath(kJobLock)) {
         // The file is written aside and only moved where the user says once the job is complete, as a
-        // printer driver would: a job dropped half-way leaves no file behind.
-        m_file = m_dir.filePath(QStringLiteral("job.pdf"));
+        // printer driver would: a job dropped half-way leaves no file behind (and one killed leaves a
+        // folder the next start recognises by its lock).
+        m_locked = m_dir.isValid() && m_lock.tryLock(0);
+        m_file = m_dir.filePath(kJobFile);
         m_writer = std::make_unique<QPdfWriter>(m_file);
         m_writer->setResolution(VirtualPdfPrinter::Resolution);
         m_writer->setPageLayout(
@@ -26,7 +41,7 @@ public:
         m_writer->setTitle(settings.title);
         m_writer->setCreator(printer.name());
     }
-    bool valid() const { return m_dir.isValid(); }
+    bool valid() const { return m_dir.isValid() && m_locked; }
 
     QPaintDevice* device() override { return m_writer.get(); }
     bool newPage() override {
@@ -66,6 +81,8 @@ private:
     VirtualPdfPrinter& m_printer;
     QString m_title;
     QTemporaryDir m_dir;
+    QLockFile m_lock; // released before m_dir removes the folder
+    bool m_locked = false;
     QString m_file;
     std::unique_ptr<QPdfWriter> m_writer;
 };
@@ -84,6 +101,34 @@ std::unique_ptr<PrintJob> VirtualPdfPrinter::startJob(const JobSettings& setting
     if (error)
         *error = QStringLiteral("Impossibile creare il file temporaneo del PDF");
     return nullptr;
+}
+
+QStringList VirtualPdfPrinter::removeLeftoverJobs(const QString& tempFolder) {
+    static const QRegularExpression jobFolder(QStringLiteral("^%1[0-9A-Za-z]{6}$").arg(kJobFolderPrefix));
+    QStringList removed;
+    const QDir temp(tempFolder);
+    for (const QString& name : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!jobFolder.match(name).hasMatch())
+            continue;
+        const QDir folder(temp.filePath(name));
+        const QStringList content = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        // A job's folder holds its file and its lock, nothing else.
+        if (!content.contains(kJobFile) ||
+            !std::all_of(content.cbegin(), content.cend(),
+                         [](const QString& f) { return f == kJobFile || f == kJobLock; }))
+            continue;
+        if (content.contains(kJobLock)) {
+            // Taken only when the program that held it is gone.
+            QLockFile lock(folder.filePath(kJobLock));
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                continue;
+            lock.unlock();
+        }
+        if (QDir(folder).removeRecursively())
+            removed.append(folder.absolutePath());
+    }
+    return removed;
 }
 
 QString VirtualPdfPrinter::offeredFileName(const QString& title) {

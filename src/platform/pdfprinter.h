@@ -2,6 +2,8 @@
 
 #include "platform/printers.h"
 
+#include <QStringList>
+
 namespace platform {
 
 class Prompts;
@@ -21,6 +23,11 @@ public:
     // The folder the save dialog opens in: the last one a file was saved to.
     const QString& folder() const { return m_folder; }
     void setFolder(const QString& folder) { m_folder = folder; }
+
+    // Until the user saves it, a job is written into a folder of its own, <tempFolder>/Tolv-XXXXXX, as
+    // job.pdf, and the program that prints holds job.lock there. Removes the folders of jobs whose program
+    // is gone (killed while it printed), recognised by that layout and nothing else; returns them.
+    static QStringList removeLeftoverJobs(const QString& tempFolder);
 
     // The file name offered for a job title: the title with ".pdf" added when it lacks it, and the
     // characters a file name cannot hold replaced by "_".

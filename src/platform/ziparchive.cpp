@@ -1,13 +1,20 @@
 #include "platform/ziparchive.h"
 
+#include "platform/folders.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStorageInfo>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace platform {
@@ -20,8 +27,10 @@ bool fail(QString* error, const QString& text) {
     return false;
 }
 
+QString zipReason(int code);
+
 QString zipError(zip_t* archive) {
-    return QString::fromLocal8Bit(zip_strerror(archive));
+    return zipReason(zip_error_code_zip(zip_get_error(archive)));
 }
 
 struct ArchiveCloser {
@@ -33,33 +42,156 @@ struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-Archive openForReading(const QString& zipFile, QString* error) {
+// What is wrong with an archive, by libzip's code, said the way the programs speak.
+QString zipReason(int code) {
+    switch (code) {
+    case ZIP_ER_NOZIP:
+        return QStringLiteral("non è un archivio zip");
+    case ZIP_ER_INCONS:
+        return QStringLiteral("è incoerente o danneggiato");
+    case ZIP_ER_EXISTS:
+        return QStringLiteral("contiene più file con lo stesso nome");
+    case ZIP_ER_CRC:
+        return QStringLiteral("contiene un file che non corrisponde al suo codice di controllo");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+        return QStringLiteral("contiene dati compressi danneggiati");
+    case ZIP_ER_EOF:
+        return QStringLiteral("finisce prima del previsto");
+    case ZIP_ER_NOENT:
+        return QStringLiteral("non esiste");
+    case ZIP_ER_OPEN:
+        return QStringLiteral("non si può aprire");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+        return QStringLiteral("non si può leggere dal disco");
+    case ZIP_ER_MULTIDISK:
+        return QStringLiteral("è diviso in più parti");
+    case ZIP_ER_COMPNOTSUPP:
+        return QStringLiteral("usa un metodo di compressione non supportato");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return QStringLiteral("è protetto da una password");
+    case ZIP_ER_MEMORY:
+        return QStringLiteral("è troppo grande per la memoria disponibile");
+    case ZIP_ER_CANCELLED:
+        return QStringLiteral("operazione annullata");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_REMOVE:
+        return QStringLiteral("non si può scrivere sul disco");
+    default:
+        return QStringLiteral("non è leggibile (errore %1 della libreria zip)").arg(code);
+    }
+}
+
+// Messages name an archive by `shownName`: its file name, or the name it will have (a download).
+QString unreadable(const QString& shownName, int code) {
+    return QStringLiteral("L'archivio %1 %2").arg(shownName, zipReason(code));
+}
+
+// A name as a message shows it: a very long one is cut.
+QString shown(const QString& name) {
+    return name.size() > 80 ? name.left(77) + QStringLiteral("...") : name;
+}
+
+QString megabytes(qint64 bytes) {
+    return QLocale(QLocale::Italian).toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) +
+           QStringLiteral(" MB");
+}
+
+Archive openForReading(const QString& zipFile, const QString& shownName, QString* error) {
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        fail(error, QStringLiteral("L'archivio %1 non è leggibile: %2")
-                        .arg(QFileInfo(zipFile).fileName(), QString::fromLocal8Bit(zip_error_strerror(&e))));
-        zip_error_fini(&e);
-    }
+    if (!archive)
+        fail(error, unreadable(shownName, code));
     return Archive(archive);
 }
 
 // The names of an archive, each checked; false on the first unsafe one.
-bool readNames(zip_t* archive, const QString& zipFile, QStringList* names, QString* error) {
+bool readNames(zip_t* archive, const QString& shownName, QStringList* names, QString* error) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     names->reserve(int(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (!raw)
-            return fail(error, QStringLiteral("L'archivio %1 non è leggibile: %2")
-                                   .arg(QFileInfo(zipFile).fileName(), zipError(archive)));
+            return fail(error, unreadable(shownName, zip_error_code_zip(zip_get_error(archive))));
         const QString name = QString::fromUtf8(raw);
         if (!isSafeEntryName(name))
-            return fail(error, QStringLiteral("L'archivio %1 contiene un nome non ammesso: %2")
-                                   .arg(QFileInfo(zipFile).fileName(), name));
+            return fail(
+                error,
+                QStringLiteral("L'archivio %1 contiene un nome non ammesso: %2").arg(shownName, shown(name)));
         names->append(name);
+    }
+    return true;
+}
+
+// Reads every entry of an archive through, checking its size and checksum, and hands its bytes to
+// `sink` (which may write them; false stops with *error set). Folders are handed over with no bytes.
+using EntrySink = std::function<bool(int index, const QString& name, const char* data, qint64 size)>;
+bool readEntries(zip_t* archive, const QString& archiveName, const QStringList& names,
+                 const QList<qint64>& sizes, qint64 total, const EntrySink& sink, QString* error,
+                 const ByteProgress& progress) {
+    constexpr qint64 kChunk = 1 << 20;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    qint64 done = 0;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (name.endsWith(u'/')) {
+            if (sink && !sink(i, name, nullptr, 0))
+                return false;
+            continue;
+        }
+        std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, zip_uint64_t(i), 0));
+        if (!in)
+            return fail(error, QStringLiteral("L'archivio %1 non permette di leggere %2: %3")
+                                   .arg(archiveName, shown(name),
+                                        zipReason(zip_error_code_zip(zip_get_error(archive)))));
+        qint64 read = 0;
+        bool first = true;
+        for (;;) {
+            // The last read of an entry checks its checksum and fails on a damaged one.
+            const zip_int64_t n = zip_fread(in.get(), buffer.get(), zip_uint64_t(kChunk));
+            if (n < 0)
+                return fail(error, QStringLiteral("L'archivio %1 è danneggiato (%2): %3")
+                                       .arg(archiveName, shown(name),
+                                            zipReason(zip_error_code_zip(zip_file_get_error(in.get())))));
+            if (n == 0 && !first)
+                break;
+            if (sink && !sink(i, name, buffer.get(), n))
+                return false;
+            first = false;
+            if (n == 0)
+                break;
+            read += n;
+            done += n;
+            if (progress && !progress(done, total))
+                return fail(error, QStringLiteral("Operazione annullata"));
+        }
+        if (read != sizes[i])
+            return fail(error, QStringLiteral("L'archivio %1 è danneggiato (%2): %3")
+                                   .arg(archiveName, shown(name), zipReason(ZIP_ER_INCONS)));
+    }
+    return true;
+}
+
+// The names and sizes of an archive's entries, each name checked.
+bool readDirectory(zip_t* archive, const QString& shownName, QStringList* names, QList<qint64>* sizes,
+                   qint64* total, QString* error) {
+    if (!readNames(archive, shownName, names, error))
+        return false;
+    *total = 0;
+    for (int i = 0; i < names->size(); ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            return fail(error, unreadable(shownName, zip_error_code_zip(zip_get_error(archive))));
+        sizes->append(qint64(st.size));
+        *total += qint64(st.size);
     }
     return true;
 }
@@ -111,13 +243,8 @@ bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* e
         return fail(error, QStringLiteral("Non c'è nulla da salvare in %1").arg(zipFile));
     int code = 0;
     Archive archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
-    if (!archive) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const QString reason = QString::fromLocal8Bit(zip_error_strerror(&e));
-        zip_error_fini(&e);
-        return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(zipFile, reason));
-    }
+    if (!archive)
+        return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(zipFile, zipReason(code)));
     WriteState state{&progress, 0, false};
     for (const ZipEntry& entry : entries) {
         const QByteArray name = entry.name.toUtf8();
@@ -164,6 +291,13 @@ bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* e
     return true;
 }
 
+bool isPartialZip(const QString& fileName, const std::function<bool(const QString&)>& finalName) {
+    // libzip writes <file>.XXXXXX, the X letters and digits, and renames it to <file> once whole.
+    static const QRegularExpression partial(QStringLiteral("^(.+)\\.[0-9A-Za-z]{6}$"));
+    const QRegularExpressionMatch m = partial.match(fileName);
+    return m.hasMatch() && finalName(m.captured(1));
+}
+
 bool isSafeEntryName(const QString& name) {
     if (name.isEmpty() || name.startsWith(u'/'))
         return false;
@@ -174,90 +308,85 @@ bool isSafeEntryName(const QString& name) {
     if (path.endsWith(u'/'))
         path.chop(1);
     for (const QStringView step : path.split(u'/'))
-        if (step.isEmpty() || step == u"." || step == u"..")
+        // 255 bytes is the longest name a Linux file system takes.
+        if (step.isEmpty() || step == u"." || step == u".." || step.toUtf8().size() > 255)
             return false;
     return true;
 }
 
 bool listZip(const QString& zipFile, QStringList* names, QString* error) {
-    const Archive archive = openForReading(zipFile, error);
+    const QString shownName = QFileInfo(zipFile).fileName();
+    const Archive archive = openForReading(zipFile, shownName, error);
     if (!archive)
         return false;
     names->clear();
-    return readNames(archive.get(), zipFile, names, error);
+    return readNames(archive.get(), shownName, names, error);
+}
+
+bool verifyZip(const QString& zipFile, const QString& shownName, QString* error,
+               const ByteProgress& progress) {
+    const Archive archive = openForReading(zipFile, shownName, error);
+    if (!archive)
+        return false;
+    QStringList names;
+    QList<qint64> sizes;
+    qint64 total = 0;
+    return readDirectory(archive.get(), shownName, &names, &sizes, &total, error) &&
+           readEntries(archive.get(), shownName, names, sizes, total, {}, error, progress);
 }
 
 bool extractZip(const QString& zipFile, const QString& targetFolder, QString* error,
                 const ByteProgress& progress) {
-    const Archive archive = openForReading(zipFile, error);
+    const QString archiveName = QFileInfo(zipFile).fileName();
+    const Archive archive = openForReading(zipFile, archiveName, error);
     if (!archive)
         return false;
     QStringList names;
-    if (!readNames(archive.get(), zipFile, &names, error))
-        return false;
-    qint64 total = 0;
     QList<qint64> sizes;
-    for (int i = 0; i < names.size(); ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-            return fail(error, QStringLiteral("L'archivio %1 non è leggibile: %2")
-                                   .arg(QFileInfo(zipFile).fileName(), zipError(archive.get())));
-        sizes.append(qint64(st.size));
-        total += qint64(st.size);
-    }
-    const QDir target(targetFolder);
+    qint64 total = 0;
+    if (!readDirectory(archive.get(), archiveName, &names, &sizes, &total, error))
+        return false;
     if (!QDir().mkpath(targetFolder))
-        return fail(error, QStringLiteral("Impossibile creare la cartella %1").arg(targetFolder));
+        return fail(
+            error,
+            QStringLiteral("L'archivio %1 non si può estrarre: %2").arg(archiveName, systemReason(errno)));
+    // Refused before a byte is written: a full disk would stop it half-way.
+    const qint64 free = QStorageInfo(targetFolder).bytesAvailable();
+    if (free >= 0 && total > free)
+        return fail(error, QStringLiteral("Lo spazio sul disco non basta per l'archivio %1: estratto occupa "
+                                          "%2, sul disco restano %3")
+                               .arg(archiveName, megabytes(total), megabytes(free)));
     if (progress && !progress(0, total))
         return fail(error, QStringLiteral("Operazione annullata"));
 
-    constexpr qint64 kChunk = 1 << 20;
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
-    qint64 done = 0;
-    for (int i = 0; i < names.size(); ++i) {
-        const QString& name = names[i];
+    const QDir target(targetFolder);
+    const auto cannotWrite = [&](const QString& name, int code) {
+        return fail(error, QStringLiteral("Impossibile estrarre %1 dall'archivio %2: %3")
+                               .arg(shown(name), archiveName, systemReason(code)));
+    };
+    QFile out;
+    const EntrySink write = [&](int, const QString& name, const char* data, qint64 size) -> bool {
         const QString path = target.filePath(name);
-        if (name.endsWith(u'/')) {
-            if (!QDir().mkpath(path))
-                return fail(error, QStringLiteral("Impossibile creare la cartella %1").arg(path));
-            continue;
+        if (name.endsWith(u'/'))
+            return QDir().mkpath(path) || cannotWrite(name, errno);
+        if (out.fileName() != path) {
+            if (out.isOpen() && !out.flush())
+                return cannotWrite(QDir(targetFolder).relativeFilePath(out.fileName()), errno);
+            out.close();
+            if (!QDir().mkpath(QFileInfo(path).path()))
+                return cannotWrite(name, errno);
+            out.setFileName(path);
+            errno = 0;
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return cannotWrite(name, errno);
         }
-        if (!QDir().mkpath(QFileInfo(path).path()))
-            return fail(error,
-                        QStringLiteral("Impossibile creare la cartella %1").arg(QFileInfo(path).path()));
-        std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive.get(), zip_uint64_t(i), 0));
-        if (!in)
-            return fail(error, QStringLiteral("Impossibile leggere %1 dall'archivio: %2")
-                                   .arg(name, zipError(archive.get())));
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(path, out.errorString()));
-        qint64 written = 0;
-        for (;;) {
-            // The last read of an entry checks its checksum and fails on a damaged one.
-            const zip_int64_t n = zip_fread(in.get(), buffer.get(), zip_uint64_t(kChunk));
-            if (n < 0)
-                return fail(error, QStringLiteral("L'archivio %1 è danneggiato (%2): %3")
-                                       .arg(QFileInfo(zipFile).fileName(), name,
-                                            QString::fromLocal8Bit(zip_file_strerror(in.get()))));
-            if (n == 0)
-                break;
-            if (out.write(buffer.get(), n) != n)
-                return fail(error,
-                            QStringLiteral("Impossibile scrivere %1: %2").arg(path, out.errorString()));
-            written += n;
-            done += n;
-            if (progress && !progress(done, total))
-                return fail(error, QStringLiteral("Operazione annullata"));
-        }
-        if (written != sizes[i])
-            return fail(
-                error,
-                QStringLiteral("L'archivio %1 è danneggiato (%2)").arg(QFileInfo(zipFile).fileName(), name));
-        if (!out.flush())
-            return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(path, out.errorString()));
-    }
+        errno = 0;
+        return out.write(data, size) == size || cannotWrite(name, errno);
+    };
+    if (!readEntries(archive.get(), archiveName, names, sizes, total, write, error, progress))
+        return false;
+    if (out.isOpen() && !out.flush())
+        return cannotWrite(QDir(targetFolder).relativeFilePath(out.fileName()), errno);
     if (progress)
         progress(total, total);
     return true;

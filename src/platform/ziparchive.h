@@ -25,17 +25,29 @@ QList<ZipEntry> folderEntries(const QString& folder, const std::function<bool(co
 bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* error,
               const ByteProgress& progress = {});
 
+// Whether a file is an archive that writeZip was writing when the program was killed: libzip writes
+// <file>.XXXXXX beside the archive and renames it to <file> once whole. `finalName` says whether <file>
+// is one of the caller's archives.
+bool isPartialZip(const QString& fileName, const std::function<bool(const QString&)>& finalName);
+
 // Whether a name may be extracted: relative, '/' between folders, no "." or ".." step, no backslash, no
-// colon, no control character.
+// colon, no control character, no step longer than a file system takes (255 bytes).
 bool isSafeEntryName(const QString& name);
 
 // The names in an archive. Fails on an archive that cannot be read or holds an unsafe name.
 bool listZip(const QString& zipFile, QStringList* names, QString* error);
 
+// Reads every entry of the archive through and checks its size and checksum, writing nothing: whether a
+// file (a download) is a whole archive. *error says what is wrong, in Italian, naming the archive's file.
+// `shownName` is the name the messages give the archive (a download is checked before it has its own).
+[[nodiscard]] bool verifyZip(const QString& zipFile, const QString& shownName, QString* error,
+                             const ByteProgress& progress = {});
+
 // Extracts every entry into targetFolder (made when missing), folders included, overwriting files of the
-// same name; every entry's checksum is verified. An archive with an unsafe name is refused before
-// anything is written. A failure may leave part of the archive behind: extract into a folder of its own
-// and move it into place only when this succeeds.
+// same name; every entry's checksum is verified. An archive with an unsafe name, or whose contents would
+// not fit in the free space of the disk, is refused before anything is written. A failure may leave part
+// of the archive behind: extract into a folder of its own and move it into place only when this succeeds.
+// Messages are in Italian and name the archive by its file name and its entries by their own names.
 bool extractZip(const QString& zipFile, const QString& targetFolder, QString* error,
                 const ByteProgress& progress = {});
 

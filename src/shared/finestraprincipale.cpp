@@ -4,6 +4,7 @@
 #include "platform/inifile.h"
 #include "platform/prompts.h"
 #include "platform/trace.h"
+#include "shared/annosostituito.h"
 #include "shared/bodyname.h"
 #include "shared/finestra.h"
 #include "shared/getpasswd.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -97,6 +99,9 @@ FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidge
     MnuFine = MnuArchivio->addAction(QStringLiteral("Fine"));
     connect(MnuAnnoDigitato, &QAction::triggered, this, &FinestraPrincipale::MnuApriAnnoDigitatoClick);
     connect(MnuFine, &QAction::triggered, this, &FinestraPrincipale::MnuFineClick);
+    // A year a restore replaced under this program is opened again at the next action.
+    new RiaperturaAnnoSostituito(
+        programma.annoAperto(), [this](const QString& anno) { apriAnno(anno); }, this);
 }
 
 FinestraPrincipale::~FinestraPrincipale() = default;
@@ -151,9 +156,17 @@ bool FinestraPrincipale::ReadyIni() {
         m_programma.terminate(0);
         return false;
     }
+    // The body code becomes part of the names of backups, pictures and exports: letters and digits only.
+    const QString idEnte = ini.value(kSezione, u"cdEnte", QString());
+    static const QRegularExpression codice(QStringLiteral("^[A-Za-z0-9]+$"));
+    if (!codice.match(idEnte).hasMatch()) {
+        m_programma.prompts().showMessage(QStringLiteral("Codice ente non valido in Tolv.ini"));
+        m_programma.terminate(0);
+        return false;
+    }
     NomeIni = ini.value(kSezione, u"Nome", QString());
     DenominazioneIni = ini.value(kSezione, u"Denominazione", QString());
-    m_programma.setIdEnte(ini.value(kSezione, u"cdEnte", QString()));
+    m_programma.setIdEnte(idEnte);
     LblNome_Ente->setText(etichettaEnte());
     LblNome_Ente->adjustSize();
     caricaStemma();

@@ -32,7 +32,8 @@ bool OpenYear::open(const QString& year, QString* error) {
 }
 
 bool OpenYear::openUnlessOpen(const QString& year, QString* error) {
-    return (isOpen() && m_year == year) || open(year, error);
+    // A year whose folder a restore has replaced is opened again: its connection reads the old file.
+    return (isOpen() && m_year == year && !m_connection->fileReplaced()) || open(year, error);
 }
 
 void OpenYear::deleteStaleLocks(const QString& folder) {

@@ -37,7 +37,7 @@ public:
     bool open(const QString& year, QString* error);
     void close();
     bool isOpen() const;
-    // open(), unless `year` is the year open already.
+    // open(), unless `year` is the year open already (and its file is still the one at its path).
     bool openUnlessOpen(const QString& year, QString* error);
     // Removes the lock files of the data layer the year folders were once kept with from a year folder,
     // before its year is opened; a failed delete is ignored.

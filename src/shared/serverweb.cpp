@@ -11,9 +11,9 @@ Esito caricaServerIni(const platform::Paths& paths, platform::IniFile* ini) {
     if (ini->load(&errore))
         return {};
     return Esito::fallito(
-        ini->exists()
-            ? errore
-            : QStringLiteral("Mancano le impostazioni del server: %1").arg(paths.serverSettingsFile()));
+        ini->exists() ? errore
+                      : QStringLiteral("Impostazioni del server mancanti o non valide: manca il file %1")
+                            .arg(paths.serverSettingsFile()));
 }
 
 QUrl indirizzoWeb(const platform::IniFile& ini) {

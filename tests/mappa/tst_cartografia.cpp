@@ -7,6 +7,7 @@
 #include "mappa/modulodati.h"
 #include "mappa/vistamappa.h"
 #include "mappafixture.h"
+#include "platform/folders.h"
 #include "shared/getpasswd.h"
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
@@ -657,6 +658,46 @@ private Q_SLOTS:
         QVERIFY(mappafixture::rosso(fatta.pixel(102, 102)));
         QVERIFY(!mappafixture::rosso(fatta.pixel(252, 152))); // Xenia is on the other zone's map
         QVERIFY(m_prompts.messages().isEmpty());
+    }
+
+    // The main program restores the open year under this program: a label placed then is refused with a
+    // message that says why, and at the next click the year is opened again on the restored file, where the
+    // same label is written.
+    void aYearRestoredUnderTheProgramIsOpenedAgain() {
+        entra();
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        const QString anno = m_inst->path(QStringLiteral("data/2026"));
+        QString error;
+        QVERIFY(QDir().rename(anno, anno + QStringLiteral("_copia")));
+        QVERIFY2(platform::copyFolder(anno + QStringLiteral("_copia"), anno, &error), qPrintable(error));
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET GeoX = 7, GeoY = 8 WHERE Denominazione = 'Duomo'")));
+
+        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        editor().TlbInserisci->trigger();
+        editor().mappaPremuta(QPoint(50, 60));
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QVERIFY2(m_prompts.shown.last().text.startsWith(QStringLiteral(
+                     "L'archivio dell'anno 2026 è stato sostituito da un ripristino e va aperto di "
+                     "nuovo")),
+                 qPrintable(m_prompts.shown.last().text));
+        QVERIFY(!mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
+
+        clicca(QPoint(10, 10));
+        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Duomo")));
+        QCOMPARE(lbl.asInt(QStringLiteral("GeoX")), 7);
+        QVERIFY(apri(m_centro));
+        vista().MnuCreaCollegamento->trigger();
+        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        editor().TlbInserisci->setChecked(false); // the editor opens showing, whatever its button says
+        editor().TlbInserisci->trigger();
+        QCOMPARE(editor().ModoEtichette, int(mappa::TFrmLblProgetti::Inserisci));
+        editor().mappaPremuta(QPoint(50, 60));
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
     }
 
     void failedWritesAreReported() {

@@ -112,36 +112,64 @@ private Q_SLOTS:
         QCOMPARE(filesBelow(m_ftpRoot.path()), QStringList());
     }
 
-    // A clean download replaces the file; a 404, a refused connection or a cancel leave no file and the
-    // one there before as it was.
+    // A clean download that passes its check replaces the file; a 404, a refused connection, a cancel or a
+    // file the check refuses leave no file and the one there before as it was. While it arrives and is
+    // checked, the file beside it is one the next start recognises as left behind.
     void download_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("cancel");
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("found") << "files/c001tolv2015_01_02_16.zip" << false << true;
-        QTest::newRow("404") << "files/manca.zip" << false << false;
-        QTest::newRow("cancelled") << "files/c001tolv2015_01_02_16.zip" << true << false;
-        QTest::newRow("closed port") << "" << false << false;
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("found") << "files/c001tolv2015_01_02_16.zip" << false << false << "";
+        QTest::newRow("404") << "files/manca.zip" << false << false
+                             << "non riuscito: il file non è sul server (errore 404)";
+        QTest::newRow("cancelled") << "files/c001tolv2015_01_02_16.zip" << true << false
+                                   << "non riuscito: operazione annullata";
+        QTest::newRow("closed port") << "" << false << false << "non riuscito: il server non risponde";
+        QTest::newRow("refused by the check")
+            << "files/c001tolv2015_01_02_16.zip" << false << true << "non integro";
     }
     void download() {
         QFETCH(QString, path);
         QFETCH(bool, cancel);
-        QFETCH(bool, ok);
+        QFETCH(bool, refuse);
+        QFETCH(QString, error);
         const QByteArray bytes = binary(4 * 1024 * 1024);
         writeTestFile(m_webRoot.path() + "/files/c001tolv2015_01_02_16.zip", bytes);
-        const QString local = m_local.path() + "/scaricati/arrivo.zip";
+        const QString folder = m_local.path() + "/scaricati";
+        const QString local = folder + "/arrivo.zip";
         writeTestFile(local, "di prima");
         const QUrl url =
             path.isEmpty() ? QUrl(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(LocalServer::closedPort()))
                            : m_web->url(path);
-        QString error;
+        QString failure;
+        QStringList arriving;
+        bool checkedWhole = false;
+        const DownloadCheck check = [&](const QString& file, QString* why) {
+            checkedWhole = file != local && readTestFile(file) == bytes &&
+                           isPartialDownload(QFileInfo(file).fileName()) && QFileInfo(file).path() == folder;
+            *why = QStringLiteral("non integro");
+            return !refuse;
+        };
         const bool done = httpDownload(
-            url, local, &error, [&](qint64 now, qint64) { return !cancel || now == 0; }, kQuick);
-        QCOMPARE(done, ok);
-        QVERIFY(done == error.isEmpty());
-        QVERIFY(readTestFile(local) == (ok ? bytes : QByteArray("di prima")));
-        QCOMPARE(QDir(m_local.path() + "/scaricati").entryList(QDir::Files | QDir::Hidden),
-                 QStringList{"arrivo.zip"});
+            url, local, &failure,
+            [&](qint64 now, qint64) {
+                arriving += QDir(folder).entryList(QDir::Files | QDir::Hidden);
+                return !cancel || now == 0;
+            },
+            kQuick, check);
+        QCOMPARE(done, error.isEmpty());
+        QVERIFY2(failure.endsWith(error), qPrintable(failure));
+        QCOMPARE(checkedWhole, done || refuse);
+        QVERIFY(readTestFile(local) == (done ? bytes : QByteArray("di prima")));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"arrivo.zip"});
+        arriving.removeDuplicates();
+        arriving.removeAll(QStringLiteral("arrivo.zip"));
+        // While it arrives the file may have no name yet (the system's unnamed temporary files).
+        QVERIFY(arriving.size() <= 1);
+        for (const QString& name : arriving)
+            QVERIFY2(isPartialDownload(name), qPrintable(name));
+        QVERIFY(!isPartialDownload(QStringLiteral("arrivo.zip")));
     }
 
     void pageIntoMemory() {

@@ -6,10 +6,13 @@
 #include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
+#include "support/testfiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -228,6 +231,52 @@ private Q_SLOTS:
         QVERIFY(printer.lastError().isEmpty()); // cancelled, nothing to report
         QCOMPARE(m_prompts.shown[0].text, dir.filePath(QStringLiteral("Copertina Ambiente.pdf")));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // A job killed while it printed leaves its folder among the temporary files: the next start removes
+    // it, recognised by its layout (an older program's without a lock, or one whose lock's program is
+    // gone). A job still printing and folders that only look alike stay.
+    void leftoverJobsGo() {
+        QTemporaryDir temp;
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        QVERIFY(m_registry->choose(platform::virtualPdfPrinterName()));
+        Printer printer(*m_registry);
+        printer.setTitle(QStringLiteral("in corso"));
+        QVERIFY(printer.beginDoc());
+        const QStringList inCorso = QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(inCorso.size(), 1);
+
+        QProcess finito;
+        finito.start(QStringLiteral("true"), {});
+        QVERIFY(finito.waitForStarted());
+        const qint64 morto = finito.processId();
+        QVERIFY(finito.waitForFinished());
+        const auto in = [&](const QString& relative) { return temp.path() + u'/' + relative; };
+        writeTestFile(in("Tolv-a1B2c3/job.pdf"), "%PDF");
+        writeTestFile(in("Tolv-d4E5f6/job.pdf"), "%PDF");
+        writeTestFile(in("Tolv-d4E5f6/job.lock"),
+                      QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        const QStringList restano{"Tolv-g7H8i9/job.pdf", "Tolv-g7H8i9/altro.txt", "Tolv-abc/job.pdf",
+                                  "Altro-a1b2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
+        for (const QString& f : restano)
+            writeTestFile(in(f), "x");
+
+        QStringList rimossi = platform::VirtualPdfPrinter::removeLeftoverJobs(temp.path());
+        rimossi.sort();
+        QCOMPARE(rimossi, QStringList({in("Tolv-a1B2c3"), in("Tolv-d4E5f6")}));
+        for (const QString& f : restano)
+            QVERIFY2(QFileInfo::exists(in(f)), qPrintable(f));
+        QVERIFY(QFileInfo::exists(in(inCorso.first() + QStringLiteral("/job.lock"))));
+        printer.textOut(0, 0, QStringLiteral("x"));
+        m_prompts.fileAnswers = {in("stampato.pdf")};
+        QVERIFY2(printer.endDoc(), qPrintable(printer.lastError()));
+        QVERIFY(QFileInfo::exists(in("stampato.pdf")));
+        QVERIFY(!QFileInfo::exists(in(inCorso.first())));
+        if (tmpdir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpdir);
     }
 
     void offeredFileName_data() {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,58 @@ QMap<QString, QByteArray> tree(const QString& folder) {
             out.insert(root.relativeFilePath(path), readTestFile(path));
     }
     return out;
+}
+
+void le16(QByteArray& out, quint16 v) {
+    out.append(char(v & 0xff)).append(char(v >> 8));
+}
+void le32(QByteArray& out, quint32 v) {
+    le16(out, quint16(v & 0xffff));
+    le16(out, quint16(v >> 16));
+}
+
+// An archive written byte by byte whose `count` entries are each an empty deflated stream that says it
+// holds `claimed` bytes once extracted: what it would take on the disk is only in its directory.
+QByteArray claimingArchive(int count, quint32 claimed) {
+    QByteArray files, directory;
+    const QByteArray data("\x03\x00", 2);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray name = "f" + QByteArray::number(i) + ".bin";
+        const quint32 offset = quint32(files.size());
+        for (QByteArray* header : {&files, &directory}) {
+            const bool central = header == &directory;
+            le32(*header, central ? 0x02014b50 : 0x04034b50);
+            if (central)
+                le16(*header, 20); // made by
+            le16(*header, 20);     // needed
+            le16(*header, 0);      // flags
+            le16(*header, 8);      // deflate
+            le32(*header, 0);      // time and date
+            le32(*header, 0);      // checksum
+            le32(*header, quint32(data.size()));
+            le32(*header, claimed);
+            le16(*header, quint16(name.size()));
+            le16(*header, 0); // extra field
+            if (central) {
+                le16(*header, 0); // comment
+                le16(*header, 0); // disk
+                le16(*header, 0); // internal attributes
+                le32(*header, 0); // external attributes
+                le32(*header, offset);
+            }
+            header->append(name);
+        }
+        files.append(data);
+    }
+    QByteArray end;
+    le32(end, 0x06054b50);
+    le32(end, 0);
+    le16(end, quint16(count));
+    le16(end, quint16(count));
+    le32(end, quint32(directory.size()));
+    le32(end, quint32(files.size()));
+    le16(end, 0);
+    return files + directory + end;
 }
 
 } // namespace
@@ -135,28 +188,92 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path("assoluto.txt")));
     }
 
-    // A damaged or cut archive fails, whatever part of it was written.
+    // A damaged, cut or hostile archive fails, whatever part of it was written, whether it is extracted or
+    // only checked; what is wrong is said in Italian and names the archive's own file, never a folder.
     void damagedArchiveFails_data() {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("a byte of the data changed") << "flip";
-        QTest::newRow("cut short") << "cut";
-        QTest::newRow("not a zip") << "text";
+        QTest::addColumn<QString>("message"); // the whole message, or its beginning when it ends in "..."
+        QTest::newRow("a byte of the data changed") << "flip"
+                                                    << "L'archivio a.zip è danneggiato (dati.bin): ...";
+        QTest::newRow("cut short") << "cut"
+                                   << "L'archivio a.zip non è un archivio zip";
+        QTest::newRow("not a zip") << "text"
+                                   << "L'archivio a.zip non è un archivio zip";
+        QTest::newRow("two files of one name") << "twice"
+                                               << "L'archivio a.zip contiene più file con lo stesso nome";
+        QTest::newRow("a name too long") << "long"
+                                         << "L'archivio a.zip contiene un nome non ammesso: xxxxx...";
     }
     void damagedArchiveFails() {
         QFETCH(QString, damage);
+        QFETCH(QString, message);
         writeTestFile(path("src/dati.bin"), randomBytes(200000));
+        writeTestFile(path("src/altro.bin"), randomBytes(100));
         QString error;
-        QVERIFY(writeZip(path("a.zip"), {{"dati.bin", path("src/dati.bin")}}, &error));
+        const QString second = damage == u"long" ? QString(300, u'x') : QStringLiteral("datx.bin");
+        QVERIFY(writeZip(path("a.zip"), {{"dati.bin", path("src/dati.bin")}, {second, path("src/altro.bin")}},
+                         &error));
         QByteArray bytes = readTestFile(path("a.zip"));
         if (damage == u"flip")
             bytes[100000] = char(bytes[100000] ^ 0x55);
         else if (damage == u"cut")
             bytes.truncate(bytes.size() / 2);
-        else
+        else if (damage == u"text")
             bytes = "questo non è un archivio";
+        else if (damage == u"twice")
+            bytes.replace("datx.bin", "dati.bin");
         writeTestFile(path("a.zip"), bytes);
+        const auto matches = [&](const QString& text) {
+            return message.endsWith(u"...") ? text.startsWith(message.chopped(3)) : text == message;
+        };
         QVERIFY(!extractZip(path("a.zip"), path("out"), &error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(matches(error), qPrintable(error));
+        // Checked where it arrived, it is named as it will be called.
+        writeTestFile(path("a.zip.download-x1y2z3"), bytes);
+        QVERIFY(!verifyZip(path("a.zip.download-x1y2z3"), QStringLiteral("a.zip"), &error));
+        QVERIFY2(matches(error), qPrintable(error));
+    }
+
+    // An archive whose contents would not fit on the disk is refused before a byte is written, with the
+    // sizes; a whole archive passes the check.
+    void anArchiveLargerThanTheDiskIsRefused() {
+        QDir().mkpath(path("out"));
+        const qint64 free = QStorageInfo(path("out")).bytesAvailable();
+        const quint32 claimed = 0xFFFFFFF0u;
+        writeTestFile(path("grande.zip"), claimingArchive(int(free / claimed) + 2, claimed));
+        QString error;
+        QVERIFY(!extractZip(path("grande.zip"), path("out/anno"), &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Lo spazio sul disco non basta per l'archivio grande.zip: "
+                                                 "estratto occupa ")) &&
+                     error.contains(QStringLiteral(" MB, sul disco restano ")),
+                 qPrintable(error));
+        QVERIFY(QDir(path("out/anno")).isEmpty());
+
+        writeTestFile(path("src/dati.bin"), randomBytes(1000));
+        QVERIFY(writeZip(path("a.zip"), {{"dati.bin", path("src/dati.bin")}}, &error));
+        QVERIFY2(verifyZip(path("a.zip"), QStringLiteral("a.zip"), &error), qPrintable(error));
+    }
+
+    // While an archive is written, the file beside it is one the next start recognises as left behind.
+    void anArchiveBeingWrittenIsRecognised() {
+        writeTestFile(path("src/dati.bin"), randomBytes(2000000));
+        const QString nome = QStringLiteral("c001tolv2026_10_12_26.zip");
+        const auto nostro = [&](const QString& n) { return n == nome; };
+        QStringList seen;
+        QString error;
+        QVERIFY(QDir().mkpath(path("out")));
+        QVERIFY(
+            writeZip(path("out/") + nome, {{"dati.bin", path("src/dati.bin")}}, &error, [&](qint64, qint64) {
+                seen += QDir(path("out")).entryList(QDir::Files | QDir::Hidden);
+                return true;
+            }));
+        seen.removeDuplicates();
+        seen.removeAll(nome);
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(isPartialZip(seen.first(), nostro), qPrintable(seen.first()));
+        QVERIFY(!isPartialZip(nome, nostro));
+        QVERIFY(!isPartialZip(QStringLiteral("altro.zip.abc123"), nostro));
+        QVERIFY(!isPartialZip(nome + QStringLiteral(".abc12"), nostro));
     }
 
     // Cancelled while it writes: no archive, no temporary file, and the archive there before unchanged.

@@ -121,6 +121,35 @@ private Q_SLOTS:
         QCOMPARE(m_app->exitCode(), 0);
     }
 
+    // The body code becomes part of the names of backups, pictures and exports: anything but letters and
+    // digits ends the program at start, as a missing settings file does, and reaches no path.
+    void bodyCodeIsLettersAndDigits_data() {
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("digits") << "410" << true;
+        QTest::newRow("letters and digits") << "A1b" << true;
+        QTest::newRow("a path") << "../../../../altrove/x" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("a blank") << "0 1" << false;
+        QTest::newRow("a separator") << "001/" << false;
+        QTest::newRow("a drive") << "c:x" << false;
+    }
+    void bodyCodeIsLettersAndDigits() {
+        QFETCH(QString, codice);
+        QFETCH(bool, valido);
+        m_inst->writeIni(codice, QStringLiteral("Alfa"), QStringLiteral("Consorzio"));
+        QCOMPARE(m_app->FrmMain->FormShow(), valido);
+        QCOMPARE(m_app->terminated(), !valido);
+        if (valido) {
+            QCOMPARE(m_app->IdEnte(), codice);
+            QVERIFY(m_prompts.messages().isEmpty());
+        } else {
+            QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Codice ente non valido in Tolv.ini")});
+            QCOMPARE(m_app->exitCode(), 0);
+            QVERIFY(m_app->IdEnte().isEmpty());
+        }
+    }
+
     void login_data() {
         QTest::addColumn<std::optional<QString>>("digitata");
         QTest::addColumn<bool>("prosegue");

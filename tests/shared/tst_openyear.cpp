@@ -1,5 +1,7 @@
 #include "data/connection.h"
 #include "data/query.h"
+#include "platform/folders.h"
+#include "shared/annosostituito.h"
 #include "shared/openyear.h"
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QWidget>
 
 namespace {
 
@@ -24,6 +27,14 @@ QStringList openFilesBelow(const QString& folder) {
             held.append(target);
     }
     return held;
+}
+
+// The body's zones, a cached query of a window, opened on the year.
+void apriZone(data::Query& zone, const shared::OpenYear& year) {
+    zone.setSql(QStringLiteral("SELECT * FROM Zone WHERE Id_Ente = :vIdEnte"));
+    zone.setConnection(year.connection());
+    zone.setParam(QStringLiteral("vIdEnte"), year.idEnte());
+    QVERIFY(zone.open());
 }
 
 } // namespace
@@ -41,6 +52,61 @@ private Q_SLOTS:
             QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', 'Centro')")));
     }
 
+    // Another program's restore puts a new folder in the place of the open year: a write still on the old
+    // file says so (not SQLite's "readonly database") and writes nothing; at the next click or key outside
+    // a dialog the year is opened again and reads the new file; later actions leave it alone.
+    void aYearReplacedByARestoreIsOpenedAgain() {
+        TempYears years;
+        years.makeYear(2026);
+        QVERIFY(years.inspect(2026)->exec(
+            QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione) VALUES ('001', 'Prima')")));
+        shared::OpenYear year{platform::Paths(years.root())};
+        year.setIdEnte(QStringLiteral("001"));
+        QString error;
+        QVERIFY2(year.open(QStringLiteral("2026"), &error), qPrintable(error));
+        data::Query zone(QStringLiteral("QrZone"), data::Query::Mode::Cached);
+        apriZone(zone, year);
+
+        // The restore, as the main program swaps it in.
+        const QString folder = years.yearFolder(2026);
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral("_copia")));
+        QVERIFY(platform::copyFolder(folder + QStringLiteral("_copia"), folder, &error));
+        QVERIFY(years.inspect(2026)->exec(QStringLiteral("UPDATE Zone SET Denominazione = 'Ripristinata'")));
+        QVERIFY(year.connection()->fileReplaced());
+
+        QVERIFY(zone.edit());
+        QVERIFY(zone.setValue(u"Denominazione", QStringLiteral("Scritta")));
+        QVERIFY(!zone.applyUpdates());
+        QVERIFY2(zone.lastError().startsWith(QStringLiteral(
+                     "L'archivio dell'anno 2026 è stato sostituito da un ripristino e va aperto di "
+                     "nuovo: la modifica non è stata salvata.")),
+                 qPrintable(zone.lastError()));
+        zone.close();
+
+        QStringList riaperti;
+        shared::RiaperturaAnnoSostituito riapertura(year, [&](const QString& anno) {
+            riaperti << anno;
+            QString e;
+            QVERIFY2(year.openUnlessOpen(anno, &e), qPrintable(e));
+        });
+        QWidget finestra;
+        finestra.show();
+        QTest::mouseClick(&finestra, Qt::LeftButton);
+        QCOMPARE(riaperti, QStringList{"2026"});
+        QVERIFY(!year.connection()->fileReplaced());
+        auto letta = year.query(QStringLiteral("QrLetta"), QStringLiteral("SELECT Denominazione FROM Zone"),
+                                {}, &error);
+        QVERIFY2(letta, qPrintable(error));
+        QCOMPARE(letta->asString(u"Denominazione"), QStringLiteral("Ripristinata"));
+        QTest::keyClick(&finestra, Qt::Key_A);
+        QCOMPARE(riaperti.size(), 1);
+        // The copy kept by the restore holds what it held: the refused write never reached it.
+        QCOMPARE(data::Connection::open(folder + QStringLiteral("_copia/tolv.sqlite"), &error)
+                     ->scalar(QStringLiteral("SELECT Denominazione FROM Zone"))
+                     .toString(),
+                 QStringLiteral("Prima"));
+    }
+
     // Closing the year lets go of its file: queries and statements close, the folder can be renamed at
     // once and a new year of that name opened in its place.
     void closingFreesTheFolder() {
@@ -49,10 +115,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(year.open(QStringLiteral("2025"), &error), qPrintable(error));
         data::Query zone(QStringLiteral("QrZone"), data::Query::Mode::Cached);
-        zone.setSql(QStringLiteral("SELECT * FROM Zone WHERE Id_Ente = :vIdEnte"));
-        zone.setConnection(year.connection());
-        zone.setParam(QStringLiteral("vIdEnte"), year.idEnte());
-        QVERIFY(zone.open());
+        apriZone(zone, year);
         auto own =
             year.query(QStringLiteral("QrProva"), QStringLiteral("SELECT * FROM Progetti"), {}, &error);
         QVERIFY2(own, qPrintable(error));
@@ -154,5 +217,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOpenYear)
+QTEST_MAIN(TestOpenYear)
 #include "tst_openyear.moc"

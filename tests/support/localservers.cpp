@@ -27,12 +27,24 @@ print("port %d" % server.address[1], flush=True)
 server.serve_forever()
 )";
 
-// Python's own file server, quiet, so no log fills the pipe while a test runs.
+// Python's own file server, quiet, so no log fills the pipe while a test runs. A request whose query holds
+// the word "tronca" gets the first half of the file, with no length, and the connection closes: a server
+// that stops early, which the client cannot tell from a whole answer.
 const char* const kHttpServer = R"(
-import functools, http.server, sys
+import functools, http.server, sys, urllib.parse
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+    def do_GET(self):
+        if "tronca" not in urllib.parse.urlsplit(self.path).query.split("&"):
+            return super().do_GET()
+        with open(self.translate_path(self.path), "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.end_headers()
+        self.wfile.write(data[: len(data) // 2])
+        self.close_connection = True
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=sys.argv[1]))
 print("port %d" % server.server_address[1], flush=True)
 server.serve_forever()

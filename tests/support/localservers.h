@@ -27,6 +27,8 @@ private:
     QString m_error;
 };
 
+// A request whose query holds the word "tronca" ("file.zip?tronca") gets half of the file, without a length,
+// then the connection closes.
 class HttpTestServer : public LocalServer {
 public:
     explicit HttpTestServer(const QString& folder);

@@ -1,7 +1,7 @@
 #include "data/connection.h"
 #include "data/yeardatabase.h"
 #include "platform/folders.h"
-#include "platform/htmlview.h"
+#include "platform/linklistview.h"
 #include "platform/ziparchive.h"
 #include "shared/openyear.h"
 #include "support/environment.h"
@@ -27,8 +27,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
-#include <QTextCursor>
-#include <QTextDocument>
 
 using namespace tolvproject;
 
@@ -52,6 +50,47 @@ QString nomiLavori(data::Connection& db) {
     for (const QVariantList& r : rows)
         out << r.value(0).toString();
     return out.join(u' ');
+}
+
+// Empties an index behind SQLite's back, its table keeping its rows: the index leaves the schema while the
+// rows are written again, then comes back with its empty tree. Only the full integrity check sees it.
+void svuotaIndice(const QString& file, const QString& indice) {
+    QString error;
+    QVariantList definizione;
+    {
+        auto db = data::Connection::open(file, &error);
+        QVERIFY2(db, qPrintable(error));
+        QVERIFY(db->firstRow(QStringLiteral("SELECT type, name, tbl_name, rootpage, sql FROM sqlite_master "
+                                            "WHERE name = :n"),
+                             {{"n", indice}}, &definizione));
+        QCOMPARE(definizione.size(), 5);
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE righe AS SELECT * FROM Progetti")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM Progetti")));
+        QVERIFY(db->exec(QStringLiteral("PRAGMA writable_schema = ON")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM sqlite_master WHERE name = :n"), {{"n", indice}}));
+    }
+    {
+        auto db = data::Connection::open(file, &error);
+        QVERIFY2(db, qPrintable(error));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Progetti SELECT * FROM righe")));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE righe")));
+        QVERIFY(db->exec(QStringLiteral("PRAGMA writable_schema = ON")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO sqlite_master VALUES (:t, :n, :tb, :r, :s)"),
+                         {{"t", definizione[0]},
+                          {"n", definizione[1]},
+                          {"tb", definizione[2]},
+                          {"r", definizione[3]},
+                          {"s", definizione[4]}}));
+    }
+    auto db = data::Connection::open(file, &error);
+    QVERIFY2(db, qPrintable(error));
+    QCOMPARE(db->scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    QVERIFY(db->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti NOT INDEXED")).toInt() > 0);
+    QCOMPARE(
+        db->scalar(
+              QStringLiteral("SELECT COUNT(*) FROM Progetti INDEXED BY %1 WHERE Id_Ente > ''").arg(indice))
+            .toInt(),
+        0);
 }
 
 } // namespace
@@ -113,12 +152,12 @@ class TestBackup : public QObject {
 
     // A click on the text of a link of the download window, where the user would click.
     void clicca(const QString& testo) {
-        platform::HtmlView& view = *m_app->FrmWbDownLoad->WbDownLoad;
-        const QTextCursor found = view.document()->find(testo);
-        QVERIFY2(!found.isNull(), qPrintable(view.toPlainText()));
-        QTextCursor at(view.document());
-        at.setPosition(found.selectionStart() + 1);
-        view.clickAt(view.cursorRect(at).center());
+        platform::LinkListView& view = *m_app->FrmWbDownLoad->WbDownLoad;
+        const QRect testoLink = view.anchorRect(testo);
+        QVERIFY2(!testoLink.isEmpty(), qPrintable(testo));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, testoLink.center());
+        // What the click starts runs once the mouse event is over.
+        QCoreApplication::processEvents();
     }
 
 private Q_SLOTS:
@@ -305,65 +344,124 @@ private Q_SLOTS:
         QCOMPARE(ws().MnuDuplica->text(), QStringLiteral("Duplica archivio anno 2025 su 2026"));
     }
 
-    // A damaged archive, one whose names leave the year folder, one without a year's database, one of
-    // another body: the year stays as it was, open and shown, and the user is told.
+    // A damaged archive, one whose names leave the year folder, one without a year's database, one whose
+    // database is damaged in a way only the full check sees, one of another body: the year stays as it was,
+    // open and shown, and the user is told in Italian, the archive named by its own name.
     void failedRestoreLeavesTheYear_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>(
+            "messaggio"); // after "NON Ripristino: l'archivio 2026 è rimasto com'era.\n\n"
         QTest::newRow("corrupt") << "c001tolv2026_corrotto.zip"
-                                 << "NON Ripristino";
-        QTest::newRow("names with ..") << "c001tolv2026_fuori.zip"
-                                       << "NON Ripristino";
-        QTest::newRow("no database") << "c001tolv2026_vuoto.zip"
-                                     << "NON Ripristino";
+                                 << "L'archivio c001tolv2026_corrotto.zip è danneggiato (tolv.sqlite): ";
+        QTest::newRow("names with ..")
+            << "c001tolv2026_fuori.zip"
+            << "L'archivio c001tolv2026_fuori.zip contiene un nome non ammesso: ../2025/intruso.txt";
+        QTest::newRow("no database")
+            << "c001tolv2026_vuoto.zip"
+            << "L'archivio c001tolv2026_vuoto.zip non contiene i dati di un anno di Tolv";
         QTest::newRow("another body") << "c002tolv2026_01_01_26.zip"
                                       << "Il file selezionato non è archivio di Tolv";
+        QTest::newRow("not a zip") << "c001tolv2026_testo.zip"
+                                   << "L'archivio c001tolv2026_testo.zip non è un archivio zip";
+        QTest::newRow("a name too long")
+            << "c001tolv2026_lungo.zip"
+            << "L'archivio c001tolv2026_lungo.zip contiene un nome non ammesso: " + QString(77, u'x') + "...";
+        QTest::newRow("not a database") << "c001tolv2026_nondb.zip"
+                                        << "L'archivio c001tolv2026_nondb.zip non contiene un database di "
+                                           "Tolv integro: il file tolv.sqlite "
+                                           "non si può aprire come database";
         // A sound SQLite file that is not a whole year: it would not open once swapped in.
         QTest::newRow("a table missing")
             << "c001tolv2026_tabella.zip"
-            << "NON Ripristino: l'archivio 2026 è rimasto com'era.\n\nL'archivio "
-               "c001tolv2026_tabella.zip non contiene un database di Tolv "
+            << "L'archivio c001tolv2026_tabella.zip non contiene un database di Tolv "
                "completo: manca la tabella Zone";
         QTest::newRow("a field missing")
             << "c001tolv2026_campo.zip"
-            << "NON Ripristino: l'archivio 2026 è rimasto com'era.\n\nL'archivio "
-               "c001tolv2026_campo.zip non contiene un database di Tolv completo: "
-               "la tabella Progetti non ha il campo Zona";
+            << "L'archivio c001tolv2026_campo.zip non contiene un database di Tolv "
+               "completo: la tabella Progetti non ha il campo Zona";
+        // The rows of the works are there, their index is empty: the year would show no work.
+        QTest::newRow("an index out of step")
+            << "c001tolv2026_indice.zip"
+            << "L'archivio c001tolv2026_indice.zip non contiene un database di Tolv integro: il database è "
+               "danneggiato: l'indice Progetti_PrioGen non corrisponde alla sua tabella";
     }
     void failedRestoreLeavesTheYear() {
         QFETCH(QString, file);
         QFETCH(QString, messaggio);
         const QString zip = path("BackUp/") + file;
+        const platform::Paths paths(m_inst->root());
         QString error;
-        if (file.contains(u"corrotto") || file.startsWith(u"c002")) {
-            QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"), zip).ok());
+        const auto guasto = [&](QStringView parola) { return file.contains(parola); };
+        if (guasto(u"corrotto") || file.startsWith(u"c002")) {
+            QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), zip).ok());
             QByteArray bytes = readTestFile(zip);
-            if (file.contains(u"corrotto"))
+            if (guasto(u"corrotto"))
                 bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
             writeTestFile(zip, bytes);
-        } else if (file.contains(u"tabella") || file.contains(u"campo")) {
-            // Year 2025 cut short, archived as 2026.
+        } else if (guasto(u"tabella") || guasto(u"campo") || guasto(u"indice")) {
+            // Year 2025 cut short or damaged, archived as 2026.
             QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
-            QVERIFY(db(2024)->exec(file.contains(u"tabella")
-                                       ? QStringLiteral("DROP TABLE Zone")
-                                       : QStringLiteral("ALTER TABLE Progetti DROP COLUMN Zona")));
-            QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2024"), zip).ok());
+            if (guasto(u"indice"))
+                svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
+            else
+                QVERIFY(db(2024)->exec(guasto(u"tabella")
+                                           ? QStringLiteral("DROP TABLE Zone")
+                                           : QStringLiteral("ALTER TABLE Progetti DROP COLUMN Zona")));
+            QVERIFY(Comprimiarchivio(paths, QStringLiteral("2024"), zip).ok());
             QVERIFY(platform::removeFolder(path("data/2024")));
+        } else if (guasto(u"testo")) {
+            writeTestFile(zip, "questo non è un archivio");
         } else {
             writeTestFile(path("fuori/a.txt"), "x");
             QDir().mkpath(path("BackUp"));
-            const QString name =
-                file.contains(u"fuori") ? QStringLiteral("../2025/intruso.txt") : QStringLiteral("a.txt");
+            QString name = QStringLiteral("a.txt");
+            if (guasto(u"fuori"))
+                name = QStringLiteral("../2025/intruso.txt");
+            else if (guasto(u"lungo"))
+                name = QString(300, u'x');
+            else if (guasto(u"nondb"))
+                name = QStringLiteral("tolv.sqlite");
+            if (guasto(u"nondb"))
+                writeTestFile(path("fuori/a.txt"), QByteArray("questo non è un database ").repeated(200));
             QVERIFY2(platform::writeZip(zip, {{name, path("fuori/a.txt")}}, &error), qPrintable(error));
         }
         writeTestFile(path("data/2026_copia/vecchia.txt"), "copia di prima");
         m_prompts.fileAnswers = {zip};
         backup().MnuRipristinaArchivioClick();
-        QVERIFY2(m_prompts.shown.last().text.startsWith(messaggio), qPrintable(m_prompts.shown.last().text));
+        const QString detto = m_prompts.shown.last().text;
+        const QString prima = QStringLiteral("NON Ripristino: l'archivio 2026 è rimasto com'era.\n\n");
+        if (file.startsWith(u"c002"))
+            QCOMPARE(detto, messaggio);
+        else if (guasto(u"corrotto"))
+            QVERIFY2(detto.startsWith(prima + messaggio), qPrintable(detto));
+        else
+            QCOMPARE(detto, prima + messaggio);
+        QVERIFY2(!detto.contains(u".tmp-"), qPrintable(detto));
         QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
         QCOMPARE(readTestFile(path("data/2026_copia/vecchia.txt")), QByteArray("copia di prima"));
         QVERIFY(!QFileInfo::exists(path("data/2025/intruso.txt")));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "2026_copia", "DbInit"}));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // Another program writing into the year keeps it: a restore over it moves nothing, says so, and that
+    // program's work reaches its file.
+    void aYearInUseIsNotRestoredOver() {
+        const QString zip = path("BackUp/") + kBackup2026;
+        QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2026"), zip).ok());
+        auto altro = db(2026);
+        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'C' || Denominazione")));
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivioClick();
+        QCOMPARE(m_prompts.shown.last().text,
+                 QStringLiteral(
+                     "NON Ripristino: l'archivio 2026 è rimasto com'era.\n\nL'archivio dell'anno 2026 è "
+                     "in uso da un altro programma: chiudilo e riprova"));
+        QVERIFY(altro->exec(QStringLiteral("COMMIT")));
+        altro.reset();
+        QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("CA2026 CB2026"));
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
     }
 
@@ -547,7 +645,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messaggi");
         QTest::addColumn<QString>("restaInBackUp");
         QTest::newRow("404")
-            << "mancante" << QStringList{"Spiacente !\r\n\r\nNon è stato possibile effettuare il download "}
+            << "mancante"
+            << QStringList{"Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
+                           "\n\nDownload di %1ovx/tolvbckp/manca.zip non riuscito: il file non è "
+                           "sul server (errore 404)"}
             << "";
         QTest::newRow("unknown kind")
             << "leggimi"
@@ -565,13 +666,18 @@ private Q_SLOTS:
         QVERIFY2(web.ok(), qPrintable(web.error()));
         scriviServerIni(21, QStringLiteral("x"), web.url());
         writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"), "non aperto");
+        QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
+                                 sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
+                    .ok());
         writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
                       "<p><a href=\"manca.zip\">mancante</a> <a href=\"leggimi.txt\">leggimi</a> "
                       "<a href=\"c001tolv2025_01_02_26.zip\">anno</a></p>");
         apriElenco(QStringLiteral("archiviozip"));
         m_prompts.questionAnswers = {false};
         clicca(link);
+        for (QString& m : messaggi)
+            if (m.contains(u"%1"))
+                m = m.arg(web.url().toString());
         QCOMPARE(m_prompts.messages(), messaggi);
         QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden),
                  restaInBackUp.isEmpty() ? QStringList() : QStringList{restaInBackUp});
@@ -581,7 +687,8 @@ private Q_SLOTS:
     }
 
     // The coat of arms from the server becomes the body's picture (and its JPEG copy) and the main
-    // window shows it; a maps backup replaces Carte/, keeping the old one as Carte_copia/.
+    // window shows it; a maps backup replaces Carte/, keeping the old one as Carte_copia/, and a copy kept
+    // by an earlier restore goes only once the user agrees.
     void coatOfArmsAndMaps() {
         QTemporaryDir sito;
         HttpTestServer web(sito.path());
@@ -591,18 +698,19 @@ private Q_SLOTS:
         blu.fill(Qt::blue);
         QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
         QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
-        writeTestFile(path("mappe/Zona1.jpg"), "nuova mappa");
+        writeTestFile(path("mappe/mp1.jpg"), "nuova mappa");
         QString error;
         QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/carte")));
         QVERIFY(platform::writeZip(sito.path() + QStringLiteral("/carte/c001carto2026.zip"),
                                    platform::folderEntries(path("mappe")), &error));
-        writeTestFile(path("Carte/Zona1.jpg"), "vecchia mappa");
+        writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
+        writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
         writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
                       "href=\"/carte/c001carto2026.zip\">carte</a></p>");
 
         apriElenco(QStringLiteral("vstemma"));
-        m_prompts.questionAnswers = {true, true};
+        m_prompts.questionAnswers = {true};
         clicca(QStringLiteral("stemma"));
         QCOMPARE(m_prompts.messages(), QStringList{"Il programma è stato aggiornato correttamente "});
         QCOMPARE(QImage(path("Images/stm001.bmp")).pixelColor(5, 5), QColor(Qt::blue));
@@ -610,16 +718,156 @@ private Q_SLOTS:
         QCOMPARE(m_app->FrmMain->ImgStemma->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
         QVERIFY(!QFileInfo::exists(path("BackUp/c001stmm2026_01_12_26.bmp")));
 
+        // Yes to the download, No to replacing the copy: nothing changes.
         m_prompts.shown.clear();
+        m_prompts.questionAnswers = {true, false};
+        clicca(QStringLiteral("carte"));
+        QCOMPARE(
+            m_prompts.shown.at(1).text,
+            QStringLiteral("La cartella Carte_copia contiene le carte salvate da un ripristino precedente: "
+                           "vuoi sostituirla con la cartella Carte attuale ?"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{"Ripristino annullato: la cartella Carte è rimasta com'era."});
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));
+
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers = {true, true};
         clicca(QStringLiteral("carte"));
         QCOMPARE(m_prompts.messages(), QStringList{"La cartelle Carte è stata ripristinata con successo !"});
-        QCOMPARE(readTestFile(path("Carte/Zona1.jpg")), QByteArray("nuova mappa"));
-        QCOMPARE(readTestFile(path("Carte_copia/Zona1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("nuova mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("vecchia mappa"));
         verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // A maps backup holds the zone maps and nothing else: a year's backup under a maps name, or maps with
+    // other files, do not replace Carte/.
+    void onlyMapsReplaceTheMaps_data() {
+        QTest::addColumn<QStringList>("nomi");
+        QTest::addColumn<QString>("dettaglio");
+        QTest::newRow("a year's backup")
+            << QStringList{"tolv.sqlite", "Testo/Rel139.RTF", "internet/images/stm001.bmp"}
+            << "non è una copia della cartella Carte: contiene Testo/, Testo/Rel139.RTF, internet/, "
+               "internet/images/, internet/images/stm001.bmp e altri 1 file";
+        QTest::newRow("maps and a stranger") << QStringList{"mp1.jpg", "MP22.JPG", "leggimi.txt"}
+                                             << "non è una copia della cartella Carte: contiene leggimi.txt";
+        QTest::newRow("no map") << QStringList{"tmpBitmap.bmp"}
+                                << "non contiene carte delle zone (mp<numero>.jpg)";
+        QTest::newRow("maps") << QStringList{"mp1.jpg", "MP22.JPG", "tmpBitmap.bmp"} << "";
+    }
+    void onlyMapsReplaceTheMaps() {
+        QFETCH(QStringList, nomi);
+        QFETCH(QString, dettaglio);
+        QVERIFY(QDir().mkpath(path("BackUp")));
+        for (const QString& nome : nomi)
+            writeTestFile(path("mappe/") + nome, nome.toUtf8());
+        const QString zip = path("BackUp/c001carto2026.zip");
+        QString error;
+        QVERIFY(platform::writeZip(zip, platform::folderEntries(path("mappe")), &error));
+        writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
+        const shared::Esito esito = RipristinaCartografia(platform::Paths(m_inst->root()), zip);
+        if (dettaglio.isEmpty()) {
+            QVERIFY2(esito.ok(), qPrintable(esito.errore()));
+            QCOMPARE(QDir(path("Carte")).entryList(QDir::Files),
+                     QStringList({"mp1.jpg", "MP22.JPG", "tmpBitmap.bmp"}));
+            return;
+        }
+        QCOMPARE(esito.errore(), QStringLiteral("L'archivio c001carto2026.zip ") + dettaglio);
+        QCOMPARE(QDir(path("Carte")).entryList(QDir::Files), QStringList{"mp1.jpg"});
+        QVERIFY(!QFileInfo::exists(path("Carte_copia")));
+    }
+
+    // A server that stops halfway without saying the length: the download is refused as broken, nothing is
+    // asked, and the good backup of the same name in BackUp/ stays as it was.
+    void aDownloadCutShortReplacesNothing() {
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        scriviServerIni(21, QStringLiteral("x"), web.url());
+        const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
+        const platform::Paths paths(m_inst->root());
+        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"),
+                                 sito.path() + QStringLiteral("/ovx/tolvbckp/") + nome)
+                    .ok());
+        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), path("BackUp/") + nome).ok());
+        const QByteArray buono = readTestFile(path("BackUp/") + nome);
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      QStringLiteral("<p><a href=\"%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
+        apriElenco(QStringLiteral("archiviozip"));
+        m_prompts.questionAnswers = {true};
+        clicca(QStringLiteral("troncato"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
+                                            "\n\nL'archivio %1 non è un archivio zip")
+                                 .arg(nome)});
+        QCOMPARE(m_prompts.questionAnswers.size(), 1); // nothing asked
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+        QVERIFY(readTestFile(path("BackUp/") + nome) == buono);
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // Settings that name no usable server are said to be that, before the connection is tested, by every
+    // entry that reaches the server.
+    void invalidServerSettingsAreSaidAsSuch_data() {
+        QTest::addColumn<QString>("ini"); // empty: no Server.ini
+        QTest::addColumn<QString>("chiavi");
+        const QString buono =
+            QStringLiteral("[SERVER]\nHostFtp=127.0.0.1\nIndirizzoWeb=http://127.0.0.1:1/\n");
+        QTest::newRow("bad port") << buono + "PortaFtp=ventuno\n"
+                                  << ": PortaFtp";
+        QTest::newRow("script address") << "[SERVER]\nHostFtp=127.0.0.1\nIndirizzoWeb=javascript:alert(1)\n"
+                                        << ": IndirizzoWeb";
+        QTest::newRow("site folder climbing out") << buono + "CartellaSito=../altrove\n"
+                                                  << ": CartellaSito";
+        QTest::newRow("no file") << ""
+                                 << ": manca il file ";
+    }
+    void invalidServerSettingsAreSaidAsSuch() {
+        QFETCH(QString, ini);
+        QFETCH(QString, chiavi);
+        if (ini.isEmpty())
+            QFile::remove(path("Server.ini"));
+        else
+            writeTestFile(path("Server.ini"), ini.toUtf8());
+        m_connesso = false; // what the old order said: not connected
+        m_app->FrmMain->RecuperaarchivioserverOrvena1Click();
+        backup().MnuSalvaArchivioServerClick();
+        QCOMPARE(m_prompts.shown.size(), 2);
+        for (const auto& detto : m_prompts.shown)
+            QVERIFY2(detto.text.startsWith(QStringLiteral("Impostazioni del server mancanti o non valide")) &&
+                         detto.text.contains(chiavi),
+                     qPrintable(detto.text));
+    }
+
+    // What work stopped half-way left behind goes at the next start, each recognised by its exact name;
+    // files that only look alike stay.
+    void leftoversOfStoppedWorkGo() {
+        const QStringList avanzi{
+            "BackUp/c001tolv2027_01_02_27.zip.a1b2c3", "BackUp/c410tolv2026_31_12_26.zip.zz9yx8",
+            "BackUp/c001carto2026.zip.download-Ab12Cd", "BackUp/leggimi.txt.download-x9y8z7"};
+        const QStringList restano{"BackUp/c001tolv2027_01_02_27.zip", "BackUp/c001tolv2027_01_02_27.zip.old",
+                                  "BackUp/c001stmm2027_01_02_27.bmp", "BackUp/appunti.zip.a1b2c3",
+                                  "BackUp/c001tolv2027.zip.a1b2c3",   "BackUp/leggimi.download-x9y8"};
+        for (const QString& f : avanzi + restano)
+            writeTestFile(path(f), "x");
+        QVERIFY(QDir().mkpath(path("data/.2027.tmp-0123abcd")));
+        QVERIFY(QDir().mkpath(path(".Carte.tmp-89abcdef")));
+        QStringList rimossi = rimuoviAvanziDiLavoriInterrotti(platform::Paths(m_inst->root()));
+        rimossi.sort();
+        QStringList attesi{path("data/.2027.tmp-0123abcd"), path(".Carte.tmp-89abcdef")};
+        for (const QString& f : avanzi)
+            attesi << path(f);
+        attesi.sort();
+        QCOMPARE(rimossi, attesi);
+        for (const QString& f : restano)
+            QVERIFY2(QFileInfo::exists(path(f)), qPrintable(f));
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
     }
 
     // The main window's entries test the connection before the window opens.
     void retrievalNeedsTheConnection() {
+        scriviServerIni(21, QStringLiteral("x"), QUrl(QStringLiteral("http://127.0.0.1:1")));
         m_connesso = false;
         m_app->FrmMain->RecuperaarchivioserverOrvena1Click();
         QCOMPARE(m_prompts.messages(), QStringList{"Il tuo computer non è connesso ad internet "});

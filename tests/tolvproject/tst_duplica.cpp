@@ -135,6 +135,31 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"2016", "2017"}));
     }
 
+    // Another program writing into the next year (inside its transaction) keeps it: nothing is moved, the
+    // copy says why, and that program's work reaches its file.
+    void aNextYearInUseIsNotReplaced() {
+        m_years->makeYear(2016);
+        m_years->makeYear(2017);
+        addWorks(2016, {{"nuovo", 2016, "001"}});
+        addWorks(2017, {{"vecchio", 2017, "001"}});
+        auto altro = m_years->inspect(2017);
+        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'")));
+        const shared::Esito esito =
+            tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
+        QVERIFY(!esito.ok());
+        QCOMPARE(
+            esito.errore(),
+            QStringLiteral("L'archivio dell'anno 2017 è in uso da un altro programma: chiudilo e riprova"));
+        QVERIFY(altro->exec(QStringLiteral("COMMIT")));
+        altro.reset();
+        QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
+                 QStringLiteral("scritto da un altro"));
+        const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
+                                     .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList({"2016", "2017"}));
+    }
+
     // A copy killed half-way leaves its staging folder and the old year moved aside; the next copy
     // removes exactly those, whatever year they were for, and nothing that only looks like them. A year
     // killed between the two renames exists only moved aside: it comes back, the newest copy of it.
@@ -147,6 +172,12 @@ private Q_SLOTS:
         for (const QString& name : leftovers + kept)
             QVERIFY(data.mkpath(name));
         QVERIFY(data.mkpath(QStringLiteral("2018.old-20260101120000123/Testo")));
+        // The years moved aside are years, with their database.
+        for (const QString& name : leftovers + QStringList{"2018.old-20260101120000123"})
+            if (name.contains(u".old-")) {
+                QFile db(data.filePath(name + QStringLiteral("/tolv.sqlite")));
+                QVERIFY(db.open(QIODevice::WriteOnly));
+            }
         {
             const shared::Esito esito =
                 tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));

@@ -1,17 +1,19 @@
 #include "tolvproject/app/startup.h"
 
 #include "platform/environment.h"
-#include "platform/folders.h"
+#include "platform/pdfprinter.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "platform/singleinstance.h"
 #include "platform/trace.h"
 #include "shared/finestra.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/backup.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/mainwindow/splash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 
 namespace tolvproject {
@@ -37,8 +39,10 @@ int runTolvProject() {
         return 0;
     }
 
-    // Folders a copy of a year left behind when the program was stopped half-way.
-    platform::removeStaleSwapFolders(environment.paths.dataDir());
+    // What a copy, a restore, a backup, a download or a print left behind when it was stopped half-way.
+    for (const QString& avanzo : rimuoviAvanziDiLavoriInterrotti(environment.paths) +
+                                     platform::VirtualPdfPrinter::removeLeftoverJobs(QDir::tempPath()))
+        platform::trace(QStringLiteral("removed what a stopped work left: ") + avanzo);
     avviaAggiornamento(folder);
     auto splash = std::make_unique<TSplashForm>();
     splash->show();

@@ -1,7 +1,9 @@
 #include "tolvproject/backup/backup.h"
 
 #include "data/connection.h"
+#include "data/exclusivelock.h"
 #include "data/schema.h"
+#include "data/yeardatabase.h"
 #include "platform/folders.h"
 #include "platform/network.h"
 #include "platform/paths.h"
@@ -9,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -37,7 +40,8 @@ shared::Esito schemaCompleto(data::Connection& db, bool tabelleSchedeFacoltative
         QString errore;
         if (!db.rows(QStringLiteral("SELECT name FROM pragma_table_info(:t)"),
                      {{QStringLiteral("t"), tabella.name}}, &campi, &errore))
-            return shared::Esito::fallito(errore);
+            return shared::Esito::fallito(
+                QStringLiteral("la tabella %1 non si può leggere").arg(tabella.name));
         if (campi.isEmpty()) {
             if (tabelleSchedeFacoltative && (tabella.name == QLatin1String("Forniture") ||
                                              tabella.name == QLatin1String("RiepilogoScheda1")))
@@ -57,20 +61,67 @@ shared::Esito schemaCompleto(data::Connection& db, bool tabelleSchedeFacoltative
 
 // Extracts an archive into a fresh folder beside `cartella`, lets `verifica` check it, and only then
 // swaps it in, keeping the old folder as `copia`. Whatever fails leaves both folders as they were.
+// `database` is the database of the folder replaced (empty when it has none): no other program may be
+// using it, and none can start to, from before the first rename until the swap is done. `integra` says
+// whether a folder like `cartella` is sound (what a killed swap left aside goes only beside a sound one).
 shared::Esito sostituisciDaArchivio(const QString& zip, const QString& cartella, const QString& copia,
                                     const platform::ByteProgress& progress,
-                                    const std::function<bool(const QString&, QString*)>& verifica) {
+                                    const std::function<bool(const QString&, QString*)>& verifica,
+                                    const QString& database = {}, const platform::FolderCheck& integra = {}) {
     // What a restore killed half-way left behind goes first.
-    platform::removeStaleSwapFolders(QFileInfo(cartella).absolutePath());
+    platform::removeStaleSwapFolders(QFileInfo(cartella).absolutePath(), integra);
     QString errore;
+    data::ExclusiveLock blocco;
+    // Told at once rather than after the whole extraction; taken again, and held, for the swap.
+    if (!database.isEmpty() && !blocco.take(database, &errore))
+        return shared::Esito::fallito(errore);
+    blocco.release();
     const QString staged = platform::makeSiblingTempFolder(cartella, &errore);
     if (staged.isEmpty())
         return shared::Esito::fallito(errore);
     if (!platform::extractZip(zip, staged, &errore, progress) || !verifica(staged, &errore) ||
+        (!database.isEmpty() && !blocco.take(database, &errore)) ||
         !platform::swapFolderInKeepingCopy(staged, cartella, copia, &errore)) {
         platform::removeFolder(staged);
         return shared::Esito::fallito(errore);
     }
+    return {};
+}
+
+bool nomeDiBackup(const QString& nomeFile) {
+    static const QRegularExpression backup(
+        QStringLiteral("^c[A-Za-z0-9]+tolv[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{2}\\.zip$"));
+    return backup.match(nomeFile).hasMatch();
+}
+
+// The archive of a maps backup holds the zone maps mp<ID_Zona>.jpg and nothing else (the cartography
+// program's work picture tmpBitmap.bmp may come with them).
+shared::Esito archivioDiCarte(const QString& zip) {
+    QStringList nomi;
+    QString errore;
+    if (!platform::listZip(zip, &nomi, &errore))
+        return shared::Esito::fallito(errore);
+    static const QRegularExpression mappa(QStringLiteral("^mp[0-9]+\\.jpg$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList estranei;
+    int mappe = 0;
+    for (const QString& nome : nomi) {
+        if (mappa.match(nome).hasMatch())
+            ++mappe;
+        else if (nome.compare(QLatin1String("tmpBitmap.bmp"), Qt::CaseInsensitive) != 0)
+            estranei.append(nome);
+    }
+    const QString archivio = QFileInfo(zip).fileName();
+    if (!estranei.isEmpty())
+        return shared::Esito::fallito(
+            QStringLiteral("L'archivio %1 non è una copia della cartella Carte: contiene %2")
+                .arg(archivio,
+                     QStringList(estranei.mid(0, 5)).join(QStringLiteral(", ")) +
+                         (estranei.size() > 5 ? QStringLiteral(" e altri %1 file").arg(estranei.size() - 5)
+                                              : QString())));
+    if (mappe == 0)
+        return shared::Esito::fallito(
+            QStringLiteral("L'archivio %1 non contiene carte delle zone (mp<numero>.jpg)").arg(archivio));
     return {};
 }
 
@@ -217,7 +268,32 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
 
 bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
                  const platform::ByteProgress& progress) {
-    return platform::httpDownload(indirizzo, locale, errore, progress);
+    // A server that closes the connection early without saying the length sends a file cut short that the
+    // transfer cannot tell from a whole one: what the program will use is checked before it is kept.
+    const QString nome = QFileInfo(locale).fileName();
+    const TipoScaricato tipo = tipoScaricato(nome);
+    const auto verifica = [tipo, nome](const QString& arrivato, QString* motivo) {
+        switch (tipo) {
+        case TipoScaricato::Archivio:
+        case TipoScaricato::Cartografia:
+            return platform::verifyZip(arrivato, nome, motivo);
+        case TipoScaricato::Stemma:
+            if (QImageReader(arrivato, "bmp").read().isNull()) {
+                *motivo = QStringLiteral("L'immagine %1 non si può leggere").arg(nome);
+                return false;
+            }
+            return true;
+        case TipoScaricato::Altro:
+            return true;
+        }
+        return true;
+    };
+    QString motivo;
+    if (platform::httpDownload(indirizzo, locale, &motivo, progress, {}, verifica))
+        return true;
+    if (errore)
+        *errore = motivo;
+    return false;
 }
 
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
@@ -227,26 +303,29 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
     const QString cartella = paths.yearDir(anno);
     const QString modello = data::databaseFileIn(paths.templateDir());
     auto verifica = [&](const QString& staged, QString* errore) -> bool {
+        const QString archivio = QFileInfo(zip).fileName();
         const QString database = data::databaseFileIn(staged);
         if (!QFileInfo::exists(database)) {
-            *errore = QStringLiteral("L'archivio %1 non contiene i dati di un anno di Tolv")
-                          .arg(QFileInfo(zip).fileName());
+            *errore = QStringLiteral("L'archivio %1 non contiene i dati di un anno di Tolv").arg(archivio);
             return false;
         }
+        // The messages name the archive, never the folder it was extracted into.
+        const auto rifiuta = [&](const QString& come, const QString& motivo) {
+            *errore =
+                QStringLiteral("L'archivio %1 non contiene un database di Tolv %2: ").arg(archivio, come) +
+                motivo;
+            return false;
+        };
         {
-            auto connessione = data::Connection::open(database, errore);
+            QString nonAperto;
+            auto connessione = data::Connection::open(database, &nonAperto);
             if (!connessione)
-                return false;
-            const QString integro =
-                connessione->scalar(QStringLiteral("PRAGMA quick_check"), {}, errore).toString();
-            const QVariant progetti =
-                connessione->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti"), {}, errore);
-            if (integro != QLatin1String("ok") || !progetti.isValid()) {
-                *errore = QStringLiteral("L'archivio %1 non contiene un database di Tolv integro")
-                              .arg(QFileInfo(zip).fileName()) +
-                          (errore->isEmpty() ? QString() : QStringLiteral(": ") + *errore);
-                return false;
-            }
+                return rifiuta(QStringLiteral("integro"),
+                               QStringLiteral("il file tolv.sqlite non si può aprire "
+                                              "come database"));
+            QString motivo;
+            if (!data::checkIntegrity(*connessione, &motivo))
+                return rifiuta(QStringLiteral("integro"), motivo);
             if (aggiornaModelli) {
                 const shared::Esito aggiornato = AggiornaRipristino(*connessione, modello);
                 if (!aggiornato.ok()) {
@@ -256,12 +335,8 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
             }
             // A database of another program, or of a year cut short, is not swapped in.
             const shared::Esito schema = schemaCompleto(*connessione, !aggiornaModelli);
-            if (!schema.ok()) {
-                *errore = QStringLiteral("L'archivio %1 non contiene un database di Tolv completo: ")
-                              .arg(QFileInfo(zip).fileName()) +
-                          schema.errore();
-                return false;
-            }
+            if (!schema.ok())
+                return rifiuta(QStringLiteral("completo"), schema.errore());
         }
         // The folders the programs write into, when the archive did not bring them (empty folders were
         // often left out of zips).
@@ -274,13 +349,30 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
         }
         return true;
     };
-    return sostituisciDaArchivio(zip, cartella, paths.yearCopyDir(anno), progress, verifica);
+    return sostituisciDaArchivio(zip, cartella, paths.yearCopyDir(anno), progress, verifica,
+                                 paths.yearDatabase(anno), data::isYearFolder);
 }
 
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress) {
+    if (const shared::Esito carte = archivioDiCarte(zip); !carte.ok())
+        return carte;
     return sostituisciDaArchivio(zip, paths.mapsDir(), paths.mapsCopyDir(), progress,
                                  [](const QString&, QString*) { return true; });
+}
+
+QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths) {
+    QStringList rimossi = platform::removeStaleSwapFolders(paths.dataDir(), data::isYearFolder);
+    // A maps restore swaps Carte/ beside the program.
+    rimossi += platform::removeStaleSwapFolders(paths.installDir());
+    const QDir backup(platform::Paths::resolveExisting(paths.backupDir()));
+    for (const QFileInfo& file : backup.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString nome = file.fileName();
+        if ((platform::isPartialZip(nome, nomeDiBackup) || platform::isPartialDownload(nome)) &&
+            QFile::remove(file.absoluteFilePath()))
+            rimossi.append(file.absoluteFilePath());
+    }
+    return rimossi;
 }
 
 } // namespace tolvproject

@@ -44,7 +44,9 @@ TipoScaricato tipoScaricato(const QString& nomeFile);
 QString NomeFileDaUrl(const QUrl& indirizzo);
 
 // Downloads an address of the server into `locale`: the file is there, whole, only when it returns true
-// (a failed or cancelled transfer leaves nothing and *errore says why).
+// (a failed or cancelled transfer leaves nothing and *errore says why). What the program would use is
+// checked before it takes the place of a file of the same name: an archive entry by entry, with its
+// checksums; a coat of arms as a picture.
 bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
                  const platform::ByteProgress& progress = {});
 
@@ -55,11 +57,13 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
                                const platform::ByteProgress& progress = {});
 
 // Restores data/<anno> from a year backup. The archive is extracted into a folder of its own and checked
-// (safe names, checksums, a readable database with every table and field of a year); only then does
-// data/<anno> become data/<anno>_copia (replacing the copy kept before) and the new folder take its place. On
-// any failure, a cancel included, data/<anno> and data/<anno>_copia stay as they were. `aggiornaModelli` adds
-// the forms program's tables from data/DbInit to a year that lacks them (AggiornaRipristino). The caller
-// closes the year first when it is open.
+// (safe names, room on the disk, checksums, a database that passes SQLite's full integrity check with
+// every table and field of a year); only then, with the year's database locked against the other
+// programs, does data/<anno> become data/<anno>_copia (replacing the copy kept before) and the new folder
+// take its place. A year another program is using is not touched ("... è in uso da un altro programma:
+// chiudilo e riprova"). On any failure, a cancel included, data/<anno> and data/<anno>_copia stay as they
+// were. `aggiornaModelli` adds the forms program's tables from data/DbInit to a year that lacks them
+// (AggiornaRipristino). The caller closes the year first when it is open.
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
                                 bool aggiornaModelli, const platform::ByteProgress& progress = {});
 
@@ -69,8 +73,15 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
 shared::Esito AggiornaRipristino(data::Connection& anno, const QString& databaseModello);
 
 // Restores the maps folder Carte/ from a maps backup, keeping the old one as Carte_copia/, with the
-// same extract, check and swap as a year.
+// same extract, check and swap as a year. An archive that holds anything but the zone maps
+// (mp<ID_Zona>.jpg) is refused before anything is written.
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress = {});
+
+// Removes, at the program's start, what work killed half-way left behind: the staging folders and the
+// folders moved aside of a duplication or a restore (a year moved aside goes only when its year folder is
+// sound, and comes back when nothing is at its place), and in BackUp/ the backups being written and the
+// downloads arriving. Each is recognised by its exact name pattern. Returns what was removed.
+QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths);
 
 } // namespace tolvproject

@@ -1,5 +1,6 @@
 #include "tolvproject/backup/backupmenu.h"
 
+#include "data/exclusivelock.h"
 #include "data/query.h"
 #include "platform/network.h"
 #include "platform/paths.h"
@@ -144,6 +145,18 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
     shared::OpenYear& aperto = app.annoAperto();
     const bool conArchivio = app.FrmArchivio->isVisible();
     const QString prima = aperto.isOpen() ? aperto.year() : QString();
+    const QString nonRipristinato =
+        QStringLiteral("NON Ripristino: l'archivio %1 è rimasto com'era.\n\n").arg(anno);
+    // A year another program is writing into is told before this program lets go of it (the restore
+    // itself holds the year from its swap's first step to its last).
+    {
+        data::ExclusiveLock prova;
+        QString inUso;
+        if (!prova.take(app.paths().yearDatabase(anno), &inUso)) {
+            app.prompts().error(nonRipristinato + inUso);
+            return false;
+        }
+    }
     // The open year's folder is about to be replaced: nothing of the program may hold it (closing it
     // also hides the workspace).
     if (prima == anno) {
@@ -172,8 +185,7 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
         app.prompts().showMessage(
             QStringLiteral("Ripristino annullato: l'archivio %1 è rimasto com'era.").arg(anno));
     else
-        app.prompts().error(QStringLiteral("NON Ripristino: l'archivio %1 è rimasto com'era.\n\n").arg(anno) +
-                            esito.error);
+        app.prompts().error(nonRipristinato + esito.error);
     return false;
 }
 
@@ -212,14 +224,15 @@ void TBackupArchivio::barra(int valore) {
     b->setValue(std::min(valore, b->maximum()));
 }
 
-bool TBackupArchivio::prontoPerIlServer(ImpostazioniServer* impostazioni) {
-    if (!m_app.FrmMain->VerificaConnessioneInternet()) {
-        m_app.prompts().showMessage(kNonConnesso);
+bool prontoPerIlServer(TolvProjectApp& app, ImpostazioniServer* impostazioni) {
+    // Settings that name no usable server would fail the connection test and be taken for no network.
+    const auto lette = ImpostazioniServer::leggi(app.paths());
+    if (!lette.ok()) {
+        app.prompts().error(lette.errore());
         return false;
     }
-    const auto lette = ImpostazioniServer::leggi(m_app.paths());
-    if (!lette.ok()) {
-        m_app.prompts().error(lette.errore());
+    if (!app.FrmMain->VerificaConnessioneInternet()) {
+        app.prompts().showMessage(kNonConnesso);
         return false;
     }
     *impostazioni = lette.valore();
@@ -255,7 +268,7 @@ void TBackupArchivio::MnuSalvaArchivioServerClick() {
     if (!archivioConProgetti())
         return;
     ImpostazioniServer impostazioni;
-    if (!prontoPerIlServer(&impostazioni))
+    if (!prontoPerIlServer(m_app, &impostazioni))
         return;
     const QString idEnte = m_app.IdEnte();
     const QString anno = m_app.FrmModuloDati->AnnoArchivio;
@@ -276,7 +289,7 @@ void TBackupArchivio::MnuSalvaArchivioServerClick() {
 
 void TBackupArchivio::MnuSalvaStemmaServerClick() {
     ImpostazioniServer impostazioni;
-    if (!prontoPerIlServer(&impostazioni))
+    if (!prontoPerIlServer(m_app, &impostazioni))
         return;
     if (!m_app.prompts().question(kMessaggio,
                                   QStringLiteral("Dimensioni consigliate\r\nbitmap 330x380 pixels\r\n"

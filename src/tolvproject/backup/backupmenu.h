@@ -27,6 +27,11 @@ inline bool riuscito(const shared::Esito& esito, QString* errore) {
     return esito.ok();
 }
 
+// What every exchange with the maker's server checks first: its settings (an invalid or missing Server.ini
+// is said as such, before the connection is tested), then the connection. False when either fails, with
+// the reason shown.
+[[nodiscard]] bool prontoPerIlServer(TolvProjectApp& app, ImpostazioniServer* impostazioni);
+
 // The workspace's entries for the year's backups and for the maker's server: "Salva  archivio in " >
 // "Disco rigido" / "in . . . ", "Ripristina archivio " and the menu "Assistenza On line". Every zip,
 // restore and upload runs off the window's thread with the progress dialog and can be cancelled.
@@ -66,8 +71,6 @@ private:
     bool archivioConProgetti();
     // The zip of the open year into `destinazione`; a failure or a cancel is shown.
     bool comprimi(const QString& destinazione);
-    // The connection test, then the server's settings; false (and shown) when either fails.
-    bool prontoPerIlServer(ImpostazioniServer* impostazioni);
     // The FTP upload with the dialog; "Connessione non riuscita" when it fails.
     bool invia(const ImpostazioniServer& impostazioni, const QString& locale, const QString& remoto);
     void barra(int valore);

@@ -3,6 +3,7 @@
 #include "platform/connectivity.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "platform/ziparchive.h"
 #include "shared/serverweb.h"
 #include "tolvproject/backup/backup.h"
 
@@ -58,6 +59,10 @@ shared::Risultato<ImpostazioniServer> ImpostazioniServer::leggi(const platform::
         mancanti << QStringLiteral("PortaFtp");
     if (!s.indirizzoWeb.isValid())
         mancanti << QStringLiteral("IndirizzoWeb");
+    // The site's folder begins every path on the FTP server: folders below the account's root, nothing
+    // that climbs out of it or that a server could read another way.
+    if (!s.cartellaSito.isEmpty() && !platform::isSafeEntryName(s.cartellaSito))
+        mancanti << QStringLiteral("CartellaSito");
     if (!mancanti.isEmpty())
         return shared::Esito::fallito(
             QStringLiteral("Impostazioni del server mancanti o non valide in %1: %2")

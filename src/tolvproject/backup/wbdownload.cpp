@@ -1,11 +1,11 @@
 #include "tolvproject/backup/wbdownload.h"
 
-#include "platform/htmlview.h"
+#include "platform/cp1252.h"
+#include "platform/linklistview.h"
 #include "platform/longtask.h"
 #include "platform/network.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
-#include "platform/trace.h"
 #include "shared/ente.h"
 #include "shared/finestra.h"
 #include "shared/stemma.h"
@@ -44,21 +44,20 @@ TFrmWbDownLoad::TFrmWbDownLoad(TolvProjectApp& app) : m_app(app) {
     auto* colonna = new QVBoxLayout(this);
     LblCaption = shared::titoloProgramma(this);
     colonna->addWidget(LblCaption);
-    WbDownLoad = new platform::HtmlView(this);
+    WbDownLoad = new platform::LinkListView(this);
     WbDownLoad->setObjectName(QStringLiteral("WbDownLoad"));
     colonna->addWidget(WbDownLoad, 1);
     BtnChiudi = new QPushButton(QStringLiteral("   Chiudi     "), this);
     colonna->addLayout(shared::rigaPulsanti({BtnChiudi}));
 
     connect(BtnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(WbDownLoad, &platform::HtmlView::linkClicked, this, &TFrmWbDownLoad::Document_OnClick);
+    connect(WbDownLoad, &platform::LinkListView::linkClicked, this, &TFrmWbDownLoad::Document_OnClick);
 }
 
 void TFrmWbDownLoad::Recupera(const QString& modalita) {
-    if (!m_app.FrmMain->VerificaConnessioneInternet()) {
-        m_app.prompts().showMessage(kNonConnesso);
+    ImpostazioniServer impostazioni;
+    if (!prontoPerIlServer(m_app, &impostazioni))
         return;
-    }
     Modalita = modalita;
     m_app.prompts().exec(*this);
 }
@@ -87,14 +86,18 @@ void TFrmWbDownLoad::Naviga() {
 void TFrmWbDownLoad::caricaPagina(const QUrl& pagina) {
     struct Pagina {
         bool ok = false;
-        QByteArray html;
+        QVector<platform::PageLine> righe;
         QString errore;
     };
     platform::LongTask lavoro(this);
     auto letta =
         lavoro.run(QStringLiteral("Elenco del server Orvena"), [pagina](platform::Progress& avanzamento) {
             Pagina p;
-            p.ok = platform::httpGet(pagina, &p.html, &p.errore, platform::byteProgressTo(avanzamento, true));
+            QByteArray html;
+            p.ok = platform::httpGet(pagina, &html, &p.errore, platform::byteProgressTo(avanzamento, true));
+            // Read off the window's thread: a list of many thousand files is a long page.
+            if (p.ok)
+                p.righe = platform::pageLines(platform::decodeUtf8OrCp1252(html));
             return p;
         });
     if (!letta.ok() || !letta.value->ok) {
@@ -104,7 +107,7 @@ void TFrmWbDownLoad::caricaPagina(const QUrl& pagina) {
                                   (letta.ok() ? letta.value->errore : letta.error));
         return;
     }
-    WbDownLoad->showPage(pagina, letta.value->html);
+    WbDownLoad->showLines(pagina, std::move(letta.value->righe));
 }
 
 void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
@@ -130,8 +133,8 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
         return;
     }
     if (!esito.ok()) {
-        platform::trace(esito.error);
-        m_app.prompts().showMessage(kSpiacente);
+        // Nothing was kept: a file of that name in BackUp/ is as it was.
+        m_app.prompts().showMessage(kSpiacente + QStringLiteral("\n\n") + esito.error);
         return;
     }
     // The list shows what the server holds now.
@@ -167,6 +170,17 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
 
 void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
     const platform::Paths paths = m_app.paths();
+    // The maps kept by an earlier restore are not replaced without asking.
+    if (QFileInfo::exists(platform::Paths::resolveExisting(paths.mapsCopyDir())) &&
+        !m_app.prompts().question(
+            QStringLiteral("Messaggio"),
+            QStringLiteral("La cartella Carte_copia contiene le carte salvate da un "
+                           "ripristino precedente: vuoi sostituirla con la cartella Carte "
+                           "attuale ?"))) {
+        m_app.prompts().showMessage(
+            QStringLiteral("Ripristino annullato: la cartella Carte è rimasta com'era."));
+        return;
+    }
     const platform::TaskOutcome esito =
         conAvanzamento(this, QStringLiteral("Ripristino della cartella Carte"), QFileInfo(file).fileName(),
                        [paths, file](const auto& avanzamento, QString* errore) {

@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 namespace platform {
-class HtmlView;
+class LinkListView;
 }
 
 namespace tolvproject {
@@ -16,8 +16,8 @@ namespace tolvproject {
 class TolvProjectApp;
 
 // The download window: the server's list of the body's year backups ("archiviozip") or coats of arms
-// ("vstemma"). A click on a link downloads that file into BackUp/ and, when the user agrees, restores
-// from it the year, the maps folder Carte/ or the coat of arms.
+// ("vstemma"), shown as the lines of its page with their links. A click on a link downloads that file into
+// BackUp/ and, when the user agrees, restores from it the year, the maps folder Carte/ or the coat of arms.
 class TFrmWbDownLoad : public QDialog {
     Q_OBJECT
 public:
@@ -34,7 +34,7 @@ public:
     void Document_OnClick(const QUrl& indirizzo);
 
     QLabel* LblCaption = nullptr;
-    platform::HtmlView* WbDownLoad = nullptr;
+    platform::LinkListView* WbDownLoad = nullptr;
     QPushButton* BtnChiudi = nullptr;
 
 protected:

@@ -1,6 +1,8 @@
 #include "tolvproject/workspace/duplica.h"
 
 #include "data/connection.h"
+#include "data/exclusivelock.h"
+#include "data/yeardatabase.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -52,9 +54,15 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
     if (!QFileInfo::exists(sourceDb))
         return shared::Esito::fallito(QStringLiteral("  Mancano i dati relativi all'anno %1").arg(year));
     // What a copy killed half-way left behind goes first.
-    platform::removeStaleSwapFolders(paths.dataDir());
+    platform::removeStaleSwapFolders(paths.dataDir(), data::isYearFolder);
     QString errore;
     QString* error = &errore;
+    // A next year another program is using is not replaced: said at once, and held for the swap below.
+    const QString targetDb = paths.yearDatabase(QString::number(year + 1));
+    data::ExclusiveLock lock;
+    if (!lock.take(targetDb, error))
+        return shared::Esito::fallito(errore);
+    lock.release();
     const QString staged = platform::makeSiblingTempFolder(target, error);
     if (staged.isEmpty())
         return shared::Esito::fallito(errore);
@@ -80,11 +88,13 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
             errore = rolled.errore();
             return false;
         }
-        const QString check = copy->scalar(QStringLiteral("PRAGMA quick_check"), {}, error).toString();
+        QString reason;
+        const bool sound = data::checkIntegrity(*copy, &reason);
         const qlonglong copied =
             copy->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti"), {}, error).toLongLong();
-        if (check != QLatin1String("ok") || copied != works) {
-            errore = QStringLiteral("La copia dell'archivio %1 non è integra").arg(year);
+        if (!sound || copied != works) {
+            errore = QStringLiteral("La copia dell'archivio %1 non è integra").arg(year) +
+                     (sound ? QString() : QStringLiteral(": ") + reason);
             return false;
         }
         return true;
@@ -95,10 +105,11 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
         return shared::Esito::fallito(errore);
     }
     QString previous;
-    if (!platform::swapFolderIn(staged, target, &previous, error)) {
+    if (!lock.take(targetDb, error) || !platform::swapFolderIn(staged, target, &previous, error)) {
         platform::removeFolder(staged);
         return shared::Esito::fallito(errore);
     }
+    lock.release();
     if (!previous.isEmpty())
         platform::removeFolder(previous);
     return {};
