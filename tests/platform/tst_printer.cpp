@@ -46,7 +46,7 @@ private Q_SLOTS:
 
     void textIsPlacedByTheTopLeftOfItsCell() {
         Printer printer(*m_registry);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         QCOMPARE(printer.pixelsPerInchX(), 300);
         printer.setFontName(QStringLiteral("Arial"));
         printer.setFontSize(12);
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
     void canvasSettingsOutliveTheJob() {
         Printer printer(*m_registry);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         printer.setFontName(QStringLiteral("Times New Roman"));
         printer.setFontSize(20);
         printer.setFontBold(true);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(printer.endDoc());
 
         // The next job sets nothing and draws with what the last one left.
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         printer.textOut(10, 10, QStringLiteral("eredita"));
         printer.rectangle(10, 100, 200, 300);
         QVERIFY(printer.endDoc());
@@ -101,7 +101,7 @@ private Q_SLOTS:
     void paintingAPictureKeepsTheCanvas() {
         Printer printer(*m_registry);
         QCOMPARE(printer.pageSize(), QSize());
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         QCOMPARE(printer.pageSize(), QSize(2480, 3508)); // A4 at 300 dpi
         printer.setFontName(QStringLiteral("Arial"));
         printer.setFontSize(12);
@@ -129,24 +129,31 @@ private Q_SLOTS:
 
     void jobsCountTheirPagesAndCanBeDropped() {
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("Prova"));
         printer.setOrientation(QPageLayout::Landscape);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
+        QCOMPARE(printer.title(), QStringLiteral("Prova"));
         QCOMPARE(printer.pageNumber(), 1);
         QVERIFY(printer.newPage());
         QVERIFY(printer.newPage());
         QCOMPARE(printer.pageNumber(), 3);
-        // A title set while printing names the next job, not this one.
-        printer.setTitle(QStringLiteral("Dopo"));
         QVERIFY(printer.endDoc());
         QCOMPARE(printer.pageNumber(), 0);
         QCOMPARE(m_laser->lastJob().title, QStringLiteral("Prova"));
         QCOMPARE(m_laser->lastJob().orientation, QPageLayout::Landscape);
         QCOMPARE(m_laser->lastJob().pages.size(), 3);
 
-        QVERIFY(printer.beginDoc());
+        // Every job names itself: one without a title is refused, whatever the job before was called.
+        for (const QString& vuoto : {QString(), QStringLiteral("   ")}) {
+            QVERIFY(!printer.beginDoc(vuoto));
+            QVERIFY(!printer.lastError().isEmpty());
+            QVERIFY(!printer.printing());
+        }
+        QCOMPARE(m_laser->jobs.size(), 1);
+
+        QVERIFY(printer.beginDoc(QStringLiteral("Dopo")));
         QCOMPARE(m_laser->lastJob().title, QStringLiteral("Dopo"));
         printer.abortDoc();
+        QVERIFY(printer.title().isEmpty());
         QVERIFY(!printer.printing());
         QVERIFY(m_laser->lastJob().aborted);
         QVERIFY(!m_laser->lastJob().finished);
@@ -172,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(platform::substituteFamily(face), family);
         // And so they print.
         Printer printer(*m_registry);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         printer.setFontName(face);
         printer.textOut(0, 0, face);
         QVERIFY(printer.endDoc());
@@ -189,9 +196,8 @@ private Q_SLOTS:
         m_prompts.fileAnswers = {target};
 
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("c123tolv2017.pdf"));
         printer.setOrientation(QPageLayout::Landscape);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("c123tolv2017.pdf")));
         QCOMPARE(printer.pixelsPerInchX(), 600);
         QCOMPARE(printer.pixelsPerInchY(), 600);
         printer.textOut(600, 1200, QStringLiteral("Alfa"));
@@ -221,8 +227,7 @@ private Q_SLOTS:
         pdf.setFolder(dir.path());
         m_registry->makeDefault(platform::virtualPdfPrinterName());
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("Copertina Ambiente"));
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Copertina Ambiente")));
         printer.textOut(0, 0, QStringLiteral("x"));
         QVERIFY(!printer.endDoc());
         QVERIFY(printer.lastError().isEmpty()); // cancelled, nothing to report

@@ -92,7 +92,7 @@ class TestRelazioni : public QObject {
         m_state.ContaPagine = giaStampate;
         int stampati = -1;
         const bool ok = m_stampe->run([&] {
-            m_stampe->beginJob(QPageLayout::Landscape);
+            m_stampe->beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             for (int p = 1; p < giaStampate; ++p)
                 m_stampe->newPage();
             StampaRelazioni relazioni(*m_stampe);

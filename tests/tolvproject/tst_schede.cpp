@@ -161,7 +161,7 @@ class TestSchede : public QObject {
                                InizioSchede inizio = InizioSchede::PaginaCorrente, int* fogli = nullptr) {
         int n = -1;
         if (!stampe().run([&] {
-                stampe().beginJob(QPageLayout::Landscape);
+                stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 n = tolvproject::PrnSchedaCheck(stampe(), selezione, inizio);
                 stampe().endJob();
             }))
@@ -307,7 +307,7 @@ private Q_SLOTS:
         ws().Stampa.ContaPagine = 3;
         int fogli = -1;
         QVERIFY(stampe().run([&] {
-            stampe().beginJob(QPageLayout::Landscape);
+            stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             stampe().PrnCopertina();
             ++ws().Stampa.ContaPagine;
             fogli = tolvproject::PrnSchedaCheck(stampe(), {{}, 0, 33}, InizioSchede::NuovaPagina);

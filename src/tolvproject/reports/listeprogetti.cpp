@@ -112,8 +112,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
     platform::Printer& p = m_stampe.printer();
     const QString titolo = m_stampe.state().TitoloListaBreve;
     p.setFontName(kFont);
-    p.setTitle(titolo);
-    e.beginJob(QPageLayout::Portrait);
+    e.beginJob(QPageLayout::Portrait, titolo);
     e.CalcolaPrnParametro();
     p.setFontSize(8);
     const int scala = e.ScalaY() > 0 ? e.ScalaY() : 100;
@@ -183,6 +182,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
 bool ListeProgetti::MnuListaCompletaClick(ListaPriorita l) {
     VoceSezione voce;
     voce.domanda = QString::fromUtf8(lista(l).domanda);
+    voce.titoloLavoro = QString::fromUtf8(lista(l).cover);
     voce.sezione = [this, l] { PrintListaCompleta(l); };
     return m_stampe.stampaVoce(voce);
 }
@@ -254,8 +254,7 @@ bool ListeProgetti::stampaListaOpereCompleta(const QString& sql, const QVariantM
     return m_stampe.run([&] {
         const Opere opere = leggiOpere(sql, params, filtro);
         m_stampe.state().TitoloSezione = QStringLiteral("Elenco per priorità generale   ") + voce;
-        m_stampe.printer().setTitle(intestazione);
-        m_stampe.beginJob(QPageLayout::Landscape);
+        m_stampe.beginJob(QPageLayout::Landscape, intestazione);
         m_stampe.PrnCopertinaSettore();
         m_stampe.newPage();
         PrnListaCompletaTolvAnno(opere, intestazione);

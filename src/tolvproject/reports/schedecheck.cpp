@@ -309,9 +309,8 @@ bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, 
     const std::unique_ptr<data::Query> progetti = daStampare(s, std::move(aperta), error);
     if (!progetti)
         return false;
-    s.printer().setTitle(titolo);
     return s.run([&] {
-        s.beginJob(QPageLayout::Landscape);
+        s.beginJob(QPageLayout::Landscape, titolo);
         schedeDopoContaPagine(s, *progetti, InizioSchede::PaginaCorrente);
         s.endJob();
     });
@@ -377,10 +376,9 @@ bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione) {
     if (!ultima)
         return false;
     platform::PdfPrinterSwitch pdf(stampe.printer().registry());
-    stampe.printer().setTitle(QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() +
-                              QStringLiteral(".pdf"));
     return stampe.run([&] {
-        stampe.beginJob(QPageLayout::Landscape);
+        stampe.beginJob(QPageLayout::Landscape,
+                        QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() + QStringLiteral(".pdf"));
         disegnaSchede(stampe, *progetti, *ultima);
         stampe.endJob();
     });
