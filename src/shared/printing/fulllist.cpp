@@ -180,6 +180,7 @@ GridTotal costTotal(const PageEngine& engine, const QString& label, platform::Mo
 int printFullList(PageEngine& engine, const std::vector<WorkRow>& rows, const FullListOptions& options) {
     const Columns& columns = columnsOf(options.variant);
     ListGrid grid = fullListGrid(options, columns);
+    grid.firstPage = options.firstPage;
     if (options.total)
         grid.total = costTotal(engine, QString::fromUtf8(kTotalText), *options.total);
     return printListGrid(engine, grid, rows.size(),

@@ -90,6 +90,9 @@ void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
     shared::printing::FullListOptions opzioni;
     opzioni.subtitle = m_stampe.state().TitoloListaBreve;
     opzioni.total = sommaCosto(QStringLiteral("QrSomma"));
+    // Labelled on from the counter, as the index marks the section: printed alone from a starting page,
+    // the labels and the mark agree.
+    opzioni.firstPage = m_stampe.state().ContaPagine + 1;
     shared::printing::printFullList(m_stampe, opere, opzioni);
     m_stampe.state().ContaPagine = m_stampe.printer().pageNumber();
 }
