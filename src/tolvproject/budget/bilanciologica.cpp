@@ -30,7 +30,7 @@ bool impegniDifferenti(const data::RecordView& progetto) {
 }
 
 QString testoTotale(platform::Money totale) {
-    return shared::formatN(totale.toDouble(), 8, 0);
+    return shared::formatN(totale, 8, 0);
 }
 
 Distribuzione distribuzione(const QVariant& tolvAnno, platform::Money costo, int annoAperto) {

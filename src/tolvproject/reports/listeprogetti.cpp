@@ -163,7 +163,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
             const int valori[] = {o.prioGen, o.prioSet, o.prioCat};
             for (int i = 0; i < 3; ++i)
                 e.textOut(inizio(3400 + 200 * i), e.Y(sotto), QString::number(valori[i]));
-            e.textRight(4500, sotto, shared::formatN(o.cost.toDouble(), 8, 0));
+            e.textRight(4500, sotto, shared::formatN(o.cost, 8, 0));
             y = sotto + 100;
             e.line(kBriefLeft, y, kBriefRight, y);
             y += 70;

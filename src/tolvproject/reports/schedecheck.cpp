@@ -255,11 +255,12 @@ private:
 
     // "%8.0n", placed by the width of the plain number; an amount of 0 or less only when `sempre`.
     void importo(const tab::Blocco& b, const QString& campo, int y, bool sempre) {
-        const qint64 intero = std::llround(platform::Money::fromVariant(q.value(campo)).toDouble());
+        const platform::Money valore = platform::Money::fromVariant(q.value(campo));
+        const qint64 intero = shared::unitaIntere(valore);
         if (intero <= 0 && !sempre)
             return;
         const QString semplice = QString::number(intero);
-        m.textOut(m.X(b.importiX) - m.textWidth(semplice), m.Y(y), shared::formatN(double(intero), 8, 0));
+        m.textOut(m.X(b.importiX) - m.textWidth(semplice), m.Y(y), shared::formatN(valore, 8, 0));
     }
 
     void striscia(int d) {

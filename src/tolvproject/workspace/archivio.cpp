@@ -519,7 +519,7 @@ void TFrmArchivio::MnuInfoProgettoClick() {
     riga(p.asString(QStringLiteral("Denominazione")));
     testo += vuota;
     riga(QStringLiteral("Costo dell'opera:  ") +
-         shared::formatN(p.asDouble(QStringLiteral("CostoProgetto")) * 1000, 8, 0) +
+         shared::formatN(platform::Money::fromVariant(p.value(QStringLiteral("CostoProgetto"))) * 1000, 8, 0) +
          QStringLiteral("  euro"));
     testo += vuota;
     riga(settore);

@@ -171,7 +171,7 @@ void TFrmSchede::ImpostaParametri() {
     if (!EdtTotaleTriennio)
         return;
     EdtTotaleTriennio->setText(rigaCorrente()
-                                   ? shared::formatN(totaleTriennio(osservatorio().record()).toDouble(), 8, 0)
+                                   ? shared::formatN(totaleTriennio(osservatorio().record()), 8, 0)
                                    : QString());
 }
 
