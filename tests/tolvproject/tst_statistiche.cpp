@@ -2,6 +2,7 @@
 #include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
+#include "shared/querygrid.h"
 #include "statfixture.h"
 #include "support/environment.h"
 #include "support/pdftools.h"
@@ -139,6 +140,40 @@ private Q_SLOTS:
         QVERIFY(w.MnuLegenda->menuAction()->isVisible());
         QCOMPARE(w.ComboBox1->currentIndex(), 0);
         QCOMPARE(barre(w.grafico(Pagina::Settore)), QStringLiteral("Agricoltura=220 Edilizia=30"));
+    }
+
+    // The grid beside the chart sums the value chosen in the list below it, as the chart does.
+    void laGrigliaSegueIlValoreScelto() {
+        TFrmStatistiche& w = triennale();
+        QVERIFY(w.apri());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.PageControl1->setCurrentIndex(int(Pagina::Settore));
+        const auto* griglia = w.findChild<shared::QueryGrid*>(QStringLiteral("Griglia_settore"));
+        QVERIFY(griglia);
+        auto somme = [griglia] {
+            QStringList out;
+            const QAbstractItemModel* m = griglia->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                out.append(m->index(r, 0).data().toString() + u'=' + m->index(r, 1).data().toString());
+            return out.join(u' ');
+        };
+        QCOMPARE(somme(), QStringLiteral("Agricoltura=220 Edilizia=30"));
+
+        // "Regione", chosen with the keyboard from "Tutti i finanziamenti".
+        w.ComboBox1->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+        QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("Regione"));
+        QCOMPARE(barre(w.grafico(Pagina::Settore)), QStringLiteral("Agricoltura=40 Edilizia=0"));
+        QCOMPARE(somme(), QStringLiteral("Agricoltura=40 Edilizia="));
+        QCOMPARE(griglia->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Somma"));
+
+        // Another page and back: the grid sums the cost again, with the chart.
+        w.PageControl1->setCurrentIndex(int(Pagina::Tipo));
+        w.PageControl1->setCurrentIndex(int(Pagina::Settore));
+        QCOMPARE(somme(), QStringLiteral("Agricoltura=220 Edilizia=30"));
+        w.hide();
     }
 
     // No work in the annual list: empty charts with zero sums, and pies with nothing to divide.
