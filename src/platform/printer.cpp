@@ -52,7 +52,7 @@ bool Printer::beginDoc(const QString& title) {
         m_error = QStringLiteral("Nessuna stampante selezionata");
         return false;
     }
-    std::unique_ptr<PrintJob> job = driver->startJob({title, m_orientation}, &m_error);
+    std::unique_ptr<PrintJob> job = driver->startJob({title, m_orientation, m_paper}, &m_error);
     if (!job)
         return false;
     if (!m_painter.begin(job->device())) {

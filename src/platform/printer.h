@@ -34,6 +34,9 @@ public:
     // Settings of the next job; changing them while a job runs affects only the jobs after it.
     void setOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
+    // The paper of the next jobs, as the printer set-up chose it; the printer's own when not valid.
+    void setPaper(const QPageSize& paper) { m_paper = paper; }
+    const QPageSize& paper() const { return m_paper; }
 
     // Begins a job titled `title` on the current printer: the title names the job to the spooler, is the
     // PDF's title and the file name the PDF printer offers. Every job names itself: an empty title is
@@ -116,6 +119,7 @@ private:
     PrinterRegistry& m_registry;
     QString m_title;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    QPageSize m_paper;
 
     std::unique_ptr<PrintJob> m_job;
     QString m_jobPrinter;

@@ -7,9 +7,11 @@
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -274,6 +276,56 @@ private Q_SLOTS:
         };
         QVERIFY(!platform::choosePrinter(*m_registry, m_prompts));
         QCOMPARE(m_registry->currentName(), QStringLiteral("Ufficio"));
+    }
+
+    // The page set-up: paper and orientation chosen as a user does, on the printer chosen; the next jobs
+    // are on that paper that way round (the PDF printer's page read back), until the set-up changes them.
+    void pageSetUpGoesToTheNextJobs() {
+        QTemporaryDir dir;
+        auto& pdf = static_cast<platform::VirtualPdfPrinter&>(m_registry->printer(2));
+        pdf.setFolder(dir.path());
+        Printer printer(*m_registry);
+        QStringList formati;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
+            chooser.selectPrinter(platform::virtualPdfPrinterName());
+            auto* formato = chooser.findChild<QComboBox*>(QStringLiteral("Formato"));
+            auto* orizzontale = chooser.findChild<QRadioButton*>(QStringLiteral("Orizzontale"));
+            if (!formato || !orizzontale)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < formato->count(); ++i)
+                formati.append(formato->itemText(i));
+            formato->setFocus();
+            QTest::keyClicks(formato, QStringLiteral("A3"));
+            QTest::mouseClick(orizzontale, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(platform::choosePrinter(printer, m_prompts));
+        QCOMPARE(formati.value(0), QStringLiteral("A4")); // the printer's usual paper first
+        QCOMPARE(printer.orientation(), QPageLayout::Landscape);
+        QCOMPARE(printer.paper().id(), QPageSize::A3);
+
+        m_prompts.fileAnswers = {dir.filePath(QStringLiteral("a3.pdf"))};
+        QVERIFY(printer.beginDoc(QStringLiteral("a3")));
+        printer.textOut(0, 0, QStringLiteral("x"));
+        QVERIFY(printer.endDoc());
+        QVERIFY2(pdfInfo(dir.filePath(QStringLiteral("a3.pdf")))
+                     .value(QStringLiteral("Page size"))
+                     .startsWith(QLatin1String("1191 x 842")),
+                 qPrintable(pdfInfo(dir.filePath(QStringLiteral("a3.pdf"))).value(QStringLiteral("Page size"))));
+
+        // Opened again, the set-up shows what was chosen; cancelled, it changes nothing.
+        QString mostrato;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
+            mostrato = chooser.paper().name() + u' ' +
+                       (chooser.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"));
+            chooser.findChild<QRadioButton*>(QStringLiteral("Verticale"))->click();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(!platform::choosePrinter(printer, m_prompts));
+        QCOMPARE(mostrato, QStringLiteral("A3 L"));
+        QCOMPARE(printer.orientation(), QPageLayout::Landscape);
     }
 };
 

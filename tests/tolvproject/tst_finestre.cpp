@@ -125,10 +125,11 @@ private Q_SLOTS:
         };
         QTextEdit testo;
         QVERIFY(!platform::choosePrinter(m_app->printers(), m_prompts));
+        QVERIFY(!platform::choosePrinter(m_app->printer(), m_prompts)); // with paper and orientation
         QVERIFY(!platform::chooseFont(testo, m_prompts));
         QVERIFY(!platform::editParagraphs(testo, m_prompts));
         m_prompts.onExec = {};
-        QCOMPARE(visti.size(), 3);
+        QCOMPARE(visti.size(), 4);
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
 
         platform::FindReplaceDialog cerca(testo, m_prompts);

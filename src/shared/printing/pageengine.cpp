@@ -241,7 +241,7 @@ bool PageEngine::run(const std::function<void()>& printout) {
 }
 
 bool PageEngine::setUpPrinter() {
-    if (!platform::choosePrinter(m_printer.registry(), m_prompts))
+    if (!platform::choosePrinter(m_printer, m_prompts))
         return false;
     CalcolaPrnParametro();
     return true;

@@ -129,8 +129,8 @@ public:
     // shown in the standard error box. True when the printout ran to its end.
     bool run(const std::function<void()>& printout);
 
-    // "Imposta stampante": the printer chooser; when confirmed, the chosen printer is the current one
-    // and the scale is computed for it.
+    // "Imposta stampante": the printer set-up; when confirmed, the chosen printer is the current one, its
+    // paper and orientation those of the next jobs, and the scale is computed for it.
     bool setUpPrinter();
 
 protected:
