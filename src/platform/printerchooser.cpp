@@ -85,7 +85,7 @@ bool PrinterChooserDialog::selectPrinter(const QString& name) {
 
 QPageSize PrinterChooserDialog::paper() const {
     return m_papers && m_papers->currentIndex() >= 0 ? m_papers->currentData().value<QPageSize>()
-                                                       : QPageSize();
+                                                     : QPageSize();
 }
 
 QPageLayout::Orientation PrinterChooserDialog::orientation() const {

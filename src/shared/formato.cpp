@@ -36,8 +36,8 @@ QString grouped(platform::Money value, int decimals, bool* zero) {
         *zero = unita == 0;
     if (decimals == 0)
         return whole;
-    const QString frac = QString::number(unita % scala).rightJustified(esatti, u'0') +
-                         QString(decimals - esatti, u'0');
+    const QString frac =
+        QString::number(unita % scala).rightJustified(esatti, u'0') + QString(decimals - esatti, u'0');
     return whole + u',' + frac;
 }
 

@@ -309,17 +309,19 @@ private Q_SLOTS:
         QVERIFY(printer.beginDoc(QStringLiteral("a3")));
         printer.textOut(0, 0, QStringLiteral("x"));
         QVERIFY(printer.endDoc());
-        QVERIFY2(pdfInfo(dir.filePath(QStringLiteral("a3.pdf")))
-                     .value(QStringLiteral("Page size"))
-                     .startsWith(QLatin1String("1191 x 842")),
-                 qPrintable(pdfInfo(dir.filePath(QStringLiteral("a3.pdf"))).value(QStringLiteral("Page size"))));
+        QVERIFY2(
+            pdfInfo(dir.filePath(QStringLiteral("a3.pdf")))
+                .value(QStringLiteral("Page size"))
+                .startsWith(QLatin1String("1191 x 842")),
+            qPrintable(pdfInfo(dir.filePath(QStringLiteral("a3.pdf"))).value(QStringLiteral("Page size"))));
 
         // Opened again, the set-up shows what was chosen; cancelled, it changes nothing.
         QString mostrato;
         m_prompts.onExec = [&](QDialog& d) {
             auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
-            mostrato = chooser.paper().name() + u' ' +
-                       (chooser.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"));
+            mostrato =
+                chooser.paper().name() + u' ' +
+                (chooser.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"));
             chooser.findChild<QRadioButton*>(QStringLiteral("Verticale"))->click();
             return int(QDialog::Rejected);
         };

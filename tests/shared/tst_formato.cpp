@@ -26,8 +26,8 @@ private Q_SLOTS:
         QTest::newRow("halves of units: -2,5") << qint64(-25000) << 0 << 0 << "-3";
         QTest::newRow("%8.0n") << qint64(12344999) << 8 << 0 << "   1.234";
         QTest::newRow("more decimals than kept") << qint64(15000) << 0 << 6 << "1,500000";
-        QTest::newRow("the largest amounts") << std::numeric_limits<qint64>::max() << 0 << 0
-                                             << "922.337.203.685.478";
+        QTest::newRow("the largest amounts")
+            << std::numeric_limits<qint64>::max() << 0 << 0 << "922.337.203.685.478";
     }
     void formatN() {
         QFETCH(qint64, raw);

@@ -49,7 +49,8 @@ struct RecordedPage {
 // resolution.
 class RecordingPaintDevice : public QPaintDevice {
 public:
-    RecordingPaintDevice(int dpiX, int dpiY, bool landscape, const QPageSize& paper = QPageSize(QPageSize::A4));
+    RecordingPaintDevice(int dpiX, int dpiY, bool landscape,
+                         const QPageSize& paper = QPageSize(QPageSize::A4));
     ~RecordingPaintDevice() override;
 
     QPaintEngine* paintEngine() const override;

@@ -490,16 +490,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prima");
         QTest::addColumn<QString>("seconda");
         QTest::addColumn<QString>("offerto");
-        QTest::newRow("programme cover after the certificate")
-            << "Stampa certificato di pubblicazione" << "Stampa copertina del programma" << "Tolv 2026.pdf";
-        QTest::newRow("full general list after a sector cover")
-            << "Stampa copertina settore" << "Lista priorità generale"
-            << "Elenco per priorità generale.pdf";
-        QTest::newRow("last index after the annual list")
-            << "Lista annuale" << "Stampa ultimo indice" << "Indice Generale.pdf";
-        QTest::newRow("sector cover after the programme cover")
-            << "Stampa copertina del programma" << "Stampa copertina settore"
-            << "Copertina Settore Edilizia.pdf";
+        QTest::newRow("programme cover after the certificate") << "Stampa certificato di pubblicazione"
+                                                               << "Stampa copertina del programma"
+                                                               << "Tolv 2026.pdf";
+        QTest::newRow("full general list after a sector cover") << "Stampa copertina settore"
+                                                                << "Lista priorità generale"
+                                                                << "Elenco per priorità generale.pdf";
+        QTest::newRow("last index after the annual list") << "Lista annuale"
+                                                          << "Stampa ultimo indice"
+                                                          << "Indice Generale.pdf";
+        QTest::newRow("sector cover after the programme cover") << "Stampa copertina del programma"
+                                                                << "Stampa copertina settore"
+                                                                << "Copertina Settore Edilizia.pdf";
     }
     void eachJobOffersItsOwnName() {
         QFETCH(QString, prima);

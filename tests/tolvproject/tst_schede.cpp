@@ -567,7 +567,7 @@ private Q_SLOTS:
                 if (b.left() < da || b.left() >= a)
                     continue;
                 testo.append(b.right() < a && b.bottom() <= fondo + 2 ? w.text
-                                                                       : QStringLiteral("<%1>").arg(w.text));
+                                                                      : QStringLiteral("<%1>").arg(w.text));
             }
             return testo;
         };

@@ -245,7 +245,9 @@ private Q_SLOTS:
         for (const auto& [voce, allineamento] : posizioni) {
             w.azione(QStringLiteral("popup/") + QString::fromUtf8(voce))->trigger();
             QTRY_VERIFY2(dalla(w.grafico(Pagina::Fonte), allineamento), voce);
-            QVERIFY2(tutti([a = allineamento](GraficoStatistiche* g) { return g->opzioni().posizioneLegenda == a; }),
+            QVERIFY2(tutti([a = allineamento](GraficoStatistiche* g) {
+                         return g->opzioni().posizioneLegenda == a;
+                     }),
                      voce);
         }
         QVERIFY(w.azione(QStringLiteral("Legenda a sinistra"))->isChecked());
@@ -297,7 +299,8 @@ private Q_SLOTS:
         const QList<QRectF> riquadri = mostrate.values();
         for (int a = 0; a < riquadri.size(); ++a)
             for (int b = a + 1; b < riquadri.size(); ++b)
-                QVERIFY2(!riquadri[a].intersects(riquadri[b]), qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
+                QVERIFY2(!riquadri[a].intersects(riquadri[b]),
+                         qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
         // The largest value's mark has the first claim on the room (a pie's labels also have to fit the
         // plot, which the top slices' may not).
         if (!torta)
@@ -323,8 +326,7 @@ private Q_SLOTS:
             return g->mapFromScene(g->chart()->mapToScene(nelGrafico));
         };
         QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(0).center())), GraficoStatistiche::Zona::Serie);
-        QCOMPARE(g->zonaIn(vista(g->rettangoloLegenda().center())),
-                 GraficoStatistiche::Zona::Legenda);
+        QCOMPARE(g->zonaIn(vista(g->rettangoloLegenda().center())), GraficoStatistiche::Zona::Legenda);
         QCOMPARE(g->zonaIn(QPoint(3, 3)), GraficoStatistiche::Zona::Sfondo);
         // An empty bar is no target.
         QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(1).center() - QPointF(0, 20))),

@@ -125,7 +125,8 @@ bool stampaTestoEditor(Stampe& stampe, platform::RichTextControl& testo, int idR
         const QString nome = riga.value(0).toString();
         platform::Printer& printer = stampe.printer();
         // The job is named after the report, as its pages head it.
-        stampe.beginJob(QPageLayout::Landscape, nome.trimmed().isEmpty() ? QStringLiteral("Relazione") : nome);
+        stampe.beginJob(QPageLayout::Landscape,
+                        nome.trimmed().isEmpty() ? QStringLiteral("Relazione") : nome);
         stampaFogli(stampe, testo, PagineEditor, [&] {
             stampe.box(500, 246, 6660, 700);
             printer.setFontSize(16);

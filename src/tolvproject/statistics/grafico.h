@@ -89,8 +89,8 @@ private:
     QBarCategoryAxis* m_asseX;
     QValueAxis* m_asseY;
     QList<QGraphicsRectItem*> m_etichette; // the marks of the bars
-    QGraphicsRectItem* m_legenda;           // the legend: a colour box and a name per point
-    QMargins m_marginiBase;                 // the chart's margins without the legend
+    QGraphicsRectItem* m_legenda;          // the legend: a colour box and a name per point
+    QMargins m_marginiBase;                // the chart's margins without the legend
     bool m_impaginando = false;
 };
 

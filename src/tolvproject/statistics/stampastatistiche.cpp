@@ -102,10 +102,10 @@ bool TFrmStatistiche::MnuStampaGraficoClick() {
     GraficoStatistiche* g = grafico(paginaCorrente());
     const QSizeF dimensione = dimensioneGrafici();
     // The chart's own title names the job.
-    return stampa().stampaPagina(statistiche::titoloGrafico(g->pagina()), [&](QPainter& painter,
-                                                                               const QRectF& area) {
-        g->disegna(painter, area, dimensione, Qt::KeepAspectRatio);
-    });
+    return stampa().stampaPagina(statistiche::titoloGrafico(g->pagina()),
+                                 [&](QPainter& painter, const QRectF& area) {
+                                     g->disegna(painter, area, dimensione, Qt::KeepAspectRatio);
+                                 });
 }
 
 bool TFrmStatistiche::MnuStampaSchermoClick() {

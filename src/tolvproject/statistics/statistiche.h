@@ -130,7 +130,7 @@ private:
     std::array<QString, statistiche::NumeroPagine> m_campi; // the sum each page's chart shows
     std::array<QWidget*, statistiche::NumeroPagine> m_pannelli{};
     std::array<shared::QueryGrid*, statistiche::NumeroPagine> m_griglie{}; // none on the first page
-    std::array<QString, statistiche::NumeroPagine> m_campiGriglie;          // the sum each grid shows
+    std::array<QString, statistiche::NumeroPagine> m_campiGriglie;         // the sum each grid shows
     QList<QLabel*> m_sommeFonte;
     QList<QLabel*> m_spesaComplessiva;
     statistiche::OpzioniGrafici m_opzioni;
