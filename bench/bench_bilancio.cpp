@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
             stampe.run([&] {
                 stampe.state().TitoloListaBreve = title;
                 stampe.state().ContaPagine = 1;
-                stampe.beginJob(QPageLayout::Landscape);
+                stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 enginePages = liste.PrnListaBilancioCompilato(liste.leggiRighe());
                 stampe.endJob();
             });

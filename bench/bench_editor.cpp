@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     int fogli = 0;
     auto programma = [&] {
         stampe.run([&] {
-            stampe.beginJob(QPageLayout::Landscape);
+            stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             tolvproject::StampaRelazioni relazioni(stampe);
             fogli = relazioni.PrnRelLoad();
             stampe.endJob();

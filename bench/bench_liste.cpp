@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
             prompts.file = full;
             stampe.run([&] {
                 stampe.state().TitoloListaBreve = title;
-                stampe.beginJob(QPageLayout::Landscape);
+                stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 liste.PrnListaProgettiTolv(liste.leggiOpere(sqlFull));
                 stampe.endJob();
             });

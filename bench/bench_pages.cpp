@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
 
     const auto viaEngineStep = [&] {
         engine.run([&] {
-            engine.beginJob(QPageLayout::Landscape);
+            engine.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             engine.CalcolaPrnParametro();
             for (int i = 0; i < pages; ++i) {
                 if (i > 0)

@@ -53,9 +53,9 @@ int main(int argc, char** argv) {
     int engineSheets = 0;
     const auto viaEngineStep = [&] {
         pdf.state.ContaPagine = 0;
-        pdf.printer.setTitle(QStringLiteral("Schede dei progetti programma triennale"));
         if (!engine.run([&] {
-                engine.beginJob(QPageLayout::Landscape);
+                engine.beginJob(QPageLayout::Landscape,
+                                QStringLiteral("Schede dei progetti programma triennale"));
                 engineSheets = tolvproject::PrnSchedaCheck(engine, {});
                 engine.endJob();
             }))

@@ -473,7 +473,8 @@ void TFrmCartografia::MostraInfo() {
     s.riga(QString());
     // The stored cost is in thousands of euro.
     s.riga(QStringLiteral("Costo dell'opera:  ") +
-               shared::formatN(q.asDouble(QStringLiteral("CostoProgetto")) * 1000, 8, 0) +
+               shared::formatN(platform::Money::fromVariant(q.value(QStringLiteral("CostoProgetto"))) * 1000,
+                               8, 0) +
                QStringLiteral("  euro"),
            true);
     s.riga(QString());

@@ -108,8 +108,9 @@ bool StampaCartografia::PrintImage(const ZonaAperta& zona) {
     return run([&] {
         platform::Printer& p = printer();
         // The job is named after the zone: a PDF printer chosen in the dialog offers that name.
-        p.setTitle(zona.denominazione);
-        beginJob(p.orientation());
+        beginJob(p.orientation(), zona.denominazione.trimmed().isEmpty()
+                                      ? QStringLiteral("Mappa %1").arg(zona.id)
+                                      : zona.denominazione);
         const QSize pagina = p.pageSize();
         const QSize dimensione = adattaImmagine(mappa.valore().size(), pagina);
         p.stretchDraw(0, 0, dimensione.width(), dimensione.height(), mappa.valore());
@@ -170,8 +171,8 @@ bool StampaCartografia::PrnCartografia() {
         for (shared::printing::WorkRow& o : opere)
             o.designLevel = livelloProgetto(o.designLevelCode);
 
-        p.setTitle(QStringLiteral("c") + m_year.idEnte() + QStringLiteral("Cartografia") + m_year.year());
-        beginJob(QPageLayout::Landscape);
+        beginJob(QPageLayout::Landscape,
+                 QStringLiteral("c") + m_year.idEnte() + QStringLiteral("Cartografia") + m_year.year());
         PrnCopertina();
         for (const MappaEtichettata& m : daStampare) {
             // A map that cannot be read is left out of the set, not the set itself.

@@ -10,14 +10,14 @@
 
 namespace platform {
 
-bool printDocument(const QTextDocument& document, Printer& printer, QString* error) {
+bool printDocument(const QTextDocument& document, Printer& printer, const QString& title, QString* error) {
     auto fallito = [&] {
         if (error)
             *error = printer.lastError();
         printer.abortDoc();
         return false;
     };
-    if (!printer.beginDoc())
+    if (!printer.beginDoc(title))
         return fallito();
     const std::unique_ptr<QTextDocument> copy(document.clone());
     const int margin = printer.pixelsPerInchX() * 2 / 5;

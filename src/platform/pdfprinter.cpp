@@ -37,7 +37,8 @@ public:
         m_writer = std::make_unique<QPdfWriter>(m_file);
         m_writer->setResolution(VirtualPdfPrinter::Resolution);
         m_writer->setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), settings.orientation, QMarginsF(0, 0, 0, 0)));
+            QPageLayout(settings.paper.isValid() ? settings.paper : QPageSize(QPageSize::A4),
+                        settings.orientation, QMarginsF(0, 0, 0, 0)));
         m_writer->setTitle(settings.title);
         m_writer->setCreator(printer.name());
     }

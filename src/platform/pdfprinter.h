@@ -8,8 +8,9 @@ namespace platform {
 
 class Prompts;
 
-// The built-in virtual printer: writes each job as a PDF file (A4, 600 dpi, no margins) and, once the
-// job is complete, offers its title as the file name in a save dialog. A cancelled dialog drops the file.
+// The built-in virtual printer: writes each job as a PDF file (600 dpi, no margins, A4 unless the job asks
+// for another paper) and, once the job is complete, offers its title as the file name in a save dialog.
+// A cancelled dialog drops the file.
 class VirtualPdfPrinter : public PrinterDriver {
 public:
     static constexpr int Resolution = 600;

@@ -37,10 +37,14 @@ int Printer::pixelsPerInchY() const {
     return p ? p->resolution().height() : 0;
 }
 
-bool Printer::beginDoc() {
+bool Printer::beginDoc(const QString& title) {
     m_error.clear();
     if (printing()) {
         m_error = QStringLiteral("Stampa già in corso");
+        return false;
+    }
+    if (title.trimmed().isEmpty()) {
+        m_error = QStringLiteral("Stampa senza titolo: il documento non si può nominare");
         return false;
     }
     PrinterDriver* driver = m_registry.current();
@@ -48,7 +52,7 @@ bool Printer::beginDoc() {
         m_error = QStringLiteral("Nessuna stampante selezionata");
         return false;
     }
-    std::unique_ptr<PrintJob> job = driver->startJob({m_title, m_orientation}, &m_error);
+    std::unique_ptr<PrintJob> job = driver->startJob({title, m_orientation, m_paper}, &m_error);
     if (!job)
         return false;
     if (!m_painter.begin(job->device())) {
@@ -57,6 +61,7 @@ bool Printer::beginDoc() {
     }
     m_job = std::move(job);
     m_jobPrinter = driver->name();
+    m_title = title;
     m_page = 1;
     m_fontDirty = true;
     m_shapeDirty = true;
@@ -86,6 +91,7 @@ bool Printer::endDoc() {
     endPages();
     std::unique_ptr<PrintJob> job = std::move(m_job);
     m_page = 0;
+    m_title.clear();
     m_metrics.reset();
     if (job->finish())
         return true;
@@ -100,6 +106,7 @@ void Printer::abortDoc() {
     endPages();
     m_job.reset();
     m_page = 0;
+    m_title.clear();
 }
 
 void Printer::endPages() {

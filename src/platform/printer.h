@@ -32,13 +32,19 @@ public:
     PrinterRegistry& registry() const { return m_registry; }
 
     // Settings of the next job; changing them while a job runs affects only the jobs after it.
-    void setTitle(const QString& title) { m_title = title; }
-    const QString& title() const { return m_title; }
     void setOrientation(QPageLayout::Orientation orientation) { m_orientation = orientation; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
+    // The paper of the next jobs, as the printer set-up chose it; the printer's own when not valid.
+    void setPaper(const QPageSize& paper) { m_paper = paper; }
+    const QPageSize& paper() const { return m_paper; }
 
-    // Begins a job on the current printer; false with lastError() when it cannot.
-    bool beginDoc();
+    // Begins a job titled `title` on the current printer: the title names the job to the spooler, is the
+    // PDF's title and the file name the PDF printer offers. Every job names itself: an empty title is
+    // refused, so that no job goes out under the name of the one before. False with lastError() when the
+    // job cannot begin.
+    [[nodiscard]] bool beginDoc(const QString& title);
+    // The title of the job in progress; empty when none runs.
+    const QString& title() const { return m_title; }
     bool newPage();
     // Ends the job and hands it over. False with lastError(), or with an empty lastError() when the
     // user cancelled (the PDF printer's save dialog).
@@ -113,6 +119,7 @@ private:
     PrinterRegistry& m_registry;
     QString m_title;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    QPageSize m_paper;
 
     std::unique_ptr<PrintJob> m_job;
     QString m_jobPrinter;

@@ -11,6 +11,11 @@ QString virtualPdfPrinterName() {
     return QStringLiteral("doPDF v7");
 }
 
+QList<QPageSize> PrinterDriver::papers() const {
+    return {QPageSize(QPageSize::A4), QPageSize(QPageSize::A3), QPageSize(QPageSize::A5),
+            QPageSize(QPageSize::Letter), QPageSize(QPageSize::Legal)};
+}
+
 namespace {
 
 // A printer of the machine, reached through Qt's print support (CUPS).
@@ -24,6 +29,16 @@ public:
     QString name() const override { return m_info.printerName(); }
     QSize resolution() const override { return m_resolution; }
     std::unique_ptr<PrintJob> startJob(const JobSettings& settings, QString* error) override;
+    QList<QPageSize> papers() const override {
+        QList<QPageSize> sizes = m_info.supportedPageSizes();
+        const QPageSize usual = m_info.defaultPageSize();
+        if (sizes.isEmpty())
+            return PrinterDriver::papers();
+        // The printer's usual paper first.
+        if (usual.isValid() && sizes.removeAll(usual) > 0)
+            sizes.prepend(usual);
+        return sizes;
+    }
 
 private:
     QPrinterInfo m_info;
@@ -35,6 +50,8 @@ public:
     SystemPrintJob(const QPrinterInfo& info, const JobSettings& settings)
         : m_printer(info, QPrinter::HighResolution) {
         m_printer.setDocName(settings.title);
+        if (settings.paper.isValid())
+            m_printer.setPageSize(settings.paper);
         m_printer.setPageOrientation(settings.orientation);
     }
     QPaintDevice* device() override { return &m_printer; }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,7 @@ QString virtualPdfPrinterName();
 struct JobSettings {
     QString title; // the document title: the spooler's job name, the PDF's title and offered file name
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize paper; // the printer's own paper when not valid
 };
 
 // One job in progress on a printer: the device a painter draws on and its page breaks.
@@ -50,6 +53,9 @@ public:
     virtual QSize resolution() const = 0;
     // Starts a job; nullptr with *error set when the printer cannot take it.
     virtual std::unique_ptr<PrintJob> startJob(const JobSettings& settings, QString* error) = 0;
+    // The papers it takes, the one it uses unless told otherwise first; the usual office sizes unless
+    // the printer says.
+    virtual QList<QPageSize> papers() const;
 };
 
 // The printers of the program, with its current and its default printer. These are the program's own:

@@ -23,6 +23,8 @@ namespace {
 constexpr double kLayoutDpi = 1440;
 constexpr double kLayoutRange = 1 << 25; // twips: the largest position Qt's layout holds
 constexpr double kPartHeight = 1 << 24;  // twips: the height past which a text is cut into parts
+// Twips: how far inside a page's top and bottom edge a line must reach to be drawn on that page.
+constexpr double kBordoPagina = 1;
 
 int breakPolicy(const QTextBlock& block) {
     return block.isValid() ? int(block.blockFormat().pageBreakPolicy()) : 0;
@@ -49,6 +51,28 @@ bool beginsPage(const QTextBlock& block, double pageHeight, double scale) {
     const double end =
         before->position().y() + last.y() + last.height() + previous.blockFormat().bottomMargin() * scale;
     return end <= std::floor(top / pageHeight) * pageHeight + 0.5;
+}
+
+// The paragraph of the main flow that begins above `y` and goes on below it (a page break falls inside
+// it), found by its position among the paragraphs; an invalid block when none does.
+QTextBlock paragraphAcross(const QTextDocument& document, double y) {
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    int low = 0;
+    int high = document.blockCount() - 1;
+    QTextBlock found;
+    while (low <= high) { // the last paragraph beginning above y
+        const int mid = low + (high - low) / 2;
+        const QTextBlock block = document.findBlockByNumber(mid);
+        if (layout->blockBoundingRect(block).top() < y - kBordoPagina) {
+            found = block;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (!found.isValid() || !found.layout() || document.frameAt(found.position()) != document.rootFrame())
+        return {};
+    return layout->blockBoundingRect(found).bottom() > y + kBordoPagina ? found : QTextBlock();
 }
 
 } // namespace
@@ -273,10 +297,32 @@ bool PagedDocument::drawPage(QPainter& painter, int page, const QPointF& origin)
     const QRectF clip(-m_geometry.marginLeft, top, std::max(m_geometry.pageWidth, m_geometry.textWidth()),
                       height);
     painter.setClipRect(clip, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = clip;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    part->document->documentLayout()->draw(&painter, context);
+    // Each line of the text goes on the one page it lies on, so that the device's text (what a PDF's
+    // search and copy find) holds it once. The layout draws every line that touches its clip, and of a
+    // paragraph running on from the page before also the line above the clip, clipped away but still
+    // there: the clip is kept a twip inside the page's edges, and a paragraph broken across the page's
+    // top has its lines on this page drawn here, one by one, while the layout draws what comes after it.
+    QRectF rest = clip.adjusted(0, kBordoPagina, 0, -kBordoPagina);
+    const QTextBlock spezzato = paragraphAcross(*part->document, top);
+    if (spezzato.isValid()) {
+        const QTextLayout* righe = spezzato.layout();
+        const QRectF blocco = part->document->documentLayout()->blockBoundingRect(spezzato);
+        const QPointF dove = blocco.topLeft(); // where the paragraph's layout stands
+        painter.setPen(Qt::black);
+        for (int i = 0; i < righe->lineCount(); ++i) {
+            const QTextLine riga = righe->lineAt(i);
+            const double y = dove.y() + riga.y();
+            if (y >= top - kBordoPagina && y < top + height - kBordoPagina)
+                riga.draw(&painter, dove);
+        }
+        rest.setTop(std::max(rest.top(), blocco.bottom() + kBordoPagina));
+    }
+    if (rest.height() > 0) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = rest;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        part->document->documentLayout()->draw(&painter, context);
+    }
     painter.restore();
     return true;
 }

@@ -49,7 +49,7 @@ QString CampoImporto::didascalia() const {
 QString CampoImporto::formatoModifica(const QVariant& value) {
     if (value.isNull())
         return {};
-    const long long v = std::llround(value.toDouble());
+    const qint64 v = unitaIntere(platform::Money::fromVariant(value));
     return v == 0 ? QString() : QString::number(v);
 }
 
@@ -60,7 +60,7 @@ void CampoImporto::refresh() {
     const QVariant v = aperta ? m_query.value(m_field) : QVariant();
     QString testo;
     if (!m_box->hasFocus())
-        testo = formatMigliaia(v.toDouble());
+        testo = formatMigliaia(platform::Money::fromVariant(v));
     else if (!m_decimali)
         testo = formatoModifica(v);
     else if (!v.isNull() && v.toDouble() != 0)

@@ -14,6 +14,8 @@
 #include "support/testpictures.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTest>
 
 using mappa::MappaApp;
@@ -328,6 +330,40 @@ private Q_SLOTS:
         QVERIFY(zona);
         QCOMPARE(zona->top(), 20);
         QVERIFY(qAbs(zona->rect.right() - 4961) <= 1);
+    }
+
+    // "Setup di Stampa" offers the paper and the orientation; the single map follows them: landscape on
+    // A3, the map fitted to that sheet, the zone's name at its right edge.
+    void oneMapAsTheSetUpSays() {
+        apri(m_centro);
+        m_prompts.onExec = [](QDialog& d) {
+            auto* scelta = qobject_cast<platform::PrinterChooserDialog*>(&d);
+            auto* formato = d.findChild<QComboBox*>(QStringLiteral("Formato"));
+            auto* orizzontale = d.findChild<QRadioButton*>(QStringLiteral("Orizzontale"));
+            if (!scelta || !formato || !orizzontale)
+                return int(QDialog::Rejected);
+            scelta->selectPrinter(QStringLiteral("Laser"));
+            formato->setFocus();
+            QTest::keyClicks(formato, QStringLiteral("A3"));
+            QTest::mouseClick(orizzontale, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        };
+        vista().MnuSetupStampa->trigger();
+        // The print dialog opens on what the set-up chose, and is confirmed as it stands.
+        confermaStampante();
+        m_prompts.questionAnswers = {true};
+        vista().MnuStampa->trigger();
+
+        const RecordedJob& job = m_laser->lastJob();
+        QVERIFY(job.finished);
+        QCOMPARE(job.orientation, QPageLayout::Landscape);
+        QCOMPARE(job.paper.id(), QPageSize::A3);
+        const RecordedPage& p = job.pages.first();
+        // A3 landscape at 600 dpi is 9921 x 7016: the 800 x 600 map takes its height.
+        QCOMPARE(p.all(Drawn::Kind::Image).first().rect.toRect(), QRect(0, 0, 9354, 7016));
+        const Drawn* zona = p.text(QStringLiteral("     Mappa    Centro       "));
+        QVERIFY(zona);
+        QVERIFY(qAbs(zona->rect.right() - 9921) <= 1);
     }
 
     void aPrintThatDoesNotHappen_data() {

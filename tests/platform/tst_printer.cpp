@@ -8,10 +8,12 @@
 #include "support/scriptedprompts.h"
 #include "support/testfiles.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,7 +51,7 @@ private Q_SLOTS:
 
     void textIsPlacedByTheTopLeftOfItsCell() {
         Printer printer(*m_registry);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         QCOMPARE(printer.pixelsPerInchX(), 300);
         printer.setFontName(QStringLiteral("Arial"));
         printer.setFontSize(12);
@@ -71,7 +73,7 @@ private Q_SLOTS:
 
     void canvasSettingsOutliveTheJob() {
         Printer printer(*m_registry);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         printer.setFontName(QStringLiteral("Times New Roman"));
         printer.setFontSize(20);
         printer.setFontBold(true);
@@ -81,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(printer.endDoc());
 
         // The next job sets nothing and draws with what the last one left.
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         printer.textOut(10, 10, QStringLiteral("eredita"));
         printer.rectangle(10, 100, 200, 300);
         QVERIFY(printer.endDoc());
@@ -104,7 +106,7 @@ private Q_SLOTS:
     void paintingAPictureKeepsTheCanvas() {
         Printer printer(*m_registry);
         QCOMPARE(printer.pageSize(), QSize());
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         QCOMPARE(printer.pageSize(), QSize(2480, 3508)); // A4 at 300 dpi
         printer.setFontName(QStringLiteral("Arial"));
         printer.setFontSize(12);
@@ -132,24 +134,31 @@ private Q_SLOTS:
 
     void jobsCountTheirPagesAndCanBeDropped() {
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("Prova"));
         printer.setOrientation(QPageLayout::Landscape);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
+        QCOMPARE(printer.title(), QStringLiteral("Prova"));
         QCOMPARE(printer.pageNumber(), 1);
         QVERIFY(printer.newPage());
         QVERIFY(printer.newPage());
         QCOMPARE(printer.pageNumber(), 3);
-        // A title set while printing names the next job, not this one.
-        printer.setTitle(QStringLiteral("Dopo"));
         QVERIFY(printer.endDoc());
         QCOMPARE(printer.pageNumber(), 0);
         QCOMPARE(m_laser->lastJob().title, QStringLiteral("Prova"));
         QCOMPARE(m_laser->lastJob().orientation, QPageLayout::Landscape);
         QCOMPARE(m_laser->lastJob().pages.size(), 3);
 
-        QVERIFY(printer.beginDoc());
+        // Every job names itself: one without a title is refused, whatever the job before was called.
+        for (const QString& vuoto : {QString(), QStringLiteral("   ")}) {
+            QVERIFY(!printer.beginDoc(vuoto));
+            QVERIFY(!printer.lastError().isEmpty());
+            QVERIFY(!printer.printing());
+        }
+        QCOMPARE(m_laser->jobs.size(), 1);
+
+        QVERIFY(printer.beginDoc(QStringLiteral("Dopo")));
         QCOMPARE(m_laser->lastJob().title, QStringLiteral("Dopo"));
         printer.abortDoc();
+        QVERIFY(printer.title().isEmpty());
         QVERIFY(!printer.printing());
         QVERIFY(m_laser->lastJob().aborted);
         QVERIFY(!m_laser->lastJob().finished);
@@ -175,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(platform::substituteFamily(face), family);
         // And so they print.
         Printer printer(*m_registry);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
         printer.setFontName(face);
         printer.textOut(0, 0, face);
         QVERIFY(printer.endDoc());
@@ -192,9 +201,8 @@ private Q_SLOTS:
         m_prompts.fileAnswers = {target};
 
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("c123tolv2017.pdf"));
         printer.setOrientation(QPageLayout::Landscape);
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("c123tolv2017.pdf")));
         QCOMPARE(printer.pixelsPerInchX(), 600);
         QCOMPARE(printer.pixelsPerInchY(), 600);
         printer.textOut(600, 1200, QStringLiteral("Alfa"));
@@ -224,8 +232,7 @@ private Q_SLOTS:
         pdf.setFolder(dir.path());
         m_registry->makeDefault(platform::virtualPdfPrinterName());
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("Copertina Ambiente"));
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("Copertina Ambiente")));
         printer.textOut(0, 0, QStringLiteral("x"));
         QVERIFY(!printer.endDoc());
         QVERIFY(printer.lastError().isEmpty()); // cancelled, nothing to report
@@ -318,6 +325,58 @@ private Q_SLOTS:
         };
         QVERIFY(!platform::choosePrinter(*m_registry, m_prompts));
         QCOMPARE(m_registry->currentName(), QStringLiteral("Ufficio"));
+    }
+
+    // The page set-up: paper and orientation chosen as a user does, on the printer chosen; the next jobs
+    // are on that paper that way round (the PDF printer's page read back), until the set-up changes them.
+    void pageSetUpGoesToTheNextJobs() {
+        QTemporaryDir dir;
+        auto& pdf = static_cast<platform::VirtualPdfPrinter&>(m_registry->printer(2));
+        pdf.setFolder(dir.path());
+        Printer printer(*m_registry);
+        QStringList formati;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
+            chooser.selectPrinter(platform::virtualPdfPrinterName());
+            auto* formato = chooser.findChild<QComboBox*>(QStringLiteral("Formato"));
+            auto* orizzontale = chooser.findChild<QRadioButton*>(QStringLiteral("Orizzontale"));
+            if (!formato || !orizzontale)
+                return int(QDialog::Rejected);
+            for (int i = 0; i < formato->count(); ++i)
+                formati.append(formato->itemText(i));
+            formato->setFocus();
+            QTest::keyClicks(formato, QStringLiteral("A3"));
+            QTest::mouseClick(orizzontale, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(platform::choosePrinter(printer, m_prompts));
+        QCOMPARE(formati.value(0), QStringLiteral("A4")); // the printer's usual paper first
+        QCOMPARE(printer.orientation(), QPageLayout::Landscape);
+        QCOMPARE(printer.paper().id(), QPageSize::A3);
+
+        m_prompts.fileAnswers = {dir.filePath(QStringLiteral("a3.pdf"))};
+        QVERIFY(printer.beginDoc(QStringLiteral("a3")));
+        printer.textOut(0, 0, QStringLiteral("x"));
+        QVERIFY(printer.endDoc());
+        QVERIFY2(
+            pdfInfo(dir.filePath(QStringLiteral("a3.pdf")))
+                .value(QStringLiteral("Page size"))
+                .startsWith(QLatin1String("1191 x 842")),
+            qPrintable(pdfInfo(dir.filePath(QStringLiteral("a3.pdf"))).value(QStringLiteral("Page size"))));
+
+        // Opened again, the set-up shows what was chosen; cancelled, it changes nothing.
+        QString mostrato;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
+            mostrato =
+                chooser.paper().name() + u' ' +
+                (chooser.orientation() == QPageLayout::Landscape ? QStringLiteral("L") : QStringLiteral("P"));
+            chooser.findChild<QRadioButton*>(QStringLiteral("Verticale"))->click();
+            return int(QDialog::Rejected);
+        };
+        QVERIFY(!platform::choosePrinter(printer, m_prompts));
+        QCOMPARE(mostrato, QStringLiteral("A3 L"));
+        QCOMPARE(printer.orientation(), QPageLayout::Landscape);
     }
 };
 

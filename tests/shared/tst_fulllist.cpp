@@ -116,7 +116,7 @@ class TestFullList : public QObject {
         PageEngine engine(m_printer, m_prompts);
         engine.setHeading({QStringLiteral("Comune di Prova"), QStringLiteral("2026"), QString()});
         const bool ok = engine.run([&] {
-            engine.beginJob(QPageLayout::Landscape);
+            engine.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             shared::printing::printFullList(engine, rows, options);
             engine.endJob();
         });

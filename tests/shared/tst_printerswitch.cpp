@@ -112,7 +112,7 @@ private Q_SLOTS:
         pdf.failNewPageAt = 2;
         try {
             PdfPrinterSwitch toPdf(*registry);
-            QVERIFY(printer.beginDoc());
+            QVERIFY(printer.beginDoc(QStringLiteral("Prova")));
             if (!printer.newPage())
                 throw std::runtime_error("printer failed");
             QFAIL("the new page should have failed");
@@ -126,7 +126,7 @@ private Q_SLOTS:
         pdf.refuseJobs = true;
         {
             PdfPrinterSwitch toPdf(*registry);
-            QVERIFY(!printer.beginDoc());
+            QVERIFY(!printer.beginDoc(QStringLiteral("Prova")));
             QVERIFY(printer.lastError().contains(kPdf));
         }
         QCOMPARE(registry->defaultName(), QStringLiteral("Laser"));

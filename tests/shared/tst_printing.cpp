@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFETCH(int, lines);
         PageEngine engine(m_printer, m_prompts);
         QVERIFY(engine.run([&] {
-            engine.beginJob(QPageLayout::Landscape);
+            engine.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             engine.CalcolaPrnParametro();
             m_printer.setFontName(QStringLiteral("Ms San Serif"));
             m_printer.setFontSize(8);

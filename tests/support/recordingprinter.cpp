@@ -161,12 +161,11 @@ private:
     bool m_clipOn = false;
 };
 
-RecordingPaintDevice::RecordingPaintDevice(int dpiX, int dpiY, bool landscape)
+RecordingPaintDevice::RecordingPaintDevice(int dpiX, int dpiY, bool landscape, const QPageSize& paper)
     : m_dpiX(dpiX), m_dpiY(dpiY), m_engine(std::make_unique<RecordingEngine>(*this)) {
-    // A4, 210 x 297 mm.
-    const int w = qRound(210 / 25.4 * dpiX);
-    const int h = qRound(297 / 25.4 * dpiY);
-    m_pixels = landscape ? QSize(qRound(297 / 25.4 * dpiX), qRound(210 / 25.4 * dpiY)) : QSize(w, h);
+    const QSizeF mm = paper.size(QPageSize::Millimeter); // portrait
+    const QSizeF sheet = landscape ? mm.transposed() : mm;
+    m_pixels = QSize(qRound(sheet.width() / 25.4 * dpiX), qRound(sheet.height() / 25.4 * dpiY));
 }
 
 RecordingPaintDevice::~RecordingPaintDevice() = default;
@@ -209,7 +208,7 @@ class RecordingJob : public platform::PrintJob {
 public:
     RecordingJob(RecordingPrinter& printer, std::shared_ptr<RecordedJob> record, int dpiX, int dpiY)
         : m_printer(printer), m_record(std::move(record)),
-          m_device(dpiX, dpiY, m_record->orientation == QPageLayout::Landscape) {}
+          m_device(dpiX, dpiY, m_record->orientation == QPageLayout::Landscape, m_record->paper) {}
     ~RecordingJob() override { m_record->pages = m_device.pages; }
 
     QPaintDevice* device() override { return &m_device; }
@@ -248,6 +247,7 @@ std::unique_ptr<platform::PrintJob> RecordingPrinter::startJob(const platform::J
     auto record = std::make_shared<RecordedJob>();
     record->title = settings.title;
     record->orientation = settings.orientation;
+    record->paper = settings.paper.isValid() ? settings.paper : QPageSize(QPageSize::A4);
     jobs.append(record);
     return std::make_unique<RecordingJob>(*this, record, m_dpiX, m_dpiY);
 }

@@ -44,11 +44,13 @@ struct RecordedPage {
     const Drawn* text(const QString& text) const;
 };
 
-// A paint device that keeps what is drawn on it, page by page, instead of rendering it: A4 at the
-// given resolution, so fonts are sized and measured as on a printer of that resolution.
+// A paint device that keeps what is drawn on it, page by page, instead of rendering it: a sheet of paper
+// (A4 unless told) at the given resolution, so fonts are sized and measured as on a printer of that
+// resolution.
 class RecordingPaintDevice : public QPaintDevice {
 public:
-    RecordingPaintDevice(int dpiX, int dpiY, bool landscape);
+    RecordingPaintDevice(int dpiX, int dpiY, bool landscape,
+                         const QPageSize& paper = QPageSize(QPageSize::A4));
     ~RecordingPaintDevice() override;
 
     QPaintEngine* paintEngine() const override;
@@ -69,6 +71,7 @@ private:
 struct RecordedJob {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QPageSize paper; // as the job asked for it; A4 when it asked for none
     QList<RecordedPage> pages;
     bool finished = false;
     bool aborted = false;

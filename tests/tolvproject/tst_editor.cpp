@@ -420,13 +420,15 @@ private Q_SLOTS:
         ws().Stampa.FileRelazione = testo(139);
         ws().Stampa.IdSubSettoreCorrente = 139;
         QVERIFY(stampe.run([&] {
-            stampe.beginJob(QPageLayout::Landscape);
+            stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Presentazione del programma"));
             tolvproject::StampaRelazioni relazioni(stampe);
             QCOMPARE(relazioni.PrnRelLoad(), 1);
             stampe.endJob();
         }));
         QVERIFY(ed().MnuStampaClick());
         QCOMPARE(m_laser->jobs.size(), 2);
+        // The editor's job is named after its own report, not after the job before.
+        QCOMPARE(m_laser->lastJob().title, QStringLiteral("Depuratori"));
         // The editor prints its own text, not the one printed in between.
         QVERIFY(m_laser->lastJob().pages.value(0).text(QStringLiteral("Testo dei depuratori")));
         for (const RecordedPage& pagina : m_laser->lastJob().pages)

@@ -134,6 +134,7 @@ private Q_SLOTS:
         };
         QTextEdit testo;
         QVERIFY(!platform::choosePrinter(m_app->printers(), m_prompts));
+        QVERIFY(!platform::choosePrinter(m_app->printer(), m_prompts)); // with paper and orientation
         QVERIFY(!platform::chooseFont(testo, m_prompts));
         QVERIFY(!platform::editParagraphs(testo, m_prompts));
         QVERIFY(!shared::scegliAnno(m_prompts, QStringLiteral("L'archivio dell'anno 2026 non si apre"),

@@ -307,7 +307,7 @@ private Q_SLOTS:
         tolvproject::Stampe& s = ws().stampe();
         int beniVuoti = -1, annuale = 0, beni = 0;
         QVERIFY(s.run([&] {
-            s.beginJob(QPageLayout::Landscape);
+            s.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             s.PrnCopertina();
             stato().ContaPagine = 1;
             beniVuoti = liste().PrintListaBeniAlienareCompleta(Inizio::NuovaPagina);

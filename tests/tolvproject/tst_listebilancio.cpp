@@ -251,7 +251,7 @@ private Q_SLOTS:
         tolvproject::Stampe& s = ws().stampe();
         int pagine = -1;
         QVERIFY(s.run([&] {
-            s.beginJob(QPageLayout::Landscape);
+            s.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             s.PrnCopertina();
             stato().CondizioneLista = tolvproject::kCondizioneListaAnnuale;
             pagine = ListeBilancio(s).ListaRiferimentoBilancioCompilato(tolvproject::Inizio::NuovaPagina);

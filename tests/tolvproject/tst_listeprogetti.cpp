@@ -137,7 +137,9 @@ private Q_SLOTS:
         QVERIFY(list.text(titolo));
         QCOMPARE(textsAt({list}, 1960), ordine);
         QVERIFY(list.text(QStringLiteral("   1.500")));
-        QVERIFY(list.text(QStringLiteral("pagina 2")));
+        // The list's page is labelled from the answer, like the cover's mark: 11 the cover, 12 the list.
+        QVERIFY(list.text(QStringLiteral("pagina 12")));
+        QCOMPARE(job.title, copertina);
     }
 
     // "Stampa breve": a portrait job of its own, twenty works a page, numbered on, its pages from 1.

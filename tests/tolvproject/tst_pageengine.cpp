@@ -85,7 +85,7 @@ class TestPageEngine : public QObject {
     // Draws in a job of its own on the current printer and gives back its one page.
     RecordedPage drawn(const std::function<void()>& draw) {
         const bool ok = m_engine->run([&] {
-            m_engine->beginJob(QPageLayout::Landscape);
+            m_engine->beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             m_engine->CalcolaPrnParametro();
             draw();
             m_engine->endJob();
@@ -225,7 +225,6 @@ private Q_SLOTS:
         const RecordedPage page = drawn([&] { m_engine->PrnCopertina(); });
 
         QCOMPARE(m_state.ContaPagine, 5);
-        QCOMPARE(printer().title(), QStringLiteral("Tolv 2017"));
         const QList<Drawn> frames = page.all(Drawn::Kind::Path);
         QCOMPARE(frames.size(), 2);
         QCOMPARE(frames[0].rect, QRectF(QPointF(450, 200), QPointF(6600, 4560)));
@@ -268,7 +267,6 @@ private Q_SLOTS:
         m_state.TitoloSezione = QStringLiteral("Elenco per priorità generale");
         const RecordedPage page = drawn([&] { m_engine->PrnCopertinaSettore(); });
         QCOMPARE(m_state.ContaPagine, 5);
-        QCOMPARE(printer().title(), QStringLiteral("Copertina Elenco per priorità generale"));
 
         QCOMPARE(page.all(Drawn::Kind::Path)[0].rect, QRectF(QPointF(3580, 700), QPointF(6600, 3300)));
         // White boxes blank the frame's sides, then black rules cut it into three bands.
@@ -392,6 +390,9 @@ private Q_SLOTS:
         }
         QVERIFY(m_p600->jobs[0]->pages[0].text(QStringLiteral("Settore Ambiente")));
         QVERIFY(m_p600->jobs[1]->pages[0].text(QStringLiteral("Programma triennale delle opere pubbliche")));
+        // Each cover's job carries its own name, not the one of the job before.
+        QCOMPARE(m_p600->jobs[0]->title, QStringLiteral("Copertina Settore Ambiente"));
+        QCOMPARE(m_p600->jobs[1]->title, QStringLiteral("Tolv 2017"));
 
         // "Imposta stampante": the chosen printer takes the next jobs, scaled for it.
         m_prompts.onExec = [](QDialog& d) {
@@ -414,7 +415,7 @@ private Q_SLOTS:
         {
             PdfPrinterSwitch pdf(m_app->printers());
             QVERIFY(!m_engine->run([&] {
-                m_engine->beginJob(QPageLayout::Landscape);
+                m_engine->beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 m_engine->PrnCopertina();
                 m_engine->newPage();
                 m_engine->PrnCopertinaSettore();
@@ -439,9 +440,8 @@ private Q_SLOTS:
         m_state.TitoloSezione = QStringLiteral("Elenco per priorità generale");
         {
             PdfPrinterSwitch toPdf(m_app->printers());
-            printer().setTitle(QStringLiteral("c123tolv2017.pdf"));
             QVERIFY(m_engine->run([&] {
-                m_engine->beginJob(QPageLayout::Landscape);
+                m_engine->beginJob(QPageLayout::Landscape, QStringLiteral("c123tolv2017.pdf"));
                 m_engine->PrnCopertina();
                 m_engine->newPage();
                 m_engine->PrnCopertinaSettore();

@@ -448,7 +448,7 @@ private Q_SLOTS:
         stato().ContaPagine = 6;
         int stampati = 0;
         QVERIFY(stampe().run([&] {
-            stampe().beginJob(QPageLayout::Landscape);
+            stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             stampati = StampaProgramma(stampe()).PrintIndice(indice);
             stampe().endJob();
         }));
@@ -482,6 +482,58 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(righe, attese);
+    }
+
+    // Every printout offers its own name for the PDF: a job never goes out under the title of the one
+    // printed before it.
+    void eachJobOffersItsOwnName_data() {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("seconda");
+        QTest::addColumn<QString>("offerto");
+        QTest::newRow("programme cover after the certificate") << "Stampa certificato di pubblicazione"
+                                                               << "Stampa copertina del programma"
+                                                               << "Tolv 2026.pdf";
+        QTest::newRow("full general list after a sector cover") << "Stampa copertina settore"
+                                                                << "Lista priorità generale"
+                                                                << "Elenco per priorità generale.pdf";
+        QTest::newRow("last index after the annual list") << "Lista annuale"
+                                                          << "Stampa ultimo indice"
+                                                          << "Indice Generale.pdf";
+        QTest::newRow("sector cover after the programme cover") << "Stampa copertina del programma"
+                                                                << "Stampa copertina settore"
+                                                                << "Copertina Settore Edilizia.pdf";
+    }
+    void eachJobOffersItsOwnName() {
+        QFETCH(QString, prima);
+        QFETCH(QString, seconda);
+        QFETCH(QString, offerto);
+        m_p.lavoro(QStringLiteral("Scuola"), {{"RealizazioneAnnoincorso", "si"}});
+        m_p.open();
+        QTemporaryDir cartella;
+        m_p.app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{
+                std::make_shared<platform::VirtualPdfPrinter>(m_p.prompts)},
+            platform::virtualPdfPrinterName()));
+        ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
+        auto stampa = [&](const QString& voceMenu, int n) {
+            m_p.prompts.questionAnswers = {true};
+            m_p.prompts.inputAnswers = {QStringLiteral("0")};
+            m_p.prompts.fileAnswers = {cartella.filePath(QStringLiteral("%1.pdf").arg(n))};
+            if (voceMenu == QStringLiteral("Lista priorità generale"))
+                ws().MnuListaPrioritaGeneraleCompleta->trigger();
+            else if (voceMenu == QStringLiteral("Lista annuale"))
+                ws().MnuProgettiRealizzareAnnoIncorsoCompleta->trigger();
+            else
+                voce(voceMenu)->trigger();
+            QVERIFY2(QFileInfo::exists(cartella.filePath(QStringLiteral("%1.pdf").arg(n))),
+                     qPrintable(voceMenu + u' ' + m_p.prompts.messages().join(u'|')));
+        };
+        stampa(prima, 1);
+        stampa(seconda, 2);
+        QCOMPARE(m_p.prompts.shown.last().kind, QStringLiteral("save"));
+        QCOMPARE(QFileInfo(m_p.prompts.shown.last().text).fileName(), offerto);
+        QCOMPARE(pdfInfo(cartella.filePath(QStringLiteral("2.pdf"))).value(QStringLiteral("Title")),
+                 QFileInfo(offerto).completeBaseName());
     }
 
     // "Stampa ultimo indice": the marks in the table, in page order, from the counter the last print left.

@@ -1,7 +1,9 @@
 #include "platform/fonts.h"
+#include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "shared/openyear.h"
+#include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -92,7 +94,7 @@ class TestRelazioni : public QObject {
         m_state.ContaPagine = giaStampate;
         int stampati = -1;
         const bool ok = m_stampe->run([&] {
-            m_stampe->beginJob(QPageLayout::Landscape);
+            m_stampe->beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             for (int p = 1; p < giaStampate; ++p)
                 m_stampe->newPage();
             StampaRelazioni relazioni(*m_stampe);
@@ -158,6 +160,49 @@ private Q_SLOTS:
         QCOMPARE(fogli, tolvproject::fogliPerPagine(pages));
         QCOMPARE(job.pages.size(), 1 + fogli);
         QCOMPARE(m_state.ContaPagine, 1 + fogli);
+    }
+
+    // A long text whose page breaks fall inside paragraphs: each line is drawn on one page only, so the
+    // PDF's text (what search and copy find) holds every word once and none twice.
+    void eachLineOnceInThePdf() {
+        QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
+        QStringList parole;
+        for (int p = 1; p <= 40; ++p) {
+            for (int w = 1; w <= 45; ++w) {
+                parole.append(QStringLiteral("p%1w%2").arg(p).arg(w));
+                rtf += parole.last().toLatin1() + ' ';
+            }
+            rtf += "\\par ";
+        }
+        scrivi(QStringLiteral("Rel33.RTF"), rtf + '}');
+
+        QTemporaryDir cartella;
+        const QString file = cartella.filePath(QStringLiteral("relazione.pdf"));
+        m_prompts.fileAnswers = {file};
+        m_registry = std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{
+                std::make_shared<platform::VirtualPdfPrinter>(m_prompts)},
+            platform::virtualPdfPrinterName());
+        m_printer = std::make_unique<platform::Printer>(*m_registry);
+        m_stampe = std::make_unique<Stampe>(*m_printer, *m_year, m_state, m_prompts);
+        int fogli = 0;
+        QVERIFY2(stampaDaPagina(1, QStringLiteral("Rel33.RTF"), &fogli),
+                 qPrintable(m_prompts.messages().join(u'|')));
+        QVERIFY(fogli >= 3); // page breaks enough, most of them inside a paragraph
+
+        QMap<QString, int> volte;
+        for (const PdfWord& w : pdfWords(file))
+            if (w.text.startsWith(u'p') && w.text.contains(u'w'))
+                ++volte[w.text];
+        QStringList doppie, mancanti;
+        for (const QString& p : std::as_const(parole)) {
+            if (volte.value(p) > 1)
+                doppie.append(p);
+            else if (volte.value(p) == 0)
+                mancanti.append(p);
+        }
+        QVERIFY2(doppie.isEmpty(), qPrintable(QStringLiteral("twice: ") + doppie.join(u' ')));
+        QVERIFY2(mancanti.isEmpty(), qPrintable(QStringLiteral("missing: ") + mancanti.join(u' ')));
     }
 
     // Every sheet: the frame first (head box, body box, middle rule), the titles, the footer and the

@@ -1,10 +1,12 @@
 #include "data/connection.h"
 #include "data/query.h"
 #include "platform/fonts.h"
+#include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "shared/codetables.h"
 #include "support/environment.h"
+#include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -20,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using tolvproject::InizioSchede;
@@ -161,7 +164,7 @@ class TestSchede : public QObject {
                                InizioSchede inizio = InizioSchede::PaginaCorrente, int* fogli = nullptr) {
         int n = -1;
         if (!stampe().run([&] {
-                stampe().beginJob(QPageLayout::Landscape);
+                stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 n = tolvproject::PrnSchedaCheck(stampe(), selezione, inizio);
                 stampe().endJob();
             }))
@@ -307,7 +310,7 @@ private Q_SLOTS:
         ws().Stampa.ContaPagine = 3;
         int fogli = -1;
         QVERIFY(stampe().run([&] {
-            stampe().beginJob(QPageLayout::Landscape);
+            stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             stampe().PrnCopertina();
             ++ws().Stampa.ContaPagine;
             fogli = tolvproject::PrnSchedaCheck(stampe(), {{}, 0, 33}, InizioSchede::NuovaPagina);
@@ -499,6 +502,91 @@ private Q_SLOTS:
         }
         // The next texts are back in the block's size.
         QCOMPARE(page.text(QStringLiteral("Manutenzione"))->font.pointSize(), 8);
+    }
+
+    // The strip under a work: a zone or an official too long for its room keeps to it (wrapped, then
+    // smaller, then cut), read back from the PDF: nothing runs into the next label.
+    void theStripKeepsToItsRoom_data() {
+        QTest::addColumn<bool>("inferiore");
+        QTest::addColumn<QString>("zona");
+        QTest::addColumn<QString>("responsabile");
+        const QString zona50 = QStringLiteral("Quartiere Vecchio Borgo della Madonna del Carmine A");
+        QTest::newRow("a zone of 50 characters, upper")
+            << false << zona50 << QStringLiteral("Ing. Mario Rossi");
+        QTest::newRow("a zone of 50 characters, lower")
+            << true << zona50 << QStringLiteral("Ing. Mario Rossi");
+        QTest::newRow("a zone of one word of 50 characters")
+            << false << QStringLiteral("Z").repeated(50) << QStringLiteral("Ing. Mario Rossi");
+        QTest::newRow("a long official")
+            << false << QStringLiteral("Centro")
+            << QStringLiteral("Dott. Ing. Massimiliano Bartolomeo Alessandro Della Valle Santangelo "
+                              "Castelfranco Montebello");
+    }
+    void theStripKeepsToItsRoom() {
+        QFETCH(bool, inferiore);
+        QFETCH(QString, zona);
+        QFETCH(QString, responsabile);
+        lavoro(QStringLiteral("Prima"), {{"Zona", zona}, {"Responsabile", responsabile}});
+        lavoro(QStringLiteral("Seconda"), {{"Zona", zona}, {"Responsabile", responsabile}});
+        QTemporaryDir cartella;
+        const QString file = cartella.filePath(QStringLiteral("schede.pdf"));
+        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{
+                std::make_shared<platform::VirtualPdfPrinter>(m_prompts)},
+            platform::virtualPdfPrinterName()));
+        m_prompts.questionAnswers = {true};
+        m_prompts.fileAnswers = {file};
+        voce("Schedeprogrammatriennale")->trigger();
+        QVERIFY2(QFileInfo::exists(file), qPrintable(m_prompts.messages().join(u'|')));
+
+        // The block's strip below the row of the total, down to the block's bottom rule.
+        const int d = inferiore ? 1490 : 0;
+        const int alto = 2890 + d;
+        const int fondo = 3070 + d;
+        QList<PdfWord> striscia;
+        for (const PdfWord& w : pdfWords(file)) {
+            const QRectF b = w.layoutBox();
+            if (w.page == 1 && b.top() >= alto && b.top() < fondo)
+                striscia.append(w);
+        }
+        auto parola = [&](const QString& t) -> const PdfWord* {
+            for (const PdfWord& w : striscia)
+                if (w.text == t)
+                    return &w;
+            return nullptr;
+        };
+        const PdfWord* progetto = parola(QStringLiteral("Progetto"));
+        const PdfWord* funzionario = parola(QStringLiteral("Funzionario"));
+        const PdfWord* conformita = parola(QStringLiteral("Conformità"));
+        QVERIFY(progetto && funzionario && conformita);
+        // The words printed from `da` up to the next label at `a`: none reaches into it or below the strip.
+        auto tra = [&](qreal da, qreal a) {
+            QStringList testo;
+            for (const PdfWord& w : striscia) {
+                const QRectF b = w.layoutBox();
+                if (b.left() < da || b.left() >= a)
+                    continue;
+                testo.append(b.right() < a && b.bottom() <= fondo + 2 ? w.text
+                                                                      : QStringLiteral("<%1>").arg(w.text));
+            }
+            return testo;
+        };
+        const PdfWord* etichettaZona = parola(QStringLiteral("Zona:"));
+        QVERIFY(etichettaZona);
+        const QStringList zonaStampata =
+            tra(etichettaZona->layoutBox().right(), progetto->layoutBox().left());
+        const QStringList responsabileStampato =
+            tra(funzionario->layoutBox().left(), conformita->layoutBox().left());
+        // Whole, or cut with "…" when even the smallest size cannot hold it.
+        auto intero = [](const QStringList& stampato, const QString& atteso) {
+            const QString t = stampato.join(QString());
+            QString senza = atteso;
+            senza.remove(u' ');
+            return t == senza || (t.endsWith(QStringLiteral("…")) && senza.startsWith(t.chopped(1)));
+        };
+        QVERIFY2(intero(zonaStampata, zona), qPrintable(zonaStampata.join(u' ')));
+        QVERIFY2(intero(responsabileStampato, QStringLiteral("Funzionario resp.: ") + responsabile),
+                 qPrintable(responsabileStampato.join(u' ')));
     }
 
     void workspaceEntries() {

@@ -2,6 +2,7 @@
 #include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
+#include "shared/querygrid.h"
 #include "statfixture.h"
 #include "support/environment.h"
 #include "support/pdftools.h"
@@ -141,6 +142,40 @@ private Q_SLOTS:
         QCOMPARE(barre(w.grafico(Pagina::Settore)), QStringLiteral("Agricoltura=220 Edilizia=30"));
     }
 
+    // The grid beside the chart sums the value chosen in the list below it, as the chart does.
+    void laGrigliaSegueIlValoreScelto() {
+        TFrmStatistiche& w = triennale();
+        QVERIFY(w.apri());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.PageControl1->setCurrentIndex(int(Pagina::Settore));
+        const auto* griglia = w.findChild<shared::QueryGrid*>(QStringLiteral("Griglia_settore"));
+        QVERIFY(griglia);
+        auto somme = [griglia] {
+            QStringList out;
+            const QAbstractItemModel* m = griglia->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                out.append(m->index(r, 0).data().toString() + u'=' + m->index(r, 1).data().toString());
+            return out.join(u' ');
+        };
+        QCOMPARE(somme(), QStringLiteral("Agricoltura=220 Edilizia=30"));
+
+        // "Regione", chosen with the keyboard from "Tutti i finanziamenti".
+        w.ComboBox1->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w.ComboBox1, Qt::Key_Down);
+        QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("Regione"));
+        QCOMPARE(barre(w.grafico(Pagina::Settore)), QStringLiteral("Agricoltura=40 Edilizia=0"));
+        QCOMPARE(somme(), QStringLiteral("Agricoltura=40 Edilizia="));
+        QCOMPARE(griglia->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Somma"));
+
+        // Another page and back: the grid sums the cost again, with the chart.
+        w.PageControl1->setCurrentIndex(int(Pagina::Tipo));
+        w.PageControl1->setCurrentIndex(int(Pagina::Settore));
+        QCOMPARE(somme(), QStringLiteral("Agricoltura=220 Edilizia=30"));
+        w.hide();
+    }
+
     // No work in the annual list: empty charts with zero sums, and pies with nothing to divide.
     void listaAnnualeVuota() {
         apriAnno(QStringLiteral("2025"));
@@ -190,16 +225,34 @@ private Q_SLOTS:
                                                                    {"Legenda a destra", Qt::AlignRight},
                                                                    {"Legenda in basso", Qt::AlignBottom},
                                                                    {"Legende a sinistra", Qt::AlignLeft}};
+        // Where the legend stands against the plot (laid out on the screen).
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto dalla = [](GraficoStatistiche* g, Qt::Alignment a) {
+            const QRectF l = g->rettangoloLegenda();
+            const QRectF p = g->chart()->plotArea();
+            switch (a) {
+            case Qt::AlignTop:
+                return l.bottom() <= p.top();
+            case Qt::AlignRight:
+                return l.left() >= p.right();
+            case Qt::AlignLeft:
+                return l.right() <= p.left();
+            default:
+                return l.top() >= p.bottom();
+            }
+        };
         for (const auto& [voce, allineamento] : posizioni) {
             w.azione(QStringLiteral("popup/") + QString::fromUtf8(voce))->trigger();
+            QTRY_VERIFY2(dalla(w.grafico(Pagina::Fonte), allineamento), voce);
             QVERIFY2(tutti([a = allineamento](GraficoStatistiche* g) {
-                         return g->chart()->legend()->alignment() == a;
+                         return g->opzioni().posizioneLegenda == a;
                      }),
                      voce);
         }
         QVERIFY(w.azione(QStringLiteral("Legenda a sinistra"))->isChecked());
         w.azione(QStringLiteral("Legenda"))->trigger();
-        QVERIFY(tutti([](GraficoStatistiche* g) { return !g->chart()->legend()->isVisible(); }));
+        QVERIFY(tutti([](GraficoStatistiche* g) { return g->rettangoloLegenda().isEmpty(); }));
 
         w.azione(QStringLiteral("Titolo grafico"))->trigger();
         QVERIFY(tutti([](GraficoStatistiche* g) { return g->chart()->title().isEmpty(); }));
@@ -214,6 +267,52 @@ private Q_SLOTS:
         w.MnuZoomClick();
         QVERIFY(w.LblHeader->isHidden());
         QVERIFY(w.azione(QStringLiteral("Zoom"))->isChecked());
+        w.hide();
+    }
+
+    // Many long names and large values in a small chart: every legend entry whole in what is drawn, and
+    // the marks that have no room left out rather than drawn over one another, the largest kept.
+    void legendaInteraEtichetteSenzaSovrapporsi_data() {
+        QTest::addColumn<bool>("torta");
+        QTest::newRow("bars") << false;
+        QTest::newRow("pie") << true;
+    }
+    void legendaInteraEtichetteSenzaSovrapporsi() {
+        QFETCH(bool, torta);
+        tolvproject::statistiche::DatiGrafico dati;
+        for (int i = 0; i < 40; ++i)
+            dati.punti.append({QStringLiteral("Mutuo con contributo della zona %1").arg(i + 1),
+                               1000000.0 + 37 * i * i, tolvproject::statistiche::colorePunto(i)});
+        GraficoStatistiche g(Pagina::Zona);
+        g.resize(700, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        tolvproject::statistiche::OpzioniGrafici opzioni;
+        opzioni.torta = torta;
+        opzioni.stile = tolvproject::statistiche::StileEtichette::DescrizioneValore;
+        g.applica(opzioni);
+        g.imposta(dati);
+
+        const QMap<int, QRectF> mostrate = g.etichetteMostrate();
+        QVERIFY(!mostrate.isEmpty());
+        QVERIFY(mostrate.size() < dati.punti.size()); // not all of them fit
+        const QList<QRectF> riquadri = mostrate.values();
+        for (int a = 0; a < riquadri.size(); ++a)
+            for (int b = a + 1; b < riquadri.size(); ++b)
+                QVERIFY2(!riquadri[a].intersects(riquadri[b]),
+                         qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
+        // The largest value's mark has the first claim on the room (a pie's labels also have to fit the
+        // plot, which the top slices' may not).
+        if (!torta)
+            QVERIFY(mostrate.contains(39));
+
+        // What is drawn: the legend names each point in full, beside the plot, within the chart.
+        const QString svg = QString::fromUtf8(g.svg(QSizeF(700, 500)));
+        for (const auto& p : std::as_const(dati.punti))
+            QVERIFY2(svg.contains(u'>' + p.etichetta + u'<'), qPrintable(p.etichetta));
+        QVERIFY(!svg.contains(QStringLiteral("…")));
+        QVERIFY(QRectF(QPointF(0, 0), g.chart()->size()).contains(g.rettangoloLegenda()));
+        QVERIFY(g.rettangoloLegenda().top() >= g.chart()->plotArea().bottom());
     }
 
     // The pop-up menu depends on where the chart is clicked.
@@ -227,8 +326,7 @@ private Q_SLOTS:
             return g->mapFromScene(g->chart()->mapToScene(nelGrafico));
         };
         QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(0).center())), GraficoStatistiche::Zona::Serie);
-        QCOMPARE(g->zonaIn(vista(g->chart()->legend()->geometry().center())),
-                 GraficoStatistiche::Zona::Legenda);
+        QCOMPARE(g->zonaIn(vista(g->rettangoloLegenda().center())), GraficoStatistiche::Zona::Legenda);
         QCOMPARE(g->zonaIn(QPoint(3, 3)), GraficoStatistiche::Zona::Sfondo);
         // An empty bar is no target.
         QCOMPARE(g->zonaIn(vista(g->rettangoloBarra(1).center() - QPointF(0, 20))),

@@ -75,7 +75,7 @@ void layOutWork(GridRow& row, const WorkRow& work, const Columns& columns) {
         row.lines(row.X(5100), s, work.zone, PageEngine::fromScreenPixels(118));
     else
         layOutSources(row, row.X(5150), s, work);
-    row.right(row.X(6400), s + 100, formatN(work.cost.toDouble(), 8, 0));
+    row.right(row.X(6400), s + 100, formatN(work.cost, 8, 0));
 }
 
 // The fields read, by position; the work's name, sector and sub-sector come first, as each kind of
@@ -173,13 +173,14 @@ void layOutSources(GridRow& row, int x, int y, const WorkRow& work) {
 GridTotal costTotal(const PageEngine& engine, const QString& label, platform::Money amount) {
     return {{5920}, [&engine, label, amount](int top, int) {
                 engine.textAt(550, top + 150, label);
-                engine.textRight(6640 - 200, top + 250, formatN(amount.toDouble(), 8, 0));
+                engine.textRight(6640 - 200, top + 250, formatN(amount, 8, 0));
             }};
 }
 
 int printFullList(PageEngine& engine, const std::vector<WorkRow>& rows, const FullListOptions& options) {
     const Columns& columns = columnsOf(options.variant);
     ListGrid grid = fullListGrid(options, columns);
+    grid.firstPage = options.firstPage;
     if (options.total)
         grid.total = costTotal(engine, QString::fromUtf8(kTotalText), *options.total);
     return printListGrid(engine, grid, rows.size(),

@@ -85,6 +85,9 @@ struct FullListOptions {
     // The grand total, in the row slot after the last work, under "SPESA COMPLESSIVA PREVISTA ...";
     // no total when empty.
     std::optional<platform::Money> total;
+    // The number "pagina " gives the list's first page, the next pages following; the job's page number
+    // when not given.
+    std::optional<int> firstPage;
 };
 
 // Draws `rows` as the full list (the list grid of listgrid.h), beginning on the current page of the job

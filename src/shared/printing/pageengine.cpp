@@ -151,8 +151,15 @@ void PageEngine::coverHeading(int titleY, int yearY) {
     textCentred(500, 6160, yearY, QStringLiteral("anno ") + m_heading.year);
 }
 
+QString PageEngine::coverJobTitle() const {
+    return QStringLiteral("Tolv ") + m_heading.year;
+}
+
+QString PageEngine::sectorCoverJobTitle(const QString& titoloSezione) {
+    return QStringLiteral("Copertina ") + titoloSezione;
+}
+
 void PageEngine::PrnCopertina() {
-    m_printer.setTitle(QStringLiteral("Tolv ") + m_heading.year);
     coverFrame(650);
     coverHeading(2100, 2500);
     m_printer.setFontSize(10);
@@ -173,7 +180,6 @@ void PageEngine::titledCover(int armsHeight, const QString& title, const QString
 }
 
 void PageEngine::PrnCopertinaSettore(const QString& titoloSezione) {
-    m_printer.setTitle(QStringLiteral("Copertina ") + titoloSezione);
     CalcolaPrnParametro();
     m_printer.setPenWidth(1);
     m_printer.roundRect(X(3580), Y(700), X(6600), Y(3300), X(200), Y(200));
@@ -198,9 +204,9 @@ void PageEngine::PrnCopertinaSettore(const QString& titoloSezione) {
 
 // --- jobs --------------------------------------------------------------------------------------------
 
-void PageEngine::beginJob(QPageLayout::Orientation orientation) {
+void PageEngine::beginJob(QPageLayout::Orientation orientation, const QString& title) {
     m_printer.setOrientation(orientation);
-    if (!m_printer.beginDoc())
+    if (!m_printer.beginDoc(title))
         throw PrintFailure(m_printer.lastError());
 }
 
@@ -235,7 +241,7 @@ bool PageEngine::run(const std::function<void()>& printout) {
 }
 
 bool PageEngine::setUpPrinter() {
-    if (!platform::choosePrinter(m_printer.registry(), m_prompts))
+    if (!platform::choosePrinter(m_printer, m_prompts))
         return false;
     CalcolaPrnParametro();
     return true;

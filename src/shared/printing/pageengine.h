@@ -99,6 +99,10 @@ public:
     QString trienniumLine() const;
 
     // --- covers (on the current page of the job in progress; neither begins a page) ---
+    // The title of a job that prints the programme cover alone: "Tolv <year>".
+    QString coverJobTitle() const;
+    // The title of a job that prints a section cover alone: "Copertina <title>".
+    static QString sectorCoverJobTitle(const QString& titoloSezione);
     // The programme cover: frames, the coat of arms, the body, the title, the year and the triennium.
     void PrnCopertina();
     // The frames of a full-page cover, (450, 200)-(6600, 4560) and (500, 250)-(6550, 4510), with the coat
@@ -115,7 +119,8 @@ public:
 
     // --- jobs ---
     // These throw PrintFailure when the printer refuses.
-    void beginJob(QPageLayout::Orientation orientation);
+    // A job titled `title` (the name the PDF printer offers for the file); an empty title is refused.
+    void beginJob(QPageLayout::Orientation orientation, const QString& title);
     void newPage();
     // True when the job reached the printer; a job the user cancelled at the PDF printer's save dialog
     // ends quietly with false.
@@ -124,8 +129,8 @@ public:
     // shown in the standard error box. True when the printout ran to its end.
     bool run(const std::function<void()>& printout);
 
-    // "Imposta stampante": the printer chooser; when confirmed, the chosen printer is the current one
-    // and the scale is computed for it.
+    // "Imposta stampante": the printer set-up; when confirmed, the chosen printer is the current one, its
+    // paper and orientation those of the next jobs, and the scale is computed for it.
     bool setUpPrinter();
 
 protected:

@@ -31,7 +31,7 @@ bool impegniDifferenti(const data::RecordView& progetto) {
 }
 
 QString testoTotale(platform::Money totale) {
-    return shared::formatN(totale.toDouble(), 8, 0);
+    return shared::formatN(totale, 8, 0);
 }
 
 shared::Risultato<int> distribuisciRisorse(data::Connection& db, const QString& idEnte,

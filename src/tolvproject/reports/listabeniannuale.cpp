@@ -133,8 +133,7 @@ int ListaBeniAnnuale::PrnListaBeniDaAlienare(const std::vector<BeneAlienare>& be
             r.lines(r.X(2860) + r.X(100), s + 120, b.titolo, 3660 - 2960 - 50, 0, true);
             r.lines(r.X(3660) + r.X(100), s + 120, b.rilevanza, 4360 - 3760 - 50, 0, true);
             r.centred(4460, 400, s + 120, b.anno, true);
-            r.right(r.X(4860) + r.X(600) - r.X(150), s + 120, shared::formatN(b.valore.toDouble(), 8, 0),
-                    true);
+            r.right(r.X(4860) + r.X(600) - r.X(150), s + 120, shared::formatN(b.valore, 8, 0), true);
             r.lines(r.X(5460) + r.X(100), s + 50, estremiCatastali(b), PageEngine::fromScreenPixels(150));
         });
     stato.ContaPagine = m_stampe.printer().pageNumber();
@@ -168,7 +167,7 @@ int ListaBeniAnnuale::PrintProgettiRealizzareAnnoIncorso(const ListeProgetti::Op
             r.text(r.X(3940) + r.X(50), s + 150, o.designLevel);
             shared::printing::layOutPriorities(r, s, o);
             shared::printing::layOutSources(r, r.X(5020) + r.X(50), s, o);
-            r.right(r.X(6640) - r.X(200), s + 100, shared::formatN(o.cost.toDouble(), 8, 0));
+            r.right(r.X(6640) - r.X(200), s + 100, shared::formatN(o.cost, 8, 0));
         });
     stato.ContaPagine = m_stampe.printer().pageNumber();
     return pagine;

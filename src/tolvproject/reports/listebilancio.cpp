@@ -131,7 +131,7 @@ int ListeBilancio::PrnListaBilancioCompilato(const std::vector<RigaBilancio>& ri
         if (!inCima)
             fine[3] = e.X(4960) + e.X(700) - e.X(200);
         for (int i = 0; i < 4; ++i) {
-            const QString t = shared::formatN(somme[i].toDouble(), 8, 0);
+            const QString t = shared::formatN(somme[i], 8, 0);
             e.textOut(fine[i] - e.textWidth(t), e.Y(y), t);
         }
     };
@@ -142,8 +142,8 @@ int ListeBilancio::PrnListaBilancioCompilato(const std::vector<RigaBilancio>& ri
         r.centred(500, 250, s + 150, QString::number(i + 1));
         r.lines(r.X(820), s + 50, riga.denominazione, PageEngine::fromScreenPixels(300));
         for (int a = 0; a < 3; ++a)
-            r.right(fine[a], s + 150, shared::formatN(riga.impegni[a].toDouble(), 8, 0), true);
-        r.right(fine[3], s + 150, shared::formatN(riga.costo.toDouble(), 8, 0), true);
+            r.right(fine[a], s + 150, shared::formatN(riga.impegni[a], 8, 0), true);
+        r.right(fine[3], s + 150, shared::formatN(riga.costo, 8, 0), true);
         r.lines(r.X(5760) + r.X(50), s + 50, riga.rifBilancio, PageEngine::fromScreenPixels(130));
     });
     stato.ContaPagine = m_stampe.printer().pageNumber();
@@ -163,7 +163,7 @@ int ListeBilancio::PrnListaBilancioVuoto(const std::vector<RigaBilancio>& righe)
         const int s = kGridRowText;
         r.centred(500, 250, s + 150, QString::number(i + 1));
         r.lines(r.X(820), s + 50, righe[i].denominazione, PageEngine::fromScreenPixels(300));
-        r.right(r.X(4960) + r.X(700), s + 150, shared::formatN(righe[i].costo.toDouble(), 8, 0), true);
+        r.right(r.X(4960) + r.X(700), s + 150, shared::formatN(righe[i].costo, 8, 0), true);
     });
 }
 

@@ -90,6 +90,9 @@ void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
     shared::printing::FullListOptions opzioni;
     opzioni.subtitle = m_stampe.state().TitoloListaBreve;
     opzioni.total = sommaCosto(QStringLiteral("QrSomma"));
+    // Labelled on from the counter, as the index marks the section: printed alone from a starting page,
+    // the labels and the mark agree.
+    opzioni.firstPage = m_stampe.state().ContaPagine + 1;
     shared::printing::printFullList(m_stampe, opere, opzioni);
     m_stampe.state().ContaPagine = m_stampe.printer().pageNumber();
 }
@@ -112,8 +115,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
     platform::Printer& p = m_stampe.printer();
     const QString titolo = m_stampe.state().TitoloListaBreve;
     p.setFontName(kFont);
-    p.setTitle(titolo);
-    e.beginJob(QPageLayout::Portrait);
+    e.beginJob(QPageLayout::Portrait, titolo);
     e.CalcolaPrnParametro();
     p.setFontSize(8);
     const int scala = e.ScalaY() > 0 ? e.ScalaY() : 100;
@@ -161,7 +163,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
             const int valori[] = {o.prioGen, o.prioSet, o.prioCat};
             for (int i = 0; i < 3; ++i)
                 e.textOut(inizio(3400 + 200 * i), e.Y(sotto), QString::number(valori[i]));
-            e.textRight(4500, sotto, shared::formatN(o.cost.toDouble(), 8, 0));
+            e.textRight(4500, sotto, shared::formatN(o.cost, 8, 0));
             y = sotto + 100;
             e.line(kBriefLeft, y, kBriefRight, y);
             y += 70;
@@ -183,6 +185,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
 bool ListeProgetti::MnuListaCompletaClick(ListaPriorita l) {
     VoceSezione voce;
     voce.domanda = QString::fromUtf8(lista(l).domanda);
+    voce.titoloLavoro = QString::fromUtf8(lista(l).cover);
     voce.sezione = [this, l] { PrintListaCompleta(l); };
     return m_stampe.stampaVoce(voce);
 }
@@ -254,8 +257,7 @@ bool ListeProgetti::stampaListaOpereCompleta(const QString& sql, const QVariantM
     return m_stampe.run([&] {
         const Opere opere = leggiOpere(sql, params, filtro);
         m_stampe.state().TitoloSezione = QStringLiteral("Elenco per priorità generale   ") + voce;
-        m_stampe.printer().setTitle(intestazione);
-        m_stampe.beginJob(QPageLayout::Landscape);
+        m_stampe.beginJob(QPageLayout::Landscape, intestazione);
         m_stampe.PrnCopertinaSettore();
         m_stampe.newPage();
         PrnListaCompletaTolvAnno(opere, intestazione);

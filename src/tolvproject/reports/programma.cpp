@@ -87,14 +87,15 @@ QString titoloSelezione(const SectorNode& nodo) {
     return nodo.text;
 }
 
-// A landscape job of its own: `pagine` draws into it (false: nothing to print, and the job is dropped),
-// then the job goes to the printer. Unless it got there, the report state is given back as it was.
+// A landscape job of its own titled `titolo`: `pagine` draws into it (false: nothing to print, and the job
+// is dropped), then the job goes to the printer. Unless it got there, the report state is given back as
+// it was.
 enum class Consegna { Consegnato, Vuoto, NonConsegnato };
-Consegna lavoroProprio(Stampe& s, const std::function<bool()>& pagine) {
+Consegna lavoroProprio(Stampe& s, const QString& titolo, const std::function<bool()>& pagine) {
     const ReportState prima = s.state();
     Consegna esito = Consegna::NonConsegnato;
     s.run([&] {
-        s.beginJob(QPageLayout::Landscape);
+        s.beginJob(QPageLayout::Landscape, titolo);
         if (!pagine()) {
             s.printer().abortDoc();
             esito = Consegna::Vuoto;
@@ -408,10 +409,9 @@ bool stampaTuttoIlProgramma(Stampe& s, platform::LongTask& lavoro) {
     platform::Prompts& prompts = s.prompts();
     const platform::PdfPrinterSwitch pdf(printer.registry());
     const shared::OpenYear& anno = s.annoAperto();
-    printer.setTitle(titoloProgramma(anno));
     // The job begins and ends on the window's thread (the PDF printer asks where to save it); in between
     // only the worker draws on the printer, while this thread waits for it.
-    if (!s.run([&] { s.beginJob(QPageLayout::Landscape); }))
+    if (!s.run([&] { s.beginJob(QPageLayout::Landscape, titoloProgramma(anno)); }))
         return false;
 
     const platform::Paths paths = anno.paths();
@@ -489,11 +489,10 @@ bool stampaSelezione(Stampe& s, const SectorNode* nodo) {
     const std::optional<int> ultima = s.chiediNumerazione(QStringLiteral("Ultima pagina stampata"));
     if (!ultima)
         return false;
-    s.printer().setTitle(titoloSelezione(*nodo));
 
     SegniIndice segni;
     s.raccogliSegni(&segni);
-    const Consegna esito = lavoroProprio(s, [&] {
+    const Consegna esito = lavoroProprio(s, titoloSelezione(*nodo), [&] {
         s.state().ContaPagine = *ultima;
         StampaProgramma walk(s);
         walk.StampaSelezione(*nodo);
@@ -511,7 +510,7 @@ bool stampaSelezione(Stampe& s, const SectorNode* nodo) {
 }
 
 bool stampaUltimoIndice(Stampe& s) {
-    return lavoroProprio(s, [&] {
+    return lavoroProprio(s, QStringLiteral("Indice Generale"), [&] {
                const shared::OpenYear& anno = s.annoAperto();
                StampaProgramma(s).PrintIndice(vociIndice(leggiSezioni(anno), segniRegistrati(anno)));
                return true;
@@ -519,8 +518,7 @@ bool stampaUltimoIndice(Stampe& s) {
 }
 
 bool stampaCertificato(Stampe& s) {
-    s.printer().setTitle(QStringLiteral("Certificato di pubblicazione"));
-    return lavoroProprio(s, [&] {
+    return lavoroProprio(s, QStringLiteral("Certificato di pubblicazione"), [&] {
                StampaProgramma(s).PrnCertificatodipubblicazione();
                return true;
            }) == Consegna::Consegnato;

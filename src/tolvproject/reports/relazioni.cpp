@@ -124,7 +124,9 @@ bool stampaTestoEditor(Stampe& stampe, platform::RichTextControl& testo, int idR
             throw PrintFailure(error);
         const QString nome = riga.value(0).toString();
         platform::Printer& printer = stampe.printer();
-        stampe.beginJob(QPageLayout::Landscape);
+        // The job is named after the report, as its pages head it.
+        stampe.beginJob(QPageLayout::Landscape,
+                        nome.trimmed().isEmpty() ? QStringLiteral("Relazione") : nome);
         stampaFogli(stampe, testo, PagineEditor, [&] {
             stampe.box(500, 246, 6660, 700);
             printer.setFontSize(16);

@@ -10,6 +10,7 @@
 #include "tolvproject/reports/schedetabelle.h"
 #include "tolvproject/reports/stampe.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvproject {
@@ -56,13 +57,11 @@ QStringList campiLetti() {
     return campi;
 }
 
-// The lines of a name that must stay between the layout rows `alto` and `fondo`, wrapped at the width
-// the forms have always given names: in the block's size when they fit, otherwise a point smaller at a
-// time down to kCorpoMinimo; what still does not fit is cut, the last line kept ending with "…". The
-// canvas is left at the size the lines were measured in.
-QStringList righeNome(PageEngine& m, const QString& nome, int alto, int fondo) {
-    const int larghezza = PageEngine::fromScreenPixels(200);
-    const int spazio = m.Y(fondo) - m.Y(alto);
+// The lines of a text kept to a box `larghezza` layout units wide and `spazio` device pixels high: in the
+// block's size when they fit, otherwise a point smaller at a time down to kCorpoMinimo; what still does
+// not fit is cut, the last line kept ending with "…". The canvas is left at the size the lines were
+// measured in.
+QStringList righeAdattate(PageEngine& m, const QString& testo, int larghezza, int spazio) {
     auto altezza = [&m](const QStringList& righe) {
         int h = 0;
         for (const QString& r : righe)
@@ -72,7 +71,7 @@ QStringList righeNome(PageEngine& m, const QString& nome, int alto, int fondo) {
     QStringList righe;
     for (int corpo = kCorpo; corpo >= kCorpoMinimo; --corpo) {
         m.printer().setFontSize(corpo);
-        righe = m.wrapLines(nome, larghezza);
+        righe = m.wrapLines(testo, larghezza);
         if (altezza(righe) <= spazio)
             return righe;
     }
@@ -91,6 +90,12 @@ QStringList righeNome(PageEngine& m, const QString& nome, int alto, int fondo) {
         ultima.chop(1);
     tenute.last() = ultima + kPuntini;
     return tenute;
+}
+
+// The lines of a work's name, which stays between the layout rows `alto` and `fondo`, wrapped at the
+// width the forms have always given names.
+QStringList righeNome(PageEngine& m, const QString& nome, int alto, int fondo) {
+    return righeAdattate(m, nome, PageEngine::fromScreenPixels(200), m.Y(fondo) - m.Y(alto));
 }
 
 // The sheets of the works of one query, drawn on the job in progress.
@@ -250,25 +255,53 @@ private:
 
     // "%8.0n", placed by the width of the plain number; an amount of 0 or less only when `sempre`.
     void importo(const tab::Blocco& b, const QString& campo, int y, bool sempre) {
-        const qint64 intero = std::llround(platform::Money::fromVariant(q.value(campo)).toDouble());
+        const platform::Money valore = platform::Money::fromVariant(q.value(campo));
+        const qint64 intero = shared::unitaIntere(valore);
         if (intero <= 0 && !sempre)
             return;
         const QString semplice = QString::number(intero);
-        m.textOut(m.X(b.importiX) - m.textWidth(semplice), m.Y(y), shared::formatN(double(intero), 8, 0));
+        m.textOut(m.X(b.importiX) - m.textWidth(semplice), m.Y(y), shared::formatN(valore, 8, 0));
     }
 
     void striscia(int d) {
         const int y = tab::kStrisciaY + d;
         m.textAt(tab::kZonaX, y, QStringLiteral("Zona:"));
-        m.textOut(m.X(tab::kZonaTestoX) + m.textWidth(QStringLiteral("Zona")), m.Y(y), q.asString(u"Zona"));
         const QString anno = QStringLiteral("Progetto da realizzazione nel 1° anno");
-        m.textAt(tab::kAnnoX, y, anno);
+        const QString conformita = QStringLiteral("Conformità urbanistica");
         const int rx = m.X(tab::kAnnoX) + m.textWidth(anno);
+        // The zone and the official keep to the room up to the next label of the strip.
+        nellaStriscia(m.X(tab::kZonaTestoX) + m.textWidth(QStringLiteral("Zona")),
+                      m.X(tab::kAnnoX) - m.X(tab::kStaccoStriscia), d, q.asString(u"Zona"));
+        m.textAt(tab::kAnnoX, y, anno);
         casella(rx + m.X(50), rx + m.X(150), y, si("RealizazioneAnnoincorso"));
-        m.textOut(rx + m.X(200), m.Y(y), QStringLiteral("Funzionario resp.: ") + q.asString(u"Responsabile"));
-        m.textRight(tab::kConformitaFine, y, QStringLiteral("Conformità urbanistica"));
+        nellaStriscia(rx + m.X(200),
+                      m.X(tab::kConformitaFine) - m.textWidth(conformita) - m.X(tab::kStaccoStriscia), d,
+                      QStringLiteral("Funzionario resp.: ") + q.asString(u"Responsabile"));
+        m.textRight(tab::kConformitaFine, y, conformita);
         casella(m.X(tab::kConformitaCasella), m.X(tab::kConformitaCasella + 100), y,
                 si("ConformitaUrbanistica"));
+    }
+
+    // A text of the strip from device x `inizio` to `fine`: on the strip's line when it fits there,
+    // otherwise by the names' rule in the band under the total's row, its lines centred in the band.
+    void nellaStriscia(int inizio, int fine, int d, const QString& testo) {
+        const int larghezza = std::max(1, (fine - inizio) * 100 / std::max(1, m.ScalaX()));
+        const int alto = m.Y(tab::kStrisciaAlto + d);
+        const int spazio = m.Y(tab::kStrisciaFondo + d) - alto;
+        const QStringList righe = righeAdattate(m, testo, larghezza, spazio);
+        if (righe.size() == 1) {
+            m.textOut(inizio, m.Y(tab::kStrisciaY + d), righe.first());
+        } else {
+            int h = 0;
+            for (const QString& r : righe)
+                h += m.textHeight(r);
+            int y = alto + (spazio - h) / 2;
+            for (const QString& r : righe) {
+                m.textOut(inizio, y, r);
+                y += m.textHeight(r);
+            }
+        }
+        p.setFontSize(kCorpo);
     }
 
     PageEngine& m;
@@ -309,9 +342,8 @@ bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, 
     const std::unique_ptr<data::Query> progetti = daStampare(s, std::move(aperta), error);
     if (!progetti)
         return false;
-    s.printer().setTitle(titolo);
     return s.run([&] {
-        s.beginJob(QPageLayout::Landscape);
+        s.beginJob(QPageLayout::Landscape, titolo);
         schedeDopoContaPagine(s, *progetti, InizioSchede::PaginaCorrente);
         s.endJob();
     });
@@ -377,10 +409,9 @@ bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione) {
     if (!ultima)
         return false;
     platform::PdfPrinterSwitch pdf(stampe.printer().registry());
-    stampe.printer().setTitle(QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() +
-                              QStringLiteral(".pdf"));
     return stampe.run([&] {
-        stampe.beginJob(QPageLayout::Landscape);
+        stampe.beginJob(QPageLayout::Landscape,
+                        QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() + QStringLiteral(".pdf"));
         disegnaSchede(stampe, *progetti, *ultima);
         stampe.endJob();
     });

@@ -133,5 +133,10 @@ inline constexpr int kZonaTestoX = 850; // plus w("Zona")
 inline constexpr int kAnnoX = 2250;
 inline constexpr int kConformitaFine = 6350;
 inline constexpr int kConformitaCasella = 6400;
+// The band a zone or an official too long for the strip's line is wrapped in: under the row of the
+// total, above the block's bottom rule; and the room kept before the next label.
+inline constexpr int kStrisciaAlto = 2895;
+inline constexpr int kStrisciaFondo = 3065;
+inline constexpr int kStaccoStriscia = 40;
 
 } // namespace tolvproject::schede

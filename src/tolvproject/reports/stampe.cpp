@@ -164,9 +164,7 @@ bool Stampe::stampaVoce(const VoceSezione& voce) {
     if (voce.numerazione && !askPageNumbering(QStringLiteral("Numerazione da riportare nella prima pagina")))
         return false;
     return run([&] {
-        if (!voce.titoloLavoro.isEmpty())
-            printer().setTitle(voce.titoloLavoro);
-        beginJob(QPageLayout::Landscape);
+        beginJob(QPageLayout::Landscape, voce.titoloLavoro);
         voce.sezione();
         endJob();
     });
@@ -176,7 +174,7 @@ bool Stampe::stampaVoce(const VoceSezione& voce) {
 
 bool Stampe::printProgrammeCover() {
     return run([this] {
-        beginJob(QPageLayout::Landscape);
+        beginJob(QPageLayout::Landscape, coverJobTitle());
         PrnCopertina();
         endJob();
     });
@@ -189,7 +187,7 @@ bool Stampe::printSectorCover(const shared::SectorNode* selected) {
         return false;
     }
     return run([this, selected] {
-        beginJob(QPageLayout::Landscape);
+        beginJob(QPageLayout::Landscape, sectorCoverJobTitle(selected->text));
         m_state.TitoloSezione = selected->text;
         PrnCopertinaSettore();
         endJob();

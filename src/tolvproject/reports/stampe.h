@@ -58,7 +58,7 @@ struct VoceSezione {
     QString domanda;
     // Whether the page before the first is asked ("Numerazione da riportare nella prima pagina").
     bool numerazione = true;
-    // The job's title; the printer's own when empty.
+    // The job's title, the name the PDF printer offers for the file.
     QString titoloLavoro;
     // The section, inside the job.
     std::function<void()> sezione;

@@ -19,6 +19,10 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
+#include <QFontMetricsF>
+#include <QtMath>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tolvproject {
@@ -30,6 +34,14 @@ namespace {
 
 // Above the marks of the chart's own items (series, axes, legend).
 constexpr qreal kSopraIlGrafico = 1000;
+// The legend: room around it and between its entries, in the chart's pixels.
+constexpr qreal kStaccoLegenda = 6;
+constexpr qreal kTraVoci = 14;
+constexpr qreal kDopoColore = 5;
+// The pie's labels: the gap between a slice and its arm, and the room a label's text box takes beyond
+// its text.
+constexpr qreal kStaccoFetta = 5;
+constexpr qreal kBordoTesto = 8;
 // Room above the highest bar for its mark.
 constexpr qreal kMargineValori = 1.2;
 const QColor kFondoEtichetta(255, 255, 225);
@@ -71,7 +83,14 @@ GraficoStatistiche::GraficoStatistiche(statistiche::Pagina pagina, QWidget* pare
     m_barre->attachAxis(m_asseY);
     m_barre->setBarWidth(0.6);
     m_asseY->setLabelFormat(QStringLiteral("%.0f"));
+    // The chart's own legend cuts names it has no room for: the chart keeps it hidden and shows its own.
+    m_chart->legend()->hide();
+    m_marginiBase = m_chart->margins();
+    m_legenda = new QGraphicsRectItem(m_chart);
+    m_legenda->setPen(Qt::NoPen);
+    m_legenda->setBrush(Qt::NoBrush);
     connect(m_chart, &QChart::plotAreaChanged, this, [this] { posizionaEtichette(); });
+    connect(m_chart, &QGraphicsWidget::geometryChanged, this, [this] { impaginaLegenda(); });
     applica(m_opzioni);
 }
 
@@ -92,8 +111,6 @@ void GraficoStatistiche::applica(const OpzioniGrafici& opzioni) {
     const bool ricostruire = opzioni.barreGradiente != m_opzioni.barreGradiente;
     m_opzioni = opzioni;
     m_chart->setTitle(m_opzioni.titoli ? statistiche::titoloGrafico(m_pagina) : QString());
-    m_chart->legend()->setVisible(m_opzioni.legenda);
-    m_chart->legend()->setAlignment(m_opzioni.posizioneLegenda);
     if (m_opzioni.sfondoGradiente) {
         QLinearGradient g(0, 0, 0, 1);
         g.setCoordinateMode(QGradient::ObjectBoundingMode);
@@ -110,6 +127,7 @@ void GraficoStatistiche::applica(const OpzioniGrafici& opzioni) {
     else
         aggiornaEtichette();
     mostraSerie();
+    impaginaLegenda();
 }
 
 void GraficoStatistiche::ricostruisci() {
@@ -140,6 +158,15 @@ void GraficoStatistiche::ricostruisci() {
             fetta->setLabelColor(Qt::black);
         }
 
+    qDeleteAll(m_legenda->childItems());
+    for (const statistiche::Punto& p : m_dati.punti) {
+        auto* colore = new QGraphicsRectItem(m_legenda);
+        colore->setBrush(p.colore);
+        colore->setPen(QPen(Qt::black, 0));
+        auto* nome = new QGraphicsSimpleTextItem(p.etichetta, colore);
+        nome->setFont(m_chart->legend()->font());
+    }
+
     qDeleteAll(m_etichette);
     m_etichette.clear();
     for (int i = 0; i < m_dati.punti.size(); ++i) {
@@ -152,9 +179,9 @@ void GraficoStatistiche::ricostruisci() {
     }
     aggiornaEtichette();
     mostraSerie();
+    impaginaLegenda();
 }
 
-// Also after every change of the slices' labels: each one renames its legend marker.
 void GraficoStatistiche::mostraSerie() {
     QAbstractSeries* attiva = m_opzioni.torta ? static_cast<QAbstractSeries*>(m_torta) : m_barre;
     QAbstractSeries* inattiva = m_opzioni.torta ? static_cast<QAbstractSeries*>(m_barre) : m_torta;
@@ -175,12 +202,6 @@ void GraficoStatistiche::mostraSerie() {
     // Shown, the axes leave the points' names to the legend and the marks, but on the comparison.
     m_asseX->setLabelsVisible(m_pagina == statistiche::Pagina::Comparazione);
 
-    // The legend names each point, not the series: the slices' own labels are the marks.
-    const QList<QLegendMarker*> marcatori = m_chart->legend()->markers(m_torta);
-    for (int i = 0; i < marcatori.size() && i < m_dati.punti.size(); ++i)
-        marcatori[i]->setLabel(m_dati.punti[i].etichetta);
-    for (QGraphicsRectItem* e : m_etichette)
-        e->setVisible(m_opzioni.etichette && !m_opzioni.torta);
     posizionaEtichette();
 }
 
@@ -217,9 +238,31 @@ QRectF GraficoStatistiche::rettangoloBarra(int indice) const {
     return QRectF(alto, basso).normalized();
 }
 
+namespace {
+// The points by decreasing value: the order in which their marks claim room.
+QList<int> perValore(const DatiGrafico& dati) {
+    QList<int> ordine;
+    for (int i = 0; i < dati.punti.size(); ++i)
+        ordine.append(i);
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](int a, int b) { return dati.punti[a].valore > dati.punti[b].valore; });
+    return ordine;
+}
+
+// Whether `r` can be shown beside those already shown, which it keeps for itself when it can.
+bool haPosto(QList<QRectF>& occupati, const QRectF& r) {
+    for (const QRectF& o : std::as_const(occupati))
+        if (o.intersects(r))
+            return false;
+    occupati.append(r);
+    return true;
+}
+} // namespace
+
 void GraficoStatistiche::posizionaEtichette() {
-    if (m_opzioni.torta)
+    if (m_impaginando)
         return;
+    m_impaginando = true;
     const QRectF area = m_chart->plotArea();
     for (int i = 0; i < m_etichette.size(); ++i) {
         const QRectF barra = rettangoloBarra(i);
@@ -230,6 +273,154 @@ void GraficoStatistiche::posizionaEtichette() {
         pos.setY(std::max(pos.y(), area.top() - dim.height()));
         m_etichette[i]->setPos(pos);
     }
+    // A mark that would fall over another is left out, the largest values' marks kept.
+    QList<QRectF> occupati;
+    const QList<QPieSlice*> fette = m_torta->slices();
+    for (int i : perValore(m_dati)) {
+        if (i < m_etichette.size()) {
+            QGraphicsRectItem* e = m_etichette[i];
+            e->setVisible(m_opzioni.etichette && !m_opzioni.torta &&
+                          haPosto(occupati, QRectF(e->pos(), e->rect().size())));
+        }
+        // A label the plot cannot hold whole is left out too: the pie would cut it.
+        if (i < fette.size()) {
+            const QRectF r = etichettaFetta(fette[i]);
+            fette[i]->setLabelVisible(m_opzioni.etichette && m_opzioni.torta && area.contains(r) &&
+                                      haPosto(occupati, r));
+        }
+    }
+    m_impaginando = false;
+}
+
+// Where the pie puts a slice's label: at the end of an arm from just outside the middle of its arc,
+// outwards by a share of the radius (never straight down), on the level line drawn under it.
+QRectF GraficoStatistiche::etichettaFetta(const QPieSlice* fetta) const {
+    const QRectF area = m_chart->plotArea();
+    const qreal raggio = std::min(area.width(), area.height()) / 2 * m_torta->pieSize();
+    QPointF centro(area.left() + area.width() * m_torta->horizontalPosition(),
+                   area.top() + area.height() * m_torta->verticalPosition());
+    auto verso = [](qreal gradi) {
+        const qreal rad = qDegreesToRadians(gradi);
+        return QPointF(std::sin(rad), -std::cos(rad));
+    };
+    qreal angolo = std::fmod(fetta->startAngle() + fetta->angleSpan() / 2, 360.0);
+    if (angolo < 0)
+        angolo += 360;
+    if (fetta->isExploded())
+        centro += verso(angolo) * raggio * fetta->explodeDistanceFactor();
+    const QPointF inizio = centro + verso(angolo) * (raggio + kStaccoFetta);
+    angolo = angolo > 170 && angolo < 180 ? 170 : angolo > 180 && angolo < 190 ? 190 : angolo;
+    const QPointF braccio = inizio + verso(angolo) * raggio * fetta->labelArmLengthFactor();
+    const QFontMetricsF misura(fetta->labelFont());
+    const QSizeF dim(misura.horizontalAdvance(fetta->label()) + kBordoTesto, misura.height());
+    const qreal x = angolo < 180 ? braccio.x() : braccio.x() - dim.width();
+    return QRectF(QPointF(x, braccio.y() - dim.height()), dim);
+}
+
+void GraficoStatistiche::impaginaLegenda() {
+    const QSizeF grafico = m_chart->size();
+    const QList<QGraphicsItem*> voci = m_legenda->childItems();
+    QMargins margini = m_marginiBase;
+    const bool mostra = m_opzioni.legenda && !voci.isEmpty() && !grafico.isEmpty();
+    m_legenda->setVisible(mostra);
+    if (mostra) {
+        const Qt::Alignment dove = m_opzioni.posizioneLegenda;
+        const bool inRiga = dove == Qt::AlignTop || dove == Qt::AlignBottom;
+        // Each entry whole: a colour box the height of a name's capitals, then the name.
+        const QFontMetricsF misura(m_chart->legend()->font());
+        const qreal alto = misura.height();
+        const qreal lato = std::round(misura.capHeight() + 2);
+        QList<QSizeF> dimensioni;
+        for (QGraphicsItem* v : voci) {
+            auto* nome = static_cast<QGraphicsSimpleTextItem*>(v->childItems().value(0));
+            dimensioni.append(QSizeF(lato + kDopoColore + nome->boundingRect().width(), alto));
+        }
+        // Under or over the plot a grid of as many columns of the widest entry as the width holds, row
+        // by row; beside it columns of as many entries as the height holds.
+        const qreal spazio = inRiga ? grafico.width() - margini.left() - margini.right()
+                                    : grafico.height() - margini.top() - margini.bottom();
+        qreal largo = 0;
+        for (const QSizeF& d : std::as_const(dimensioni))
+            largo = std::max(largo, d.width());
+        const int n = int(dimensioni.size());
+        const int perRiga = std::clamp(int((spazio + kTraVoci) / (largo + kTraVoci)), 1, n);
+        const int perColonna = std::clamp(int(spazio / alto), 1, n);
+        QSizeF totale;
+        qreal x = 0;
+        for (int i = 0; i < n; ++i) {
+            auto* colore = static_cast<QGraphicsRectItem*>(voci[i]);
+            colore->setRect(0, (alto - lato) / 2, lato, lato);
+            colore->childItems().value(0)->setPos(lato + kDopoColore, 0);
+            if (inRiga) {
+                colore->setPos((i % perRiga) * (largo + kTraVoci), (i / perRiga) * alto);
+                continue;
+            }
+            // A column as wide as its widest entry.
+            if (i > 0 && i % perColonna == 0) {
+                qreal colonna = 0;
+                for (int k = i - perColonna; k < i; ++k)
+                    colonna = std::max(colonna, dimensioni[k].width());
+                x += colonna + kTraVoci;
+            }
+            colore->setPos(x, (i % perColonna) * alto);
+        }
+        if (inRiga) {
+            totale = QSizeF(perRiga * largo + (perRiga - 1) * kTraVoci, ((n + perRiga - 1) / perRiga) * alto);
+        } else {
+            qreal ultima = 0;
+            for (int k = (n - 1) / perColonna * perColonna; k < n; ++k)
+                ultima = std::max(ultima, dimensioni[k].width());
+            totale = QSizeF(x + ultima, std::min(n, perColonna) * alto);
+        }
+        m_legenda->setRect(QRectF(QPointF(0, 0), totale));
+        QPointF pos;
+        switch (dove) {
+        case Qt::AlignTop:
+            pos = QPointF((grafico.width() - totale.width()) / 2, margini.top());
+            margini.setTop(int(std::ceil(margini.top() + totale.height() + kStaccoLegenda)));
+            break;
+        case Qt::AlignLeft:
+            pos = QPointF(margini.left(), (grafico.height() - totale.height()) / 2);
+            margini.setLeft(int(std::ceil(margini.left() + totale.width() + kStaccoLegenda)));
+            break;
+        case Qt::AlignRight:
+            pos = QPointF(grafico.width() - margini.right() - totale.width(),
+                          (grafico.height() - totale.height()) / 2);
+            margini.setRight(int(std::ceil(margini.right() + totale.width() + kStaccoLegenda)));
+            break;
+        default:
+            pos = QPointF((grafico.width() - totale.width()) / 2,
+                          grafico.height() - margini.bottom() - totale.height());
+            margini.setBottom(int(std::ceil(margini.bottom() + totale.height() + kStaccoLegenda)));
+            break;
+        }
+        m_legenda->setPos(pos);
+    }
+    if (m_chart->margins() != margini)
+        m_chart->setMargins(margini);
+}
+
+QStringList GraficoStatistiche::vociLegenda() const {
+    QStringList out;
+    for (const QGraphicsItem* v : m_legenda->childItems())
+        out.append(static_cast<const QGraphicsSimpleTextItem*>(v->childItems().value(0))->text());
+    return out;
+}
+
+QRectF GraficoStatistiche::rettangoloLegenda() const {
+    return m_legenda->isVisible() ? m_legenda->mapRectToParent(m_legenda->rect()) : QRectF();
+}
+
+QMap<int, QRectF> GraficoStatistiche::etichetteMostrate() const {
+    QMap<int, QRectF> out;
+    for (int i = 0; i < m_etichette.size(); ++i)
+        if (m_etichette[i]->isVisible())
+            out.insert(i, QRectF(m_etichette[i]->pos(), m_etichette[i]->rect().size()));
+    const QList<QPieSlice*> fette = m_torta->slices();
+    for (int i = 0; i < fette.size(); ++i)
+        if (fette[i]->isLabelVisible() && m_opzioni.torta)
+            out.insert(i, etichettaFetta(fette[i]));
+    return out;
 }
 
 QStringList GraficoStatistiche::etichette() const {
@@ -248,7 +439,7 @@ QStringList GraficoStatistiche::etichette() const {
 
 GraficoStatistiche::Zona GraficoStatistiche::zonaIn(const QPoint& posizione) const {
     const QPointF p = m_chart->mapFromScene(mapToScene(posizione));
-    if (m_chart->legend()->isVisible() && m_chart->legend()->geometry().contains(p))
+    if (rettangoloLegenda().contains(p))
         return Zona::Legenda;
     if (m_opzioni.torta) {
         if (m_torta->count() == 0)
@@ -278,6 +469,7 @@ void GraficoStatistiche::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void GraficoStatistiche::impagina(const QSizeF& dimensione) {
     m_chart->resize(dimensione);
+    impaginaLegenda();
     if (m_chart->layout())
         m_chart->layout()->activate();
     posizionaEtichette();

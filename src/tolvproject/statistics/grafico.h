@@ -4,10 +4,12 @@
 
 #include <QChartView>
 #include <QList>
+#include <QMap>
 
 class QBarCategoryAxis;
 class QGraphicsRectItem;
 class QPieSeries;
+class QPieSlice;
 class QStackedBarSeries;
 class QValueAxis;
 
@@ -16,6 +18,10 @@ namespace tolvproject {
 // One chart of the statistics: a bar series (one bar per point, each in its point's colour) and a pie
 // series, of which one is shown; the marks of the bars, the legend, the title and the axes as the options
 // say. It draws itself on any painter at a size of the caller's choosing, for printing and the files.
+//
+// The legend is the chart's own: every entry whole, in as many rows (or columns, beside the plot) as the
+// names take, the plot keeping the rest. Marks that would fall over one another are left out, those of
+// the largest values kept.
 class GraficoStatistiche : public QChartView {
     Q_OBJECT
 public:
@@ -36,6 +42,12 @@ public:
     QPieSeries* torta() const { return m_torta; }
     // The marks as they read now, one per bar or slice; empty while the marks are off.
     QStringList etichette() const;
+    // The marks shown, by their point, and where they stand in the chart's coordinates: the bars' boxes,
+    // or the slices' labels as the pie places them beside its arms.
+    QMap<int, QRectF> etichetteMostrate() const;
+    // The legend: its entries as they read, and where it stands in the chart (empty while hidden).
+    QStringList vociLegenda() const;
+    QRectF rettangoloLegenda() const;
 
     // Where a point of the view falls.
     Zona zonaIn(const QPoint& posizione) const;
@@ -64,7 +76,9 @@ private:
     void mostraSerie();
     void aggiornaEtichette();
     void posizionaEtichette();
+    void impaginaLegenda();
     void impagina(const QSizeF& dimensione);
+    QRectF etichettaFetta(const QPieSlice* fetta) const;
 
     statistiche::Pagina m_pagina;
     statistiche::DatiGrafico m_dati;
@@ -75,6 +89,9 @@ private:
     QBarCategoryAxis* m_asseX;
     QValueAxis* m_asseY;
     QList<QGraphicsRectItem*> m_etichette; // the marks of the bars
+    QGraphicsRectItem* m_legenda;          // the legend: a colour box and a name per point
+    QMargins m_marginiBase;                // the chart's margins without the legend
+    bool m_impaginando = false;
 };
 
 } // namespace tolvproject

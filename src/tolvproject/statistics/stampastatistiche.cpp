@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -45,11 +46,11 @@ QRectF StampaStatistiche::areaDisegno() const {
     return QRectF(Margine, Margine, pagina.width() - 2 * Margine, pagina.height() - 2 * Margine);
 }
 
-bool StampaStatistiche::stampaPagina(const Disegno& disegna) {
+bool StampaStatistiche::stampaPagina(const QString& titolo, const Disegno& disegna) {
     platform::Printer& p = printer();
     const QPageLayout::Orientation prima = p.orientation();
     const bool fatto = run([&] {
-        beginJob(QPageLayout::Landscape);
+        beginJob(QPageLayout::Landscape, titolo);
         const QRectF area = areaDisegno();
         p.paint([&](QPainter& painter) { disegna(painter, area); });
         endJob();
@@ -61,9 +62,8 @@ bool StampaStatistiche::stampaPagina(const Disegno& disegna) {
 bool StampaStatistiche::stampaPdf(const ScritturaGrafico& scrivi) {
     platform::PdfPrinterSwitch pdf(printer().registry());
     return run([&] {
-        printer().setTitle(m_config.titoloPdf(m_year.idEnte(), m_year.year()));
         TitoloCopertina = QStringLiteral("STATISTICHE");
-        beginJob(QPageLayout::Landscape);
+        beginJob(QPageLayout::Landscape, m_config.titoloPdf(m_year.idEnte(), m_year.year()));
         PrnCopertina();
         const QString cartella = m_year.paths().statisticsDir();
         if (!QDir().mkpath(cartella))
@@ -101,14 +101,17 @@ bool TFrmStatistiche::MnuStampaGraficoClick() {
         return false;
     GraficoStatistiche* g = grafico(paginaCorrente());
     const QSizeF dimensione = dimensioneGrafici();
-    return stampa().stampaPagina([&](QPainter& painter, const QRectF& area) {
-        g->disegna(painter, area, dimensione, Qt::KeepAspectRatio);
-    });
+    // The chart's own title names the job.
+    return stampa().stampaPagina(statistiche::titoloGrafico(g->pagina()),
+                                 [&](QPainter& painter, const QRectF& area) {
+                                     g->disegna(painter, area, dimensione, Qt::KeepAspectRatio);
+                                 });
 }
 
 bool TFrmStatistiche::MnuStampaSchermoClick() {
     const QImage schermo = grab().toImage();
-    return stampa().stampaPagina([&](QPainter& painter, const QRectF& area) {
+    // The window's header names the job: what the page shows.
+    return stampa().stampaPagina(LblHeader->text(), [&](QPainter& painter, const QRectF& area) {
         painter.drawImage(adattato(schermo.size(), area), schermo);
     });
 }

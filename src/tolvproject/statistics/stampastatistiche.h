@@ -31,10 +31,10 @@ public:
     // (always with " di "), the programme, the year, TitoloCopertina and the list's last line.
     void PrnCopertina();
 
-    // One landscape page with a picture that `disegna` paints into the page less the margin; the
-    // printer's orientation is what it was afterwards.
+    // One landscape page, a job titled `titolo`, with a picture that `disegna` paints into the page less
+    // the margin; the printer's orientation is what it was afterwards.
     using Disegno = std::function<void(QPainter&, const QRectF&)>;
-    bool stampaPagina(const Disegno& disegna);
+    [[nodiscard]] bool stampaPagina(const QString& titolo, const Disegno& disegna);
 
     // The PDF of the statistics through the PDF printer: the cover titled "STATISTICHE", then for each of
     // pages 1 to 5 a page with its chart, written by `scrivi` to its file of BackUp/statistiche (the folder

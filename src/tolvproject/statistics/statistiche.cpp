@@ -172,22 +172,16 @@ QWidget* TFrmStatistiche::creaPagina(Pagina pagina) {
         colonna->addLayout(griglia);
         colonna->addStretch();
     } else {
-        QList<data::QueryModel::Column> colonne;
-        if (pagina == Pagina::Comparazione)
-            colonne = {{QStringLiteral("FinAlieni"), QStringLiteral("1"), {}},
-                       {QStringLiteral("ConformitaUrbanistica"), QStringLiteral("2"), {}},
-                       {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("3"), {}},
-                       {QStringLiteral("COUNT(*)"), QStringLiteral("n. progetti"), {}}};
-        else
-            colonne = {{statistiche::campoEtichetta(pagina), statistiche::titoloScheda(pagina), {}}};
-        colonne.append({statistiche::campoCosto(), QStringLiteral("Somma"), migliaia});
-        auto* griglia = new shared::QueryGrid(query(pagina), colonne, pannello);
+        m_campiGriglie[size_t(pagina)] = statistiche::campoCosto();
+        auto* griglia =
+            new shared::QueryGrid(query(pagina), colonneGriglia(pagina, statistiche::campoCosto()), pannello);
         griglia->setObjectName(QStringLiteral("Griglia_") + statistiche::nomeFileGrafico(pagina));
         // The flags and the count are narrow: only a name takes the room left.
         griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         if (pagina != Pagina::Comparazione)
             griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         griglia->verticalHeader()->hide();
+        m_griglie[size_t(pagina)] = griglia;
         colonna->addWidget(griglia, 1);
     }
     auto* totale = new QHBoxLayout;
@@ -197,6 +191,19 @@ QWidget* TFrmStatistiche::creaPagina(Pagina pagina) {
     colonna->addLayout(totale);
     riga->addWidget(pannello);
     return pagine;
+}
+
+QList<data::QueryModel::Column> TFrmStatistiche::colonneGriglia(Pagina pagina, const QString& campo) const {
+    QList<data::QueryModel::Column> colonne;
+    if (pagina == Pagina::Comparazione)
+        colonne = {{QStringLiteral("FinAlieni"), QStringLiteral("1"), {}},
+                   {QStringLiteral("ConformitaUrbanistica"), QStringLiteral("2"), {}},
+                   {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("3"), {}},
+                   {QStringLiteral("COUNT(*)"), QStringLiteral("n. progetti"), {}}};
+    else
+        colonne = {{statistiche::campoEtichetta(pagina), statistiche::titoloScheda(pagina), {}}};
+    colonne.append({campo, QStringLiteral("Somma"), migliaia});
+    return colonne;
 }
 
 // --- menus ---------------------------------------------------------------------------------------------
@@ -417,9 +424,17 @@ int TFrmStatistiche::Mostra() {
 
 void TFrmStatistiche::riempiGrafico(Pagina pagina) {
     const data::Query& q = query(pagina);
-    grafico(pagina)->imposta(pagina == Pagina::Fonte
-                                 ? statistiche::puntiFonte(q)
-                                 : statistiche::puntiPagina(pagina, q, m_campi[size_t(pagina)]));
+    const QString& campo = m_campi[size_t(pagina)];
+    grafico(pagina)->imposta(pagina == Pagina::Fonte ? statistiche::puntiFonte(q)
+                                                     : statistiche::puntiPagina(pagina, q, campo));
+    // The grid beside the chart sums what the chart shows.
+    shared::QueryGrid* griglia = m_griglie[size_t(pagina)];
+    if (!griglia || m_campiGriglie[size_t(pagina)] == campo)
+        return;
+    m_campiGriglie[size_t(pagina)] = campo;
+    griglia->queryModel()->setColumns(colonneGriglia(pagina, campo));
+    if (pagina != Pagina::Comparazione)
+        griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
 void TFrmStatistiche::riempiPannelli() {

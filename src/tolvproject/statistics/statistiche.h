@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/querymodel.h"
 #include "tolvproject/statistics/grafico.h"
 #include "tolvproject/statistics/statistichelogica.h"
 
@@ -20,6 +21,10 @@ class QToolButton;
 
 namespace data {
 class Query;
+}
+
+namespace shared {
+class QueryGrid;
 }
 
 namespace tolvproject {
@@ -105,6 +110,9 @@ public:
 private:
     void creaMenu();
     QWidget* creaPagina(Pagina pagina);
+    // The columns of a page's side grid, its sum that of `campo`.
+    QList<data::QueryModel::Column> colonneGriglia(Pagina pagina, const QString& campo) const;
+    // The chart and the side grid of a page, both showing the sum the page has chosen.
     void riempiGrafico(Pagina pagina);
     void riempiPannelli();
     void aggiornaSpunte();
@@ -121,6 +129,8 @@ private:
     std::array<GraficoStatistiche*, statistiche::NumeroPagine> m_grafici{};
     std::array<QString, statistiche::NumeroPagine> m_campi; // the sum each page's chart shows
     std::array<QWidget*, statistiche::NumeroPagine> m_pannelli{};
+    std::array<shared::QueryGrid*, statistiche::NumeroPagine> m_griglie{}; // none on the first page
+    std::array<QString, statistiche::NumeroPagine> m_campiGriglie;         // the sum each grid shows
     QList<QLabel*> m_sommeFonte;
     QList<QLabel*> m_spesaComplessiva;
     statistiche::OpzioniGrafici m_opzioni;

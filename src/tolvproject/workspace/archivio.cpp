@@ -563,9 +563,10 @@ void TFrmArchivio::MnuInfoProgettoClick() {
     riga(QStringLiteral("Progetto"));
     riga(p.asString(QStringLiteral("Denominazione")));
     testo += vuota;
-    riga(QStringLiteral("Costo dell'opera:  ") +
-         shared::formatN(p.asDouble(QStringLiteral("CostoProgetto")) * 1000, 8, 0) +
-         QStringLiteral("  euro"));
+    riga(
+        QStringLiteral("Costo dell'opera:  ") +
+        shared::formatN(platform::Money::fromVariant(p.value(QStringLiteral("CostoProgetto"))) * 1000, 8, 0) +
+        QStringLiteral("  euro"));
     testo += vuota;
     riga(settore);
     riga(QStringLiteral("Categoria:  ") + categoria);

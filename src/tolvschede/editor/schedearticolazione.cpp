@@ -170,9 +170,8 @@ QWidget* TFrmSchede::creaSchedaArticolazione() {
 void TFrmSchede::ImpostaParametri() {
     if (!EdtTotaleTriennio)
         return;
-    EdtTotaleTriennio->setText(rigaCorrente()
-                                   ? shared::formatN(totaleTriennio(osservatorio().record()).toDouble(), 8, 0)
-                                   : QString());
+    EdtTotaleTriennio->setText(rigaCorrente() ? shared::formatN(totaleTriennio(osservatorio().record()), 8, 0)
+                                              : QString());
 }
 
 void TFrmSchede::trimestreCliccato(int modo) {

@@ -139,7 +139,7 @@ bool TFrmSchede::AggiornaRiepilogo() {
     platform::Money totale;
     for (int r = 0; r < gruppi.rowCount(); ++r)
         totale += platform::Money::fromVariant(gruppi.valueAt(r, u"SUM OF Importo"));
-    EdtTotaleForniture->setText(shared::formatN(totale.toDouble(), 12, 2));
+    EdtTotaleForniture->setText(shared::formatN(totale, 12, 2));
     return true;
 }
 

@@ -90,10 +90,9 @@ bool TFrmPrnSchede::Stampa() {
     QTextDocument documento;
     documento.setHtml(QString(m_pagina).remove(link));
     platform::Printer& stampante = m_app.printer();
-    stampante.setTitle(QStringLiteral("print_interventi"));
     stampante.setOrientation(QPageLayout::Landscape);
     QString errore;
-    if (!platform::printDocument(documento, stampante, &errore)) {
+    if (!platform::printDocument(documento, stampante, QStringLiteral("print_interventi"), &errore)) {
         if (!errore.isEmpty())
             m_app.prompts().error(errore);
         return false;

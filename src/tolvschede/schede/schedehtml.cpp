@@ -13,7 +13,7 @@ using platform::Money;
 using shared::Risultato;
 
 QString importoScheda(Money importo) {
-    return shared::formatN(importo.toDouble(), 12, 2);
+    return shared::formatN(importo, 12, 2);
 }
 
 namespace {
