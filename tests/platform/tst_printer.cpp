@@ -249,8 +249,7 @@ private Q_SLOTS:
         qputenv("TMPDIR", temp.path().toUtf8());
         QVERIFY(m_registry->choose(platform::virtualPdfPrinterName()));
         Printer printer(*m_registry);
-        printer.setTitle(QStringLiteral("in corso"));
-        QVERIFY(printer.beginDoc());
+        QVERIFY(printer.beginDoc(QStringLiteral("in corso")));
         const QStringList inCorso = QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(inCorso.size(), 1);
 

@@ -142,7 +142,7 @@ private Q_SLOTS:
                                         QStringLiteral(" non è un archivio. ").repeated(8),
                                     {QStringLiteral("2025"), QStringLiteral("2024")}));
         m_prompts.onExec = {};
-        QCOMPARE(visti.size(), 4);
+        QCOMPARE(visti.size(), 5);
         QVERIFY2(problemi.isEmpty(), qPrintable(problemi.join(QStringLiteral("\n"))));
 
         platform::FindReplaceDialog cerca(testo, m_prompts);
