@@ -197,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.EdtImpegno[0]->setFocus();
         QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("100"));
-        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 100.0);
+        QVERIFY(progetti().isNull(u"Impegno_Spesa_Anno1")); // nothing reaches the row while typing
         f.DBGrid1->setFocus();
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(m_p.prompts.shown[0].text, kDifferenti);
