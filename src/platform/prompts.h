@@ -38,6 +38,10 @@ public:
     void showMessage(const QString& text);
 };
 
+// A message's text as a box shows it: a line break written CR LF or LF CR (as the programs' texts write
+// them) is one line break, not an empty line; a lone CR is one too.
+QString messageLines(const QString& text);
+
 class WidgetPrompts : public Prompts {
 public:
     explicit WidgetPrompts(QWidget* parent = nullptr) : m_parent(parent) {}

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "platform/language.h"
 #include "platform/money.h"
+#include "platform/prompts.h"
 #include "shared/didascalia.h"
 
 namespace shared {
@@ -63,6 +64,17 @@ QString messaggioImportoNegativo(const QString& didascalia) {
     if (didascalia.isEmpty())
         return QStringLiteral("L'importo non può essere negativo");
     return QStringLiteral("L'importo non può essere negativo (campo %1)").arg(didascalia);
+}
+
+std::optional<int> interoRisposto(const QString& testo, platform::Prompts& prompts) {
+    const std::optional<int> n = platform::readInteger(testo);
+    if (!n)
+        prompts.error(messaggioInteroNonValido(testo));
+    return n;
+}
+
+QString messaggioInteroNonValido(const QString& testo) {
+    return QStringLiteral("'%1' non è un valore intero valido").arg(testo);
 }
 
 QString TestoInRiga::inRiga(const QString& testo) {

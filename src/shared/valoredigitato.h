@@ -5,12 +5,14 @@
 #include <QString>
 #include <QVariant>
 #include <QValidator>
+#include <optional>
 
 namespace data {
 struct FieldDef;
 }
 namespace platform {
 class Money;
+class Prompts;
 }
 
 namespace shared {
@@ -27,6 +29,11 @@ namespace shared {
 
 // "L'importo non può essere negativo (campo Propria)".
 QString messaggioImportoNegativo(const QString& didascalia);
+
+// A whole number answered in an input box, read as the integer boxes read it ("6.240", " 12 "); anything
+// else is refused with the conversion error box, "'abc' non è un valore intero valido".
+[[nodiscard]] std::optional<int> interoRisposto(const QString& testo, platform::Prompts& prompts);
+QString messaggioInteroNonValido(const QString& testo);
 
 // The texts of one-line boxes: a pasted line break becomes one blank, and a box cut at its limit keeps
 // whole characters (the halves of a pair never stay alone). Optionally forces the case.
