@@ -1156,6 +1156,7 @@ bool Query::writeDelete(const Row& row) {
 // ---------------------------------------------------------------------------------------------------
 
 bool writeRecord(Query& query, const QString& idEnte) {
+    query.updateRecord(); // what the boxes hold belongs to the row written, body code and all
     if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
         return false;
     if (!idEnte.isEmpty() && query.state() != Query::State::Browse &&
