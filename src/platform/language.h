@@ -26,13 +26,13 @@ struct TypedNumber {
     QString fraction;     // the digits after the decimal mark, as typed
     bool decimalMark = false; // a comma, or a point that is not a thousands separator
 };
-std::optional<TypedNumber> readTypedNumber(const QString& text);
+[[nodiscard]] std::optional<TypedNumber> readTypedNumber(const QString& text);
 
 // A number typed the Italian way (above). Nothing when the text is not a finite number.
 std::optional<double> readDecimal(const QString& text);
 
 // A whole number typed the Italian way ("6.240" = 6240, " 12 " = 12); nothing for a decimal mark ("6,5"),
 // for anything that is not a number and for a value beyond a 32-bit integer, the programs' integer fields.
-std::optional<int> readInteger(const QString& text);
+[[nodiscard]] std::optional<int> readInteger(const QString& text);
 
 } // namespace platform
