@@ -13,7 +13,7 @@ void Prompts::showMessage(const QString& text) {
     message(Icon::None, QCoreApplication::applicationName(), text);
 }
 
-QString messageLines(const QString& text) {
+QString lineBreaksAs(const QString& text, QChar replacement) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -25,7 +25,7 @@ QString messageLines(const QString& text) {
         const QChar other = c == u'\r' ? u'\n' : u'\r';
         if (i + 1 < text.size() && text.at(i + 1) == other)
             ++i;
-        out += u'\n';
+        out += replacement;
     }
     return out;
 }

@@ -38,9 +38,13 @@ public:
     void showMessage(const QString& text);
 };
 
-// A message's text as a box shows it: a line break written CR LF or LF CR (as the programs' texts write
-// them) is one line break, not an empty line; a lone CR is one too.
-QString messageLines(const QString& text);
+// Each line break of text, written CR LF, LF CR (as the programs' texts write them), CR or LF, as one
+// replacement character.
+QString lineBreaksAs(const QString& text, QChar replacement);
+// A message's text as a box shows it: each line break one line break, not an empty line.
+inline QString messageLines(const QString& text) {
+    return lineBreaksAs(text, u'\n');
+}
 
 class WidgetPrompts : public Prompts {
 public:

@@ -78,22 +78,15 @@ QString messaggioInteroNonValido(const QString& testo) {
 }
 
 QString TestoInRiga::inRiga(const QString& testo) {
+    const QString riga = platform::lineBreaksAs(testo, u' ');
     QString out;
-    out.reserve(testo.size());
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo.at(i);
-        if (c == u'\r' || c == u'\n') {
-            // CR LF, LF CR, CR or LF: one line break, one blank.
-            if (i + 1 < testo.size() && testo.at(i + 1) != c &&
-                (testo.at(i + 1) == u'\r' || testo.at(i + 1) == u'\n'))
-                ++i;
-            out += u' ';
-        } else if (c.isHighSurrogate()) {
-            if (i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate()) {
-                out += c;
-                out += testo.at(++i);
-            }
-        } else if (!c.isLowSurrogate()) {
+    out.reserve(riga.size());
+    for (qsizetype i = 0; i < riga.size(); ++i) {
+        const QChar c = riga.at(i);
+        if (c.isHighSurrogate() && i + 1 < riga.size() && riga.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += riga.at(++i);
+        } else if (!c.isSurrogate()) {
             out += c;
         }
     }
