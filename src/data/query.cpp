@@ -544,7 +544,17 @@ int Query::keyIndex() const {
 
 // --- navigation --------------------------------------------------------------------------------------
 
+void Query::updateRecord() {
+    // Not again while it runs, nor while a value being set starts the row the boxes will store into.
+    if (!isOpen() || m_updatingRecord || m_settingValue)
+        return;
+    m_updatingRecord = true;
+    Q_EMIT updatingRecord();
+    m_updatingRecord = false;
+}
+
 bool Query::checkBrowse() {
+    updateRecord();
     if (m_state == State::Edit || m_state == State::Insert)
         return post();
     return true;
@@ -741,8 +751,11 @@ bool Query::normalize(const FieldDef& def, const QVariant& in, QVariant* out) {
     case FieldType::Memo: {
         QString s =
             in.metaType().id() == QMetaType::QDate ? in.toDate().toString(Qt::ISODate) : in.toString();
-        if (def.width > 0 && s.size() > def.width)
-            s.truncate(def.width);
+        if (def.width > 0 && s.size() > def.width) {
+            // Cut before a character that would not fit whole, never between the halves of a pair.
+            const bool split = s.at(def.width - 1).isHighSurrogate() && s.at(def.width).isLowSurrogate();
+            s.truncate(split ? def.width - 1 : def.width);
+        }
         if (!s.isEmpty())
             *out = s;
         return true;
@@ -779,8 +792,12 @@ bool Query::normalize(const FieldDef& def, const QVariant& in, QVariant* out) {
         }
         if (!ok || !std::isfinite(d))
             return false;
-        if (def.type == FieldType::Money)
-            d = platform::Money::fromDouble(d).toDouble(); // money keeps four decimals
+        if (def.type == FieldType::Money) {
+            const platform::Money m = platform::Money::fromDouble(d);
+            if (!m.inRange())
+                return false; // an amount the field cannot hold exactly
+            d = m.toDouble(); // money keeps four decimals
+        }
         *out = d;
         return true;
     }
@@ -858,8 +875,13 @@ bool Query::setValue(int index, const QVariant& value) {
     if (f.calculated || !f.writable)
         return fail(QStringLiteral("%1: il campo %2 non si può modificare").arg(m_name, f.name));
     // edit() also refuses a closed query, whose fields outlive its rows and edit buffer.
-    if (m_state != State::Edit && m_state != State::Insert && !edit())
-        return false;
+    if (m_state != State::Edit && m_state != State::Insert) {
+        m_settingValue = true;
+        const bool editing = edit();
+        m_settingValue = false;
+        if (!editing)
+            return false;
+    }
     QVariant v;
     if (!normalize(f.def, value, &v))
         return fail(
@@ -871,6 +893,7 @@ bool Query::setValue(int index, const QVariant& value) {
 }
 
 bool Query::post() {
+    updateRecord();
     if (m_state != State::Edit && m_state != State::Insert)
         return true;
     Row& row = currentRow();
@@ -1133,6 +1156,7 @@ bool Query::writeDelete(const Row& row) {
 // ---------------------------------------------------------------------------------------------------
 
 bool writeRecord(Query& query, const QString& idEnte) {
+    query.updateRecord(); // what the boxes hold belongs to the row written, body code and all
     if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
         return false;
     if (!idEnte.isEmpty() && query.state() != Query::State::Browse &&

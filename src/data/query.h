@@ -160,6 +160,13 @@ public:
 
     // Editing (Live and Cached queries over one table).
     State state() const { return m_state; }
+    // Asks the boxes bound to the query to store what was typed in them and is not stored yet (a box
+    // stores its text when it is left). Every post, move and apply asks first; a window that reads the
+    // row before it writes it asks itself.
+    void updateRecord();
+    // True while values are being stored: during updateRecord, and while setting a value starts a row in
+    // an empty query. Bound boxes then keep what is typed in them, which belongs to that row.
+    bool storingValues() const { return m_updatingRecord || m_settingValue; }
     bool edit();
     bool append();
     bool setValue(QStringView field, const QVariant& value);
@@ -187,6 +194,7 @@ Q_SIGNALS:
     void rowInserted(int row);
     void rowRemoved(int row);
     void currentChanged(int row);
+    void updatingRecord(); // updateRecord(): the boxes store their pending text now
 
 private:
     enum class RowStatus { Unchanged, Modified, Inserted };
@@ -224,6 +232,8 @@ private:
 
     QString m_name;
     Mode m_mode;
+    bool m_updatingRecord = false;
+    bool m_settingValue = false;
     QString m_sql;
     QVariantMap m_params;
     QString m_error;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTranslator>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -36,18 +37,56 @@ QString decimalText(double value) {
     return italian().toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
+std::optional<TypedNumber> readTypedNumber(const QString& text) {
+    // Sign, then: thousands grouped in threes with an optional comma part; or digits with a comma part;
+    // or digits with a point part (a decimal point).
+    static const QRegularExpression numero(QStringLiteral(
+        "^([-+]?)(?:([1-9][0-9]{0,2}(?:\\.[0-9]{3})+)(?:(,)([0-9]*))?|([0-9]*)(?:([,.])([0-9]*))?)$"));
+    const QRegularExpressionMatch m = numero.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    TypedNumber n;
+    n.negative = m.captured(1) == u'-';
+    if (m.capturedLength(2) > 0) {
+        n.whole = m.captured(2).remove(u'.');
+        n.decimalMark = m.capturedLength(3) > 0;
+        n.fraction = m.captured(4);
+    } else {
+        n.whole = m.captured(5);
+        n.decimalMark = m.capturedLength(6) > 0;
+        n.fraction = m.captured(7);
+    }
+    if (n.whole.isEmpty() && n.fraction.isEmpty())
+        return std::nullopt; // a sign or a separator alone
+    return n;
+}
+
 std::optional<double> readDecimal(const QString& text) {
-    const QString t = text.trimmed();
+    const std::optional<TypedNumber> n = readTypedNumber(text);
+    if (!n)
+        return std::nullopt;
+    QString c = n->whole.isEmpty() ? QStringLiteral("0") : n->whole;
+    if (!n->fraction.isEmpty())
+        c += u'.' + n->fraction;
     bool ok = false;
-    // The Italian reading takes the points of "1.234,5" as thousands separators, and so those of a whole
-    // number grouped in threes as the boxes show it ("1.500"); any other point is a decimal point.
-    static const QRegularExpression migliaia(QStringLiteral("^[-+]?[1-9]\\d{0,2}(\\.\\d{3})+$"));
-    const double d = t.contains(u',') || migliaia.match(t).hasMatch()
-                         ? QLocale(QLocale::Italian, QLocale::Italy).toDouble(t, &ok)
-                         : t.toDouble(&ok);
+    const double d = c.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
-    return d;
+    return n->negative ? -d : d;
+}
+
+std::optional<int> readInteger(const QString& text) {
+    const std::optional<TypedNumber> n = readTypedNumber(text);
+    if (!n || n->decimalMark || n->whole.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = n->whole.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const qlonglong signedValue = n->negative ? -v : v;
+    if (signedValue < std::numeric_limits<int>::min() || signedValue > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(signedValue);
 }
 
 } // namespace platform

@@ -16,9 +16,23 @@ bool useItalianLanguage(QApplication& application);
 // ("0,6", "48,3", "-12"). Independent of the default locale, so data and tests read the same.
 QString decimalText(double value);
 
-// A number typed the Italian way: ',' before the decimals, '.' between thousands ("0,6", "1.234,5",
-// "1.500" as an amount box shows 1500). Otherwise a point is the decimal point ("0.6", "48.3"), as users
-// and older data typed it. Nothing when the text is not a finite number.
+// The parts of a number typed the Italian way, digits only: ',' before the decimals, '.' between
+// thousands in groups of three ("1.234,5"; "1.500" as an amount box shows 1500). Without a comma, a point
+// that does not group thousands is the decimal point ("0.6", "48.3", "0.500"), as users and older data
+// typed it. Blanks around the number are ignored; a sign may lead. No exponent, no blanks inside.
+struct TypedNumber {
+    bool negative = false;
+    QString whole;        // may be empty (",5")
+    QString fraction;     // the digits after the decimal mark, as typed
+    bool decimalMark = false; // a comma, or a point that is not a thousands separator
+};
+[[nodiscard]] std::optional<TypedNumber> readTypedNumber(const QString& text);
+
+// A number typed the Italian way (above). Nothing when the text is not a finite number.
 std::optional<double> readDecimal(const QString& text);
+
+// A whole number typed the Italian way ("6.240" = 6240, " 12 " = 12); nothing for a decimal mark ("6,5"),
+// for anything that is not a number and for a value beyond a 32-bit integer, the programs' integer fields.
+[[nodiscard]] std::optional<int> readInteger(const QString& text);
 
 } // namespace platform

@@ -13,6 +13,23 @@ void Prompts::showMessage(const QString& text) {
     message(Icon::None, QCoreApplication::applicationName(), text);
 }
 
+QString lineBreaksAs(const QString& text, QChar replacement) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            continue;
+        }
+        const QChar other = c == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < text.size() && text.at(i + 1) == other)
+            ++i;
+        out += replacement;
+    }
+    return out;
+}
+
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
     QMessageBox box(m_parent);
     switch (icon) {
@@ -23,13 +40,13 @@ void WidgetPrompts::message(Icon icon, const QString& title, const QString& text
     case Icon::Question: box.setIcon(QMessageBox::Question); break;
     }
     box.setWindowTitle(title);
-    box.setText(text);
+    box.setText(messageLines(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 
 bool WidgetPrompts::question(const QString& title, const QString& text) {
-    return QMessageBox::question(m_parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+    return QMessageBox::question(m_parent, title, messageLines(text), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 

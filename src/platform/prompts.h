@@ -38,6 +38,14 @@ public:
     void showMessage(const QString& text);
 };
 
+// Each line break of text, written CR LF, LF CR (as the programs' texts write them), CR or LF, as one
+// replacement character.
+QString lineBreaksAs(const QString& text, QChar replacement);
+// A message's text as a box shows it: each line break one line break, not an empty line.
+inline QString messageLines(const QString& text) {
+    return lineBreaksAs(text, u'\n');
+}
+
 class WidgetPrompts : public Prompts {
 public:
     explicit WidgetPrompts(QWidget* parent = nullptr) : m_parent(parent) {}

@@ -5,10 +5,10 @@
 #include "platform/prompts.h"
 #include "shared/didascalia.h"
 #include "shared/formato.h"
+#include "shared/valoredigitato.h"
 
 #include <QEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace shared {
@@ -18,28 +18,22 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
     : QObject(parent), m_box(box), m_osservato(box), m_query(query), m_field(std::move(field)),
       m_prompts(prompts) {
     box->installEventFilter(this);
-    connect(box, &QLineEdit::textEdited, this, &CampoImporto::typed);
-    connect(&query, &data::Query::reset, this, &CampoImporto::refresh);
-    connect(&query, &data::Query::currentChanged, this, &CampoImporto::refresh);
+    box->setValidator(new TestoInRiga(box));
+    connect(box, &QLineEdit::textEdited, this, [this] { m_pending = true; });
+    // Another row shows its amount; a change of the row by the program, or the new row that storing
+    // another box starts in an empty query, leaves alone what the user is typing.
+    auto another = [this] {
+        if (!m_pending || !m_query.storingValues())
+            refresh();
+    };
+    connect(&query, &data::Query::reset, this, another);
+    connect(&query, &data::Query::currentChanged, this, another);
     connect(&query, &data::Query::rowChanged, this, [this](int row) {
-        if (row == m_query.recNo())
+        if (row == m_query.recNo() && !m_pending)
             refresh();
     });
+    connect(&query, &data::Query::updatingRecord, this, [this] { (void)conferma(); });
     refresh();
-}
-
-std::optional<QVariant> CampoImporto::leggi(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QVariant();
-    // Digits and separators only (no exponent); the Italian reading decides the rest.
-    static const QRegularExpression numero(QStringLiteral("^[-+]?[.,]*\\d[\\d.,]*$"));
-    if (!numero.match(t).hasMatch())
-        return std::nullopt;
-    const std::optional<double> d = platform::readDecimal(t);
-    if (!d)
-        return std::nullopt;
-    return QVariant(*d);
 }
 
 QString CampoImporto::didascalia() const {
@@ -49,8 +43,9 @@ QString CampoImporto::didascalia() const {
 QString CampoImporto::formatoModifica(const QVariant& value) {
     if (value.isNull())
         return {};
-    const qint64 v = unitaIntere(platform::Money::fromVariant(value));
-    return v == 0 ? QString() : QString::number(v);
+    // Halves away from zero; a stored value of any size shows as it is, never wrapped.
+    const double v = std::round(value.toDouble());
+    return v == 0 || !std::isfinite(v) ? QString() : QString::number(v, 'f', 0);
 }
 
 void CampoImporto::refresh() {
@@ -66,28 +61,38 @@ void CampoImporto::refresh() {
     else if (!v.isNull() && v.toDouble() != 0)
         testo = platform::decimalText(v.toDouble());
     m_box->setText(testo);
-    m_invalid = false;
+    m_pending = false;
 }
 
-void CampoImporto::typed(const QString& text) {
-    if (!m_query.isOpen() || m_box->isReadOnly())
-        return;
-    const std::optional<QVariant> v = leggi(text);
-    if (!v) {
-        m_invalid = true; // maybe half typed ("-"); judged when the box is left
-        return;
+bool CampoImporto::conferma() {
+    if (!m_pending || !m_box)
+        return true;
+    m_pending = false;
+    if (m_box->isReadOnly() || !m_query.isOpen())
+        return true;
+    const QString testo = m_box->text();
+    QVariant valore;
+    if (!testo.trimmed().isEmpty()) {
+        const Risultato<platform::Money> importo = importoDigitato(testo, didascalia());
+        if (!importo.ok()) {
+            m_prompts.error(importo.errore());
+            refresh(); // back to what the row holds, which it keeps
+            return false;
+        }
+        valore = importo->toVariant();
     }
     m_writing = true;
-    const bool ok = m_query.setValue(m_field, *v);
+    const bool ok = m_query.setValue(m_field, valore);
     m_writing = false;
-    m_invalid = !ok;
+    if (!ok) {
+        m_prompts.error(m_query.lastError());
+        refresh();
+    }
+    return ok;
 }
 
 void CampoImporto::left() {
-    if (m_invalid) {
-        m_prompts.error(messaggioValoreNonValido(m_box->text(), didascalia()));
-        m_invalid = false;
-    }
+    (void)conferma();
     refresh();
     Q_EMIT lasciato();
 }

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <optional>
 
 namespace data {
 class Query;
@@ -17,8 +16,10 @@ namespace shared {
 
 // An amount box bound to a money field of a query's current row: it shows the field with the display
 // format "#,###" and, while it has the focus, with the edit format "###" (whole thousands, nothing for
-// 0). Typing stores the amount at once; a text that is not a number is kept until the box is left, then
-// refused with a message naming the box's caption, and the stored amount shown again.
+// 0). What is typed reaches the row only when the box is left (or when the query writes or moves, see
+// Query::updateRecord): the whole text is read once as an amount the Italian way and stored, or refused
+// with a message naming the box's caption (not a number, beyond the range, negative), the box going back
+// to the stored amount.
 class CampoImporto : public QObject {
     Q_OBJECT
 public:
@@ -39,9 +40,9 @@ public:
     // Shows the current row's amount again.
     void refresh();
 
-    // A typed amount: digits with an optional sign, the Italian way ("1.234,5"; a point alone is the
-    // decimal point); empty is no amount (a null QVariant); nothing when the text is not a number.
-    static std::optional<QVariant> leggi(const QString& text);
+    // Stores what was typed and not stored yet; false when the text was refused.
+    [[nodiscard]] bool conferma();
+
     // The edit format "###": the amount rounded to a whole number, nothing for 0.
     static QString formatoModifica(const QVariant& value);
 
@@ -53,7 +54,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void typed(const QString& text);
     void left();
 
     QPointer<QLineEdit> m_box;
@@ -62,7 +62,7 @@ private:
     QString m_field;
     QString m_didascalia;
     platform::Prompts& m_prompts;
-    bool m_invalid = false;
+    bool m_pending = false; // typed and not stored
     bool m_writing = false;
     bool m_decimali = false;
 };

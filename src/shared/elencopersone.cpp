@@ -30,6 +30,7 @@ bool ElencoPersone::Apply() {
 }
 
 bool ElencoPersone::Salva() {
+    m_query.updateRecord(); // the names as typed, also in a box not left yet
     if (!nomiCompilati()) {
         m_prompts.message(platform::Prompts::Icon::Information, kTitolo,
                           QStringLiteral("Prima di salvare\n\rdevi compilare i campi vuoti"));
@@ -39,6 +40,7 @@ bool ElencoPersone::Salva() {
 }
 
 bool ElencoPersone::Nuovo() {
+    m_query.updateRecord();
     if (!nomiCompilati()) {
         m_prompts.message(platform::Prompts::Icon::Information, kTitolo, m_messaggioNuovo);
         return false;

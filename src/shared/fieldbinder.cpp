@@ -4,21 +4,33 @@
 #include "data/querymodel.h"
 #include "platform/prompts.h"
 #include "shared/didascalia.h"
+#include "shared/valoredigitato.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace shared {
 
 FieldBinder::FieldBinder(data::Query& query, platform::Prompts& prompts, QObject* parent)
     : QObject(parent), m_query(query), m_prompts(prompts) {
-    connect(&query, &data::Query::reset, this, &FieldBinder::refresh);
-    connect(&query, &data::Query::currentChanged, this, &FieldBinder::refresh);
+    // Another row shows what it holds; a change of the row by the program, or the new row that a box's
+    // store starts in an empty query, leaves alone what the user is typing in the other boxes.
+    auto another = [this] {
+        for (Binding& b : m_bindings)
+            fill(b, m_query.storingValues());
+    };
+    connect(&query, &data::Query::reset, this, another);
+    connect(&query, &data::Query::currentChanged, this, another);
     connect(&query, &data::Query::rowChanged, this, [this](int row) {
         if (row == m_query.recNo())
-            refresh();
+            for (Binding& b : m_bindings)
+                fill(b, true);
     });
+    connect(&query, &data::Query::updatingRecord, this, [this] { (void)conferma(); });
 }
 
 QLineEdit* FieldBinder::lineEdit(QWidget* parent, const QString& field, Case charCase) {
@@ -30,21 +42,29 @@ QLineEdit* FieldBinder::lineEdit(QWidget* parent, const QString& field, Case cha
 void FieldBinder::bind(QLineEdit* edit, const QString& field, Case charCase) {
     const int index = int(m_bindings.size());
     m_bindings.append({edit, field, charCase});
-    connect(edit, &QLineEdit::textChanged, this, [this, index] { typed(index); });
-    connect(edit, &QLineEdit::editingFinished, this, [this, index] { left(index); });
-    fill(m_bindings.last());
+    const auto maiuscole = charCase == Case::Upper   ? TestoInRiga::Maiuscole::Tutte
+                           : charCase == Case::Lower ? TestoInRiga::Maiuscole::Nessuna
+                                                     : TestoInRiga::Maiuscole::Come;
+    edit->setValidator(new TestoInRiga(edit, maiuscole));
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textChanged, this, [this, index] { edited(index); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, index] { (void)store(m_bindings[index]); });
+    fill(m_bindings.last(), false);
 }
 
 void FieldBinder::bind(QPlainTextEdit* edit, const QString& field) {
     const int index = int(m_bindings.size());
     m_bindings.append({edit, field, Case::AsTyped});
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, index] { typed(index); });
-    fill(m_bindings.last());
+    edit->installEventFilter(this);
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, index] { edited(index); });
+    connect(edit->document(), &QTextDocument::contentsChange, this,
+            [this, index](int position, int, int added) { limitMemo(index, position, added); });
+    fill(m_bindings.last(), false);
 }
 
 void FieldBinder::show(QLabel* label, const QString& field) {
     m_bindings.append({label, field, Case::AsTyped});
-    fill(m_bindings.last());
+    fill(m_bindings.last(), false);
 }
 
 QString FieldBinder::display(const data::Query& query, const QString& field) {
@@ -53,16 +73,20 @@ QString FieldBinder::display(const data::Query& query, const QString& field) {
     return data::displayText(query.value(field));
 }
 
-void FieldBinder::fill(Binding& b) {
-    if (!b.widget || b.widget == m_writing)
+int FieldBinder::width(const QString& field) const {
+    const int f = m_query.isOpen() ? m_query.fieldIndex(field) : -1;
+    return f >= 0 && m_query.field(f).def.isText() ? m_query.field(f).def.width : 0;
+}
+
+void FieldBinder::fill(Binding& b, bool keepPending) {
+    if (!b.widget || b.widget == m_writing || (keepPending && b.pending))
         return;
     const QString text = display(m_query, b.field);
     m_filling = true;
     if (auto* edit = qobject_cast<QLineEdit*>(b.widget)) {
-        // The box takes the width of its field, as a field of the table would cut a longer text.
-        const int f = m_query.isOpen() ? m_query.fieldIndex(b.field) : -1;
-        if (f >= 0 && m_query.field(f).def.isText() && m_query.field(f).def.width > 0)
-            edit->setMaxLength(m_query.field(f).def.width);
+        // The box holds as many characters as its field, counted as the field counts them.
+        const int w = width(b.field);
+        edit->setMaxLength(w > 0 ? w : 32767);
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.widget)) {
@@ -72,63 +96,87 @@ void FieldBinder::fill(Binding& b) {
         label->setText(text);
     }
     m_filling = false;
-    b.invalid = false;
+    b.pending = false;
 }
 
 void FieldBinder::refresh() {
     for (Binding& b : m_bindings)
-        fill(b);
+        fill(b, false);
 }
 
-void FieldBinder::typed(int index) {
-    if (m_filling || !m_query.isOpen())
+void FieldBinder::edited(int index) {
+    if (!m_filling)
+        m_bindings[index].pending = true;
+}
+
+void FieldBinder::limitMemo(int index, int position, int added) {
+    auto* memo = qobject_cast<QPlainTextEdit*>(m_bindings[index].widget);
+    const int w = width(m_bindings[index].field);
+    if (!memo || w <= 0 || added <= 0)
         return;
-    Binding& b = m_bindings[index];
+    const QString text = memo->toPlainText();
+    const int excess = int(text.size()) - w;
+    if (excess <= 0)
+        return;
+    // What was just put in is cut at the limit, before a character that would not fit whole.
+    int cut = position + added - qMin(excess, added);
+    if (cut > 0 && cut < text.size() && text.at(cut - 1).isHighSurrogate() && text.at(cut).isLowSurrogate())
+        --cut;
+    QTextCursor c(memo->document());
+    c.setPosition(cut);
+    c.setPosition(position + added, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+bool FieldBinder::store(Binding& b) {
+    if (!b.pending || !b.widget)
+        return true;
+    b.pending = false;
     QString text;
     if (auto* edit = qobject_cast<QLineEdit*>(b.widget)) {
+        if (edit->isReadOnly())
+            return true;
         text = edit->text();
-        const QString cased = b.charCase == Case::Upper   ? text.toUpper()
-                              : b.charCase == Case::Lower ? text.toLower()
-                                                          : text;
-        if (cased != text) {
-            const int cursor = edit->cursorPosition();
-            m_filling = true;
-            edit->setText(cased);
-            edit->setCursorPosition(cursor);
-            m_filling = false;
-            text = cased;
-        }
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.widget)) {
+        if (memo->isReadOnly())
+            return true;
         text = memo->toPlainText();
     } else {
-        return;
+        return true;
     }
-    const int f = m_query.fieldIndex(b.field);
-    if (f < 0)
-        return;
-    if (text == display(m_query, b.field)) {
-        b.invalid = false;
-        return;
-    }
-    QVariant stored;
-    if (!data::Query::normalize(m_query.field(f).def, text, &stored)) {
-        b.invalid = true; // maybe half typed ("-", "1e"); judged when the box is left
-        return;
+    const int f = m_query.isOpen() ? m_query.fieldIndex(b.field) : -1;
+    if (f < 0 || text == display(m_query, b.field))
+        return true;
+    const Risultato<QVariant> valore = valoreDigitato(m_query.field(f).def, text, didascalia(b.widget));
+    if (!valore.ok()) {
+        m_prompts.error(valore.errore());
+        fill(b, false); // back to what the row holds, which it keeps
+        return false;
     }
     m_writing = b.widget;
-    const bool ok = m_query.setValue(f, text);
+    const bool ok = m_query.setValue(f, valore.valore());
     m_writing = nullptr;
-    b.invalid = !ok;
+    if (!ok)
+        m_prompts.error(m_query.lastError());
+    fill(b, false); // as stored: "6.240" shows 6240
+    return ok;
 }
 
-void FieldBinder::left(int index) {
-    Binding& b = m_bindings[index];
-    if (!b.invalid)
-        return;
-    auto* edit = qobject_cast<QLineEdit*>(b.widget);
-    const QString text = edit ? edit->text() : QString();
-    m_prompts.error(messaggioValoreNonValido(text, didascalia(b.widget)));
-    fill(b);
+bool FieldBinder::conferma() {
+    bool ok = true;
+    for (Binding& b : m_bindings)
+        ok = store(b) && ok;
+    return ok;
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        for (Binding& b : m_bindings)
+            if (b.widget == watched) {
+                (void)store(b);
+                break;
+            }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace shared

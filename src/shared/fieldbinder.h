@@ -20,11 +20,11 @@ class Prompts;
 namespace shared {
 
 // Edit boxes bound to the fields of a query's current row, as the record dialogs need them: a box shows
-// the field of the current row, typing in it puts the row in edit mode and stores the text in the field
-// at once (an empty query starts a new row), and a box that forces the case changes what is typed.
-// Numbers show and are typed with the decimal comma. A text that does not fit the field's type (letters
-// in a number) is kept in the box until the box is left, then refused with a message naming the box's
-// caption, and the stored value shown again.
+// the field of the current row, and what is typed in it reaches the row only when the box is left (or
+// when the query writes or moves, see Query::updateRecord): the whole text is read once, then stored
+// (an empty query starts a new row) or refused with a message naming the box's caption, the box going
+// back to the stored value. Numbers show with the decimal comma and are read the Italian way; a text box
+// holds no more characters than its field; a box that forces the case changes what is typed.
 class FieldBinder : public QObject {
     Q_OBJECT
 public:
@@ -39,21 +39,28 @@ public:
     // A field shown and not edited.
     void show(QLabel* label, const QString& field);
 
-    // Shows the current row's values again in every box.
+    // Shows the current row's values again in every box; what was typed and not stored goes.
     void refresh();
+    // Stores what was typed and not stored yet; false when a box refused its text.
+    [[nodiscard]] bool conferma();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Binding {
         QPointer<QWidget> widget;
         QString field;
         Case charCase = Case::AsTyped;
-        bool invalid = false; // the box holds a text the field refused
+        bool pending = false; // typed and not stored
     };
 
-    void typed(int index);
-    void left(int index);
-    void fill(Binding& b);
+    void edited(int index);
+    bool store(Binding& b);
+    void fill(Binding& b, bool keepPending);
+    void limitMemo(int index, int position, int added);
     static QString display(const data::Query& query, const QString& field);
+    int width(const QString& field) const;
 
     data::Query& m_query;
     platform::Prompts& m_prompts;

@@ -1,5 +1,7 @@
 #include "shared/memoriga.h"
 
+#include "shared/valoredigitato.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 
@@ -13,10 +15,8 @@ void MemoRiga::keyPressEvent(QKeyEvent* e) {
 }
 
 void MemoRiga::insertFromMimeData(const QMimeData* source) {
-    QString testo = source->text();
-    testo.remove(u'\r');
-    testo.remove(u'\n');
-    insertPlainText(testo);
+    // "riga\nSeconda" pasted is "riga Seconda": each line break one blank.
+    insertPlainText(TestoInRiga::inRiga(source->text()));
 }
 
 } // namespace shared

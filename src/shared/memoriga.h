@@ -5,7 +5,7 @@
 namespace shared {
 
 // A name typed over several visible lines but kept as one line (the name of a work): Enter and line
-// feed are not taken, and a pasted text loses its line breaks.
+// feed are not taken, and each line break of a pasted text becomes one blank.
 class MemoRiga : public QPlainTextEdit {
     Q_OBJECT
 public:

@@ -110,9 +110,9 @@ void TFrmMessaggio::setTestoMessaggio(const QString& testo) {
 
 void TFrmMessaggio::FormShow() {
     if (m_codice == 99)
-        Label1->setText(m_testo);
+        Label1->setText(platform::messageLines(m_testo));
     else if (const auto text = testoMemorizzato(m_codice))
-        Label1->setText(*text);
+        Label1->setText(platform::messageLines(*text));
     // setHidden rather than setVisible: the form itself may not be shown yet.
     ToolBar1->setHidden(!m_siNo);
     ToolBar1->setEnabled(m_siNo);
@@ -146,8 +146,15 @@ void TFrmMessaggio::showEvent(QShowEvent* event) {
 }
 
 void TFrmMessaggio::keyPressEvent(QKeyEvent* event) {
-    // No button answers Escape or Enter: the form closes only by a button or its close box.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // Enter closes a message as a click on "OK" does. A question waits for "Si" or "No": Enter chooses
+    // neither, nor does Escape.
+    const bool invio = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (invio && !m_siNo && ToolButton1->isEnabled()) {
+        event->accept();
+        ToolButton1->click();
+        return;
+    }
+    if (invio || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }

@@ -112,6 +112,7 @@ bool TFrmZone::ApplyZone() {
 }
 
 bool TFrmZone::Salva() {
+    m_query.updateRecord(); // the name as typed, also in a box not left yet
     if (!denominazioneCompilata()) {
         m_prompts.message(platform::Prompts::Icon::Information, kTitolo,
                           QStringLiteral("Inserisci la denominazione della zona"));
@@ -130,6 +131,7 @@ bool TFrmZone::Elimina() {
 }
 
 bool TFrmZone::Chiudi() {
+    m_query.updateRecord();
     if (denominazioneCompilata() && !ApplyZone())
         return false;
     done(QDialog::Rejected);

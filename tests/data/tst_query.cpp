@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <utility>
 
 using data::Query;
 
@@ -206,6 +207,12 @@ private Q_SLOTS:
         QTest::newRow("money with comma") << "SpesaStato" << QVariant("12,5") << QVariant(12.5) << true;
         QTest::newRow("money keeps 4 decimals")
             << "SpesaStato" << QVariant(1.234567) << QVariant(1.2346) << true;
+        // Cut before a character that would not fit whole, never between the halves of a pair.
+        QTest::newRow("text cut before a pair") << "Id_Ente" << QVariant(QStringLiteral("00😀")) << QVariant("00")
+                                                << true;
+        QTest::newRow("money beyond what it holds") << "SpesaStato" << QVariant(1e20) << QVariant() << false;
+        QTest::newRow("money at the top of the range")
+            << "SpesaStato" << QVariant(99999999999.9999) << QVariant(99999999999.9999) << true;
     }
     void valuesFitTheirFields() {
         QFETCH(QString, field);
@@ -220,6 +227,40 @@ private Q_SLOTS:
             if (!expected.isNull())
                 QCOMPARE(q->value(field).toString(), expected.toString());
         }
+    }
+
+    // Before a row is left or written, the query asks its boxes for what they hold and not stored yet:
+    // what they store then goes with that row. A box storing into an empty query starts its row without
+    // being asked again.
+    void boxesAreAskedBeforeARowIsLeftOrWritten() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QString typed = QStringLiteral("Nord");
+        int asked = 0;
+        connect(q.get(), &Query::updatingRecord, this, [&] {
+            ++asked;
+            if (!typed.isEmpty())
+                QVERIFY(q->setValue(u"Zona", std::exchange(typed, QString())));
+        });
+        q->next();
+        QCOMPARE(q->valueAt(0, u"Zona").toString(), QStringLiteral("Nord"));
+        typed = QStringLiteral("Sud");
+        QVERIFY(q->applyUpdates());
+        QCOMPARE(stored("SELECT group_concat(Zona, ',') FROM (SELECT Zona FROM Progetti WHERE Id_Ente='001' "
+                        "ORDER BY PrioGen)")
+                     .toString(),
+                 QStringLiteral("Nord,Sud"));
+
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Progetti")));
+        QVERIFY(q->refresh());
+        asked = 0;
+        typed = QStringLiteral("Est");
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Nuova")));
+        QCOMPARE(asked, 0);
+        QCOMPARE(q->rowCount(), 1);
+        QVERIFY(q->post());
+        QCOMPARE(asked, 1);
+        QCOMPARE(q->asString(u"Zona"), QStringLiteral("Est"));
     }
 
     void datesAreStoredAsIsoText() {

@@ -196,10 +196,19 @@ private Q_SLOTS:
             f.BtnNuovo->click();
             f.BtnSalva->click(); // no name yet
             f.EdtDenominazione->setText(QStringLiteral("Porto"));
+            // Typed by the user, thousands grouped the Italian way.
+            f.show();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
+            f.EdtPopResidente->setFocus();
+            QTest::keyClicks(f.EdtPopResidente, QStringLiteral("6.240"));
+            QTest::keyClick(f.EdtPopResidente, Qt::Key_Tab);
             f.BtnChiudi->click();
             return d.result();
         };
         vista().MnuZoneComunali->trigger();
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT Pop_Residente FROM Zone WHERE Denominazione = 'Porto'"))
+                     .toInt(),
+                 6240);
         QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral("Inserisci la denominazione della zona")});
         QVERIFY(zone().isOpen());
         QCOMPARE(zone().rowCount(), 3);
@@ -216,7 +225,12 @@ private Q_SLOTS:
                 QVERIFY(!f.EdtNomeEnte && f.MnuDownLoadStemma);
                 QCOMPARE(f.LblDenominazione->text(), QStringLiteral("Comune"));
             }();
-            f.EdtPopResidente->setText(QStringLiteral("1500"));
+            f.show();
+            [&] { QVERIFY(QTest::qWaitForWindowActive(&f)); }();
+            f.EdtPopResidente->setFocus();
+            QTest::keyClick(f.EdtPopResidente, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.EdtPopResidente, QStringLiteral("1.500"));
+            QTest::keyClick(f.EdtPopResidente, Qt::Key_Tab);
             f.BtnOK->click();
             return d.result();
         };

@@ -79,12 +79,39 @@ private Q_SLOTS:
         QTest::newRow("two commas") << "1,2,3" << false << 0.0;
         QTest::newRow("words") << "12x" << false << 0.0;
         QTest::newRow("infinite") << "inf" << false << 0.0;
+        QTest::newRow("exponent") << "1e5" << false << 0.0;
+        QTest::newRow("comma alone") << "," << false << 0.0;
     }
     void typedNumbersAreReadTheItalianWay() {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
         QFETCH(double, value);
         const std::optional<double> read = platform::readDecimal(text);
+        QCOMPARE(read.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(*read, value);
+    }
+
+    // Whole numbers: grouped thousands are read, a decimal mark or a value past 32 bits is refused.
+    void typedIntegers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("value");
+        QTest::newRow("grouped") << "6.240" << true << 6240;
+        QTest::newRow("blanks around") << " 12 " << true << 12;
+        QTest::newRow("signed") << "-1.500" << true << -1500;
+        QTest::newRow("largest") << "2.147.483.647" << true << 2147483647;
+        QTest::newRow("past 32 bits") << "2147483648" << false << 0;
+        QTest::newRow("decimal comma") << "6,5" << false << 0;
+        QTest::newRow("decimal point") << "2.75" << false << 0;
+        QTest::newRow("letter") << "2.75O" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+    }
+    void typedIntegers() {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(int, value);
+        const std::optional<int> read = platform::readInteger(text);
         QCOMPARE(read.has_value(), accepted);
         if (accepted)
             QCOMPARE(*read, value);

@@ -1,9 +1,13 @@
 #include "shared/getpasswd.h"
+#include "platform/prompts.h"
 #include "shared/messaggio.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -26,15 +30,16 @@ class TestMessaggio : public QObject {
 private Q_SLOTS:
     void init() { failOnDataWarnings(); }
 
+    // Each stored text begins with LF CR, which the label shows as one line break.
     void storedTexts_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("2") << 2 << QStringLiteral("\n\rPassword non valida!!!");
-        QTest::newRow("5") << 5 << QStringLiteral("\n\rNuova password accettata");
-        QTest::newRow("9") << 9 << QStringLiteral("\n\rVecchia Password non valida");
-        QTest::newRow("10") << 10 << QStringLiteral("\n\rInserire la nuova password");
-        QTest::newRow("11") << 11 << QStringLiteral("\n\rInserire un'altra volta la nuova password");
-        QTest::newRow("12") << 12 << QStringLiteral("\n\rLe due nuove password sono differenti");
+        QTest::newRow("2") << 2 << QStringLiteral("Password non valida!!!");
+        QTest::newRow("5") << 5 << QStringLiteral("Nuova password accettata");
+        QTest::newRow("9") << 9 << QStringLiteral("Vecchia Password non valida");
+        QTest::newRow("10") << 10 << QStringLiteral("Inserire la nuova password");
+        QTest::newRow("11") << 11 << QStringLiteral("Inserire un'altra volta la nuova password");
+        QTest::newRow("12") << 12 << QStringLiteral("Le due nuove password sono differenti");
     }
     void storedTexts() {
         QFETCH(int, code);
@@ -48,7 +53,8 @@ private Q_SLOTS:
             return d.result();
         };
         QCOMPARE(form.showCode(prompts, code), int(TFrmMessaggio::OK));
-        QCOMPARE(s.label, text);
+        QCOMPARE(*TFrmMessaggio::testoMemorizzato(code), QStringLiteral("\n\r") + text);
+        QCOMPARE(s.label, u'\n' + text);
         QVERIFY(!s.siNo);
     }
 
@@ -62,11 +68,11 @@ private Q_SLOTS:
 
         form.setCodiceMessaggio(9);
         form.setTestoMessaggio(QStringLiteral("\n\rAltro"));
-        QCOMPARE(form.Label1->text(), *TFrmMessaggio::testoMemorizzato(9));
+        QCOMPARE(form.Label1->text(), QStringLiteral("\nVecchia Password non valida"));
         form.setCodiceMessaggio(42);
-        QCOMPARE(form.Label1->text(), *TFrmMessaggio::testoMemorizzato(9));
+        QCOMPARE(form.Label1->text(), QStringLiteral("\nVecchia Password non valida"));
         form.setCodiceMessaggio(99);
-        QCOMPARE(form.Label1->text(), QStringLiteral("\n\rAltro"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("\nAltro"));
         form.setTestoMessaggio(QString());
         QCOMPARE(form.Label1->text(), QString());
         QVERIFY(!TFrmMessaggio::testoMemorizzato(99));
@@ -89,7 +95,7 @@ private Q_SLOTS:
         press = form.ToolButton2;
         QVERIFY(form.ask(prompts, QStringLiteral("\n\rContinuare?")));
         QVERIFY(s.siNo);
-        QCOMPARE(s.label, QStringLiteral("\n\rContinuare?"));
+        QCOMPARE(s.label, QStringLiteral("\nContinuare?"));
         press = form.ToolButton3;
         QVERIFY(!form.ask(prompts, QStringLiteral("\n\rContinuare?")));
         QCOMPARE(form.result(), int(TFrmMessaggio::No));
@@ -114,6 +120,52 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
         form.close();
         QCOMPARE(form.result(), int(TFrmMessaggio::Annulla));
+    }
+
+    // Enter closes a message as a click on "OK" does; a question waits for "Si" or "No". Each line break
+    // written LF CR is one line break on the label.
+    void enterClosesAMessage() {
+        TFrmMessaggio form;
+        ScriptedPrompts prompts;
+        auto invio = [&](Qt::Key key) {
+            form.setResult(0);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            QWidget* destinatario = form.focusWidget() ? form.focusWidget() : &form;
+            QTest::keyClick(destinatario, key);
+        };
+        prompts.onExec = [&](QDialog&) { return 0; };
+        form.showText(prompts, QStringLiteral("\n\r\n\rNon è stato selezionato alcun progetto"));
+        QCOMPARE(form.Label1->text(), QStringLiteral("\n\nNon è stato selezionato alcun progetto"));
+        invio(Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(TFrmMessaggio::OK));
+        invio(Qt::Key_Enter);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), int(TFrmMessaggio::OK));
+
+        form.ask(prompts, QStringLiteral("\n\r\n\rVuoi eliminare il progetto selezionato ?"));
+        invio(Qt::Key_Return);
+        QVERIFY(form.isVisible());
+        form.close();
+        QCOMPARE(form.result(), int(TFrmMessaggio::Annulla));
+    }
+
+    // The standard message boxes show a line break written LF CR or CR LF once.
+    void messageBoxesShowEachLineBreakOnce() {
+        platform::WidgetPrompts prompts;
+        QString shown;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        timer.start(10);
+        prompts.message(platform::Prompts::Icon::None, QStringLiteral("Messaggio"),
+                        QStringLiteral("La lista è vuota\n\rNon ci sono record da eliminare\r\nFine"));
+        QCOMPARE(shown, QStringLiteral("La lista è vuota\nNon ci sono record da eliminare\nFine"));
     }
 
     // The login dialog: Enter or Conferma give 1, the system's close command 2, Escape nothing.

@@ -10,6 +10,8 @@
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -44,6 +46,20 @@ void clickRow(shared::QueryGrid* grid, int row) {
 void type(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     Q_EMIT edit->editingFinished();
+}
+
+// A modal form shown for real, so that keys, clicks and the focus go where they go for the user.
+void mostra(QDialog& form) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// Typing as the user types: the box's text selected and replaced key by key; the box keeps the focus.
+void digita(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
 }
 
 } // namespace
@@ -341,6 +357,109 @@ private Q_SLOTS:
             QStringList{QStringLiteral("'12,5x' non è un valore valido per il campo Popolazione residente")});
         QCOMPARE(stored("SELECT Superficie || '|' || Perimetro || '|' || Pop_Residente FROM Zone").toString(),
                  QStringLiteral("0.7|1234.5|1200"));
+    }
+
+    // A number box reads its whole text once, when it is left: thousands grouped by points and the
+    // decimal comma, the Italian way, and no decimals in a whole number. Nothing reaches the row while
+    // typing; a refused text names the caption, and the box and the row keep what they had.
+    void numberBoxesStoreWhatWasTyped_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<QString>("memorizzato");
+        QTest::addColumn<QString>("messaggio");
+        const QString pop = QStringLiteral("Pop_Residente");
+        const QString sup = QStringLiteral("Superficie");
+        auto rifiuto = [](const QString& testo, const QString& didascalia) {
+            return QStringLiteral("'%1' non è un valore valido per il campo %2").arg(testo, didascalia);
+        };
+        QTest::newRow("whole, letter O") << pop << "2.75O" << "1200" << "1200"
+                                         << rifiuto("2.75O", "Popolazione residente");
+        QTest::newRow("whole, grouped") << pop << "2.750" << "2750" << "2750" << "";
+        QTest::newRow("whole, one thousand five hundred") << pop << "1.500" << "1500" << "1500" << "";
+        QTest::newRow("whole, decimal comma") << pop << "48,3" << "1200" << "1200"
+                                              << rifiuto("48,3", "Popolazione residente");
+        QTest::newRow("whole, blanks around") << pop << " 12 " << "12" << "12" << "";
+        QTest::newRow("whole, empty") << pop << "" << "" << "-" << "";
+        QTest::newRow("decimal, comma") << sup << "48,3" << "48,3" << "48.3" << "";
+        QTest::newRow("decimal, grouped") << sup << "2.750" << "2750" << "2750" << "";
+        QTest::newRow("decimal, letter O") << sup << "2.75O" << "0,6" << "0.6"
+                                           << rifiuto("2.75O", "Superficie (kmq)");
+    }
+    void numberBoxesStoreWhatWasTyped() {
+        QFETCH(QString, campo);
+        QFETCH(QString, digitato);
+        QFETCH(QString, mostrato);
+        QFETCH(QString, memorizzato);
+        QFETCH(QString, messaggio);
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione, Superficie, Pop_Residente) "
+                                          "VALUES ('001', 'Nord', 0.6, 1200)")));
+        auto q = zone();
+        shared::TFrmZone form(*q, m_prompts, [] { return kEnte; });
+        QLineEdit* box = campo == u"Superficie" ? form.EdtSuperficie : form.EdtPopResidente;
+        m_prompts.onExec = [&](QDialog&) {
+            mostra(form);
+            const QVariant prima = q->value(campo);
+            digita(box, digitato);
+            [&] { QCOMPARE(q->value(campo), prima); }(); // nothing while typing
+            QTest::keyClick(box, Qt::Key_Tab);
+            [&] { QCOMPARE(box->text(), mostrato); }();
+            QTest::mouseClick(form.BtnSalva, Qt::LeftButton);
+            return form.result();
+        };
+        form.showModal();
+        QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+        QCOMPARE(stored(QStringLiteral("SELECT ifnull(%1, '-') FROM Zone").arg(campo)).toString(), memorizzato);
+    }
+
+    // The body's whole-number boxes read grouped thousands and refuse decimals, whatever comes next.
+    void bodyWholeNumbers() {
+        auto q = query(QStringLiteral("QrEnte"), QStringLiteral("Select * FROM Ente"), Query::Mode::Live);
+        shared::TFrmEnte form(
+            *q, m_prompts, [] { return kEnte; }, [this] { return images(); });
+        m_prompts.onExec = [&](QDialog&) {
+            mostra(form);
+            for (auto [box, testo] : {std::pair{form.EdtAltitudine, QStringLiteral("1.250")},
+                                      std::pair{form.EdtIdAmministrazione, QStringLiteral("6.240")},
+                                      std::pair{form.EdtPopStagionale, QStringLiteral("6,5")}}) {
+                digita(box, testo);
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            digita(form.EdtPopResidente, QStringLiteral("12.000"));
+            QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+            return form.result();
+        };
+        QCOMPARE(form.showModal(), int(QDialog::Accepted));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("'6,5' non è un valore valido per il campo Popolazione stagionale")});
+        QCOMPARE(stored("SELECT Altitudine || '|' || Id_Amministrazione || '|' || ifnull(Pop_Stagionale, '-') "
+                        "|| '|' || Pop_Residente FROM Ente WHERE ID_Ente='001'")
+                     .toString(),
+                 QStringLiteral("1250|6240|-|12000"));
+    }
+
+    // A text box holds no more characters than its field, counted as the field counts them, and stops
+    // before a character that would not fit whole; a line break pasted into a one-line box is a blank.
+    void textBoxesKeepToTheirField() {
+        auto q = responsabili();
+        shared::TFrmResponsabile form(*q, m_prompts, [] { return kEnte; });
+        m_prompts.onExec = [&](QDialog&) {
+            mostra(form);
+            digita(form.EdtTitolo, QStringLiteral("Dott.ssa'"));
+            QTest::sendKeyEvent(QTest::Click, form.EdtTitolo, Qt::Key_unknown, QStringLiteral("😀"),
+                                Qt::NoModifier);
+            [&] { QCOMPARE(form.EdtTitolo->text(), QStringLiteral("Dott.ssa'")); }();
+            digita(form.EdtCognome, QString(40, u'R'));
+            QApplication::clipboard()->setText(QStringLiteral("riga\r\nSeconda"));
+            digita(form.EdtNome, QString());
+            QTest::keyClick(form.EdtNome, Qt::Key_V, Qt::ControlModifier);
+            QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+            return form.result();
+        };
+        form.showModal();
+        QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().join(u'|')));
+        QCOMPARE(stored("SELECT Titolo || '|' || Cognome || '|' || Nome FROM Responsabile").toString(),
+                 QStringLiteral("Dott.ssa'|%1|riga Seconda").arg(QString(30, u'R')));
     }
 
     // The caption of a box: its label, the row label of the boxes sharing a form row, or none.

@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&f));
         f.EdtImpegno[0]->setFocus();
         QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("100"));
-        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 100.0);
+        QVERIFY(progetti().isNull(u"Impegno_Spesa_Anno1")); // nothing reaches the row while typing
         f.DBGrid1->setFocus();
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(m_p.prompts.shown[0].text, kDifferenti);
@@ -215,6 +215,60 @@ private Q_SLOTS:
         f.BtnSalva->setFocus();
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(memorizzato(id), QStringLiteral("100,-,20 no"));
+        f.hide();
+    }
+
+    // Commitments typed as the user types them, then "Salva": a number the amount cannot hold, or a
+    // negative one, is refused with its caption when its box is left and the box keeps what it had; only
+    // what the boxes took is checked against the cost (leaving the panel, then "Salva" itself), so no sum
+    // can come out right by wrapping.
+    void commitmentsOutOfRangeOrNegative_data() {
+        QTest::addColumn<QStringList>("digitati");
+        QTest::addColumn<QStringList>("messaggi");
+        QTest::addColumn<QString>("dopo");
+        const QString enorme = QStringLiteral("100000000000000000000");
+        QTest::newRow("too large twice") << QStringList{enorme, enorme, QStringLiteral("90")}
+                                         << QStringList{QStringLiteral("'%1' non è un valore valido per il "
+                                                                       "campo importo anno 2026")
+                                                            .arg(enorme),
+                                                        QStringLiteral("'%1' non è un valore valido per il "
+                                                                       "campo importo anno 2027")
+                                                            .arg(enorme)}
+                                         << "-,-,90 no";
+        QTest::newRow("negative") << QStringList{QStringLiteral("-10"), QStringLiteral("100"), QString()}
+                                  << QStringList{QStringLiteral(
+                                                     "L'importo non può essere negativo (campo importo anno "
+                                                     "2026)"),
+                                                 kDifferenti, kDifferenti}
+                                  << "-,-,- no";
+        QTest::newRow("grouped thousands") << QStringList{QStringLiteral("1.000"), QStringLiteral("0,5"),
+                                                          QStringLiteral("-0")}
+                                           << QStringList{kDifferenti, kDifferenti} << "-,-,- no";
+        QTest::newRow("as the cost") << QStringList{QStringLiteral("89,5"), QStringLiteral("0,5"), QString()}
+                                     << QStringList{} << "89.5,0.5,- no";
+    }
+    void commitmentsOutOfRangeOrNegative() {
+        QFETCH(QStringList, digitati);
+        QFETCH(QStringList, messaggi);
+        QFETCH(QString, dopo);
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 90}});
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (int a = 0; a < 3; ++a) {
+            if (digitati[a].isEmpty())
+                continue;
+            f.EdtImpegno[a]->setFocus();
+            QTest::keyClicks(f.EdtImpegno[a], digitati[a]);
+            QTest::keyClick(f.EdtImpegno[a], Qt::Key_Tab);
+        }
+        QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+        QStringList shown;
+        for (const auto& m : m_p.prompts.shown)
+            shown << m.text;
+        QCOMPARE(shown, messaggi);
+        QCOMPARE(memorizzato(id), dopo);
         f.hide();
     }
 

@@ -291,7 +291,7 @@ private Q_SLOTS:
         m_p.prompts.questionAnswers = {true};
         m_p.prompts.inputAnswers = {QStringLiteral("dieci")};
         QVERIFY(!liste().MnuListaCompletaClick(ListaPriorita::Categoria));
-        QCOMPARE(m_p.prompts.messages(), QStringList{QStringLiteral("'dieci' is not a valid integer value")});
+        QCOMPARE(m_p.prompts.messages(), QStringList{QStringLiteral("'dieci' non è un valore intero valido")});
         QVERIFY(m_p.laser->jobs.isEmpty());
         QCOMPARE(indice(142), 0);
     }

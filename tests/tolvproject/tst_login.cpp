@@ -39,7 +39,10 @@ class TestLogin : public QObject {
     void answer(std::function<int(TFrmPassWord&)> fill = {}) {
         m_prompts->onExec = [this, fill](QDialog& d) {
             if (auto* m = qobject_cast<shared::TFrmMessaggio*>(&d)) {
-                m_forms << m->Label1->text();
+                // The text the form was given (its label shows each LF CR as one line break).
+                m_forms << (m->CodiceMessaggio() == 99
+                                ? m->TestoMessaggio()
+                                : m->testoMemorizzato(m->CodiceMessaggio()).value_or(QString()));
                 return int(shared::TFrmMessaggio::OK);
             }
             if (auto* login = qobject_cast<shared::TfrmGetPass*>(&d)) {

@@ -340,10 +340,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<int>("contaPagine");
         QTest::newRow("a number") << std::optional<QString>(QStringLiteral("12")) << true << 12;
-        QTest::newRow("leading blanks") << std::optional<QString>(QStringLiteral("  7")) << true << 7;
+        QTest::newRow("blanks around") << std::optional<QString>(QStringLiteral("  7 ")) << true << 7;
         QTest::newRow("negative") << std::optional<QString>(QStringLiteral("-3")) << true << -3;
+        QTest::newRow("grouped thousands") << std::optional<QString>(QStringLiteral("1.200")) << true << 1200;
         QTest::newRow("cancelled is 0") << std::optional<QString>() << true << 0;
-        QTest::newRow("trailing blank") << std::optional<QString>(QStringLiteral("7 ")) << false << 99;
+        QTest::newRow("decimal comma") << std::optional<QString>(QStringLiteral("6,5")) << false << 99;
         QTest::newRow("empty") << std::optional<QString>(QString()) << false << 99;
         QTest::newRow("text") << std::optional<QString>(QStringLiteral("dieci")) << false << 99;
     }
@@ -360,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.shown[0].text, QStringLiteral("Numerazione da riportare nella prima pagina"));
         if (!accepted)
             QCOMPARE(m_prompts.messages().value(0),
-                     QStringLiteral("'%1' is not a valid integer value").arg(*answer));
+                     QStringLiteral("'%1' non è un valore intero valido").arg(*answer));
     }
 
     void menuEntries() {

@@ -105,7 +105,7 @@ private Q_SLOTS:
                 }
                 QCOMPARE(messaggi(),
                          (QStringList{QStringLiteral("Inserire la nuova Priorità"),
-                                      QStringLiteral("'x1' is not a valid integer value"),
+                                      QStringLiteral("'x1' non è un valore intero valido"),
                                       QStringLiteral("Il valore deve essere compreso fra 1 e 4"),
                                       QStringLiteral("Il valore deve essere compreso fra 1 e 4"),
                                       QStringLiteral("Inserisci una priorità diversa da quella attuale ")}));

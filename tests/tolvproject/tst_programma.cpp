@@ -419,7 +419,7 @@ private Q_SLOTS:
         m_p.prompts.questionAnswers = {true};
         m_p.prompts.inputAnswers = {QStringLiteral("sette")};
         voce(QStringLiteral("&Soltanto la selezione"))->trigger();
-        QCOMPARE(m_p.prompts.messages().last(), QStringLiteral("'sette' is not a valid integer value"));
+        QCOMPARE(m_p.prompts.messages().last(), QStringLiteral("'sette' non è un valore intero valido"));
         QVERIFY(m_p.laser->jobs.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "shared/benialieni.h"
 #include "shared/codetables.h"
+#include "shared/formato.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -224,6 +226,68 @@ private Q_SLOTS:
         QTest::mouseClick(card().EdtImporto[3], Qt::LeftButton);
         QCOMPARE(testoModulo(), QStringLiteral("\n\r\n\rSeleziona prima la fonte di finanziamento"));
         QVERIFY(progetti().isNull(u"SpesaStato"));
+    }
+
+    // An amount typed on the card is read whole when its box is left: stored as typed (cut to whole
+    // thousands, as the card keeps them) and the cost recomputed from it, or refused with the caption
+    // beside the box, which shows again the amount the row kept. Nothing reaches the row while typing.
+    void amountTypedIsWhatIsStored_data() {
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<double>("memorizzato");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("letter O") << "2.75O" << 100.0
+                                  << "'2.75O' non è un valore valido per il campo Propria";
+        QTest::newRow("grouped thousands") << "2.750" << 2750.0 << "";
+        QTest::newRow("decimal comma") << "48,3" << 48.0 << "";
+        QTest::newRow("one thousand five hundred") << "1.500" << 1500.0 << "";
+        QTest::newRow("blanks around") << " 12 " << 12.0 << "";
+        QTest::newRow("empty") << "" << 0.0 << "";
+        QTest::newRow("negative") << "-5" << 100.0 << "L'importo non può essere negativo (campo Propria)";
+        QTest::newRow("beyond what an amount holds")
+            << "100000000000000000000" << 100.0
+            << "'100000000000000000000' non è un valore valido per il campo Propria";
+    }
+    void amountTypedIsWhatIsStored() {
+        QFETCH(QString, digitato);
+        QFETCH(double, memorizzato);
+        QFETCH(QString, messaggio);
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET SpesaProprio = 100, CostoProgetto = 100 WHERE Id_Progetto = :i"),
+            {{"i", m_ids["B"]}}));
+        consulta(QStringLiteral("B"));
+        QVERIFY(QTest::qWaitForWindowActive(&card()));
+        QLineEdit* propria = card().EdtImporto[0];
+        propria->setFocus();
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(propria, Qt::Key_Delete);
+        QTest::keyClicks(propria, digitato);
+        QCOMPARE(progetti().asDouble(u"SpesaProprio"), 100.0);
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+        QCOMPARE(progetti().asDouble(u"SpesaProprio"), memorizzato);
+        QCOMPARE(progetti().asDouble(u"CostoProgetto"), memorizzato);
+        QCOMPARE(propria->text(), shared::formatMigliaia(memorizzato)); // "#,###" once left
+    }
+
+    // The work's name holds what its field holds, 255 characters; each line break pasted into it is one
+    // blank. What the box shows is what is saved.
+    void nameKeepsToItsField() {
+        consulta(QStringLiteral("B"));
+        QVERIFY(QTest::qWaitForWindowActive(&card()));
+        QPlainTextEdit* nome = card().MemoDenominazione;
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("riga\r\nSeconda ") + QString(300, u'x'));
+        QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+        const QString atteso = QStringLiteral("riga Seconda ") + QString(242, u'x');
+        QCOMPARE(nome->toPlainText(), atteso);
+        QTest::keyClick(nome, Qt::Key_Y); // nothing more goes in
+        QCOMPARE(nome->toPlainText(), atteso);
+        card().TlbSalva->trigger();
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT Denominazione FROM Progetti WHERE Id_Progetto = :i"),
+                              {{"i", m_ids["B"]}})
+                     .toString(),
+                 atteso);
     }
 
     void workspaceOpensTheCardToLookAtAWork() {

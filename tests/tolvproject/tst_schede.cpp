@@ -692,7 +692,7 @@ private Q_SLOTS:
         QCOMPARE(m_app->printers().defaultName(), QStringLiteral("Laser"));
         if (pagine.isEmpty()) {
             QVERIFY(m_pdf->jobs.isEmpty());
-            QCOMPARE(m_prompts.messages().last(), QStringLiteral("'sette' is not a valid integer value"));
+            QCOMPARE(m_prompts.messages().last(), QStringLiteral("'sette' non è un valore intero valido"));
             return;
         }
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Numerazione pagine da stampare"));

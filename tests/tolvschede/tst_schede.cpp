@@ -212,6 +212,38 @@ private Q_SLOTS:
         QCOMPARE(int(ed().selezione()), selezione);
     }
 
+    // An amount typed with its decimals is read whole when its field is left: kept exactly, or refused
+    // with the caption when it is negative, has more decimals than an amount keeps or is no number; the
+    // field then shows the amount the row kept, and the cost follows what is stored.
+    void importoDigitato_data() {
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("memorizzato");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("thousands and decimals") << "1.500,25" << "1500.25" << "";
+        QTest::newRow("four decimals") << "0,0001" << "0.0001" << "";
+        QTest::newRow("five decimals") << "0,00005" << "10" << "'0,00005' non è un valore valido per il campo Propria";
+        QTest::newRow("negative") << "-5" << "10" << "L'importo non può essere negativo (campo Propria)";
+        QTest::newRow("letter O") << "2.75O" << "10" << "'2.75O' non è un valore valido per il campo Propria";
+    }
+    void importoDigitato() {
+        QFETCH(QString, digitato);
+        QFETCH(QString, memorizzato);
+        QFETCH(QString, messaggio);
+        ed().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ed()));
+        QLineEdit* propria = ed().EdtImporto[0];
+        propria->setFocus();
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, digitato);
+        QCOMPARE(os().asMoney(u"SpesaProprio"), platform::Money::fromUnits(10));
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+        QCOMPARE(os().asMoney(u"SpesaProprio").toString(), memorizzato);
+        QCOMPARE(os().asMoney(u"CostoProgetto").toString(), memorizzato);
+        ed().TlbSalvaProgetti->trigger();
+        QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("SpesaProprio")), memorizzato);
+    }
+
     // Amounts typed on the card: the flag follows the amount, the cost is their exact sum; a source
     // not ticked takes no amount. "Salva" writes the row with the body code.
     void importiECosto() {

@@ -331,7 +331,8 @@ void TFrmBilancio::PnlRisorseExit() {
 
 bool TFrmBilancio::BtnSalvaClick() {
     DBGrid1->setFocus();
-    const data::Query& p = progetti();
+    data::Query& p = progetti();
+    p.updateRecord(); // a commitment typed in a box not left yet counts too
     if (!p.isOpen() || p.isEmpty())
         return false;
     IdProgettoVerifica = p.asInt(u"Id_Progetto");

@@ -135,9 +135,10 @@ bool TFrmScheda::MnuSalvaProgettoClick() {
 }
 
 bool TFrmScheda::salva(bool allineaElenco) {
-    // The amount box being left has its amount taken first.
+    // The amount box being left has its amount taken first, and so has every box not left yet.
     EdtCostoProgetto->setFocus();
     data::Query& p = progetti();
+    p.updateRecord();
     if (!p.isOpen() || p.recNo() < 0)
         return false;
     if (!CalcolaCostoProgetto())
@@ -179,6 +180,7 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
         return false;
     IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
     MemoDenominazione->setFocus();
+    p.updateRecord();
     if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending() && !scrivi())
         return false;
 
@@ -221,6 +223,7 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
 bool TFrmScheda::MnuChiudiClick() {
     MemoDenominazione->setFocus();
     data::Query& p = progetti();
+    p.updateRecord(); // what was typed counts as a change to save
     const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
     if (p.isOpen() && (p.updatesPending() || senzaNome)) {
         if (m_app.prompts().question(QStringLiteral("Attenzione !"),

@@ -10,6 +10,7 @@
 #include "shared/finestra.h"
 #include "shared/openyear.h"
 #include "shared/validators.h"
+#include "shared/valoredigitato.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priogen.h"
@@ -193,13 +194,7 @@ std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo) {
         app.prompts().showMessage(QStringLiteral("Inserire la nuova Priorità"));
         return std::nullopt;
     }
-    bool ok = false;
-    const int n = testo.trimmed().toInt(&ok);
-    if (!ok) {
-        app.prompts().error(QStringLiteral("'%1' is not a valid integer value").arg(testo));
-        return std::nullopt;
-    }
-    return n;
+    return shared::interoRisposto(testo, app.prompts());
 }
 
 shared::Risultato<Priorita> prioritaAnnoAperto(TolvProjectApp& app) {

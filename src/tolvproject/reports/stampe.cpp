@@ -8,35 +8,13 @@
 #include "shared/codetables.h"
 #include "shared/openyear.h"
 #include "shared/printing/intestazione.h"
+#include "shared/valoredigitato.h"
 
 #include <QFileInfo>
 #include <optional>
 
 namespace tolvproject {
 
-namespace {
-
-// A whole number as the page-number box has always taken it: leading blanks, an optional sign, digits only.
-std::optional<int> wholeNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    const QString t = text.mid(i);
-    qsizetype d = (!t.isEmpty() && (t.at(0) == u'+' || t.at(0) == u'-')) ? 1 : 0;
-    if (d == t.size())
-        return std::nullopt;
-    for (qsizetype k = d; k < t.size(); ++k) {
-        if (t.at(k) < u'0' || t.at(k) > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int value = t.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt; // out of range
-    return value;
-}
-
-} // namespace
 
 Stampe::Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& state,
                platform::Prompts& prompts)
@@ -108,10 +86,7 @@ std::optional<int> Stampe::chiediNumerazione(const QString& prompt) {
         prompts()
             .inputText(QStringLiteral("Numerazione pagine da stampare"), prompt, QStringLiteral("0"))
             .value_or(QStringLiteral("0"));
-    const std::optional<int> number = wholeNumber(answer);
-    if (!number)
-        prompts().error(QStringLiteral("'%1' is not a valid integer value").arg(answer));
-    return number;
+    return shared::interoRisposto(answer, prompts());
 }
 
 bool Stampe::askPageNumbering(const QString& prompt) {

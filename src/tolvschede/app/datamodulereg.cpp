@@ -356,6 +356,7 @@ bool TDataModule1::Apre_DataBase() {
 // --- the summaries -------------------------------------------------------------------------------------
 
 bool TDataModule1::ApplyScheda1() {
+    QrScheda1.updateRecord(); // a value typed in a field not left yet counts too
     if (!QrScheda1.isOpen() ||
         (QrScheda1.state() == data::Query::State::Browse && !QrScheda1.updatesPending()))
         return true;

@@ -341,6 +341,7 @@ void TFrmSchede::archivioVuoto() {
 
 void TFrmSchede::CambiaScheda(int indice) {
     nascondiScelte();
+    osservatorio().updateRecord(); // what was typed on the card is the row's before another tab shows it
     // Nothing to show but the projects tab, where the transfer fills the archive. (Checked once: the
     // message is given once.)
     if (!rigaCorrente() || osservatorio().asString(u"Denominazione").isEmpty()) {

@@ -515,6 +515,7 @@ void TFrmSchede::importoLasciato(int fonte) {
 
 void TFrmSchede::apriBeniAlieni() {
     data::Query& q = osservatorio();
+    q.updateRecord(); // the dialog names the work as typed
     const int id = q.asInt(u"Id_Progetto");
     IdProgettoCorrente = id;
     shared::TFrmBeniAlieni& beni = *m_app.FrmBeniAlieni;
