@@ -1,5 +1,10 @@
+#include "platform/documentprint.h"
 #include "platform/htmlparts.h"
 #include "platform/htmlview.h"
+#include "platform/longtask.h"
+#include "platform/printer.h"
+#include "support/recordingpresenter.h"
+#include "support/recordingprinter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QSignalSpy>
@@ -232,6 +237,53 @@ private Q_SLOTS:
         QVERIFY(!view.loading());
         QTest::qWait(50);
         QCOMPARE(view.toPlainText(), QStringLiteral("altra pagina"));
+    }
+
+    // A page of thousands of rows prints on the worker, page after page, each row on a page; Cancel drops
+    // the job and is not a failure to tell.
+    void stampa_data() {
+        QTest::addColumn<bool>("annulla");
+        QTest::newRow("printed") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void stampa() {
+        QFETCH(bool, annulla);
+        auto laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 300);
+        PrinterRegistry printers({laser}, QStringLiteral("Laser"));
+        Printer printer(printers);
+        printer.setTitle(QStringLiteral("Elenco"));
+        RecordingPresenter presenter;
+        presenter.onUpdate = [&](const ProgressState& state, const std::function<void()>& cancel) {
+            if (annulla && state.value > 0)
+                cancel();
+        };
+        LongTask task(presenter);
+        task.setShowDelay(std::chrono::milliseconds(0));
+        task.setTickInterval(std::chrono::milliseconds(1));
+        QString error = QStringLiteral("non toccato");
+        const int righe = 1500;
+        QCOMPARE(printHtml(pagina(righe), printer, task, &error), !annulla);
+        QVERIFY(!printer.printing());
+        QCOMPARE(laser->jobs.size(), 1);
+        const RecordedJob& job = *laser->jobs.first();
+        QCOMPARE(job.title, QStringLiteral("Elenco"));
+        if (annulla) {
+            QVERIFY(error.isEmpty());
+            QVERIFY(!job.finished);
+            return;
+        }
+        QVERIFY(job.finished);
+        QVERIFY(job.pages.size() > 10);
+        QCOMPARE(presenter.values().last(), qint64(job.pages.size()));
+        const QString testo = [&] {
+            QStringList t;
+            for (const RecordedPage& p : job.pages)
+                t += p.texts();
+            return t.join(u' ');
+        }();
+        for (int r = 1; r <= righe; r += 149)
+            QCOMPARE(testo.count(QStringLiteral("C%1 ").arg(r)), 1);
+        QVERIFY(testo.contains(QStringLiteral("Fine elenco")));
     }
 };
 
