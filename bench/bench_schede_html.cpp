@@ -36,10 +36,18 @@ void schermo1280() {
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file).toLocal8Bit());
 }
 
+QtMessageHandler messaggiQt = nullptr;
+
 } // namespace
 
 int main(int argc, char** argv) {
     schermo1280();
+    // The offscreen platform's notices about window features it lacks are not what is measured.
+    messaggiQt =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& where, const QString& text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                messaggiQt(type, where, text);
+        });
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QString error;
@@ -103,13 +111,14 @@ int main(int argc, char** argv) {
         QToolButton* prima; // the form shown before it
         const char* nome;
         const char* titolo;
+        const char* ultimo; // in the last row of the form's table
     };
     const Prova prove[] = {
-        {finestra.TlbScheda1, finestra.TlbScheda4, "form 1", "scheda 1 "},
-        {finestra.TlbScheda2, finestra.TlbScheda1, "form 2", "scheda 2 "},
-        {finestra.TlbScheda3, finestra.TlbScheda1, "form 3", "scheda 3 "},
-        {finestra.TlbScheda2B, finestra.TlbScheda1, "form 2B", "scheda 2 B "},
-        {finestra.TlbScheda4, finestra.TlbScheda1, "form 4", "scheda 4 "},
+        {finestra.TlbScheda1, finestra.TlbScheda4, "form 1", "scheda 1 ", "Totali"},
+        {finestra.TlbScheda2, finestra.TlbScheda1, "form 2", "scheda 2 ", "TOTALE"},
+        {finestra.TlbScheda3, finestra.TlbScheda1, "form 3", "scheda 3 ", "TOTALE"},
+        {finestra.TlbScheda2B, finestra.TlbScheda1, "form 2B", "scheda 2 B ", "TOTALE"},
+        {finestra.TlbScheda4, finestra.TlbScheda1, "form 4", "scheda 4 ", "lotto 10000"},
     };
     const int runs = 5;
     const auto risultato = [](std::vector<double> ms) {
@@ -134,6 +143,8 @@ int main(int argc, char** argv) {
             if (finestra.LblHeader->text() != QLatin1String(p.titolo))
                 qFatal("%s is not shown", p.nome);
         }
+        if (!vista.toPlainText().contains(QLatin1String(p.ultimo)))
+            qFatal("%s is not shown whole", p.nome);
         const QString nome = QStringLiteral("%1 of %2 works").arg(QLatin1String(p.nome)).arg(works);
         report(nome + QStringLiteral(", from the button to the screen"), risultato(schermo), 1000);
         report(nome + QStringLiteral(", until every row is in the view"), risultato(intera));
