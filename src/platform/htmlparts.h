@@ -27,7 +27,7 @@ struct TableParts {
 
 // Cuts `html` around its largest table that holds no other table, in parts of about `partSize`
 // characters of rows; nothing when no table is long enough for two parts.
-std::optional<TableParts> cutLongTable(const QString& html, qsizetype partSize);
+[[nodiscard]] std::optional<TableParts> cutLongTable(const QString& html, qsizetype partSize);
 
 // The rows of a part (or of any run of rows) that hold, for some column, the cell with the most text:
 // what decides the columns' widths when the whole table is laid out. Each row once, in their order.

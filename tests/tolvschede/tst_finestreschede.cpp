@@ -23,9 +23,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 using osfixture::Y;
@@ -111,6 +114,35 @@ private Q_SLOTS:
         QVERIFY(m_prompts.shown.isEmpty());
         f.TlbCloseSchede->click();
         QVERIFY(!f.isVisible());
+    }
+
+    // Amounts of a million and more, and the total of form 3, stay each on one line in the forms shown.
+    void importiInteri_data() {
+        QTest::addColumn<QString>("pulsante");
+        QTest::newRow("2") << "TlbScheda2";
+        QTest::newRow("3") << "TlbScheda3";
+    }
+    void importiInteri() {
+        QFETCH(QString, pulsante);
+        QVERIFY(
+            db()->exec(QStringLiteral("UPDATE ProgettiOsservatorio SET CostoProgetto = CostoProgetto * 1000, "
+                                      "Impegno_Spesa_Anno1 = Impegno_Spesa_Anno1 * 1000, "
+                                      "Impegno_Spesa_Anno2 = Impegno_Spesa_Anno2 * 1000, "
+                                      "SpesaProprio = SpesaProprio * 1000")));
+        QVERIFY(m_app->DataModule1->ImpostaRiepilogoScheda1());
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        f.Mostra();
+        f.findChild<QToolButton*>(pulsante)->click();
+        QTRY_VERIFY(!f.WBSchede->loading());
+        static const QRegularExpression milioni(QStringLiteral("^ *\\d{1,3}(\\.\\d{3}){2,},\\d\\d$"));
+        int importi = 0;
+        for (QTextBlock b = f.WBSchede->document()->begin(); b.isValid(); b = b.next()) {
+            if (!milioni.match(b.text()).hasMatch())
+                continue;
+            ++importi;
+            QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+        }
+        QVERIFY(importi >= 2);
     }
 
     // A form of many works: its first rows at once, the others in parts with their progress in the tool
