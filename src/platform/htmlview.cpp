@@ -81,7 +81,8 @@ void HtmlView::showHtml(const QUrl& address, const QString& html) {
     m_parts = std::make_unique<TableParts>(std::move(*cut));
     m_nextPart = 1;
     Q_EMIT loadProgress(m_nextPart, int(m_parts->parts.size()));
-    m_partTimer.start();
+    if (isVisible())
+        m_partTimer.start();
 }
 
 void HtmlView::showNextPart() {
@@ -121,6 +122,17 @@ void HtmlView::clearPage() {
     m_address.clear();
     setDocument(newDocument());
     Q_EMIT loadFinished();
+}
+
+void HtmlView::showEvent(QShowEvent* event) {
+    QTextBrowser::showEvent(event);
+    if (loading())
+        m_partTimer.start();
+}
+
+void HtmlView::hideEvent(QHideEvent* event) {
+    m_partTimer.stop();
+    QTextBrowser::hideEvent(event);
 }
 
 QVariant HtmlView::loadResource(int, const QUrl&) {

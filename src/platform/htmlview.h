@@ -55,6 +55,9 @@ Q_SIGNALS:
 protected:
     QVariant loadResource(int type, const QUrl& name) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A hidden view lays out no more parts until it is shown again.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // A fresh document for a page, in place of the one shown.

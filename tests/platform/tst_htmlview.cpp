@@ -224,6 +224,22 @@ private Q_SLOTS:
         interiSuRighe(view, false);
     }
 
+    // A hidden view lays out no more parts; shown again, it goes on to the end.
+    void nascostaSiFerma() {
+        HtmlView view;
+        view.resize(900, 600);
+        view.show();
+        QSignalSpy avanzamento(&view, &HtmlView::loadProgress);
+        view.showHtml(QUrl(), pagina(3000));
+        view.hide();
+        QTest::qWait(100);
+        QCOMPARE(avanzamento.size(), 1);
+        view.show();
+        QSignalSpy finita(&view, &HtmlView::loadFinished);
+        QVERIFY(finita.wait(60000));
+        QVERIFY(view.toPlainText().contains(QStringLiteral("lotto 3000\n")));
+    }
+
     // A page shown while another is still coming replaces it whole: nothing of the first comes after.
     void paginaNuovaDuranteIlCaricamento() {
         HtmlView view;
