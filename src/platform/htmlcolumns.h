@@ -20,8 +20,6 @@ namespace platform {
 struct TableWidths {
     QList<QTextLength> columns;
     QTextLength table; // the table's own width, when it has to be wider than the page
-
-    bool isEmpty() const { return columns.isEmpty(); }
 };
 
 // The widths for the largest table of `page` shown `width` pixels wide in `font`.
