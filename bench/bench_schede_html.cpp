@@ -1,14 +1,21 @@
 // The HTML forms of a synthetic year of 10,000 works (and as many goods and services) in the forms
 // window, on a 1280 x 1024 screen, each shown after another form: the time from a click on a form's button
 // to the form on the screen, then until the last of its rows is in the view, and the longest the window
-// went without answering meanwhile.
+// went without answering meanwhile. Then form 2 printed on the PDF printer, which runs on a worker while the
+// window goes on.
 #include "benchutil.h"
 
 #include "data/connection.h"
 #include "installer/installer.h"
+#include "platform/cp1252.h"
+#include "platform/documentprint.h"
 #include "platform/environment.h"
 #include "platform/htmlview.h"
+#include "platform/longtask.h"
 #include "platform/paths.h"
+#include "platform/pdfprinter.h"
+#include "platform/printer.h"
+#include "platform/printers.h"
 #include "shared/openyear.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
@@ -19,7 +26,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -147,5 +156,32 @@ int main(int argc, char** argv) {
         report(nome + QStringLiteral(", until every row is in the view"), risultato(intera));
         report(nome + QStringLiteral(", longest wait of the window meanwhile"), risultato(pausa), 250);
     }
+
+    // Printed as "stampa questa pagina" prints it, without the link, on the PDF printer.
+    const QString pdf = dir.filePath(QStringLiteral("scheda2.pdf"));
+    SaveTo salva(pdf);
+    programma.setPrinters(std::make_unique<platform::PrinterRegistry>(
+        std::vector<std::shared_ptr<platform::PrinterDriver>>{
+            std::make_shared<platform::VirtualPdfPrinter>(salva)},
+        platform::virtualPdfPrinterName()));
+    QFile file(paths.formsFile(QStringLiteral("tmpScheda2.html")));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("form 2 was not written");
+    static const QRegularExpression link(QStringLiteral("<div id=\"noprint\".*?</div>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QString pagina = platform::decodeCp1252(file.readAll()).remove(link);
+    platform::Printer& stampante = programma.printer();
+    stampante.setTitle(QStringLiteral("SCHEDA 2"));
+    stampante.setOrientation(QPageLayout::Landscape);
+    const BenchResult stampa = timeIt(1, [&] {
+        platform::LongTask lavoro;
+        QString errore;
+        if (!platform::printHtml(pagina, stampante, lavoro, &errore))
+            qFatal("form 2 was not printed: %s", qPrintable(errore));
+    });
+    report(QStringLiteral("form 2 of %1 works on the PDF printer (%2 KB)")
+               .arg(works)
+               .arg(QFileInfo(pdf).size() / 1024),
+           stampa);
     return 0;
 }
