@@ -28,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -167,9 +166,7 @@ int main(int argc, char** argv) {
     QFile file(paths.formsFile(QStringLiteral("tmpScheda2.html")));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("form 2 was not written");
-    static const QRegularExpression link(QStringLiteral("<div id=\"noprint\".*?</div>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    const QString pagina = platform::decodeCp1252(file.readAll()).remove(link);
+    const QString pagina = tolvschede::paginaStampata(platform::decodeCp1252(file.readAll()));
     platform::Printer& stampante = programma.printer();
     stampante.setTitle(QStringLiteral("SCHEDA 2"));
     stampante.setOrientation(QPageLayout::Landscape);

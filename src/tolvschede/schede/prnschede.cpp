@@ -23,6 +23,12 @@
 
 namespace tolvschede {
 
+QString paginaStampata(const QString& pagina) {
+    static const QRegularExpression link(QStringLiteral("<div id=\"noprint\".*?</div>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return QString(pagina).remove(link);
+}
+
 TFrmPrnSchede::TFrmPrnSchede(TolvSchedeApp& app)
     : FinestraSchede(QStringLiteral("FrmPrnSchede")), m_app(app) {
     WBSchede = new platform::HtmlView(this);
@@ -105,15 +111,12 @@ QString TFrmPrnSchede::titoloStampa() const {
 bool TFrmPrnSchede::Stampa() {
     if (m_pagina.isEmpty() || !platform::choosePrinter(m_app.printers(), m_app.prompts()))
         return false;
-    // The page as printed: without the link, which the page's print style hides.
-    static const QRegularExpression link(QStringLiteral("<div id=\"noprint\".*?</div>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
     platform::Printer& stampante = m_app.printer();
     stampante.setTitle(titoloStampa());
     stampante.setOrientation(QPageLayout::Landscape);
     platform::LongTask lavoro(this);
     QString errore;
-    if (!platform::printHtml(QString(m_pagina).remove(link), stampante, lavoro, &errore)) {
+    if (!platform::printHtml(paginaStampata(m_pagina), stampante, lavoro, &errore)) {
         if (!errore.isEmpty())
             m_app.prompts().error(errore);
         return false;

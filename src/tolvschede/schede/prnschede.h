@@ -17,6 +17,9 @@ namespace tolvschede {
 
 class TolvSchedeApp;
 
+// A form's page as "stampa questa pagina" prints it: without the link, which the page's print style hides.
+QString paginaStampata(const QString& pagina);
+
 // The standard forms of the programme as HTML pages (see schedehtml.h): each button fills its form from
 // the summaries as the last rebuild left them, with the notes of the forms, writes it to
 // Schede/tmpScheda<n>.html and shows that file; the rows of a long form come in parts after the first
