@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
     QString error;
     const int year = 2010;
     const int works = 10000;
-    if (!installer::makeSyntheticYear(dir.path(), year, works, &error))
-        qFatal("%s", qPrintable(error));
-    const platform::Paths paths(dir.path());
-    QDir().mkpath(paths.formsDir());
+    const platform::Paths paths = syntheticYearForForms(dir.path(), year, works);
     const QString ente = QString::fromLatin1(installer::BodyCode);
 
     SilentPrompts prompts;

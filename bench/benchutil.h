@@ -1,9 +1,12 @@
 #pragma once
 
+#include "installer/installer.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "shared/esito.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -115,4 +118,16 @@ inline bool resetResidentPeak() {
 // What the process holds now.
 inline double residentMegabytes() {
     return statusMegabytes("VmRSS");
+}
+
+// A synthetic year of `works` works in the installation folder `dir`, with the forms' folder the forms
+// program writes to; stops the benchmark when it cannot be made.
+inline platform::Paths syntheticYearForForms(const QString& dir, int year, int works) {
+    QString error;
+    if (!installer::makeSyntheticYear(dir, year, works, &error))
+        qFatal("%s", qPrintable(error));
+    const platform::Paths paths(dir);
+    if (!QDir().mkpath(paths.formsDir()))
+        qFatal("cannot make %s", qPrintable(paths.formsDir()));
+    return paths;
 }

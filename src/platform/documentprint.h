@@ -2,17 +2,18 @@
 
 #include <QString>
 
-class QTextDocument;
-
 namespace platform {
 
+class LongTask;
 class Printer;
 
-// Prints a rich-text document (the page of an HTML view) on the program's printer as one job titled
-// `title`: laid out afresh on the printer's page, inside a margin of 0.4 inch, as many pages as it takes.
-// The orientation is the printer's. False with *error when the job could not be done (an empty *error
-// when the user cancelled the PDF printer's save dialog); nothing half-printed is handed over.
-[[nodiscard]] bool printDocument(const QTextDocument& document, Printer& printer, const QString& title,
-                                 QString* error);
+// Prints an HTML page (the page of an HTML view) on the program's printer as one job titled `title`: laid
+// out afresh on the printer's page, inside a margin of 0.4 inch, as many pages as it takes. The
+// orientation is the printer's. A page of thousands of rows takes a while: it is laid out and drawn on
+// `task`'s worker thread, whose progress shows the pages drawn, and Cancel drops the job. False with
+// *error when the job was not done (an empty *error when the user cancelled, here or in the PDF
+// printer's save dialog); nothing half-printed is handed over.
+[[nodiscard]] bool printHtml(const QString& html, Printer& printer, const QString& title, LongTask& task,
+                             QString* error);
 
 } // namespace platform

@@ -1,33 +1,138 @@
 #include "platform/htmlview.h"
 
 #include "platform/cp1252.h"
+#include "platform/htmlcolumns.h"
+#include "platform/htmlparts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 
 namespace platform {
+
+namespace {
+
+// Characters of rows per part: a part is laid out in a few tens of milliseconds, so the window answers
+// between two parts, and the first part fills a screen.
+constexpr qsizetype kPartSize = 16 * 1024;
+
+// The first top-level table that starts after `position`.
+QTextTable* tableAfter(const QTextDocument& document, int position) {
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (frame->firstPosition() > position)
+            if (auto* table = qobject_cast<QTextTable*>(frame))
+                return table;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    m_partTimer.setInterval(0);
+    connect(&m_partTimer, &QTimer::timeout, this, &HtmlView::showNextPart);
 }
+
+HtmlView::~HtmlView() = default;
 
 void HtmlView::showPage(const QUrl& address, const QByteArray& html) {
     showHtml(address, decodeUtf8OrCp1252(html));
 }
 
+QTextDocument* HtmlView::newDocument() {
+    auto* document = new QTextDocument(this);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(font());
+    document->setBaseUrl(m_address);
+    return document;
+}
+
 void HtmlView::showHtml(const QUrl& address, const QString& html) {
+    stopLoading();
     m_address = address;
-    document()->setBaseUrl(address);
-    setHtml(html);
+    std::optional<TableParts> cut = cutLongTable(html, kPartSize);
+    QTextDocument* document = newDocument();
+    if (!cut) {
+        document->setHtml(withNowrapCells(html));
+        setDocument(document);
+        Q_EMIT loadFinished();
+        return;
+    }
+    // The columns' widths come from the first part and the rows that are widest in some column, as
+    // wide as the view will show them (beside its scroll bar).
+    const TableParts sample{cut->before,
+                            cut->start,
+                            {cut->parts.first() + widestRows(cut->parts.mid(1)).join(QString())},
+                            cut->after};
+    const int scrollBar = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
+    m_widths = tableWidths(withNowrapCells(sample.partPage(0)), viewport()->width() - scrollBar, font());
+
+    document->setHtml(withNowrapCells(cut->before + cut->start + cut->parts.first() + cut->after));
+    m_lastTable = largestTable(*document);
+    if (m_lastTable)
+        setTableWidths(*m_lastTable, m_widths);
+    setDocument(document);
+    m_parts = std::make_unique<TableParts>(std::move(*cut));
+    m_nextPart = 1;
+    Q_EMIT loadProgress(m_nextPart, int(m_parts->parts.size()));
+    if (isVisible())
+        m_partTimer.start();
+}
+
+void HtmlView::showNextPart() {
+    if (!m_parts)
+        return;
+    if (m_lastTable) {
+        // The part as a document of its own first, its columns set to their widths, so that the view
+        // lays its rows out once.
+        QTextDocument part;
+        part.setHtml(withNowrapCells(m_parts->partPage(m_nextPart)));
+        if (QTextTable* table = largestTable(part))
+            setTableWidths(*table, m_widths);
+        const int at = m_lastTable->lastPosition() + 1;
+        QTextCursor cursor(document());
+        cursor.setPosition(at);
+        cursor.insertFragment(QTextDocumentFragment(&part));
+        m_lastTable = tableAfter(*document(), at);
+    }
+    const int total = int(m_parts->parts.size());
+    const bool last = ++m_nextPart >= total || !m_lastTable;
+    Q_EMIT loadProgress(m_nextPart, total);
+    if (last) {
+        stopLoading();
+        Q_EMIT loadFinished();
+    }
+}
+
+void HtmlView::stopLoading() {
+    m_partTimer.stop();
+    m_parts.reset();
+    m_nextPart = 0;
+    m_lastTable = nullptr;
 }
 
 void HtmlView::clearPage() {
+    stopLoading();
     m_address.clear();
-    clear();
+    setDocument(newDocument());
+    Q_EMIT loadFinished();
+}
+
+void HtmlView::showEvent(QShowEvent* event) {
+    QTextBrowser::showEvent(event);
+    if (loading())
+        m_partTimer.start();
+}
+
+void HtmlView::hideEvent(QHideEvent* event) {
+    m_partTimer.stop();
+    QTextBrowser::hideEvent(event);
 }
 
 QVariant HtmlView::loadResource(int, const QUrl&) {
@@ -45,10 +150,10 @@ QUrl HtmlView::linkAt(const QPoint& viewportPoint) const {
     cursor.setPosition(position);
     cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     const QTextCharFormat format = cursor.charFormat();
-    if (!format.isAnchor() || format.isImageFormat())
-        return {};
+    // A link's address is on every character of its text; the anchor mark may be on its first only (the
+    // view gives an element's id to the first character of what it holds).
     const QString href = format.anchorHref();
-    if (href.isEmpty())
+    if (href.isEmpty() || format.isImageFormat())
         return {};
     return m_address.resolved(QUrl(href));
 }

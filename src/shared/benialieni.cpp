@@ -48,7 +48,10 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
 
     Grid = new QueryGrid(qrAlieni, {{QStringLiteral("Denominazione"), QStringLiteral("Denominazione"), {}}},
                          this);
-    Grid->setMinimumWidth(220);
+    // The names of the assets are long ("Ex scuola elementare di via ..."): the list and the name's box
+    // show one of some fifty characters whole.
+    const int nome = fontMetrics().horizontalAdvance(QString(50, u'n')) + 12;
+    Grid->setMinimumWidth(nome * 3 / 4);
     MnuElimina = new QAction(QStringLiteral("Elinina bene selezionato"), this);
     Grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     Grid->addAction(MnuElimina);
@@ -59,6 +62,7 @@ TFrmBeniAlieni::TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts
     grassetto.setBold(true);
     LblProgetto->setFont(grassetto);
     EdtDenominazione = m_binder->lineEdit(this, QStringLiteral("Denominazione"));
+    EdtDenominazione->setMinimumWidth(nome);
     EdtTitolo = m_binder->lineEdit(this, QStringLiteral("Titolo"));
     EdtRilevanza = m_binder->lineEdit(this, QStringLiteral("Rilevanza"));
     EdtValore = new QLineEdit(this);

@@ -1,4 +1,6 @@
 #include "osfixture.h"
+#include "shared/benialieni.h"
+#include "shared/querygrid.h"
 #include "support/environment.h"
 #include "support/etichettaente.h"
 #include "support/scriptedprompts.h"
@@ -7,6 +9,7 @@
 #include "tolvproject/installation.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/editor/forniture.h"
 #include "tolvschede/editor/schede.h"
 #include "tolvschede/mainwindow/mainwindow.h"
 #include "tolvschede/schede/prnschede.h"
@@ -20,6 +23,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -137,6 +141,45 @@ private Q_SLOTS:
         }
         QCOMPARE(m_prompts.messages(), QStringList());
         ed.hide();
+    }
+
+    // The choosers show what they hold and leave in view what the user reads beside them: the quarter
+    // panel has its field's width and covers neither quarter field; the funding sources' five items need
+    // no scroll bar; an asset's name of fifty characters shows whole in its box.
+    void sceltePosate() {
+        tolvschede::TFrmSchede& ed = *m_app->FrmSchede;
+        ed.Mostra();
+        ed.PgcSchede->setCurrentIndex(tolvschede::TFrmSchede::SchedaArticolazione);
+        const auto dove = [&](const QWidget* w) { return QRect(w->mapTo(&ed, QPoint(0, 0)), w->size()); };
+        const std::pair<QLineEdit*, QLineEdit*> campi[] = {{ed.EdtTrimInizio, ed.EdtTrimFine},
+                                                           {ed.EdtTrimFine, ed.EdtTrimInizio}};
+        for (const auto& [cliccato, altro] : campi) {
+            QTest::mouseClick(cliccato, Qt::LeftButton);
+            QVERIFY(ed.PnlTrimestre->isVisible());
+            QCOMPARE(ed.PnlTrimestre->width(), cliccato->width());
+            QVERIFY(!dove(ed.PnlTrimestre).intersects(dove(altro)));
+            for (const QListWidget* lista : ed.PnlTrimestre->findChildren<QListWidget*>())
+                QVERIFY(lista->visualItemRect(lista->item(0)).width() >=
+                        lista->fontMetrics().horizontalAdvance(QStringLiteral("4°  trimestre")));
+        }
+
+        ed.PgcSchede->setCurrentIndex(tolvschede::TFrmSchede::SchedaForniture);
+        tolvschede::Forniture& forniture = *ed.PagForniture;
+        QTest::mouseClick(forniture.EdtFonte, Qt::LeftButton);
+        QVERIFY(forniture.LstFonti->isVisible());
+        QCOMPARE(forniture.LstFonti->count(), 5);
+        QVERIFY(!forniture.LstFonti->verticalScrollBar()->isVisible());
+        QVERIFY(!forniture.LstFonti->horizontalScrollBar()->isVisible());
+        ed.hide();
+
+        shared::TFrmBeniAlieni& beni = *m_app->FrmBeniAlieni;
+        beni.show();
+        const QString nome = QStringLiteral("Ex scuola elementare di via Giuseppe Garibaldi, 12");
+        QCOMPARE(nome.size(), 50);
+        QVERIFY(beni.EdtDenominazione->fontMetrics().horizontalAdvance(nome) <=
+                beni.EdtDenominazione->width() - 8);
+        QVERIFY(beni.Grid->viewport()->width() >= beni.EdtDenominazione->width() * 2 / 3);
+        beni.hide();
     }
 };
 

@@ -21,8 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 using osfixture::Y;
@@ -110,6 +116,64 @@ private Q_SLOTS:
         QVERIFY(!f.isVisible());
     }
 
+    // Amounts of a million and more, and the total of form 3, stay each on one line in the forms shown.
+    void importiInteri_data() {
+        QTest::addColumn<QString>("pulsante");
+        QTest::newRow("2") << "TlbScheda2";
+        QTest::newRow("3") << "TlbScheda3";
+    }
+    void importiInteri() {
+        QFETCH(QString, pulsante);
+        QVERIFY(
+            db()->exec(QStringLiteral("UPDATE ProgettiOsservatorio SET CostoProgetto = CostoProgetto * 1000, "
+                                      "Impegno_Spesa_Anno1 = Impegno_Spesa_Anno1 * 1000, "
+                                      "Impegno_Spesa_Anno2 = Impegno_Spesa_Anno2 * 1000, "
+                                      "SpesaProprio = SpesaProprio * 1000")));
+        QVERIFY(m_app->DataModule1->ImpostaRiepilogoScheda1());
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        f.Mostra();
+        f.findChild<QToolButton*>(pulsante)->click();
+        QTRY_VERIFY(!f.WBSchede->loading());
+        static const QRegularExpression milioni(QStringLiteral("^ *\\d{1,3}(\\.\\d{3}){2,},\\d\\d$"));
+        int importi = 0;
+        for (QTextBlock b = f.WBSchede->document()->begin(); b.isValid(); b = b.next()) {
+            if (!milioni.match(b.text()).hasMatch())
+                continue;
+            ++importi;
+            QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+        }
+        QVERIFY(importi >= 2);
+    }
+
+    // A form of many works: its first rows at once, the others in parts with their progress in the tool
+    // bar while the window goes on; then every work is in the page, and the progress is gone.
+    void schedaLunga() {
+        QVERIFY(db()->exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
+                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
+                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
+                .arg(Y)));
+        QVERIFY(m_app->DataModule1->ImpostaRiepilogoScheda1());
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        f.Mostra();
+        f.TlbScheda2->click();
+        QVERIFY(f.WBSchede->loading());
+        QVERIFY(f.PrbCaricamento->isVisible());
+        QVERIFY(f.WBSchede->toPlainText().contains(QStringLiteral("Opera numero 1\n")));
+        QVERIFY(!f.WBSchede->toPlainText().contains(QStringLiteral("Opera numero 600\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.WBSchede->loading(), 120000);
+        QVERIFY(!f.PrbCaricamento->isVisible());
+        const QString pagina = f.WBSchede->toPlainText();
+        QVERIFY(pagina.contains(QStringLiteral("Opera numero 600\n")));
+        // The total comes last, after every work.
+        QVERIFY(pagina.indexOf(QStringLiteral("TOTALE")) >
+                pagina.indexOf(QStringLiteral("Opera numero 600\n")));
+        QVERIFY(pagina.indexOf(QStringLiteral("Opera numero 600\n")) >
+                pagina.indexOf(QStringLiteral("Opera numero 599\n")));
+    }
+
     // A form that cannot be written is told; the page and the title shown stay those of the form before.
     void schedaNonScritta() {
         tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
@@ -122,24 +186,62 @@ private Q_SLOTS:
         QCOMPARE(f.WBSchede->address().fileName(), QStringLiteral("tmpScheda1.html"));
     }
 
-    // "stampa questa pagina" prints the page on the printer chosen, without the link.
+    // "stampa questa pagina", clicked where it stands at the foot of each form, prints the form on the
+    // printer chosen, without the link, as a job named after the form's heading.
+    void stampa_data() {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("sottotitolo");
+        QTest::newRow("1") << "TlbScheda1"
+                           << "Scheda 1: PROGRAMMA TRIENNALE DELLE OPERE PUBBLICHE 2030/2032"
+                           << "QUADRODELLERISORSEDISPONIBILI";
+        QTest::newRow("2") << "TlbScheda2"
+                           << "SCHEDA 2: PROGRAMMA TRIENNALE DELLE OPERE PUBBLICHE 2030/2032"
+                           << "ARTICOLAZIONEDELLACOPERTURAFINANZIARIA";
+        QTest::newRow("2B") << "TlbScheda2B"
+                            << "SCHEDA 2b: PROGRAMMA TRIENNALE DELLE OPERE PUBBLICHE 2030/2032"
+                            << "Elencodegliimmobilidatrasferire";
+        QTest::newRow("3") << "TlbScheda3"
+                           << "SCHEDA 3: PROGRAMMA TRIENNALE DELLE OPERE PUBBLICHE 2030/2032"
+                           << "ELENCOANNUALE";
+        QTest::newRow("4") << "TlbScheda4"
+                           << "SCHEDA 4: PROGRAMMA ANNUALE FORNITURE E SERVIZI 2030"
+                           << "Art.271delD.P.R.5ottobre2010n.207";
+    }
     void stampa() {
+        QFETCH(QString, pulsante);
+        QFETCH(QString, titolo);
+        QFETCH(QString, sottotitolo);
         tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
         f.Mostra();
+        f.findChild<QToolButton*>(pulsante)->click();
+        QTRY_VERIFY(!f.WBSchede->loading());
         m_prompts.onExec = [](QDialog&) { return int(QDialog::Accepted); };
-        Q_EMIT f.WBSchede->linkClicked(QUrl(QStringLiteral("javascript:self.print();")));
-        QCOMPARE(m_laser->jobs.size(), 1);
+
+        // The link as the user sees it: scrolled into view, pressed in the middle of its text.
+        const QString link = QStringLiteral("stampa questa pagina");
+        const QTextCursor trovato = f.WBSchede->document()->find(link);
+        QVERIFY(!trovato.isNull());
+        QTextCursor mezzo(f.WBSchede->document());
+        mezzo.setPosition(trovato.selectionStart() + int(link.size()) / 2);
+        f.WBSchede->setTextCursor(mezzo);
+        f.WBSchede->ensureCursorVisible();
+        QTest::mouseClick(f.WBSchede->viewport(), Qt::LeftButton, {}, f.WBSchede->cursorRect(mezzo).center());
+        QTRY_COMPARE(m_laser->jobs.size(), 1);
+
         const RecordedJob& job = *m_laser->jobs.first();
         QVERIFY(job.finished);
+        QCOMPARE(job.title, titolo);
         QCOMPARE(job.orientation, QPageLayout::Landscape);
         QStringList testi;
         for (const RecordedPage& p : job.pages)
             testi += p.texts();
         // Texts are drawn in runs: compared without blanks.
         const QString tutto = testi.join(QString()).remove(u' ');
-        QVERIFY2(tutto.contains(QStringLiteral("QUADRODELLERISORSEDISPONIBILI")), qPrintable(tutto));
+        QVERIFY2(tutto.contains(sottotitolo), qPrintable(tutto));
         QVERIFY(tutto.contains(QStringLiteral("Ilresponsabiledelprogramma")));
         QVERIFY(!tutto.contains(QStringLiteral("stampaquestapagina")));
+        QVERIFY(m_prompts.messages().isEmpty());
     }
 
     // The notes' window: files loaded (a missing one leaves its control as it was), each control saved

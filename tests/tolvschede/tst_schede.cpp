@@ -542,6 +542,34 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages(), QStringList());
     }
 
+    // After a rebuild that fails, the summary shows nothing of the year shown before: here 2026's goods
+    // and services total after a failed rebuild of 2025.
+    void riepilogoDopoUnErrore() {
+        osfixture::inserisci(*db(), QStringLiteral("Forniture"),
+                             QStringLiteral("Importo=13346.18 CodFonte='01'"));
+        ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaRiepilogo);
+        QCOMPARE(ed().EdtTotaleForniture->text(), QStringLiteral("   13.346,18"));
+
+        m_inst->makeYear(2025, kEnte, QStringLiteral("PROVA"));
+        auto c = m_inst->years().inspect(2025);
+        osfixture::dellEnte(
+            *c, QStringLiteral("ProgettiOsservatorio"),
+            QStringLiteral("Id_Progetto=1 Denominazione='Alfa' Tolv_Anno=2025 CostoProgetto=10 "
+                           "Impegno_Spesa_Anno1=10 SpesaProprio=10"),
+            kEnte);
+        osfixture::inserisci(*c, QStringLiteral("Forniture"), QStringLiteral("Importo=5 CodFonte='01'"));
+        QVERIFY(c->exec(QStringLiteral("CREATE TRIGGER pieno BEFORE INSERT ON RiepilogoProgetti "
+                                       "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")));
+        m_app->FrmMain->AnnoSelezionato = QStringLiteral("2025");
+        QVERIFY(m_app->FrmMain->ApreAnnoSelezionato());
+        ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaRiepilogo);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(m_prompts.messages().first().contains(QStringLiteral("disco pieno")));
+        QCOMPARE(ed().EdtTotaleForniture->text(), QString());
+        for (const QLineEdit* box : std::as_const(ed().EdtRiepilogo))
+            QCOMPARE(box->text(), QString());
+    }
+
     // What was typed on the summary and not saved is written before the forms read it, as before the
     // XML export; a failed write is shown and no form is made.
     void schedeColRiepilogoNonSalvato() {

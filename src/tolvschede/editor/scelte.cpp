@@ -55,6 +55,9 @@ int altezzaScelta(const QAbstractItemView* lista, int pixel, int righe) {
 QListWidget* listaScelta(QWidget* parent, const QStringList& voci) {
     auto* lista = new QListWidget(parent);
     lista->addItems(voci);
+    // Scrolled by items, the list counts one item too many against its height and shows a scroll bar
+    // while every item is in view.
+    lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lista->hide();
     return lista;
 }

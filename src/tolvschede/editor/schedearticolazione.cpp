@@ -85,16 +85,25 @@ QWidget* TFrmSchede::creaSchedaArticolazione() {
     codici->addRow(QStringLiteral("Codice unico intervento"), EdtCUI);
     colonna->addLayout(codici);
 
+    // Start and end side by side: the quarter panel opens under either with its width and leaves the
+    // other in view.
     auto* tempo = new QGroupBox(QStringLiteral("Tempo stimato per la  esecuzione lavori"), destra);
-    auto* lt = new QFormLayout(tempo);
+    auto* lt = new QHBoxLayout(tempo);
     EdtTrimInizio = m_binder->lineEdit(tempo, QStringLiteral("vTrimInizio"));
     EdtTrimFine = m_binder->lineEdit(tempo, QStringLiteral("vTrimFine"));
-    for (QLineEdit* e : {EdtTrimInizio, EdtTrimFine}) {
-        e->setReadOnly(true); // chosen in the quarter panel
-        e->setMaximumWidth(260);
+    const std::pair<QString, QLineEdit*> trimestri[] = {
+        {QStringLiteral("Trim/Anno Inizio lavori  "), EdtTrimInizio},
+        {QStringLiteral("Trim/Anno Fine lavori"), EdtTrimFine}};
+    for (const auto& [testo, campo] : trimestri) {
+        campo->setReadOnly(true); // chosen in the quarter panel
+        campo->setFixedWidth(260);
+        auto* etichetta = new QLabel(testo, tempo);
+        etichetta->setBuddy(campo);
+        lt->addWidget(etichetta);
+        lt->addWidget(campo);
+        lt->addSpacing(24);
     }
-    lt->addRow(QStringLiteral("Trim/Anno Inizio lavori  "), EdtTrimInizio);
-    lt->addRow(QStringLiteral("Trim/Anno Fine lavori"), EdtTrimFine);
+    lt->addStretch();
     colonna->addWidget(tempo);
 
     auto* risorse =
@@ -146,8 +155,13 @@ QWidget* TFrmSchede::creaSchedaArticolazione() {
                             QStringLiteral("3°  trimestre"), QStringLiteral("4°  trimestre")});
     LstAnniTrimestre = new QListWidget(PnlTrimestre);
     LstAnniTrimestre->addItems({QString(), QString(), QString()});
-    for (QListWidget* l : {LstTrimestri, LstAnniTrimestre})
+    for (QListWidget* l : {LstTrimestri, LstAnniTrimestre}) {
         l->setFixedHeight(altezzaScelta(l, 0, 4));
+        l->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        // As narrow as its items: the panel takes the field's width.
+        l->setMinimumWidth(l->sizeHintForColumn(0) + 2 * l->frameWidth() + 4);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
     BtnSalvaTrimestre = new QPushButton(QStringLiteral("salva"), PnlTrimestre);
     BtnEsciTrimestre = new QPushButton(QStringLiteral("esci"), PnlTrimestre);
     auto* lp = new QGridLayout(PnlTrimestre);
@@ -180,8 +194,7 @@ void TFrmSchede::trimestreCliccato(int modo) {
     LstTrimestri->setCurrentRow(0);
     LstAnniTrimestre->setCurrentRow(0);
     QLineEdit* campo = modo == TrimestreInizio ? EdtTrimInizio : EdtTrimFine;
-    mostraSotto(PnlTrimestre, campo, PnlTrimestre->sizeHint().height(),
-                qMax(campo->width(), PnlTrimestre->sizeHint().width()));
+    mostraSotto(PnlTrimestre, campo, PnlTrimestre->sizeHint().height());
 }
 
 bool TFrmSchede::salvaTrimestre() {

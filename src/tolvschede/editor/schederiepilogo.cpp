@@ -126,6 +126,8 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
 }
 
 bool TFrmSchede::AggiornaRiepilogo() {
+    // Until the rebuild has succeeded the total shown may be of another year (the one shown before).
+    EdtTotaleForniture->clear();
     ApplicaSelezione(Selezione::ProgettiTriennio);
     if (!m_dm->ImpostaRiepilogoScheda1())
         return false;

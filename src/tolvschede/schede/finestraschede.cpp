@@ -55,6 +55,10 @@ QToolButton* FinestraSchede::pulsante(const QString& nome, const QString& testo)
     return b;
 }
 
+void FinestraSchede::allaFineDellaBarra(QWidget* controllo) {
+    m_barra->addWidget(controllo);
+}
+
 void FinestraSchede::mostra() {
     shared::mostraATuttoSchermo(this);
     raise();

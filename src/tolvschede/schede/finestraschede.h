@@ -23,6 +23,8 @@ protected:
     void setVista(QWidget* vista);
     // A button of the bottom tool bar, after those already there.
     QToolButton* pulsante(const QString& nome, const QString& testo);
+    // A control at the right end of the bottom tool bar.
+    void allaFineDellaBarra(QWidget* controllo);
     // Shown (again) over the whole screen, in front.
     void mostra();
 

@@ -3,6 +3,7 @@
 #include "platform/cp1252.h"
 #include "platform/documentprint.h"
 #include "platform/htmlview.h"
+#include "platform/longtask.h"
 #include "platform/printer.h"
 #include "platform/printerchooser.h"
 #include "platform/prompts.h"
@@ -13,12 +14,20 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 
 namespace tolvschede {
+
+QString paginaStampata(const QString& pagina) {
+    static const QRegularExpression link(QStringLiteral("<div id=\"noprint\".*?</div>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return QString(pagina).remove(link);
+}
 
 TFrmPrnSchede::TFrmPrnSchede(TolvSchedeApp& app)
     : FinestraSchede(QStringLiteral("FrmPrnSchede")), m_app(app) {
@@ -41,6 +50,19 @@ TFrmPrnSchede::TFrmPrnSchede(TolvSchedeApp& app)
         connect(b, &QToolButton::clicked, this, [this, s = s] { MostraScheda(s); });
     connect(TlbCloseSchede, &QToolButton::clicked, this, &QDialog::hide);
     connect(WBSchede, &platform::HtmlView::linkClicked, this, &TFrmPrnSchede::linkCliccato);
+
+    PrbCaricamento = new QProgressBar(this);
+    PrbCaricamento->setObjectName(QStringLiteral("PrbCaricamento"));
+    PrbCaricamento->setFormat(QStringLiteral("caricamento della scheda %p%"));
+    PrbCaricamento->setMinimumWidth(240);
+    PrbCaricamento->hide();
+    allaFineDellaBarra(PrbCaricamento);
+    connect(WBSchede, &platform::HtmlView::loadProgress, this, [this](int mostrate, int tutte) {
+        PrbCaricamento->setRange(0, tutte);
+        PrbCaricamento->setValue(mostrate);
+        PrbCaricamento->show();
+    });
+    connect(WBSchede, &platform::HtmlView::loadFinished, PrbCaricamento, &QWidget::hide);
 }
 
 void TFrmPrnSchede::Mostra() {
@@ -81,18 +103,19 @@ void TFrmPrnSchede::linkCliccato(const QUrl& indirizzo) {
         Stampa();
 }
 
+QString TFrmPrnSchede::titoloStampa() const {
+    // The heading's first line: the form and its programme ("SCHEDA 2: PROGRAMMA TRIENNALE ... 2025/2027").
+    return WBSchede->document()->firstBlock().text().section(QChar::LineSeparator, 0, 0).trimmed();
+}
+
 bool TFrmPrnSchede::Stampa() {
     if (m_pagina.isEmpty() || !platform::choosePrinter(m_app.printers(), m_app.prompts()))
         return false;
-    // The page as printed: without the link, which the page's print style hides.
-    static const QRegularExpression link(QStringLiteral("<div id=\"noprint\".*?</div>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    QTextDocument documento;
-    documento.setHtml(QString(m_pagina).remove(link));
     platform::Printer& stampante = m_app.printer();
     stampante.setOrientation(QPageLayout::Landscape);
+    platform::LongTask lavoro(this);
     QString errore;
-    if (!platform::printDocument(documento, stampante, QStringLiteral("print_interventi"), &errore)) {
+    if (!platform::printHtml(paginaStampata(m_pagina), stampante, titoloStampa(), lavoro, &errore)) {
         if (!errore.isEmpty())
             m_app.prompts().error(errore);
         return false;

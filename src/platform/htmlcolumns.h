@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextLength>
+
+class QFont;
+class QTextDocument;
+class QTextTable;
+
+namespace platform {
+
+// The widths of a table's columns as a browser gives them, to be set on every part of a long table so
+// that the parts line up as one table: each column as wide as its cells want and the room left shared
+// in proportion; where not every cell fits on one line, each column at least as wide as its longest
+// word (or its text that may not wrap) and the rest shared in proportion to what each would take more;
+// where not even that fits, the table wider than the page, never a word broken. (The view's own layout
+// shares the room evenly, which leaves a column of long texts narrow and, on a crowded table, breaks
+// words anywhere.)
+struct TableWidths {
+    QList<QTextLength> columns;
+    QTextLength table; // the table's own width, when it has to be wider than the page
+};
+
+// The widths for the largest table of `page` shown `width` pixels wide in `font`.
+TableWidths tableWidths(const QString& page, qreal width, const QFont& font);
+
+// Sets them on `table` (nothing when its columns are not as many).
+void setTableWidths(QTextTable& table, const TableWidths& widths);
+
+// The top-level table of `document` with the most text; none when it has no table.
+QTextTable* largestTable(const QTextDocument& document);
+
+} // namespace platform
