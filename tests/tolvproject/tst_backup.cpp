@@ -2,6 +2,7 @@
 #include "data/yeardatabase.h"
 #include "platform/folders.h"
 #include "platform/linklistview.h"
+#include "platform/richtextview.h"
 #include "platform/ziparchive.h"
 #include "shared/openyear.h"
 #include "support/environment.h"
@@ -15,6 +16,7 @@
 #include "tolvproject/backup/backupmenu.h"
 #include "tolvproject/backup/impostazioniserver.h"
 #include "tolvproject/backup/wbdownload.h"
+#include "tolvproject/editor/editor.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/workspace/archivio.h"
 
@@ -25,8 +27,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace tolvproject;
 
@@ -463,6 +467,48 @@ private Q_SLOTS:
         QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("CA2026 CB2026"));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // The windows of the year close before a restore, each asking about what was typed and not saved:
+    // "Annulla" keeps the year, and the text, as they were; "Sì" saves the text into the year that is then
+    // replaced (kept in its copy), never into the year restored.
+    void theYearsWindowsCloseBeforeARestore() {
+        const QString zip = path("BackUp/") + kBackup2026;
+        QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2026"), zip).ok());
+        QList<QMessageBox::StandardButton> risposte{QMessageBox::Cancel, QMessageBox::Yes};
+        m_prompts.onExec = [&](QDialog& d) {
+            if (d.objectName() == u"DomandaSalvataggio" && !risposte.isEmpty())
+                return int(risposte.takeFirst());
+            return int(QDialog::Rejected);
+        };
+        // A double click on the report of a category opens it in the editor, where the user types.
+        QTreeWidget* albero = ws().TreeViewArchivio;
+        QTreeWidgetItem* categoria = albero->topLevelItem(5)->child(1);
+        albero->scrollToItem(categoria);
+        const QPoint punto = albero->visualItemRect(categoria).center();
+        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(albero->viewport(), Qt::LeftButton, {}, punto);
+        tolvproject::TFrmEditor& editor = *m_app->FrmEditor;
+        QVERIFY(editor.isVisible());
+        QTest::keyClicks(editor.TXTextControl1, QStringLiteral("Scuole nuove"));
+        const QString relazione = QFileInfo(editor.FileRelazione).fileName();
+
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivioClick();
+        QCOMPARE(m_prompts.messages().last(),
+                 QStringLiteral("Ripristino annullato: l'archivio 2026 è rimasto com'era."));
+        QVERIFY(editor.isVisible());
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+        QVERIFY(m_app->annoAperto().isOpen() && ws().isVisible()); // the category's list stays
+
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivioClick();
+        QCOMPARE(m_prompts.messages().last(),
+                 QStringLiteral("Ripristino da BackUp effettuato correttamente"));
+        QVERIFY(!editor.isVisible());
+        QVERIFY(readTestFile(path("data/2026_copia/Testo/") + relazione).contains("Scuole nuove"));
+        QVERIFY(!QFileInfo::exists(path("data/2026/Testo/") + relazione));
+        QVERIFY(m_app->annoAperto().isOpen() && ws().isVisible()); // the category's list stays
     }
 
     // Stopped half-way, a backup leaves no file and a restore leaves the year and its copy as they were.

@@ -147,6 +147,8 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
     const QString prima = aperto.isOpen() ? aperto.year() : QString();
     const QString nonRipristinato =
         QStringLiteral("NON Ripristino: l'archivio %1 è rimasto com'era.\n\n").arg(anno);
+    const QString annullato =
+        QStringLiteral("Ripristino annullato: l'archivio %1 è rimasto com'era.").arg(anno);
     // A year another program is writing into is told before this program lets go of it (the restore
     // itself holds the year from its swap's first step to its last).
     {
@@ -156,6 +158,13 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
             app.prompts().error(nonRipristinato + inUso);
             return false;
         }
+    }
+    // The restored year ends up open, so the windows of the year open now close first, each asking
+    // about what was typed and not saved: asked afterwards, a "Sì" would write the year that went into
+    // the one restored. Keeping that work keeps the year as it is.
+    if (!app.FrmArchivio->chiudiFinestreAnno()) {
+        app.prompts().showMessage(annullato);
+        return false;
     }
     // The open year's folder is about to be replaced: nothing of the program may hold it (closing it
     // also hides the workspace).
@@ -182,8 +191,7 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
     if (prima == anno) // the year closed for nothing is there as it was
         apriDopoRipristino(app, prima, conArchivio);
     if (esito.cancelled())
-        app.prompts().showMessage(
-            QStringLiteral("Ripristino annullato: l'archivio %1 è rimasto com'era.").arg(anno));
+        app.prompts().showMessage(annullato);
     else
         app.prompts().error(nonRipristinato + esito.error);
     return false;
