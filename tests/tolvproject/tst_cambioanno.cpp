@@ -186,6 +186,24 @@ private Q_SLOTS:
         QVERIFY(ws().isVisible());
     }
 
+    // Starting another program closes the year, and first its windows, each asking about what was typed:
+    // "Annulla" keeps the year open and starts nothing.
+    void anotherProgramClosesTheYearsWindowsFirst() {
+        apriFinestreAnno();
+        m_app->FrmEditor->TXTextControl1->insertPlainText(QStringLiteral("Scuole"));
+        m_salvataggio = {QMessageBox::Cancel};
+        main().MnuCartografia1->trigger();
+        QVERIFY(m_app->annoAperto().isOpen());
+        QVERIFY(m_app->FrmEditor->isVisible());
+
+        m_salvataggio = {QMessageBox::No};
+        main().MnuCartografia1->trigger();
+        QVERIFY(!m_app->annoAperto().isOpen());
+        QVERIFY(!dm().QrProgetti.isOpen());
+        for (QWidget* w : finestreAnno())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+
     // A year whose database cannot be read: the reason is shown and the workspace is back on the year it
     // showed, with its works.
     void aYearThatDoesNotOpenLeavesTheOneBefore() {

@@ -11,8 +11,8 @@
 #include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
-#include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/backup/wbdownload.h"
+#include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/mainwindow/pictures.h"
 #include "tolvproject/workspace/archivio.h"
 
@@ -215,7 +215,10 @@ void TFrmMain::MnuFineClick() {
 
 void TFrmMain::avviaProgramma(const QString& fileName) {
     // The other program shares the year's files: ours is closed, queries and file, until a year is
-    // opened again.
+    // opened again. The windows of the year close first, each asking about what was typed and not saved,
+    // so no edit is dropped with the queries and no window stays on a closed year.
+    if (!m_app.FrmArchivio->chiudiFinestreAnno())
+        return;
     m_app.FrmModuloDati->Chiude_Database();
     m_app.annoAperto().close();
     platform::startDetached(m_app.paths().program(fileName));
