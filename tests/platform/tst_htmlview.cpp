@@ -3,6 +3,7 @@
 #include "platform/htmlview.h"
 #include "platform/longtask.h"
 #include "platform/printer.h"
+#include "support/linkclick.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingprinter.h"
 
@@ -111,14 +112,8 @@ private Q_SLOTS:
                   "<div id=\"noprint\"><a href=\"javascript:self.print();\">stampa questa pagina</a></div>"
                   "</body></html>");
         QCOMPARE(view.address(), page);
-        QSignalSpy clicked(&view, &HtmlView::linkClicked);
         const QPoint point = pointOf(view, where);
-        QCOMPARE(view.linkAt(point).toString(), address);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
-        QCoreApplication::processEvents();
-        QCOMPARE(clicked.size(), address.isEmpty() ? 0 : 1);
-        if (!address.isEmpty())
-            QCOMPARE(clicked.first().first().toUrl().toString(), address);
+        verificaClicLink(view, point, address);
     }
 
     // The page cut around its long table gives the page back, character for character, in parts of

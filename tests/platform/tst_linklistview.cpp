@@ -1,4 +1,5 @@
 #include "platform/linklistview.h"
+#include "support/linkclick.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -100,13 +101,7 @@ private Q_SLOTS:
         } else {
             point = view.anchorRect(where).center();
         }
-        QSignalSpy clicked(&view, &LinkListView::linkClicked);
-        QCOMPARE(view.linkAt(point).toString(), address);
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
-        QCoreApplication::processEvents();
-        QCOMPARE(clicked.size(), address.isEmpty() ? 0 : 1);
-        if (!address.isEmpty())
-            QCOMPARE(clicked.first().first().toUrl().toString(), address);
+        verificaClicLink(view, point, address);
     }
 
     // A list of a hundred thousand files, one the list pages used to take minutes to lay out, is read and

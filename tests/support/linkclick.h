@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+// A user's click at `point` of a view of links (the page view, the list of a server's files): the view
+// names the link there, and the click reports that one, or nothing where there is none. The caller checks
+// QTest::currentTestFailed() after it.
+template <class View> void verificaClicLink(View& view, const QPoint& point, const QString& address) {
+    QSignalSpy clicked(&view, &View::linkClicked);
+    QCOMPARE(view.linkAt(point).toString(), address);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicked.size(), address.isEmpty() ? 0 : 1);
+    if (!address.isEmpty())
+        QCOMPARE(clicked.first().first().toUrl().toString(), address);
+}
