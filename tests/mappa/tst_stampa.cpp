@@ -56,10 +56,8 @@ class TestStampa : public QObject {
     void confermaStampante() {
         m_prompts.onExec = [](QDialog& d) {
             auto* scelta = qobject_cast<platform::PrinterChooserDialog*>(&d);
-            if (!scelta)
-                return int(QDialog::Rejected);
-            scelta->selectPrinter(QStringLiteral("Laser"));
-            return int(QDialog::Accepted);
+            return int(scelta && scelta->selectPrinter(QStringLiteral("Laser")) ? QDialog::Accepted
+                                                                                : QDialog::Rejected);
         };
     }
     void apri(int idZona) {
@@ -342,7 +340,8 @@ private Q_SLOTS:
             auto* orizzontale = d.findChild<QRadioButton*>(QStringLiteral("Orizzontale"));
             if (!scelta || !formato || !orizzontale)
                 return int(QDialog::Rejected);
-            scelta->selectPrinter(QStringLiteral("Laser"));
+            if (!scelta->selectPrinter(QStringLiteral("Laser")))
+                return int(QDialog::Rejected);
             formato->setFocus();
             QTest::keyClicks(formato, QStringLiteral("A3"));
             QTest::mouseClick(orizzontale, Qt::LeftButton);
