@@ -195,18 +195,19 @@ int main(int argc, char** argv) {
         3,
         [&] {
             prompts.file = file;
-            stampe.run([&] {
+            const bool printed = stampe.run([&] {
                 stampe.state().TitoloListaBreve = title;
                 stampe.state().ContaPagine = 1;
                 stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 enginePages = liste.PrnListaBilancioCompilato(liste.leggiRighe());
-                stampe.endJob();
+                mustSucceed(stampe.endJob(), "the budget list's delivery");
             });
+            mustSucceed(printed, "the budget list");
         },
         [&] {
             // The rows as the list reads them, read in the timed run too.
             std::vector<RigaBilancio> righe;
-            stampe.run([&] { righe = liste.leggiRighe(); });
+            mustSucceed(stampe.run([&] { righe = liste.leggiRighe(); }), "reading the budget rows");
             QPdfWriter writer(plainFile);
             setUpLikeThePdfPrinter(writer);
             QPainter painter(&writer);

@@ -96,9 +96,11 @@ int main(int argc, char** argv) {
     QString error;
     if (!data::createYearDatabase(cartella, &error))
         qFatal("%s", qPrintable(error));
-    data::Connection::open(data::databaseFileIn(cartella), &error)
-        ->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('001', 'Comune', "
-                              "'Esempio')"));
+    auto db = data::Connection::open(data::databaseFileIn(cartella), &error);
+    mustSucceed(db && db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
+                                              "('001', 'Comune', 'Esempio')")),
+                "writing the body");
+    db.reset();
     const QByteArray rtf = relazioneDiPagine(20);
     QDir().mkpath(cartella + QStringLiteral("/Testo"));
     for (int id : {19, 33}) {
@@ -161,12 +163,13 @@ int main(int argc, char** argv) {
     stato.IdSubSettoreCorrente = 33;
     int fogli = 0;
     auto programma = [&] {
-        stampe.run([&] {
+        const bool printed = stampe.run([&] {
             stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             tolvproject::StampaRelazioni relazioni(stampe);
             fogli = relazioni.PrnRelLoad();
-            stampe.endJob();
+            mustSucceed(stampe.endJob(), "the report text's delivery");
         });
+        mustSucceed(printed, "the report text");
     };
     programma();
     report(QStringLiteral("the same text in the printed programme (%1 sheets)").arg(fogli),

@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     // The rows as the reports read them, for the plain twin (it reads them in its timed run too).
     auto rows = [&](const QString& sql) {
         std::vector<WorkRow> out;
-        stampe.run([&] { out = liste.leggiOpere(sql); });
+        mustSucceed(stampe.run([&] { out = liste.leggiOpere(sql); }), "reading the works");
         return out;
     };
 
@@ -260,12 +260,13 @@ int main(int argc, char** argv) {
         QStringLiteral("full list, 10,000 works"), runs,
         [&] {
             prompts.file = full;
-            stampe.run([&] {
+            const bool printed = stampe.run([&] {
                 stampe.state().TitoloListaBreve = title;
                 stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 liste.PrnListaProgettiTolv(liste.leggiOpere(sqlFull));
-                stampe.endJob();
+                mustSucceed(stampe.endJob(), "the full list's delivery");
             });
+            mustSucceed(printed, "the full list");
             return stampe.state().ContaPagine;
         },
         [&] {
@@ -277,10 +278,11 @@ int main(int argc, char** argv) {
         QStringLiteral("brief list, 10,000 works"), runs,
         [&] {
             prompts.file = brief;
-            stampe.run([&] {
+            const bool printed = stampe.run([&] {
                 stampe.state().TitoloListaBreve = title;
-                liste.PrnListaBreve(liste.leggiOpere(sqlBrief));
+                mustSucceed(liste.PrnListaBreve(liste.leggiOpere(sqlBrief)), "the brief list's delivery");
             });
+            mustSucceed(printed, "the brief list");
             return stampe.state().ContaPagine;
         },
         [&] {

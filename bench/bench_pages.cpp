@@ -134,8 +134,10 @@ int main(int argc, char** argv) {
         qFatal("%s", qPrintable(error));
     {
         auto db = data::Connection::open(data::databaseFileIn(year), &error);
-        db->exec(QStringLiteral(
-            "INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES ('123', 'Comune', 'Esempio')"));
+        mustSucceed(db &&
+                        db->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Denominazione, Nome_Ente) VALUES "
+                                                "('123', 'Comune', 'Esempio')")),
+                    "writing the body");
     }
     SaveTo prompts(dir.filePath(QStringLiteral("engine.pdf")));
     shared::OpenYear openYear{platform::Paths(dir.path())};
@@ -148,7 +150,7 @@ int main(int argc, char** argv) {
     platform::Printer& printer = pdf.printer;
 
     const auto viaEngineStep = [&] {
-        engine.run([&] {
+        const bool printed = engine.run([&] {
             engine.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             engine.CalcolaPrnParametro();
             for (int i = 0; i < pages; ++i) {
@@ -156,8 +158,9 @@ int main(int argc, char** argv) {
                     engine.newPage();
                 enginePage(engine, printer, i);
             }
-            engine.endJob();
+            mustSucceed(engine.endJob(), "the pages' delivery");
         });
+        mustSucceed(printed, "the pages");
     };
     const auto viaPainterStep = [&] {
         QPdfWriter writer(dir.filePath(QStringLiteral("plain.pdf")));

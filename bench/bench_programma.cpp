@@ -144,7 +144,7 @@ struct PlainProgramme {
             for (int n = 2 * sheet - 1; n <= std::min(2 * sheet, pages); ++n) {
                 t.setPageGeometry(n % 2 ? g.sinistra : g.destra);
                 p.save();
-                t.printPage(p, n);
+                mustSucceed(t.printPage(p, n), "a page of the text");
                 p.restore();
             }
             t.setPageGeometry(g.sinistra);
@@ -207,10 +207,11 @@ struct PlainProgramme {
 
     void certificate() {
         QVector<QVariantList> rows;
-        anno.connection()->rows(
-            QStringLiteral("SELECT Data_Approvazione, DataPubblicazione, Tipo_Provvedimento, "
-                           "Numero_Provvedimento FROM Ente WHERE upper(ID_Ente) = upper(:e)"),
-            {{QStringLiteral("e"), anno.idEnte()}}, &rows);
+        mustSucceed(anno.connection()->rows(
+                        QStringLiteral("SELECT Data_Approvazione, DataPubblicazione, Tipo_Provvedimento, "
+                                       "Numero_Provvedimento FROM Ente WHERE upper(ID_Ente) = upper(:e)"),
+                        {{QStringLiteral("e"), anno.idEnte()}}, &rows),
+                    "reading the body");
         const QVariantList r = rows.value(0);
         const QString dots = QStringLiteral("  .  .  .  .  .  .  .  .  .  .");
         auto date = [&](const QVariant& v) {

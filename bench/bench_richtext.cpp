@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     for (;; paragraphs += 2) {
         rtf = reportText(paragraphs);
         platform::RichTextControl probe;
-        platform::readRtf(rtf, *probe.document());
+        mustSucceed(platform::readRtf(rtf, *probe.document()), "reading the text");
         probe.setPageGeometry(kLeft);
         if (probe.currentPages() >= 20)
             break;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     int pages = 0;
     auto readLayoutDraw = [&] {
         platform::RichTextControl control;
-        platform::readRtf(rtf, *control.document());
+        mustSucceed(platform::readRtf(rtf, *control.document()), "reading the text");
         control.setPageGeometry(kLeft);
         pages = control.currentPages();
         QPdfWriter pdf(pdfFile);
@@ -69,18 +69,18 @@ int main(int argc, char** argv) {
             if (page > 1 && page % 2 == 1)
                 pdf.newPage();
             control.setPageGeometry(page % 2 ? kLeft : kRight);
-            control.printPage(painter, page);
+            mustSucceed(control.printPage(painter, page), "a page of the text");
         }
     };
     readLayoutDraw(); // fonts and glyph caches warm, as in a print after the first
 
     auto readOnly = [&] {
         platform::RichTextControl control;
-        platform::readRtf(rtf, *control.document());
+        mustSucceed(platform::readRtf(rtf, *control.document()), "reading the text");
     };
     auto readAndLayout = [&] {
         platform::RichTextControl control;
-        platform::readRtf(rtf, *control.document());
+        mustSucceed(platform::readRtf(rtf, *control.document()), "reading the text");
         control.setPageGeometry(kLeft);
         pages = control.currentPages();
     };

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
                 engine.beginJob(QPageLayout::Landscape,
                                 QStringLiteral("Schede dei progetti programma triennale"));
                 engineSheets = tolvproject::PrnSchedaCheck(engine, {});
-                engine.endJob();
+                if (!engine.endJob())
+                    qFatal("the engine's job was not delivered");
             }))
             qFatal("the engine's job failed");
     };

@@ -84,6 +84,10 @@ inline void mustSucceed(const shared::Esito& e, const char* what) {
     if (!e.ok())
         qFatal("%s: %s", what, qPrintable(e.errore()));
 }
+inline void mustSucceed(bool done, const char* what) {
+    if (!done)
+        qFatal("%s failed", what);
+}
 
 // The peak of the process's resident memory over its whole life, in megabytes.
 inline double peakMegabytes() {

@@ -3,7 +3,7 @@
 set(TOLV_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
 
 function(tolv_defaults target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror=unused-result)
     if(TOLV_SANITIZE)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -16,6 +16,6 @@ int compareItalian(std::string_view a, std::string_view b);
 
 // Registers that order on a database handle as the collation ITALIANO ("ORDER BY Denominazione COLLATE
 // ITALIANO"); false and *error when SQLite refuses it.
-bool registerItalianCollation(sqlite3* db, QString* error = nullptr);
+[[nodiscard]] bool registerItalianCollation(sqlite3* db, QString* error = nullptr);
 
 } // namespace data

@@ -184,9 +184,10 @@ std::shared_ptr<Connection> Connection::open(const QString& file, QString* error
         c->m_device = quint64(st.st_dev);
         c->m_inode = quint64(st.st_ino);
     }
-    // A year of ten thousand works is a few megabytes: keep it in memory once read.
-    c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
-    c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    // A year of ten thousand works is a few megabytes: keep it in memory once read. Only speed hangs on
+    // these, so a refusal changes nothing the caller must know.
+    (void)c->exec(QStringLiteral("PRAGMA cache_size=-32768"));
+    (void)c->exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     return c;
 }
 
@@ -348,12 +349,14 @@ bool Connection::commit(QString* error) {
 void Connection::rollback() {
     if (m_depth == 0)
         return;
+    // A rollback refused is one SQLite has already done itself (after a full disk or an I/O error):
+    // nothing is left to undo.
     if (m_depth == 1) {
-        exec(QStringLiteral("ROLLBACK"));
+        (void)exec(QStringLiteral("ROLLBACK"));
     } else {
         const QString sp = QStringLiteral("tolv_%1").arg(m_depth - 1);
-        exec(QStringLiteral("ROLLBACK TO ") + sp);
-        exec(QStringLiteral("RELEASE ") + sp);
+        (void)exec(QStringLiteral("ROLLBACK TO ") + sp);
+        (void)exec(QStringLiteral("RELEASE ") + sp);
     }
     --m_depth;
 }

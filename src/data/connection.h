@@ -40,9 +40,9 @@ class Connection {
 public:
     // Opens an existing database file. A missing file is an error: the layer never creates a database
     // by opening it.
-    static std::shared_ptr<Connection> open(const QString& file, QString* error);
+    [[nodiscard]] static std::shared_ptr<Connection> open(const QString& file, QString* error);
     // Creates (or opens) a database file explicitly; used by the tools that make a year.
-    static std::shared_ptr<Connection> create(const QString& file, QString* error);
+    [[nodiscard]] static std::shared_ptr<Connection> create(const QString& file, QString* error);
 
     ~Connection();
     Connection(const Connection&) = delete;
@@ -59,29 +59,31 @@ public:
 
     // Transactions nest: the outermost takes the write lock at once (BEGIN IMMEDIATE), inner levels are
     // savepoints, so a routine that is one transaction stays one when a caller wraps it in another.
-    bool begin(QString* error = nullptr);
-    bool commit(QString* error = nullptr);
+    [[nodiscard]] bool begin(QString* error = nullptr);
+    [[nodiscard]] bool commit(QString* error = nullptr);
     void rollback();
     int transactionDepth() const { return m_depth; }
 
     // One statement with named parameters (":name" in the text, "name" in the map).
-    bool exec(const QString& sql, const QVariantMap& params = {}, QString* error = nullptr,
-              int* rowsAffected = nullptr);
+    [[nodiscard]] bool exec(const QString& sql, const QVariantMap& params = {}, QString* error = nullptr,
+                            int* rowsAffected = nullptr);
     // The first column of the first row of a SELECT, or an invalid QVariant.
-    QVariant scalar(const QString& sql, const QVariantMap& params = {}, QString* error = nullptr);
+    [[nodiscard]] QVariant scalar(const QString& sql, const QVariantMap& params = {},
+                                  QString* error = nullptr);
     // The first row of a SELECT in *row (empty when there is none); false when the statement failed.
-    bool firstRow(const QString& sql, const QVariantMap& params, QVariantList* row, QString* error = nullptr);
+    [[nodiscard]] bool firstRow(const QString& sql, const QVariantMap& params, QVariantList* row,
+                                QString* error = nullptr);
     // Every row of a SELECT.
-    bool rows(const QString& sql, const QVariantMap& params, QVector<QVariantList>* rows,
-              QString* error = nullptr);
+    [[nodiscard]] bool rows(const QString& sql, const QVariantMap& params, QVector<QVariantList>* rows,
+                            QString* error = nullptr);
     // Key of the last row inserted on this connection.
     qint64 lastInsertId() const;
 
     // Consistent copy of the whole database into a new file (VACUUM INTO), safe while others use it.
-    bool snapshotTo(const QString& targetFile, QString* error = nullptr);
+    [[nodiscard]] bool snapshotTo(const QString& targetFile, QString* error = nullptr);
     // The same consistent copy through SQLite's online backup: pages copied as they are, several times
     // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt).
-    bool backupTo(const QString& targetFile, QString* error = nullptr);
+    [[nodiscard]] bool backupTo(const QString& targetFile, QString* error = nullptr);
 
     // Whether the file this connection opened is no longer the one at its path: a restore or a copy of
     // the year has put another folder in its place. Writes then fail (SQLite refuses them), and reads
@@ -137,7 +139,7 @@ public:
 
     bool ok() const { return m_active; }
     const QString& error() const { return m_error; }
-    bool commit();
+    [[nodiscard]] bool commit();
 
 private:
     Connection& m_connection;
@@ -161,9 +163,9 @@ public:
     void bind(int position, const QVariant& value);
     void bind(const QString& name, const QVariant& value);
     // Runs a statement that returns no rows; the bindings are kept for the next run.
-    bool exec();
+    [[nodiscard]] bool exec();
     // Runs a SELECT: next() steps to each row in turn, value() reads a column of it.
-    bool next();
+    [[nodiscard]] bool next();
     QVariant value(int column) const;
     QStringList columnNames() const;
 

@@ -502,8 +502,9 @@ bool Query::refresh() {
         return false;
     if (key >= 0 && !keyValue.isNull() && locate(m_fields[key].name, keyValue))
         return true;
+    // Best effort: without it the reopened query is on its first row, which is as good.
     if (position >= 0 && !isEmpty())
-        moveTo(qMin(position, rowCount() - 1));
+        (void)moveTo(qMin(position, rowCount() - 1));
     return true;
 }
 

@@ -114,7 +114,7 @@ public:
     QStringList fieldNames() const;
     // True when the open query has every one of names; otherwise false and *error names the first
     // missing one. For reports, to check their names once before they start.
-    bool requireFields(const QStringList& names, QString* error) const;
+    [[nodiscard]] bool requireFields(const QStringList& names, QString* error) const;
 
     // Dataset filter: "RealizazioneAnnoincorso='si'", "id_Settore=3", terms joined by AND. Rows that do not
     // pass are hidden from navigation, counts, locate, valueAt and the model, and every position is a
@@ -139,9 +139,9 @@ public:
     void last();
     void next();
     void prior();
-    bool moveTo(int row);
+    [[nodiscard]] bool moveTo(int row);
     // The first row whose field equals value; stays put when none does. False on a closed query.
-    bool locate(QStringView field, const QVariant& value, bool caseInsensitive = false);
+    [[nodiscard]] bool locate(QStringView field, const QVariant& value, bool caseInsensitive = false);
 
     // Values of the current row (the edit buffer while editing).
     QVariant value(QStringView field) const;
@@ -167,10 +167,10 @@ public:
     // True while values are being stored: during updateRecord, and while setting a value starts a row in
     // an empty query. Bound boxes then keep what is typed in them, which belongs to that row.
     bool storingValues() const { return m_updatingRecord || m_settingValue; }
-    bool edit();
-    bool append();
-    bool setValue(QStringView field, const QVariant& value);
-    bool setValue(int index, const QVariant& value);
+    [[nodiscard]] bool edit();
+    [[nodiscard]] bool append();
+    [[nodiscard]] bool setValue(QStringView field, const QVariant& value);
+    [[nodiscard]] bool setValue(int index, const QVariant& value);
     [[nodiscard]] bool post();
     void cancel();
     [[nodiscard]] bool deleteRow();

@@ -15,11 +15,11 @@ class RowFilter {
 public:
     // Reads a condition; false and the reason in *error when it cannot be read. A blank condition gives
     // the empty filter, which every row passes.
-    bool parse(const QString& condition, QString* error);
+    [[nodiscard]] bool parse(const QString& condition, QString* error);
     bool isEmpty() const { return m_terms.empty(); }
 
     // Ties each term to a column; false and the first name the query lacks in *missing.
-    bool bind(const std::function<int(QStringView)>& fieldIndex, QString* missing);
+    [[nodiscard]] bool bind(const std::function<int(QStringView)>& fieldIndex, QString* missing);
     // Only after bind().
     bool passes(const QVector<QVariant>& values) const;
 

@@ -11,7 +11,7 @@ class Connection;
 // Makes the database file of a year folder: every table of the catalogue, plus the lookup rows that
 // come with the data (Settori, SubSettori, Categorie and the single RiepilogoScheda1 row).
 // Fails when the file already exists.
-bool createYearDatabase(const QString& folder, QString* error);
+[[nodiscard]] bool createYearDatabase(const QString& folder, QString* error);
 
 // A full check of a database: every page, and every index against its table (a quick check does not
 // compare them). False with *error, in Italian and naming no file, when anything is wrong or the check
@@ -23,7 +23,7 @@ bool createYearDatabase(const QString& folder, QString* error);
 bool isYearFolder(const QString& folder);
 
 // Fills the lookup tables of an open, empty year database from the lookup files.
-bool loadLookupData(Connection& connection, QString* error);
+[[nodiscard]] bool loadLookupData(Connection& connection, QString* error);
 
 // The rows of one lookup file (":/lookup/<table>.tsv"): first line the field names, tab-separated,
 // an empty value is null, lines starting with '#' are comments.
@@ -31,6 +31,6 @@ struct LookupRows {
     QStringList fields;
     QList<QStringList> rows;
 };
-LookupRows readLookupFile(const QString& table, QString* error);
+[[nodiscard]] LookupRows readLookupFile(const QString& table, QString* error);
 
 } // namespace data

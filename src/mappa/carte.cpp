@@ -61,7 +61,7 @@ TFrmCarte::TFrmCarte(MappaApp& app) : QDialog(nullptr), m_app(app) {
     connect(BtnSalva, &QPushButton::clicked, this, &TFrmCarte::SalvaClick);
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmCarte::ChiudiClick);
     connect(DBGrid1, &shared::QueryGrid::rowPicked, this,
-            [this](int row) { m_app.FrmModuloDati->QrZone.moveTo(row); });
+            [this](int row) { (void)m_app.FrmModuloDati->QrZone.moveTo(row); }); // cached: always reached
 }
 
 TFrmCarte::~TFrmCarte() = default;

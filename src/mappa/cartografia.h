@@ -47,12 +47,12 @@ public:
     // Opens the map of a zone: its picture is read first, and only when it can be read does it become
     // FileMappa and the zone the open one; then LoadCartografia. A picture that cannot be read is shown
     // in the error box and nothing changes.
-    bool apriZona(const ZonaAperta& zona, const QString& fileMappa);
+    [[nodiscard]] bool apriZona(const ZonaAperta& zona, const QString& fileMappa);
     // Shows FileMappa with the labels of the open zone's works (or of all the body's works without one).
-    bool LoadCartografia();
+    [[nodiscard]] bool LoadCartografia();
     // The works of the open zone reread and their labels redrawn (the label editor calls it on closing).
-    bool LoadQrProgetti();
-    bool LoadQrLblProgetti();
+    [[nodiscard]] bool LoadQrProgetti();
+    [[nodiscard]] bool LoadQrLblProgetti();
     // The labels of QrProgetti's rows onto the map.
     void LblLoad();
     // Writes the labelled map of the open zone, data/<year>/internet/tolvjpg/crt<ID_Zona>.jpg; a failure

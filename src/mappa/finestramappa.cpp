@@ -40,7 +40,8 @@ void FinestraMappa::collegaGriglia(shared::QueryGrid* griglia) {
     data::Query& q = griglia->query();
     connect(griglia, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { grigliaCliccata(index.row()); });
-    connect(griglia, &shared::QueryGrid::rowPicked, this, [&q](int row) { q.moveTo(row); });
+    // The lists are cached: any of their rows is reached.
+    connect(griglia, &shared::QueryGrid::rowPicked, this, [&q](int row) { (void)q.moveTo(row); });
     connect(&q, &data::Query::currentChanged, this, &FinestraMappa::mostraNomeProgetto);
     connect(&q, &data::Query::reset, this, &FinestraMappa::mostraNomeProgetto);
 }

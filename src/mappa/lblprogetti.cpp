@@ -137,7 +137,7 @@ void TFrmLblProgetti::closeEvent(QCloseEvent* event) {
     // The labelled map is drawn from the works reread: when they cannot be read (the reason has been
     // shown) the map on disk is left as it is rather than written without its labels.
     if (vista.LoadQrProgetti())
-        vista.SalvaCartaWeb(); // a failure is shown there
+        (void)vista.SalvaCartaWeb(); // a failure is shown there, and the window closes all the same
     rilascia();
 }
 

@@ -15,8 +15,8 @@ public:
 
 protected:
     void annoIniziale(const QString& anno) override;
-    bool apriPerLogin(const QString& anno) override;
-    bool apriAnno(const QString& anno) override;
+    [[nodiscard]] bool apriPerLogin(const QString& anno) override;
+    [[nodiscard]] bool apriAnno(const QString& anno) override;
     shared::TfrmGetPass& dialogoLogin() override;
     shared::TFrmMessaggio& moduloMessaggi() override;
     // The program ends here ("Fine" or the close box): an open label editor is closed first, so the

@@ -25,12 +25,12 @@ public:
 
     // The body's row (located by Id_Ente without regard to case, else the first row), the body's works
     // for the label editor and the body's zones. QrProgetti stays closed until a map is opened.
-    bool Apre_DataBase() override;
+    [[nodiscard]] bool Apre_DataBase() override;
 
     // The works of one zone (linked by its name, Progetti.Zona) or, without a zone, of the whole body:
     // QrProgetti closed, its text rebuilt with the zone as a bound value, and opened again.
-    bool apriProgetti(const std::optional<QString>& zona);
-    bool apriLblProgetti(const std::optional<QString>& zona);
+    [[nodiscard]] bool apriProgetti(const std::optional<QString>& zona);
+    [[nodiscard]] bool apriLblProgetti(const std::optional<QString>& zona);
     static QString sqlProgetti(bool conZona);
     static QString sqlLblProgetti(bool conZona);
 
@@ -43,7 +43,7 @@ public:
     data::Query QrLblProgetti{QStringLiteral("QrLblProgetti"), data::Query::Mode::Cached};
 
 private:
-    bool riapri(data::Query& query, const QString& sql, const std::optional<QString>& zona);
+    [[nodiscard]] bool riapri(data::Query& query, const QString& sql, const std::optional<QString>& zona);
 };
 
 // The design level as this program names it: 1 to 4, nothing for any other value.

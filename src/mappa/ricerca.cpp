@@ -28,13 +28,13 @@ void RicercaProgetto::cerca(data::Query& query, const QString& campo, platform::
             throw data::FieldError(query.name(), campo);
         for (int r = std::max(da, 0); r < query.rowCount(); ++r)
             if (query.valueAt(r, indice).toString().toLower().contains(cercato)) {
-                query.moveTo(r);
+                (void)query.moveTo(r); // the list is cached: any of its rows is reached
                 RicercaAttiva = true;
                 ++NumeroTrovati;
                 return;
             }
     }
-    query.locate(kIdProgetto, idProgettoSelezionato);
+    (void)query.locate(kIdProgetto, idProgettoSelezionato); // back where it began, unless that work has gone
     if (NumeroTrovati >= 1)
         prompts.showMessage(
             QStringLiteral("Ricerca terminata  \n\rSono stati trovati  %1  progetti  ").arg(NumeroTrovati));

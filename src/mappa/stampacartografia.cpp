@@ -118,7 +118,7 @@ bool StampaCartografia::PrintImage(const ZonaAperta& zona) {
         p.setFontSize(10);
         const QString titolo = kMappa + zona.denominazione + QStringLiteral("       ");
         textOut(pagina.width() - textWidth(titolo), Y(20), titolo);
-        endJob();
+        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 
@@ -161,6 +161,7 @@ bool StampaCartografia::PrnCartografia() {
     }
 
     const QPageLayout::Orientation prima = printer().orientation();
+    bool consegnato = false;
     const bool fatto = run([&] {
         platform::Printer& p = printer();
         const auto qrProgetti = m_year.query(QStringLiteral("QrLegenda"), kSqlLegenda, {}, &errore);
@@ -203,13 +204,14 @@ bool StampaCartografia::PrnCartografia() {
         opzioni.variant = shared::printing::FullListOptions::Variant::Legend;
         opzioni.subtitle = QStringLiteral("Legenda");
         shared::printing::printFullList(*this, opere, opzioni);
-        endJob();
+        consegnato = endJob();
     });
     printer().setOrientation(prima);
-    // A set that was not written has shown why; a note on what it left out would only mislead.
-    if (fatto)
+    // A set that was not written has shown why (or was cancelled at the save dialog); a note on what it
+    // left out would only mislead.
+    if (fatto && consegnato)
         nota();
-    return fatto;
+    return fatto && consegnato;
 }
 
 } // namespace mappa

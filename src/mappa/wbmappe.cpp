@@ -164,7 +164,7 @@ bool TFrmWbMappe::salvaPerZona(const ZonaAperta& zona) {
     TFrmCartografia* vista = m_app.FrmCartografia.get();
     if (vista->zonaAperta() && vista->zonaAperta()->id == zona.id) {
         const ZonaAperta aperta = *vista->zonaAperta();
-        vista->apriZona(aperta, file);
+        (void)vista->apriZona(aperta, file); // the map is saved; a failure to show it is shown there
     }
     return true;
 }

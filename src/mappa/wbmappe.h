@@ -33,7 +33,7 @@ public:
 
     // Shows a picture file on the page, and the page (the viewer's "Nuove mappe territorio comunale
     // (JPG)"). A file that is not a picture is told and nothing changes.
-    bool mostra(const QString& file);
+    [[nodiscard]] bool mostra(const QString& file);
     // "   Nuova mappa  (JPG) ": another picture file in the viewer.
     bool NuovaMappaClick();
     // "Salva  Mappa  con nome    ": the zone chooser in its saving form. Only with a picture shown.
@@ -45,7 +45,7 @@ public:
     QImage cattura() const;
     // Saves the view as the zone's map, Carte/mp<ID_Zona>.jpg; an existing map is replaced only when the
     // user says so, warned when works are labelled on it. Told when done; a failure is shown.
-    bool salvaPerZona(const ZonaAperta& zona);
+    [[nodiscard]] bool salvaPerZona(const ZonaAperta& zona);
 
     platform::PictureView* WbMappa = nullptr;
     QPushButton* BtnNuovaMappa = nullptr;
@@ -54,7 +54,7 @@ public:
     QLabel* LblZoom = nullptr;
 
 private:
-    bool carica(const QString& file);
+    [[nodiscard]] bool carica(const QString& file);
     void aggiornaZoom(double zoom);
     // How many works of the zone have a label on its map.
     int etichetteDellaZona(const QString& zona) const;

@@ -21,7 +21,7 @@ public:
     void setServer(const QString& host, quint16 port);
 
     // True when host:port accepts a TCP connection within timeoutMs.
-    static bool serverAnswers(const QString& host, quint16 port, int timeoutMs);
+    [[nodiscard]] static bool serverAnswers(const QString& host, quint16 port, int timeoutMs);
 
 private:
     Check m_check;

@@ -34,11 +34,15 @@ bool printHtml(const QString& html, Printer& printer, const QString& title, Long
             const QSizeF area(page.width() - 2 * margin, page.height() - 2 * margin);
             int pages = 0;
             // Fonts are measured on the printer, so the page breaks fall where the printer puts them.
-            printer.paint([&](QPainter& painter) {
+            const bool measured = printer.paint([&](QPainter& painter) {
                 document.documentLayout()->setPaintDevice(painter.device());
                 document.setPageSize(area);
                 pages = document.pageCount();
             });
+            if (!measured) {
+                *reason = printer.lastError();
+                return false;
+            }
             progress.setMaximum(pages);
             for (int i = 0; i < pages; ++i) {
                 if (progress.cancelRequested())
@@ -47,7 +51,7 @@ bool printHtml(const QString& html, Printer& printer, const QString& title, Long
                     *reason = printer.lastError();
                     return false;
                 }
-                printer.paint([&](QPainter& painter) {
+                const bool drawn = printer.paint([&](QPainter& painter) {
                     const QRectF shown(0, i * area.height(), area.width(), area.height());
                     painter.translate(margin, margin - shown.top());
                     painter.setClipRect(shown);
@@ -55,6 +59,10 @@ bool printHtml(const QString& html, Printer& printer, const QString& title, Long
                     context.clip = shown;
                     document.documentLayout()->draw(&painter, context);
                 });
+                if (!drawn) {
+                    *reason = printer.lastError();
+                    return false;
+                }
                 progress.advance();
             }
             return true;

@@ -164,14 +164,14 @@ bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const
             return false;
         oldCopy = aside + QStringLiteral("/copia");
         if (!QDir().rename(copy, oldCopy)) {
-            removeFolder(aside);
+            (void)removeFolder(aside); // an empty staging folder: the next start clears it if this fails
             setError(error, QStringLiteral("Impossibile spostare %1").arg(copy));
             return false;
         }
     }
     auto putBackCopy = [&] {
         if (!aside.isEmpty() && QDir().rename(oldCopy, copy))
-            removeFolder(aside);
+            (void)removeFolder(aside); // empty again: the next start clears it if this fails
     };
     const bool hadTarget = QFileInfo::exists(target);
     if (hadTarget && !QDir().rename(target, copy)) {
@@ -186,8 +186,9 @@ bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const
         setError(error, QStringLiteral("Impossibile sostituire %1").arg(target));
         return false;
     }
+    // The swap is done; an old copy left in its staging folder is cleared by the next start.
     if (!aside.isEmpty())
-        removeFolder(aside);
+        (void)removeFolder(aside);
     return true;
 }
 

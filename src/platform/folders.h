@@ -12,17 +12,17 @@ using CopyProgress = std::function<bool(int done, int total, const QString& rela
 using CopyFilter = std::function<bool(const QString& relativePath)>;
 
 // Copies a folder with its subfolders into target (created; files already there are overwritten).
-bool copyFolder(const QString& source, const QString& target, QString* error, const CopyFilter& include = {},
-                const CopyProgress& progress = {});
+[[nodiscard]] bool copyFolder(const QString& source, const QString& target, QString* error,
+                              const CopyFilter& include = {}, const CopyProgress& progress = {});
 
 // What a system error (an errno value) means for a file, in Italian: "il disco è pieno", "accesso negato"...
 QString systemReason(int code);
 
 // Removes a folder and everything below it. A missing folder is not an error.
-bool removeFolder(const QString& path, QString* error = nullptr);
+[[nodiscard]] bool removeFolder(const QString& path, QString* error = nullptr);
 
 // A fresh empty folder beside `near` (same file system, so it can be renamed into place).
-QString makeSiblingTempFolder(const QString& near, QString* error);
+[[nodiscard]] QString makeSiblingTempFolder(const QString& near, QString* error);
 
 // Whether a folder is sound: what it should be and whole (a year folder with its database). Unset, any
 // real folder counts.
@@ -39,11 +39,12 @@ QStringList removeStaleSwapFolders(const QString& parent, const FolderCheck& sou
 // Puts `staged` where `target` is, atomically per rename: the old target (if any) is moved aside first
 // and put back when the second rename fails. On success the old content is in *previous (empty when
 // there was none); the caller removes or keeps it.
-bool swapFolderIn(const QString& staged, const QString& target, QString* previous, QString* error);
+[[nodiscard]] bool swapFolderIn(const QString& staged, const QString& target, QString* previous,
+                                QString* error);
 
 // As swapFolderIn, keeping the old target as `copy` (a copy there before is replaced): a restore keeps
 // the year it replaces as data/<year>_copia. Any failure puts every folder back as it was.
-bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const QString& copy,
-                             QString* error);
+[[nodiscard]] bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const QString& copy,
+                                           QString* error);
 
 } // namespace platform

@@ -29,7 +29,7 @@ public:
 
     // Reads the file. False when it is missing (exists() then tells so, and the caller shows its own
     // message) or cannot be read. A missing file leaves an empty document that save() creates.
-    bool load(QString* error = nullptr);
+    [[nodiscard]] bool load(QString* error = nullptr);
     bool exists() const { return m_exists; }
     Encoding encoding() const { return m_encoding; }
 
@@ -41,10 +41,11 @@ public:
     // Sets a key in memory; save() writes it. False, with nothing changed, when the value cannot be
     // stored in the file's encoding (a Windows-1252 file and a character outside it) or holds a line
     // break, or the section or key name is unusable.
-    bool setValue(QStringView section, QStringView key, const QString& value, QString* error = nullptr);
+    [[nodiscard]] bool setValue(QStringView section, QStringView key, const QString& value,
+                                QString* error = nullptr);
 
     // Writes the document to path() through a temporary file, so a failed write leaves the old file.
-    bool save(QString* error = nullptr) const;
+    [[nodiscard]] bool save(QString* error = nullptr) const;
 
     // The file's bytes as save() would write them.
     QByteArray toBytes() const;

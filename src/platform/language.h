@@ -10,7 +10,7 @@ namespace platform {
 // Qt's own Italian texts for the standard dialogs ("Sì", "Annulla", the file dialog) and the Italian
 // locale as every widget's default. False when Qt's Italian catalogue could not be loaded (its Debian
 // package is missing); the locale is set all the same.
-bool useItalianLanguage(QApplication& application);
+[[nodiscard]] bool useItalianLanguage(QApplication& application);
 
 // A number as a box or a list shows it: decimal comma, no thousands separators, only the digits needed
 // ("0,6", "48,3", "-12"). Independent of the default locale, so data and tests read the same.
@@ -29,7 +29,7 @@ struct TypedNumber {
 [[nodiscard]] std::optional<TypedNumber> readTypedNumber(const QString& text);
 
 // A number typed the Italian way (above). Nothing when the text is not a finite number.
-std::optional<double> readDecimal(const QString& text);
+[[nodiscard]] std::optional<double> readDecimal(const QString& text);
 
 // A whole number typed the Italian way ("6.240" = 6240, " 12 " = 12); nothing for a decimal mark ("6,5"),
 // for anything that is not a number and for a value beyond a 32-bit integer, the programs' integer fields.

@@ -114,7 +114,7 @@ enum class TaskStatus { Done, Cancelled, Failed };
 
 // How work of the suite's "bool + error text" kind ended. A failure carries the work's message (or the
 // text of an exception the work threw); a cancelled run carries whatever the work said.
-struct TaskOutcome {
+struct [[nodiscard]] TaskOutcome {
     TaskStatus status = TaskStatus::Done;
     QString error;
 
@@ -125,7 +125,7 @@ struct TaskOutcome {
 
 // How work with a typed result ended: Done with the value, or Failed when it threw. The value itself says
 // whether the work stopped early; cancelRequested tells whether the user asked it to.
-template <class R> struct TaskResult : TaskOutcome {
+template <class R> struct [[nodiscard]] TaskResult : TaskOutcome {
     std::optional<R> value;
     bool cancelRequested = false;
 };

@@ -30,8 +30,9 @@ struct FtpAccount {
 // mode, binary. The file is sent under a temporary name beside remotePath and renamed to it only once
 // whole, so a failed or cancelled upload never leaves a partial file under the real name (the temporary
 // one is removed too when the server still answers).
-bool ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remotePath, QString* error,
-               const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {});
+[[nodiscard]] bool ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remotePath,
+                             QString* error, const ByteProgress& progress = {},
+                             const NetworkTimeouts& timeouts = {});
 
 // Checks a downloaded file before it takes its place (`file` is the temporary file); false with *error
 // when it is not whole. A transfer cannot always tell: a server that closes early without saying the
@@ -51,7 +52,7 @@ using DownloadCheck = std::function<bool(const QString& file, QString* error)>;
 bool isPartialDownload(const QString& fileName);
 
 // Downloads an http(s) address into memory (a list page).
-bool httpGet(const QUrl& address, QByteArray* body, QString* error, const ByteProgress& progress = {},
-             const NetworkTimeouts& timeouts = {});
+[[nodiscard]] bool httpGet(const QUrl& address, QByteArray* body, QString* error,
+                           const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {});
 
 } // namespace platform

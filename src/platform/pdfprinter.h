@@ -19,7 +19,7 @@ public:
 
     QString name() const override { return m_name; }
     QSize resolution() const override { return {Resolution, Resolution}; }
-    std::unique_ptr<PrintJob> startJob(const JobSettings& settings, QString* error) override;
+    [[nodiscard]] std::unique_ptr<PrintJob> startJob(const JobSettings& settings, QString* error) override;
 
     // The folder the save dialog opens in: the last one a file was saved to.
     const QString& folder() const { return m_folder; }

@@ -280,8 +280,10 @@ QSize Printer::pageSize() const {
 }
 
 bool Printer::paint(const std::function<void(QPainter&)>& draw) {
-    if (!printing())
+    if (!printing()) {
+        m_error = QStringLiteral("Nessuna stampa in corso");
         return false;
+    }
     m_painter.save();
     draw(m_painter);
     m_painter.restore();

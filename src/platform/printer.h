@@ -45,10 +45,10 @@ public:
     [[nodiscard]] bool beginDoc(const QString& title);
     // The title of the job in progress; empty when none runs.
     const QString& title() const { return m_title; }
-    bool newPage();
+    [[nodiscard]] bool newPage();
     // Ends the job and hands it over. False with lastError(), or with an empty lastError() when the
     // user cancelled (the PDF printer's save dialog).
-    bool endDoc();
+    [[nodiscard]] bool endDoc();
     // Drops the job in progress; nothing reaches the printer.
     void abortDoc();
     // Closes the canvas of the job in progress: its pages are complete and nothing more is drawn; endDoc()
@@ -108,7 +108,7 @@ public:
     // Hands the job's painter to a drawing of another component (a page of rich text), in device pixels
     // from the top-left of the printable area; the canvas's font, pen and brush are as before afterwards.
     // False, drawing nothing, when no job is in progress.
-    bool paint(const std::function<void(QPainter&)>& draw);
+    [[nodiscard]] bool paint(const std::function<void(QPainter&)>& draw);
 
 private:
     void applyFont();

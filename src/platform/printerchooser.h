@@ -28,7 +28,7 @@ public:
 
     // Index of the selected printer in the registry; -1 when none is.
     int selectedIndex() const;
-    bool selectPrinter(const QString& name);
+    [[nodiscard]] bool selectPrinter(const QString& name);
 
     // The paper and orientation chosen (an invalid paper without the page set-up).
     QPageSize paper() const;
@@ -50,6 +50,6 @@ private:
 // True when confirmed with a printer selected.
 [[nodiscard]] bool choosePrinter(Printer& printer, Prompts& prompts);
 // The printers alone: the chosen one becomes the current one for the rest of the run.
-bool choosePrinter(PrinterRegistry& registry, Prompts& prompts);
+[[nodiscard]] bool choosePrinter(PrinterRegistry& registry, Prompts& prompts);
 
 } // namespace platform

@@ -33,10 +33,10 @@ class PrintJob {
 public:
     virtual ~PrintJob() = default;
     virtual QPaintDevice* device() = 0;
-    virtual bool newPage() = 0;
+    [[nodiscard]] virtual bool newPage() = 0;
     // Hands the finished job over (to the spooler, or to a file). False when it did not get there:
     // errorString() says why, or is empty when the user cancelled.
-    virtual bool finish() = 0;
+    [[nodiscard]] virtual bool finish() = 0;
     virtual void abort() = 0;
     QString errorString() const { return m_error; }
 
@@ -52,7 +52,7 @@ public:
     // Device pixels per inch across and down.
     virtual QSize resolution() const = 0;
     // Starts a job; nullptr with *error set when the printer cannot take it.
-    virtual std::unique_ptr<PrintJob> startJob(const JobSettings& settings, QString* error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<PrintJob> startJob(const JobSettings& settings, QString* error) = 0;
     // The papers it takes, the one it uses unless told otherwise first; the usual office sizes unless
     // the printer says.
     virtual QList<QPageSize> papers() const;
@@ -85,7 +85,7 @@ public:
     QString currentName() const;
     // The user's choice for this run.
     void choose(int index);
-    bool choose(const QString& name);
+    [[nodiscard]] bool choose(const QString& name);
     // Jobs go to the default printer again, whichever it is when they begin.
     void followDefault() { m_chosen = -1; }
 

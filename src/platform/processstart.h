@@ -7,6 +7,6 @@ namespace platform {
 // Starts a program and does not wait for it: no arguments, the current working folder, its own process
 // group, so it outlives this program. False when the file is missing or cannot be started; the callers
 // of the suite ignore that, as the shell's "open" did.
-bool startDetached(const QString& program);
+[[nodiscard]] bool startDetached(const QString& program);
 
 } // namespace platform

@@ -31,11 +31,11 @@ public:
     void clear();
 
     // Load and save with a format code (richtextfile.h); false with errorString() on failure.
-    bool load(const QString& path, int format);
-    bool insertFile(QTextCursor& cursor, const QString& path, int format);
+    [[nodiscard]] bool load(const QString& path, int format);
+    [[nodiscard]] bool insertFile(QTextCursor& cursor, const QString& path, int format);
     // The insert of a file already read (readTextFile).
-    bool insertContents(QTextCursor& cursor, const TextFileContents& contents);
-    bool save(const QString& path, int format);
+    [[nodiscard]] bool insertContents(QTextCursor& cursor, const TextFileContents& contents);
+    [[nodiscard]] bool save(const QString& path, int format);
     QString errorString() const { return m_error; }
 
     // Page geometry, twips.
@@ -54,7 +54,7 @@ public:
     // Prints page `page` (from 1) on the device the painter is open on, the page's top-left corner at
     // the device's origin, so that its text lies at the left and top margins. False when there is no
     // such page.
-    bool printPage(QPainter& painter, int page);
+    [[nodiscard]] bool printPage(QPainter& painter, int page);
 
 private:
     PagedDocument& pages();

@@ -20,9 +20,12 @@ enum TextFileFormat {
 // selection. Files larger than kMaxTextBytes (rtfreader.h) are refused unread. Saving overwrites the
 // file only once the new one is written whole. On failure the document or the file is left as it was
 // and *error says why, in the words the user is shown.
-bool loadTextFile(QTextDocument& document, const QString& path, int format, QString* error = nullptr);
-bool insertTextFile(QTextCursor& cursor, const QString& path, int format, QString* error = nullptr);
-bool saveTextFile(const QTextDocument& document, const QString& path, int format, QString* error = nullptr);
+[[nodiscard]] bool loadTextFile(QTextDocument& document, const QString& path, int format,
+                                QString* error = nullptr);
+[[nodiscard]] bool insertTextFile(QTextCursor& cursor, const QString& path, int format,
+                                  QString* error = nullptr);
+[[nodiscard]] bool saveTextFile(const QTextDocument& document, const QString& path, int format,
+                                QString* error = nullptr);
 
 // A file read for an insert but not yet put into a document: the slow part (a Word converter above all)
 // on its own, so that it can run off the window's thread. When not ok, `error` says why.
@@ -33,9 +36,10 @@ struct TextFileContents {
     QString text;
     QString error;
 };
-TextFileContents readTextFile(const QString& path, int format);
+[[nodiscard]] TextFileContents readTextFile(const QString& path, int format);
 // Puts what was read at the cursor (replacing its selection), as insertTextFile does.
-bool insertTextContents(QTextCursor& cursor, const TextFileContents& contents, QString* error = nullptr);
+[[nodiscard]] bool insertTextContents(QTextCursor& cursor, const TextFileContents& contents,
+                                      QString* error = nullptr);
 
 // The control's `Text`: the plain text, paragraphs separated by CR LF, pictures left out.
 QString documentText(const QTextDocument& document);

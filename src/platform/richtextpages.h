@@ -52,7 +52,7 @@ public:
     // Draws page `page` (from 1) on the painter's device with the page's top-left corner at `origin`
     // (device units): the text lies at the margins from there, clipped to the page's text height.
     // False, drawing nothing, when there is no such page.
-    bool drawPage(QPainter& painter, int page, const QPointF& origin = QPointF());
+    [[nodiscard]] bool drawPage(QPainter& painter, int page, const QPointF& origin = QPointF());
 
     // Where the text of a page falls on a device of that resolution, the page drawn at `origin`.
     QRectF textArea(double dpiX, double dpiY, const QPointF& origin = QPointF()) const;

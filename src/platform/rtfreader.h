@@ -29,10 +29,10 @@ QString textLimitRefusal(const QByteArray& text, bool rtf, const QString& path =
 
 // Inserts the text at the cursor (a selection is replaced). False, with the reason, when the data is
 // not RTF or too large; the document is then untouched.
-bool readRtf(const QByteArray& rtf, QTextCursor& cursor, QString* error = nullptr);
+[[nodiscard]] bool readRtf(const QByteArray& rtf, QTextCursor& cursor, QString* error = nullptr);
 
 // Replaces the whole document, with its default tab width, and clears its undo history.
-bool readRtf(const QByteArray& rtf, QTextDocument& document, QString* error = nullptr);
+[[nodiscard]] bool readRtf(const QByteArray& rtf, QTextDocument& document, QString* error = nullptr);
 
 // True when the data begins like an RTF file (blanks and a byte-order mark allowed before "{\rtf").
 bool looksLikeRtf(const QByteArray& data);

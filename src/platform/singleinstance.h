@@ -24,7 +24,7 @@ public:
 
     // True when this process is now the running copy. False when another copy runs: it has been asked
     // to show itself, and reply() holds its answer (empty when it did not answer in time).
-    bool claim();
+    [[nodiscard]] bool claim();
     QString reply() const { return m_reply; }
 
     // In the running copy: what to do when a later copy asks; the returned text is sent back to it.

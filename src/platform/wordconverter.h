@@ -15,9 +15,9 @@ struct WordConversion {
     QString error;
 };
 
-WordConversion readWordDocument(const QString& path);
+[[nodiscard]] WordConversion readWordDocument(const QString& path);
 // The RTF made into a Word 97 document; LibreOffice only.
-bool convertToWordDocument(const QByteArray& rtf, QByteArray* doc, QString* error);
+[[nodiscard]] bool convertToWordDocument(const QByteArray& rtf, QByteArray* doc, QString* error);
 
 // The message when no converter is installed.
 QString noWordConverterMessage();

@@ -22,8 +22,8 @@ QList<ZipEntry> folderEntries(const QString& folder, const std::function<bool(co
 
 // Writes the archive. libzip builds it in a temporary file beside zipFile and renames it into place once
 // whole, so a failure or a cancel leaves the previous file (if any) as it was and nothing else behind.
-bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* error,
-              const ByteProgress& progress = {});
+[[nodiscard]] bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* error,
+                            const ByteProgress& progress = {});
 
 // Whether a file is an archive that writeZip was writing when the program was killed: libzip writes
 // <file>.XXXXXX beside the archive and renames it to <file> once whole. `finalName` says whether <file>
@@ -35,7 +35,7 @@ bool isPartialZip(const QString& fileName, const std::function<bool(const QStrin
 bool isSafeEntryName(const QString& name);
 
 // The names in an archive. Fails on an archive that cannot be read or holds an unsafe name.
-bool listZip(const QString& zipFile, QStringList* names, QString* error);
+[[nodiscard]] bool listZip(const QString& zipFile, QStringList* names, QString* error);
 
 // Reads every entry of the archive through and checks its size and checksum, writing nothing: whether a
 // file (a download) is a whole archive. *error says what is wrong, in Italian, naming the archive's file.
@@ -48,7 +48,7 @@ bool listZip(const QString& zipFile, QStringList* names, QString* error);
 // not fit in the free space of the disk, is refused before anything is written. A failure may leave part
 // of the archive behind: extract into a folder of its own and move it into place only when this succeeds.
 // Messages are in Italian and name the archive by its file name and its entries by their own names.
-bool extractZip(const QString& zipFile, const QString& targetFolder, QString* error,
-                const ByteProgress& progress = {});
+[[nodiscard]] bool extractZip(const QString& zipFile, const QString& targetFolder, QString* error,
+                              const ByteProgress& progress = {});
 
 } // namespace platform

@@ -188,7 +188,10 @@ int TFrmBeniAlieni::Mostra(const Lavoro& lavoro) {
         return QDialog::Rejected;
     }
     // On the first asset, or on a new one when the work has none.
-    m_query.edit();
+    if (!m_query.edit()) {
+        m_prompts.error(m_query.lastError());
+        return QDialog::Rejected;
+    }
     setWindowTitle(QStringLiteral("Beni immobili da alienare"));
     for (int i = 0; i < 3; ++i)
         LstAnno->item(i)->setText(QString::number(lavoro.annoAperto + i));
@@ -201,7 +204,7 @@ int TFrmBeniAlieni::Mostra(const Lavoro& lavoro) {
     // closed; the forms program's writes it only from "&Chiudi" with a name, since that write carries
     // every pending change of its editor's rows.
     if (m_variante == Variante::Principale)
-        ApplyProgetti();
+        (void)ApplyProgetti(); // a failure is shown there; the dialog has closed either way
     return result;
 }
 
@@ -311,8 +314,10 @@ bool TFrmBeniAlieni::Chiudi() {
     if (nomeCompilato()) {
         if (!ApplyAlieni())
             return false; // shown; the dialog stays with what was typed
+        // The assets are stored: a failure of the work's amount is shown there and stays pending in the
+        // editor, which writes it with its next save.
         if (m_variante == Variante::Schede)
-            ApplyProgetti();
+            (void)ApplyProgetti();
     }
     done(QDialog::Rejected);
     return true;

@@ -71,9 +71,9 @@ public:
 
     // The write of the current asset: its body and work set, every cached change applied. A failure is
     // shown and the edits stay.
-    bool ApplyAlieni();
+    [[nodiscard]] bool ApplyAlieni();
     // The work's SpesaAlieni := the sum of its stored assets.
-    bool ApplyProgetti();
+    [[nodiscard]] bool ApplyProgetti();
     bool Nuovo();   // "&Nuovo"
     bool Salva();   // "Salva"
     bool Elimina(); // "Elimina", "Elinina bene selezionato"

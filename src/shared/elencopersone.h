@@ -37,7 +37,7 @@ public:
     void rigaScelta(int row);
 
     // The record-write step of these lists: edit, body code, apply. A failure is shown, the edits stay.
-    bool Apply();
+    [[nodiscard]] bool Apply();
 
 private:
     data::Query& m_query;

@@ -146,7 +146,11 @@ int TFrmEnte::showModal() {
         m_prompts.error(m_query.lastError());
         return QDialog::Rejected;
     }
-    m_query.locate(QStringLiteral("Id_Ente"), idEnte(), true);
+    // The body's own row, or a new one for it: never another body's row, which OK would overwrite.
+    if (!m_query.locate(QStringLiteral("Id_Ente"), idEnte(), true) && !m_query.append()) {
+        m_prompts.error(m_query.lastError());
+        return QDialog::Rejected;
+    }
     setWindowTitle(QStringLiteral("Dati comunali"));
     const int result = m_prompts.exec(*this);
     // Closed without "OK": nothing typed here may be written later by someone else's post.

@@ -45,11 +45,11 @@ public:
     int showModal();
 
     // "   &OK    ": the row written; a failure is shown and the form stays open with what was typed.
-    bool Conferma();
+    [[nodiscard]] bool Conferma();
     // "Inserisci stemma" and "Stemma comunale  ": a picture file chosen by the user becomes the coat of arms.
-    bool InserisciStemma();
+    [[nodiscard]] bool InserisciStemma();
     // "Down Load stemma da internet ": shows the stored coat of arms again; nothing is downloaded.
-    bool RicaricaStemma();
+    [[nodiscard]] bool RicaricaStemma();
 
     Variante variante() const { return m_variante; }
     QImage stemma() const { return m_stemma; }

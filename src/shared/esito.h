@@ -10,7 +10,7 @@ namespace shared {
 // transfer, the summaries, the exports): done, or not done with the reason in Italian, ready to show.
 // Services return one of these (or a type of their own that says more, like EsitoPriorita) and never
 // throw; a failure leaves nothing half-written.
-class Esito {
+class [[nodiscard]] Esito {
 public:
     Esito() = default; // done
     static Esito fallito(QString errore) {
@@ -29,7 +29,7 @@ private:
 };
 
 // A service's result with the value it computed when it was done.
-template <class T> class Risultato : public Esito {
+template <class T> class [[nodiscard]] Risultato : public Esito {
 public:
     Risultato(T valore) : m_valore(std::move(valore)) {}
     Risultato(Esito fallimento) : Esito(std::move(fallimento)) {}

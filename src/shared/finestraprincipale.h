@@ -56,13 +56,13 @@ public:
 
     // First show: today's year, the settings file, the year items. False when the settings file is
     // missing (the program has then been ended).
-    bool FormShow();
+    [[nodiscard]] bool FormShow();
     // The first activation runs the login; later ones do nothing.
     void FormActivate();
     // Reads Tolv.ini: the body code, Nome and Denominazione; the body label (" di ", whatever the body)
     // and the body's coat of arms when its file exists. A missing file ends the program with
     // "Manca il file di configurazione ".
-    bool ReadyIni();
+    [[nodiscard]] bool ReadyIni();
     void PredisponeMenusubArchivio();
     void MenusubArchivioClick(QAction* item);
     // The input box "Archivio da aprire"; cancelled, nothing is opened.
@@ -74,7 +74,7 @@ public:
     virtual void MnuFineClick();
 
     // The body's coat of arms as JPEG beside its bitmap (the body dialog uses it).
-    bool BitmapToJPegConvert();
+    [[nodiscard]] bool BitmapToJPegConvert();
     static Esito ConvertiBmpInJpeg(const QString& source, const QString& target);
 
 protected:
@@ -93,9 +93,9 @@ protected:
     virtual void annoIniziale(const QString& anno) = 0;
     // What the login opens of the current year (at least the open year and the body's row). False when it
     // cannot: the reason has been shown and the program ends.
-    virtual bool apriPerLogin(const QString& anno) = 0;
+    [[nodiscard]] virtual bool apriPerLogin(const QString& anno) = 0;
     // Opens a chosen year whose folder exists and shows the program's window on it.
-    virtual bool apriAnno(const QString& anno) = 0;
+    [[nodiscard]] virtual bool apriAnno(const QString& anno) = 0;
     virtual TfrmGetPass& dialogoLogin() = 0;
     virtual TFrmMessaggio& moduloMessaggi() = 0;
 
@@ -115,7 +115,7 @@ private:
     AnnoNonApribile apriAnnoLogin(const QString& anno);
     // Opens the current year, or a year the user chooses when it cannot be; the body's label and caption.
     // False when none was opened: the reason has been shown.
-    bool AttivaProgramma();
+    [[nodiscard]] bool AttivaProgramma();
     void avviso(const QString& testo);
 
     Programma& m_programma;

@@ -55,7 +55,7 @@ protected:
     // focus in "Titolo".
     void collegaPulsanti(QPushButton* salva, QPushButton* nuovo, QPushButton* elimina);
     // Rereads the body's rows; a failure is shown (false).
-    bool rileggi();
+    [[nodiscard]] bool rileggi();
 
     data::Query& m_query;
     platform::Prompts& m_prompts;

@@ -35,7 +35,8 @@ void ModuloDatiAnno::Setta_Directory() {
     if (m_cancellaBlocchi)
         DeleteNet();
     m_openError.clear();
-    m_year.openUnlessOpen(AnnoArchivio, &m_openError);
+    // A failure waits in m_openError: annoPronto shows it when the queries are wanted.
+    (void)m_year.openUnlessOpen(AnnoArchivio, &m_openError);
     for (const QList<data::Query*>& lista : {m_queries, m_ancheAnno})
         for (data::Query* q : lista)
             q->setConnection(m_year.connection());

@@ -33,14 +33,14 @@ public:
     QString CartellaTesto;    // CartellaDati + "/Testo/"
     QString CartellaImmagini; // program folder + "Images/"
 
-    bool Inizializza_Database();
+    [[nodiscard]] bool Inizializza_Database();
     // Closes every query of the module; the year stays open, so callers can reopen what they need.
     void Chiude_Database();
     // The year's folders; the stale lock files of the old data layer go (where the program deletes them);
     // the year named by AnnoArchivio is opened unless it is open, and every query points at it.
     void Setta_Directory();
     // The program's own: the queries a year opens with.
-    virtual bool Apre_DataBase() = 0;
+    [[nodiscard]] virtual bool Apre_DataBase() = 0;
     // Removes the lock files of the old data layer from the year folder (and nothing else).
     void DeleteNet();
 
@@ -61,9 +61,9 @@ protected:
     void setCancellaBlocchi(bool cancella) { m_cancellaBlocchi = cancella; }
     platform::Prompts& prompts() const { return m_prompts; }
     // True when the year Setta_Directory named is open; otherwise its reason is shown.
-    bool annoPronto();
+    [[nodiscard]] bool annoPronto();
     // Opens a query with the body code bound to vId_Ente and vIdEnte; its error is shown.
-    bool apri(data::Query& query);
+    [[nodiscard]] bool apri(data::Query& query);
     // The body's row: located by Id_Ente without regard to case; without one the first row serves.
     void posizionaEnte(data::Query& ente) const;
 

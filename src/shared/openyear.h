@@ -34,11 +34,11 @@ public:
 
     // Opens the database of data/<year>; the year open before is closed first, whatever the outcome.
     // A missing folder or database is an error: opening never creates a year.
-    bool open(const QString& year, QString* error);
+    [[nodiscard]] bool open(const QString& year, QString* error);
     void close();
     bool isOpen() const;
     // open(), unless `year` is the year open already (and its file is still the one at its path).
-    bool openUnlessOpen(const QString& year, QString* error);
+    [[nodiscard]] bool openUnlessOpen(const QString& year, QString* error);
     // Removes the lock files of the data layer the year folders were once kept with from a year folder,
     // before its year is opened; a failed delete is ignored.
     static void deleteStaleLocks(const QString& folder);
@@ -57,8 +57,8 @@ public:
 
     // A read-only query of the caller's own on the open year, opened: `sql` from the program's catalogue,
     // the body code bound to vId_Ente and vIdEnte, `params` bound by name. nullptr with *error on failure.
-    std::unique_ptr<data::Query> query(const QString& name, const QString& sql, const QVariantMap& params,
-                                       QString* error) const;
+    [[nodiscard]] std::unique_ptr<data::Query> query(const QString& name, const QString& sql,
+                                                     const QVariantMap& params, QString* error) const;
 
 Q_SIGNALS:
     // The year is about to close: whoever keeps something of it lets it go.

@@ -21,7 +21,7 @@ public:
     int showModal();
 
     // "   &OK    ": writes the officials (ApplyResponsabile), the names being filled.
-    bool ApplyResponsabile() { return m_elenco.Apply(); }
+    [[nodiscard]] bool ApplyResponsabile() { return m_elenco.Apply(); }
 
     QLineEdit* EdtDataRicevimento;
     QPushButton* BtnNuovo;

@@ -40,7 +40,7 @@ public:
 
     // The record-write step of the zones: every cached change written, the current row's body code set.
     // A failure is shown and the edits stay.
-    bool ApplyZone();
+    [[nodiscard]] bool ApplyZone();
     bool Salva();
     bool Nuovo();
     bool Elimina();

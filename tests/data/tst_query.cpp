@@ -100,7 +100,7 @@ private Q_SLOTS:
         QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
         QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Nuova piazza")));
         QVERIFY(q->post());
-        q->moveTo(1);
+        QVERIFY(q->moveTo(1));
         QVERIFY(q->deleteRow());
         QVERIFY(q->updatesPending());
 
@@ -329,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(q->append());
         QCOMPARE(q->rowChange(2), Query::RowChange::Inserted);
         QCOMPARE(q->rowChange(1), Query::RowChange::None);
-        q->moveTo(1); // the new row is posted to the cache
+        QVERIFY(q->moveTo(1)); // the new row is posted to the cache
         QCOMPARE(q->rowChange(2), Query::RowChange::Inserted);
         QVERIFY(q->applyUpdates());
         for (int r = 0; r < q->rowCount(); ++r)
@@ -592,8 +592,8 @@ private Q_SLOTS:
         QCOMPARE(error, QStringLiteral("QrProgetti: il campo Zonx non esiste"));
 
         // Locating or setting by a misspelt name is the same error, not "not found" or a refused value.
-        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->locate(u"Zonx", QStringLiteral("a")));
-        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->setValue(u"Zonx", QStringLiteral("a")));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, (void)q->locate(u"Zonx", QStringLiteral("a")));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, (void)q->setValue(u"Zonx", QStringLiteral("a")));
         QCOMPARE(q->state(), Query::State::Browse);
         QVERIFY(!q->updatesPending());
 
@@ -605,7 +605,7 @@ private Q_SLOTS:
         QVERIFY(!q->valueAt(0, u"Denominazione").isValid());
         QVERIFY_THROWS_EXCEPTION(data::FieldError, q->value(u"Zonx"));
         QVERIFY_THROWS_EXCEPTION(data::FieldError, q->valueAt(0, u"Zonx"));
-        QVERIFY_THROWS_EXCEPTION(data::FieldError, q->locate(u"Zonx", 1));
+        QVERIFY_THROWS_EXCEPTION(data::FieldError, (void)q->locate(u"Zonx", 1));
         QVERIFY(!q->locate(u"PrioGen", 1));
 
         // Closed: every name reads as null, and nothing is found or set.

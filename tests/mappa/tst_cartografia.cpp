@@ -225,7 +225,8 @@ private Q_SLOTS:
             borgoAperto = apri(m_borgo);
             titoloDopoApri = vista().windowTitle();
             senzaMappaAperta = apri(m_senzaMappa);
-            zone().locate(QStringLiteral("ID_Zona"), m_centro); // chosen, not opened
+            if (!zone().locate(QStringLiteral("ID_Zona"), m_centro)) // chosen, not opened
+                return int(QDialog::Rejected);
             m_app->FrmCarte->BtnChiudi->click();
             return d.result();
         };
@@ -589,7 +590,8 @@ private Q_SLOTS:
             if (&d != m_app->FrmCarte.get())
                 return int(QDialog::Rejected);
             d.show(); // as the modal loop shows it
-            zone().locate(QStringLiteral("ID_Zona"), m_borgo);
+            if (!zone().locate(QStringLiteral("ID_Zona"), m_borgo))
+                return int(QDialog::Rejected);
             QTest::mouseClick(m_app->FrmCarte->BtnApriFile, Qt::LeftButton);
             return d.result();
         };
@@ -638,7 +640,7 @@ private Q_SLOTS:
         const QString cartella = m_inst->path(QStringLiteral("data/2026/internet/tolvjpg"));
         QVERIFY(QDir(cartella).removeRecursively());
         QVERIFY(apri(m_centro));
-        zone().locate(QStringLiteral("ID_Zona"), m_borgo); // the chooser moved on, the map did not
+        QVERIFY(zone().locate(QStringLiteral("ID_Zona"), m_borgo)); // the chooser moved on, the map did not
         vista().MnuCreaCollegamento->trigger();
         data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
         QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));

@@ -96,9 +96,11 @@ private Q_SLOTS:
             if (&d != &scelta)
                 return int(QDialog::Rejected);
             forma = !scelta.BtnApriFile->isVisibleTo(&scelta) && scelta.BtnSalva->isVisibleTo(&scelta);
-            zone().locate(QStringLiteral("ID_Zona"), m_borgo);
+            if (!zone().locate(QStringLiteral("ID_Zona"), m_borgo))
+                return int(QDialog::Rejected);
             scelta.BtnSalva->click();
-            zone().locate(QStringLiteral("ID_Zona"), m_centro);
+            if (!zone().locate(QStringLiteral("ID_Zona"), m_centro))
+                return int(QDialog::Rejected);
             scelta.BtnSalva->click(); // No
             [&] { QCOMPARE(QImage(mappa(m_centro)).size(), QSize(1600, 1200)); }();
             scelta.BtnSalva->click(); // Yes

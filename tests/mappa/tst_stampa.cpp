@@ -56,10 +56,8 @@ class TestStampa : public QObject {
     void confermaStampante() {
         m_prompts.onExec = [](QDialog& d) {
             auto* scelta = qobject_cast<platform::PrinterChooserDialog*>(&d);
-            if (!scelta)
-                return int(QDialog::Rejected);
-            scelta->selectPrinter(QStringLiteral("Laser"));
-            return int(QDialog::Accepted);
+            return int(scelta && scelta->selectPrinter(QStringLiteral("Laser")) ? QDialog::Accepted
+                                                                                : QDialog::Rejected);
         };
     }
     void apri(int idZona) {
@@ -303,6 +301,17 @@ private Q_SLOTS:
         QVERIFY(parole.contains(QStringLiteral("Legenda")));
     }
 
+    // Cancelled at the save dialog: the set is not printed, and no note tells what it left out.
+    void aSetCancelledAtTheSaveDialogIsNotPrinted() {
+        auto pdf = std::make_shared<platform::VirtualPdfPrinter>(m_prompts);
+        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{m_laser, pdf}, QStringLiteral("Laser")));
+        m_prompts.fileAnswers = {std::nullopt};
+        QVERIFY(!vista().MnuStampaPdfClick());
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.first().kind, QStringLiteral("save"));
+    }
+
     // One map: the open zone's labelled map, fitted to the page from its corner, on the printer chosen.
     void printingOneMap() {
         apri(m_centro);
@@ -342,7 +351,8 @@ private Q_SLOTS:
             auto* orizzontale = d.findChild<QRadioButton*>(QStringLiteral("Orizzontale"));
             if (!scelta || !formato || !orizzontale)
                 return int(QDialog::Rejected);
-            scelta->selectPrinter(QStringLiteral("Laser"));
+            if (!scelta->selectPrinter(QStringLiteral("Laser")))
+                return int(QDialog::Rejected);
             formato->setFocus();
             QTest::keyClicks(formato, QStringLiteral("A3"));
             QTest::mouseClick(orizzontale, Qt::LeftButton);

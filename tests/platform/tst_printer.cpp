@@ -114,11 +114,11 @@ private Q_SLOTS:
         printer.setPenColor(Qt::red);
         printer.textOut(10, 10, QStringLiteral("prima"));
         printer.rectangle(10, 100, 200, 300);
-        printer.paint([](QPainter& painter) {
+        QVERIFY(printer.paint([](QPainter& painter) {
             painter.setPen(QPen(Qt::blue, 9));
             painter.setFont(QFont(QStringLiteral("Courier"), 40));
             painter.drawRect(QRect(500, 500, 100, 100));
-        });
+        }));
         printer.textOut(10, 400, QStringLiteral("dopo"));
         printer.rectangle(10, 500, 200, 700);
         QVERIFY(printer.endDoc());
@@ -310,19 +310,21 @@ private Q_SLOTS:
         m_prompts.onExec = [&](QDialog& d) {
             auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
             shownSelection = chooser.selectedIndex();
-            chooser.selectPrinter(QStringLiteral("Ufficio"));
-            return int(QDialog::Accepted);
+            return int(chooser.selectPrinter(QStringLiteral("Ufficio")) ? QDialog::Accepted
+                                                                        : QDialog::Rejected);
         };
         QVERIFY(platform::choosePrinter(*m_registry, m_prompts));
         QCOMPARE(shownSelection, 0); // opened on the current printer
         QCOMPARE(m_registry->currentName(), QStringLiteral("Ufficio"));
         QCOMPARE(m_registry->defaultName(), QStringLiteral("Laser")); // the default is not touched
 
-        m_prompts.onExec = [](QDialog& d) {
-            static_cast<platform::PrinterChooserDialog&>(d).selectPrinter(QStringLiteral("Laser"));
+        bool selected = false;
+        m_prompts.onExec = [&selected](QDialog& d) {
+            selected = static_cast<platform::PrinterChooserDialog&>(d).selectPrinter(QStringLiteral("Laser"));
             return int(QDialog::Rejected);
         };
         QVERIFY(!platform::choosePrinter(*m_registry, m_prompts));
+        QVERIFY(selected);
         QCOMPARE(m_registry->currentName(), QStringLiteral("Ufficio"));
     }
 
@@ -336,7 +338,8 @@ private Q_SLOTS:
         QStringList formati;
         m_prompts.onExec = [&](QDialog& d) {
             auto& chooser = static_cast<platform::PrinterChooserDialog&>(d);
-            chooser.selectPrinter(platform::virtualPdfPrinterName());
+            if (!chooser.selectPrinter(platform::virtualPdfPrinterName()))
+                return int(QDialog::Rejected);
             auto* formato = chooser.findChild<QComboBox*>(QStringLiteral("Formato"));
             auto* orizzontale = chooser.findChild<QRadioButton*>(QStringLiteral("Orizzontale"));
             if (!formato || !orizzontale)

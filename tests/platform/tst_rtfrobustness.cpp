@@ -109,7 +109,7 @@ QByteArray mutate(QByteArray data, QRandomGenerator& random) {
 // Reads the input; every `deep`th one is also laid out, its first and last pages drawn, and written.
 void exercise(const QByteArray& input, bool deep) {
     QTextDocument doc;
-    readRtf(input, doc);
+    (void)readRtf(input, doc); // read or refused, either is fine: it must only come back
     if (!deep)
         return;
     PagedDocument pages(doc);
@@ -119,11 +119,12 @@ void exercise(const QByteArray& input, bool deep) {
     image.setDotsPerMeterX(1200);
     image.setDotsPerMeterY(1200);
     QPainter painter(&image);
-    pages.drawPage(painter, 1);
-    pages.drawPage(painter, count);
+    // Drawn or not (an empty text has no page), either is fine: it must only come back.
+    (void)pages.drawPage(painter, 1);
+    (void)pages.drawPage(painter, count);
     painter.end();
     QTextDocument again;
-    readRtf(writeRtf(doc), again);
+    (void)readRtf(writeRtf(doc), again);
 }
 
 } // namespace

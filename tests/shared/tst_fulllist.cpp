@@ -115,12 +115,13 @@ class TestFullList : public QObject {
     QList<RecordedPage> print(const std::vector<WorkRow>& rows, const FullListOptions& options) {
         PageEngine engine(m_printer, m_prompts);
         engine.setHeading({QStringLiteral("Comune di Prova"), QStringLiteral("2026"), QString()});
+        bool delivered = false;
         const bool ok = engine.run([&] {
             engine.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             shared::printing::printFullList(engine, rows, options);
-            engine.endJob();
+            delivered = engine.endJob();
         });
-        if (!ok)
+        if (!ok || !delivered)
             qFatal("the list failed: %s", qPrintable(m_prompts.messages().join(u'|')));
         return m_device->lastJob().pages;
     }

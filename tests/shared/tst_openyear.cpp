@@ -180,19 +180,22 @@ private Q_SLOTS:
         year.connection()->setBusyTimeout(1500);
 
         QSemaphore locked;
+        bool held = false;
         std::unique_ptr<QThread> other(QThread::create([&] {
             QString e;
             auto db = data::Connection::open(m_years.yearFolder(2025) + QStringLiteral("/tolv.sqlite"), &e);
-            db->begin();
-            db->exec(QStringLiteral("UPDATE Zone SET Denominazione = 'Centro storico'"));
+            held = db && db->begin() &&
+                   db->exec(QStringLiteral("UPDATE Zone SET Denominazione = 'Centro storico'"));
             locked.release();
             QThread::msleep(heldMs);
-            db->rollback();
+            if (db)
+                db->rollback();
         }));
         other->start();
         locked.acquire();
         const bool ok = year.connection()->exec(QStringLiteral("UPDATE Zone SET Perimetro = 1"), {}, &error);
         other->wait();
+        QVERIFY(held);
         QCOMPARE(ok, written);
         QCOMPARE(told, QStringList({QStringLiteral("wait"), QStringLiteral("over")}));
         if (!written)

@@ -59,7 +59,7 @@ private Q_SLOTS:
             QString joined = wrapped.join(QString());
             QString original = text;
             QCOMPARE(joined.remove(u' '), original.remove(u' ').remove(u'\r').remove(u'\n'));
-            engine.endJob();
+            QVERIFY(engine.endJob());
         }));
     }
 };

@@ -600,6 +600,48 @@ private Q_SLOTS:
         QVERIFY(!q->updatesPending());
     }
 
+    // Without the body's own row the form starts one for it: another body's row is neither shown nor
+    // written, and closing without OK leaves nothing behind.
+    void bodyFormNeverWritesAnotherBodysRow_data() {
+        QTest::addColumn<int>("variante");
+        QTest::addColumn<int>("modo");
+        QTest::newRow("main program, live")
+            << int(shared::TFrmEnte::Variante::Principale) << int(Query::Mode::Live);
+        QTest::newRow("forms program, cached")
+            << int(shared::TFrmEnte::Variante::Schede) << int(Query::Mode::Cached);
+    }
+    void bodyFormNeverWritesAnotherBodysRow() {
+        QFETCH(int, variante);
+        QFETCH(int, modo);
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Ente WHERE ID_Ente = '001'")));
+        auto q = query(QStringLiteral("QrEnte"), QStringLiteral("Select * FROM Ente"), Query::Mode(modo));
+        shared::TFrmEnte form(
+            *q, m_prompts, [] { return kEnte; }, [this] { return images(); },
+            shared::TFrmEnte::Variante(variante));
+        QString mostrato;
+        m_prompts.onExec = [&](QDialog&) {
+            mostrato = form.EdtPopResidente->text();
+            type(form.EdtFax, QStringLiteral("0123"));
+            form.reject();
+            return form.result();
+        };
+        QCOMPARE(form.showModal(), int(QDialog::Rejected));
+        QCOMPARE(mostrato, QString()); // not the other body's 5
+        QCOMPARE(q->rowCount(), 1);
+        QCOMPARE(stored("SELECT COUNT(*) FROM Ente").toInt(), 1);
+
+        m_prompts.onExec = [&](QDialog&) {
+            type(form.EdtFax, QStringLiteral("0123"));
+            form.BtnOK->click();
+            return form.result();
+        };
+        QCOMPARE(form.showModal(), int(QDialog::Accepted));
+        QCOMPARE(stored("SELECT Fax FROM Ente WHERE ID_Ente = '001'").toString(), QStringLiteral("0123"));
+        QCOMPARE(stored("SELECT ifnull(Fax, '-') || '|' || Pop_Residente FROM Ente WHERE ID_Ente = '999'")
+                     .toString(),
+                 QStringLiteral("-|5"));
+    }
+
     void failedBodyWriteKeepsTheForm() {
         auto q = query(QStringLiteral("QrEnte"), QStringLiteral("Select * FROM Ente"), Query::Mode::Live);
         shared::TFrmEnte form(

@@ -75,7 +75,7 @@ private Q_SLOTS:
         q.setConnection(m_db);
         q.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
         QVERIFY(q.open());
-        q.moveTo(1); // the search begins on "Strada vicinale"
+        QVERIFY(q.moveTo(1)); // the search begins on "Strada vicinale"
         RicercaProgetti r;
         int corrente = 0;
         using E = RicercaProgetti::Esito;

@@ -49,7 +49,11 @@ QStringList cartelleDati(const QString& root) {
 
 QString nomiLavori(data::Connection& db) {
     QVector<QVariantList> rows;
-    db.rows(QStringLiteral("SELECT Denominazione FROM Progetti ORDER BY Denominazione"), {}, &rows);
+    QString error;
+    // A failed read gives its reason, which no expected list matches.
+    if (!db.rows(QStringLiteral("SELECT Denominazione FROM Progetti ORDER BY Denominazione"), {}, &rows,
+                 &error))
+        return error;
     QStringList out;
     for (const QVariantList& r : rows)
         out << r.value(0).toString();

@@ -398,7 +398,7 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(model.index(1, 0).data().toString(), QStringLiteral("Seconda"));
         QCOMPARE(f.EdtTotale->text(), QStringLiteral("     950"));
-        progetti().moveTo(1);
+        QVERIFY(progetti().moveTo(1));
         f.ImpostaParametri();
         QCOMPARE(f.EdtTotale->text(), QStringLiteral("1.234.567"));
         QVERIFY(f.ListaAnnualeOpen());

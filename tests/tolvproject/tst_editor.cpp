@@ -423,7 +423,7 @@ private Q_SLOTS:
             stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Presentazione del programma"));
             tolvproject::StampaRelazioni relazioni(stampe);
             QCOMPARE(relazioni.PrnRelLoad(), 1);
-            stampe.endJob();
+            QVERIFY(stampe.endJob());
         }));
         QVERIFY(ed().MnuStampaClick());
         QCOMPARE(m_laser->jobs.size(), 2);

@@ -314,7 +314,7 @@ private Q_SLOTS:
             annuale = liste().PrintProgettiRealizzareAnnoIncorsoCompleta(Inizio::NuovaPagina);
             bene(QStringLiteral("Casa"), 1);
             beni = liste().PrintListaBeniAlienareCompleta(Inizio::NuovaPagina);
-            s.endJob();
+            QVERIFY(s.endJob());
         }));
         QCOMPARE(beniVuoti, 0);
         QCOMPARE(annuale, 2);

@@ -255,7 +255,7 @@ private Q_SLOTS:
             s.PrnCopertina();
             stato().CondizioneLista = tolvproject::kCondizioneListaAnnuale;
             pagine = ListeBilancio(s).ListaRiferimentoBilancioCompilato(tolvproject::Inizio::NuovaPagina);
-            s.endJob();
+            QVERIFY(s.endJob());
         }));
         QCOMPARE(pagine, 0);
         QCOMPARE(m_p.laser->lastJob().pages.size(), 1);

@@ -88,7 +88,7 @@ class TestPageEngine : public QObject {
             m_engine->beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             m_engine->CalcolaPrnParametro();
             draw();
-            m_engine->endJob();
+            QVERIFY(m_engine->endJob());
         });
         if (!ok)
             qFatal("the job failed: %s", qPrintable(m_prompts.messages().join(u'|')));
@@ -397,8 +397,9 @@ private Q_SLOTS:
 
         // "Imposta stampante": the chosen printer takes the next jobs, scaled for it.
         m_prompts.onExec = [](QDialog& d) {
-            static_cast<platform::PrinterChooserDialog&>(d).selectPrinter(QStringLiteral("Laser 300"));
-            return int(QDialog::Accepted);
+            const bool found =
+                static_cast<platform::PrinterChooserDialog&>(d).selectPrinter(QStringLiteral("Laser 300"));
+            return int(found ? QDialog::Accepted : QDialog::Rejected);
         };
         QVERIFY(m_engine->setUpPrinter());
         QCOMPARE(m_engine->ScalaX(), 50);
@@ -420,7 +421,7 @@ private Q_SLOTS:
                 m_engine->PrnCopertina();
                 m_engine->newPage();
                 m_engine->PrnCopertinaSettore();
-                m_engine->endJob();
+                QVERIFY(m_engine->endJob());
             }));
         }
         QVERIFY(failing->lastJob().aborted);
@@ -455,7 +456,7 @@ private Q_SLOTS:
                 m_engine->box(500, 1100, 6640, 4550);
                 m_engine->footer();
                 m_engine->pageLabel(printer().pageNumber());
-                m_engine->endJob();
+                QVERIFY(m_engine->endJob());
             }));
         }
         QCOMPARE(m_app->printers().defaultName(), QStringLiteral("Laser"));

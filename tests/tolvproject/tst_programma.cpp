@@ -91,9 +91,12 @@ class TestProgramma : public QObject {
     // Indice of every row that has one, "id:page" in id order.
     QString indici() {
         QVector<QVariantList> righe;
-        m_p.db()->rows(QStringLiteral("SELECT Id_SubSettore, Indice FROM SubSettori WHERE Indice > 0 "
-                                      "ORDER BY Id_SubSettore"),
-                       {}, &righe);
+        QString errore;
+        // A failed read gives its reason, which no expected list matches.
+        if (!m_p.db()->rows(QStringLiteral("SELECT Id_SubSettore, Indice FROM SubSettori WHERE Indice > 0 "
+                                           "ORDER BY Id_SubSettore"),
+                            {}, &righe, &errore))
+            return errore;
         QStringList out;
         for (const QVariantList& r : righe)
             out.append(r[0].toString() + u':' + r[1].toString());
@@ -204,8 +207,8 @@ private Q_SLOTS:
         const int edilizia =
             nodo(QStringLiteral("Settore Edilizia"), QStringLiteral("Relazione sul settore")).idSubSettore;
         QVector<QVariantList> segni;
-        m_p.db()->rows(QStringLiteral("SELECT Id_SubSettore, Indice FROM SubSettori WHERE Indice > 0"), {},
-                       &segni);
+        QVERIFY(m_p.db()->rows(
+            QStringLiteral("SELECT Id_SubSettore, Indice FROM SubSettori WHERE Indice > 0"), {}, &segni));
         QMap<int, int> indice;
         for (const QVariantList& r : segni)
             indice.insert(r[0].toInt(), r[1].toInt());
@@ -450,7 +453,7 @@ private Q_SLOTS:
         QVERIFY(stampe().run([&] {
             stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
             stampati = StampaProgramma(stampe()).PrintIndice(indice);
-            stampe().endJob();
+            QVERIFY(stampe().endJob());
         }));
         const RecordedJob& job = m_p.laser->lastJob();
         QCOMPARE(stampati, fogli);

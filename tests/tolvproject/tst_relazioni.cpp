@@ -99,7 +99,7 @@ class TestRelazioni : public QObject {
                 m_stampe->newPage();
             StampaRelazioni relazioni(*m_stampe);
             stampati = relazioni.PrnRelLoad();
-            m_stampe->endJob();
+            QVERIFY(m_stampe->endJob());
         });
         if (fogli)
             *fogli = stampati;

@@ -166,7 +166,7 @@ class TestSchede : public QObject {
         if (!stampe().run([&] {
                 stampe().beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));
                 n = tolvproject::PrnSchedaCheck(stampe(), selezione, inizio);
-                stampe().endJob();
+                QVERIFY(stampe().endJob());
             }))
             qFatal("the job failed: %s", qPrintable(m_prompts.messages().join(u'|')));
         if (fogli)
@@ -314,7 +314,7 @@ private Q_SLOTS:
             stampe().PrnCopertina();
             ++ws().Stampa.ContaPagine;
             fogli = tolvproject::PrnSchedaCheck(stampe(), {{}, 0, 33}, InizioSchede::NuovaPagina);
-            stampe().endJob();
+            QVERIFY(stampe().endJob());
         }));
         QCOMPARE(fogli, 1);
         const QList<RecordedPage> job = m_laser->lastJob().pages;

@@ -229,6 +229,24 @@ private Q_SLOTS:
         form.showModal();
         QCOMPARE(form.LblResponsabileUfficio->text(), QStringLiteral("Arch. Anna Bianchi"));
     }
+
+    // A year whose only body row is another body's: the form writes a row of the body's own.
+    void officeFormNeverWritesAnotherBodysRow() {
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Ente SET ID_Ente = '999'")));
+        QVERIFY(dm().Inizializza_Database());
+        TFrmUfficio& form = *m_app->FrmUfficio;
+        m_prompts.onExec = [&](QDialog&) {
+            form.EdtEmail->setText(QStringLiteral("ufficio@prova.it"));
+            form.BtnOK->click();
+            form.BtnChiudi->click();
+            return form.result();
+        };
+        QCOMPARE(form.showModal(), int(QDialog::Accepted));
+        QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().join(u'|')));
+        QCOMPARE(stored("SELECT Email FROM Ente WHERE ID_Ente = '001'").toString(),
+                 QStringLiteral("ufficio@prova.it"));
+        QVERIFY(stored("SELECT Email FROM Ente WHERE ID_Ente = '999'").isNull());
+    }
 };
 
 QTEST_MAIN(TestTabelle)

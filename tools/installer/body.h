@@ -16,7 +16,7 @@ struct BodyNames {
     QStringList zones;     // Zone.Denominazione
     QStringList officials; // Titolo + " " + Nome + " " + Cognome, as Progetti.Responsabile holds it
 };
-bool writeDemoBody(data::Connection& db, int year, BodyNames* names, QString* error);
+[[nodiscard]] bool writeDemoBody(data::Connection& db, int year, BodyNames* names, QString* error);
 
 // The demo body's name (Tolv.ini's Nome and the Ente row's Nome_Ente).
 QString demoBodyName();

@@ -23,7 +23,7 @@ public:
     const QString& error() const { return m_error; }
 
     // Values in the order of the columns; const char* texts are UTF-8. The new row's key in *id.
-    bool insert(const QVariantList& values, qint64* id = nullptr);
+    [[nodiscard]] bool insert(const QVariantList& values, qint64* id = nullptr);
 
 private:
     const data::TableDef* m_table = nullptr;

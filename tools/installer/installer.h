@@ -20,18 +20,18 @@ inline constexpr const char* DemoPassword = "tolvdemo";
 // when missing, Tolv.ini of the demo body, Server.ini of the local demo server and the default coat of
 // arms Images/stm.bmp.
 // log, when given, receives a line per thing done.
-bool layOutInstallation(const QString& installDir, const QString& programsDir, QString* error,
-                        QStringList* log = nullptr);
+[[nodiscard]] bool layOutInstallation(const QString& installDir, const QString& programsDir, QString* error,
+                                      QStringList* log = nullptr);
 
 // layOutInstallation, the maps of two demo zones in Carte/ (each only when missing), then the demo
 // programme of the current calendar year and of the year before (by `clock`), each made only when its
 // database is missing, so edits survive a re-run.
-bool makeDemoInstallation(const QString& installDir, const QString& programsDir, QString* error,
-                          QStringList* log = nullptr, const platform::Clock& clock = {});
+[[nodiscard]] bool makeDemoInstallation(const QString& installDir, const QString& programsDir, QString* error,
+                                        QStringList* log = nullptr, const platform::Clock& clock = {});
 
 // data/<year>/ of installDir with the demo body's records and `works` works spread over every sector
 // and category, consistent as the programs keep them, and the report texts of the presentation, of
 // every sector and of every category. Refuses a year whose database exists.
-bool makeSyntheticYear(const QString& installDir, int year, int works, QString* error);
+[[nodiscard]] bool makeSyntheticYear(const QString& installDir, int year, int works, QString* error);
 
 } // namespace installer

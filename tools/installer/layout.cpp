@@ -72,12 +72,14 @@ bool writeSettings(const Paths& paths, QString* error, QStringList* log) {
     if (ini.exists())
         return setError(error, QStringLiteral("Impossibile leggere %1").arg(ini.path()));
     const QString section = QStringLiteral("DAVIDE");
-    ini.setValue(section, QStringLiteral("cdEnte"), QString::fromLatin1(BodyCode));
-    ini.setValue(section, QStringLiteral("Nome"), demoBodyName());
-    ini.setValue(section, QStringLiteral("Denominazione"), QStringLiteral("Comune"));
-    // The support line that the emergency reordering of priorities shows.
-    ini.setValue(section, QStringLiteral("Assistenza"), QStringLiteral("Assistenza telefonica: 0000 000000"));
-    if (!ini.save(error))
+    const bool set =
+        ini.setValue(section, QStringLiteral("cdEnte"), QString::fromLatin1(BodyCode), error) &&
+        ini.setValue(section, QStringLiteral("Nome"), demoBodyName(), error) &&
+        ini.setValue(section, QStringLiteral("Denominazione"), QStringLiteral("Comune"), error) &&
+        // The support line that the emergency reordering of priorities shows.
+        ini.setValue(section, QStringLiteral("Assistenza"),
+                     QStringLiteral("Assistenza telefonica: 0000 000000"), error);
+    if (!set || !ini.save(error))
         return false;
     if (log)
         log->append(QStringLiteral("impostazioni %1").arg(ini.path()));
@@ -93,13 +95,14 @@ bool writeServerSettings(const Paths& paths, QString* error, QStringList* log) {
     if (ini.exists())
         return setError(error, QStringLiteral("Impossibile leggere %1").arg(ini.path()));
     const QString section = QStringLiteral("SERVER");
-    ini.setValue(section, QStringLiteral("HostFtp"), QStringLiteral("127.0.0.1"));
-    ini.setValue(section, QStringLiteral("PortaFtp"), QStringLiteral("2121"));
-    ini.setValue(section, QStringLiteral("UtenteFtp"), QStringLiteral("tolv"));
-    ini.setValue(section, QStringLiteral("PasswordFtp"), QString::fromLatin1(DemoPassword));
-    ini.setValue(section, QStringLiteral("CartellaSito"), QStringLiteral("orvena"));
-    ini.setValue(section, QStringLiteral("IndirizzoWeb"), QStringLiteral("http://127.0.0.1:8021"));
-    if (!ini.save(error))
+    const bool set =
+        ini.setValue(section, QStringLiteral("HostFtp"), QStringLiteral("127.0.0.1"), error) &&
+        ini.setValue(section, QStringLiteral("PortaFtp"), QStringLiteral("2121"), error) &&
+        ini.setValue(section, QStringLiteral("UtenteFtp"), QStringLiteral("tolv"), error) &&
+        ini.setValue(section, QStringLiteral("PasswordFtp"), QString::fromLatin1(DemoPassword), error) &&
+        ini.setValue(section, QStringLiteral("CartellaSito"), QStringLiteral("orvena"), error) &&
+        ini.setValue(section, QStringLiteral("IndirizzoWeb"), QStringLiteral("http://127.0.0.1:8021"), error);
+    if (!set || !ini.save(error))
         return false;
     if (log)
         log->append(QStringLiteral("server %1").arg(ini.path()));

@@ -59,11 +59,11 @@ struct Work {
 // Writes the works of a body into an open year database, in one transaction, the list order being
 // the general priority. Fails without writing anything when a work does not fit the sector tree or
 // the rules of the year.
-bool writeProgramme(data::Connection& db, const QString& bodyCode, int year, const QList<Work>& works,
-                    QString* error);
+[[nodiscard]] bool writeProgramme(data::Connection& db, const QString& bodyCode, int year,
+                                  const QList<Work>& works, QString* error);
 
 // A report text as the editor would save it: an RTF file with the title centred in bold and the
 // paragraphs justified below it. False when the file cannot be written.
-bool writeReportText(const QString& path, const QString& title, const QStringList& paragraphs);
+[[nodiscard]] bool writeReportText(const QString& path, const QString& title, const QStringList& paragraphs);
 
 } // namespace installer

@@ -15,7 +15,8 @@ namespace installer {
 // Makes the database of data/<year> of the installation in a folder of its own, lets fill() write into
 // it, and only then moves it into place with the year's subfolders: a failure leaves no half-made year
 // behind. Refuses a year whose database exists.
-bool makeYearFolder(const platform::Paths& paths, int year,
-                    const std::function<bool(data::Connection&, QString*)>& fill, QString* error);
+[[nodiscard]] bool makeYearFolder(const platform::Paths& paths, int year,
+                                  const std::function<bool(data::Connection&, QString*)>& fill,
+                                  QString* error);
 
 } // namespace installer

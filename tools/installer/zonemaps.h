@@ -22,6 +22,7 @@ inline constexpr int DemoMapHeight = 1000;
 
 // Writes the demo zones' maps into Carte/ of an installation; a map already there (maybe the user's own)
 // stays as it is.
-bool writeDemoZoneMaps(const platform::Paths& paths, QString* error, QStringList* log = nullptr);
+[[nodiscard]] bool writeDemoZoneMaps(const platform::Paths& paths, QString* error,
+                                     QStringList* log = nullptr);
 
 } // namespace installer

@@ -215,6 +215,11 @@ void PageEngine::newPage() {
         throw PrintFailure(m_printer.lastError());
 }
 
+void PageEngine::paint(const std::function<void(QPainter&)>& draw) {
+    if (!m_printer.paint(draw))
+        throw PrintFailure(m_printer.lastError());
+}
+
 bool PageEngine::endJob() {
     if (m_printer.endDoc())
         return true;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QPainter;
+
 namespace platform {
 class Printer;
 class Prompts;
@@ -122,12 +124,14 @@ public:
     // A job titled `title` (the name the PDF printer offers for the file); an empty title is refused.
     void beginJob(QPageLayout::Orientation orientation, const QString& title);
     void newPage();
+    // Hands the job's painter to a drawing of another component (see platform::Printer::paint).
+    void paint(const std::function<void(QPainter&)>& draw);
     // True when the job reached the printer; a job the user cancelled at the PDF printer's save dialog
     // ends quietly with false.
-    bool endJob();
+    [[nodiscard]] bool endJob();
     // Runs a printout: prepare() first, then the printout; a PrintFailure drops the job in progress and is
     // shown in the standard error box. True when the printout ran to its end.
-    bool run(const std::function<void()>& printout);
+    [[nodiscard]] bool run(const std::function<void()>& printout);
 
     // "Imposta stampante": the printer set-up; when confirmed, the chosen printer is the current one, its
     // paper and orientation those of the next jobs, and the scale is computed for it.

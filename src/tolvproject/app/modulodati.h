@@ -26,7 +26,7 @@ public:
     TFrmModuloDati(shared::OpenYear& year, platform::Prompts& prompts, QObject* parent = nullptr);
 
     // The body's row located, and the budget table the program opens with every year.
-    bool Apre_DataBase() override;
+    [[nodiscard]] bool Apre_DataBase() override;
 
     // The SQL text a query holds when the program starts (several windows replace it before use).
     static QString sqlIniziale(const QString& queryName);

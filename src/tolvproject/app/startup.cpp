@@ -20,8 +20,9 @@ namespace tolvproject {
 
 void avviaAggiornamento(const QString& folder) {
     const QString program = folder + u'/' + kProgrammaAggiornamento;
+    // Started as the desktop would: one that does not start changes nothing here.
     if (QFile::exists(program))
-        platform::startDetached(program);
+        (void)platform::startDetached(program);
 }
 
 void cancellaAggiornamento(const QString& folder) {

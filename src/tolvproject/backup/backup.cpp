@@ -82,7 +82,7 @@ shared::Esito sostituisciDaArchivio(const QString& zip, const QString& cartella,
     if (!platform::extractZip(zip, staged, &errore, progress) || !verifica(staged, &errore) ||
         (!database.isEmpty() && !blocco.take(database, &errore)) ||
         !platform::swapFolderInKeepingCopy(staged, cartella, copia, &errore)) {
-        platform::removeFolder(staged);
+        (void)platform::removeFolder(staged); // the failure is the news; the next start clears a leftover
         return shared::Esito::fallito(errore);
     }
     return {};
@@ -206,7 +206,7 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
         return platform::writeZip(destinazione, voci, &errore, progress);
     };
     const bool ok = scrivi();
-    platform::removeFolder(appoggio);
+    (void)platform::removeFolder(appoggio); // the archive is written or not; the next start clears a leftover
     if (!ok)
         return shared::Esito::fallito(errore);
     return {};
@@ -260,7 +260,9 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
         return true;
     };
     const bool ok = copia();
-    anno.exec(QStringLiteral("DETACH DATABASE modello"));
+    // The tables are written or rolled back by now; the template stays attached at worst until the year
+    // closes.
+    (void)anno.exec(QStringLiteral("DETACH DATABASE modello"));
     if (!ok)
         return shared::Esito::fallito(errore);
     return {};

@@ -47,8 +47,8 @@ QString NomeFileDaUrl(const QUrl& indirizzo);
 // (a failed or cancelled transfer leaves nothing and *errore says why). What the program would use is
 // checked before it takes the place of a file of the same name: an archive entry by entry, with its
 // checksums; a coat of arms as a picture.
-bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
-                 const platform::ByteProgress& progress = {});
+[[nodiscard]] bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
+                               const platform::ByteProgress& progress = {});
 
 // Writes the zip of data/<anno> into `destinazione` (the folder is made when missing): every file and
 // folder with its path relative to the year folder, the database as a consistent snapshot taken while

@@ -55,8 +55,8 @@ public:
     // the open one, the restore runs with the progress dialog, then the year now in data/<anno> is opened
     // (after a failure, the year open before, untouched) and the workspace, when it was showing, shows it.
     // The progress dialog is modal to `finestra`. A failure or a cancel is shown; true when restored.
-    static bool RipristinaAnno(TolvProjectApp& app, QWidget* finestra, const QString& zip,
-                               const QString& anno, bool aggiornaModelli);
+    [[nodiscard]] static bool RipristinaAnno(TolvProjectApp& app, QWidget* finestra, const QString& zip,
+                                             const QString& anno, bool aggiornaModelli);
 
     QMenu* MnuSalvaArchivioIn = nullptr;
     QAction* MnuDiscoRigido = nullptr;
@@ -70,9 +70,10 @@ private:
     // The body has works in the open year; "Archivio vuoto" when not.
     bool archivioConProgetti();
     // The zip of the open year into `destinazione`; a failure or a cancel is shown.
-    bool comprimi(const QString& destinazione);
+    [[nodiscard]] bool comprimi(const QString& destinazione);
     // The FTP upload with the dialog; "Connessione non riuscita" when it fails.
-    bool invia(const ImpostazioniServer& impostazioni, const QString& locale, const QString& remoto);
+    [[nodiscard]] bool invia(const ImpostazioniServer& impostazioni, const QString& locale,
+                             const QString& remoto);
     void barra(int valore);
 
     TolvProjectApp& m_app;

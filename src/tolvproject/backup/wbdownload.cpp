@@ -207,7 +207,8 @@ void TFrmWbDownLoad::RipristinaImage(const QString& file) {
     QLabel* immagine = m_app.FrmMain->ImgStemma;
     immagine->setPixmap(QPixmap::fromImage(
         stemma.valore().scaled(immagine->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_app.FrmEnte->RicaricaStemma();
+    // The coat of arms is in place; a failure to show it in the form is shown there.
+    (void)m_app.FrmEnte->RicaricaStemma();
     QFile::remove(file);
     m_app.prompts().showMessage(kAggiornato);
 }

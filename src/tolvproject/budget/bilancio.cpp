@@ -110,7 +110,7 @@ void TFrmBilancio::creaFinestra() {
     });
     colonna->addWidget(DBGrid1, 1);
     connect(DBGrid1, &shared::QueryGrid::rowPicked, this, [this](int row) {
-        progetti().moveTo(row);
+        (void)progetti().moveTo(row); // the list is cached: any of its rows is reached
         ImpostaParametri();
     });
     connect(DBGrid1, &shared::QueryGrid::doubleClickedAnywhere, this, &TFrmBilancio::DBGrid1DblClick);

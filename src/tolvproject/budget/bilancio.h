@@ -53,7 +53,7 @@ public:
     // when the list was written.
     bool VerificaImpegnoSpesa();
     // Writes every pending change of the list; a failure is shown and the changes stay pending.
-    bool ApplyProgetto();
+    [[nodiscard]] bool ApplyProgetto();
     // Leaving the panel: a current work with unsaved changes, or with a commitment above 0, is checked.
     void PnlRisorseExit();
     // " Salva  ": the grid takes the focus, then the current work is checked (and, if right, written).
@@ -102,7 +102,7 @@ private:
     void creaMenu();
     // The titles of the years' columns and labels, the three years of the reference-year box.
     void impostaColonne();
-    bool carica(bool listaAnnuale);
+    [[nodiscard]] bool carica(bool listaAnnuale);
     void aggiornaAnno();
     data::Query& progetti() const;
     int annoAperto() const;

@@ -104,7 +104,8 @@ void TFrmScheda::creaFinestra() {
     DBGrid1 = new shared::QueryGrid(
         progetti(), {{QStringLiteral("Denominazione"), QStringLiteral("Progetti"), {}, false}}, centro);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    connect(DBGrid1, &shared::QueryGrid::rowPicked, this, [this](int row) { progetti().moveTo(row); });
+    // The list is cached: any of its rows is reached.
+    connect(DBGrid1, &shared::QueryGrid::rowPicked, this, [this](int row) { (void)progetti().moveTo(row); });
     colonna->addWidget(DBGrid1, 1);
     setCentralWidget(centro);
 
@@ -223,7 +224,7 @@ QWidget* TFrmScheda::creaPannelli() {
         m_importi[i]->setDidascalia(fontiFinanziamento()[i].casella);
         connect(m_importi[i], &shared::CampoImporto::lasciato, this, [this] {
             if (progetti().isOpen() && progetti().recNo() >= 0)
-                CalcolaCostoProgetto();
+                (void)CalcolaCostoProgetto(); // a failure is shown there
         });
         li->addWidget(EdtImporto[i], riga2++, 0);
     }
@@ -432,8 +433,8 @@ void TFrmScheda::FormShow() {
     if (p.isOpen() && !p.isEmpty()) {
         NuovoInCorso = false;
     } else if (p.isOpen()) {
-        // A category without works opens on a new one, written only by a save.
-        nuovoInPosto();
+        // A category without works opens on a new one, written only by a save; a failure is shown there.
+        (void)nuovoInPosto();
         NuovoInCorso = true;
     }
     const int y = annoAperto();

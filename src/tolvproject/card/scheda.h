@@ -77,12 +77,12 @@ public:
     void FormShow();
     // The card's write of the list: edit mode, Categoria, the cost, then every pending change of the
     // list (the new works taking their priorities). A failure is shown and the edits stay.
-    bool ApplyProgetto();
-    bool CalcolaCostoProgetto();
+    [[nodiscard]] bool ApplyProgetto();
+    [[nodiscard]] bool CalcolaCostoProgetto();
     void SetCheckTipoProgetto();
     void SetCheckLivelloProgetto();
     // Reopens QrProgetti on the category IdSubSettoreScheda.
-    bool ApriDataBase();
+    [[nodiscard]] bool ApriDataBase();
     // Deletes every asset of the work IdProgettoCorrente; its stored SpesaAlieni becomes 0 with them.
     [[nodiscard]] bool EliminaAlieni();
     // A priority box: the work written, then the change-of-priority dialog.
@@ -157,10 +157,10 @@ private:
     [[nodiscard]] bool applica(bool allineaElenco);
     [[nodiscard]] bool salva(bool allineaElenco);
     // A new work in place of an empty list, not written: the category the workspace recorded.
-    bool nuovoInPosto();
+    [[nodiscard]] bool nuovoInPosto();
     void scarta();
     void apriBeniAlieni();
-    bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
+    [[nodiscard]] bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
     void mostraLista(QWidget* lista, QWidget* box, int spostamento = 0);
 
     TolvProjectApp& m_app;

@@ -190,8 +190,10 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
             return esito;
         }
     }
+    // Back on the clerk's row, which the cached query always reaches; the cache is written by key whatever
+    // row is current.
     if (corrente != progetti.recNo())
-        progetti.moveTo(corrente);
+        (void)progetti.moveTo(corrente);
     if (!progetti.applyUpdates()) {
         esito.errore = progetti.lastError();
         return esito;
@@ -226,7 +228,7 @@ EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& pr
             nellaLista.insert(id.toInt());
     }
     if (corrente >= 0 && corrente != progetti.recNo())
-        progetti.moveTo(corrente);
+        (void)progetti.moveTo(corrente); // as above: always reached, and nothing depends on it
     if (!ok) {
         esito.errore = progetti.lastError();
         return esito;

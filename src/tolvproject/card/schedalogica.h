@@ -42,7 +42,7 @@ CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi);
 
 // The cost computation on the current row of a list of works: the nine amounts cut, CostoProgetto
 // their sum. False when the row cannot be edited (the reason in the list's lastError()).
-bool CalcolaCostoProgetto(data::Query& progetti);
+[[nodiscard]] bool CalcolaCostoProgetto(data::Query& progetti);
 
 // Each flag of the current row: "si" when its amount is above 0, otherwise "no". Nothing is written.
 [[nodiscard]] bool allineaFonti(data::Query& progetti);
@@ -56,7 +56,7 @@ QList<int> idElenco(const data::Query& progetti);
 RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte, const QList<int>& idProgetti);
 
 // The nine flags, ConformitaUrbanistica and RealizazioneAnnoincorso of the current row set to "no".
-bool RefreshDBCheckBox(data::Query& progetti);
+[[nodiscard]] bool RefreshDBCheckBox(data::Query& progetti);
 
 // A work is complete with a name, a type, a design level and a cost above 0.
 bool progettoCompleto(const data::RecordView& progetto);
@@ -65,9 +65,9 @@ bool progettoCompleto(const data::RecordView& progetto);
 int primoIncompleto(const data::Query& progetti);
 
 // Reference year `anno` of the open year y: RealizazioneAnnoincorso is "si" exactly when it is y.
-bool impostaAnnoRiferimento(data::Query& progetti, int anno, int annoAperto);
+[[nodiscard]] bool impostaAnnoRiferimento(data::Query& progetti, int anno, int annoAperto);
 // "Lista annuale" unticked: the three commitments and the budget reference go.
-bool azzeraImpegni(data::Query& progetti);
+[[nodiscard]] bool azzeraImpegni(data::Query& progetti);
 
 // Official's text as Progetti.Responsabile holds it (the field cuts it to its width).
 QString testoResponsabile(const QString& titolo, const QString& nome, const QString& cognome);
@@ -77,7 +77,7 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
 // table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
 // On failure nothing is written; `cacheIntatta` tells whether the list still holds the edits (it does
 // unless the final commit itself failed, after the list had taken the write as done).
-struct EsitoScrittura {
+struct [[nodiscard]] EsitoScrittura {
     bool ok = false;
     bool cacheIntatta = true;
     QString errore;

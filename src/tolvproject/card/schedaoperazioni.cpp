@@ -145,8 +145,9 @@ bool TFrmScheda::salva(bool allineaElenco) {
         return false;
     const int incompleto = primoIncompleto(p);
     if (incompleto >= 0) {
+        // Shows the work to complete; the save is refused whether or not the list gets there.
         if (incompleto != p.recNo())
-            p.moveTo(incompleto);
+            (void)p.moveTo(incompleto);
         notifica(QStringLiteral("\n\r\n\rProgetto non completo\n\rCi sono altri campi da compilare"));
         return false;
     }
@@ -209,7 +210,7 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
     if (!ApriDataBase())
         return false;
     if (p.isEmpty()) {
-        nuovoInPosto();
+        (void)nuovoInPosto(); // a failure is shown there
         NuovoInCorso = true;
     } else {
         DBGrid1->setEnabled(true);
@@ -274,7 +275,7 @@ void TFrmScheda::scarta() {
     NuovoInCorso = false;
     DBGrid1->setEnabled(true);
     if (eliminati)
-        ApriDataBase();
+        (void)ApriDataBase(); // a failure is shown there
     else if (p.isOpen() && !p.refresh())
         errore(p.lastError());
 }
@@ -335,7 +336,7 @@ void TFrmScheda::apriBeniAlieni() {
     beni.Mostra(lavoro);
     // The amounts, the assets' total among them, cut to whole thousands; stored by the next save.
     if (p.isOpen() && p.recNo() >= 0 && p.asInt(u"Id_Progetto") == id)
-        CalcolaCostoProgetto();
+        (void)CalcolaCostoProgetto(); // a failure is shown there
 }
 
 bool TFrmScheda::scriviSpesaAlieni(int idProgetto, platform::Money somma) {

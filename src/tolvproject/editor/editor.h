@@ -62,14 +62,14 @@ public:
     // Opens a report text and shows the window. A text with unsaved changes open now is asked about
     // first ("Vuoi salvare le modifiche ...?"): Cancel, or a save that fails, keeps it and gives false.
     // A file that cannot be read is shown as an error and nothing changes.
-    bool Apri(const RelazioneDaAprire& relazione);
+    [[nodiscard]] bool Apri(const RelazioneDaAprire& relazione);
     // Loads the text of IdRelazione: the file when it exists, otherwise an empty text typed in Times
     // New Roman 12. False, the text left as it was, when the file cannot be read.
-    bool LoadRelazione();
+    [[nodiscard]] bool LoadRelazione();
 
     // The question about unsaved changes, with the caption in it: true when the text may be left
     // (saved, or not wanted), false for Cancel or a failed save.
-    bool chiediSalvataggio();
+    [[nodiscard]] bool chiediSalvataggio();
 
     // Handlers of the menus and the buttons.
     bool MnuSalvaClick();
@@ -128,7 +128,7 @@ private:
     void creaMenu();
     void creaBarre();
     // The text of `file` into the control (an empty text when the file does not exist).
-    bool carica(const QString& file);
+    [[nodiscard]] bool carica(const QString& file);
 
     TolvProjectApp& m_app;
     RelazioneDaAprire m_relazione;

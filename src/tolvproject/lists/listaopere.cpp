@@ -192,7 +192,9 @@ QWidget* TFrmListaOpere::creaScheda(int scheda) {
     griglia->setObjectName(QStringLiteral("DBGrid%1").arg(scheda + 1));
     griglia->horizontalHeader()->setStretchLastSection(false);
     griglia->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    connect(griglia, &shared::QueryGrid::rowPicked, this, [this](int row) { QPrnProgetti.moveTo(row); });
+    // A list that is only read: any of its rows is reached.
+    connect(griglia, &shared::QueryGrid::rowPicked, this,
+            [this](int row) { (void)QPrnProgetti.moveTo(row); });
     connect(griglia, &shared::QueryGrid::doubleClickedAnywhere, this, [this] { mostrascheda(); });
     Griglie[scheda] = griglia;
     riga->addWidget(griglia, 1);
@@ -230,7 +232,7 @@ void TFrmListaOpere::FormShow() {
     QPrnProgetti.setConnection(m_app.annoAperto().connection());
     (void)QPrnProgetti.setFilter(QString());
     TlbListaannuale->setText(QStringLiteral("Lista annuale"));
-    caricaLista();
+    (void)caricaLista(); // a failure is shown there and the list stays empty
     apriRiepiloghi();
     RiempiCombo();
     aggiornaTitolo();
@@ -323,7 +325,7 @@ void TFrmListaOpere::ComboBox1Change() {
         if (apri(q))
             mostraSomme(SommeAnno, q);
     }
-    caricaLista();
+    (void)caricaLista(); // as above
     aggiornaConteggio();
 }
 
@@ -332,7 +334,7 @@ void TFrmListaOpere::PgcListaChange() {
     CondizioneFiltro = f.condizione;
     ParametriFiltro = f.params;
     PnlHeader->setText(f.intestazione);
-    caricaLista();
+    (void)caricaLista(); // as above
     aggiornaConteggio();
     RiempiCombo();
 }

@@ -76,12 +76,12 @@ public:
 private:
     QWidget* creaScheda(int scheda);
     // Opens the list with the current condition; a failure is shown and leaves it closed.
-    bool caricaLista();
+    [[nodiscard]] bool caricaLista();
     void aggiornaConteggio();
     void aggiornaTitolo();
     void apriRiepiloghi();
     void mostraSomme(std::array<QLabel*, 10>& etichette, const data::Query& somme);
-    bool apri(data::Query& q);
+    [[nodiscard]] bool apri(data::Query& q);
 
     TolvProjectApp& m_app;
 };

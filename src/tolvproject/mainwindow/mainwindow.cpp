@@ -221,7 +221,8 @@ void TFrmMain::avviaProgramma(const QString& fileName) {
         return;
     m_app.FrmModuloDati->Chiude_Database();
     m_app.annoAperto().close();
-    platform::startDetached(m_app.paths().program(fileName));
+    // As the desktop's "open": a program that does not start says nothing.
+    (void)platform::startDetached(m_app.paths().program(fileName));
 }
 
 void TFrmMain::MnuSchedeosservatorio1Click() {
@@ -236,11 +237,11 @@ void TFrmMain::RisoluzioneottimaleTolv1Click() {
     const QSize size = platform::primaryScreenSize();
     LarghezzaSchermo = size.width();
     AltezzaSchermo = size.height();
-    platform::setDisplayMode(1280, 1024);
+    (void)platform::setDisplayMode(1280, 1024); // a display without the mode keeps its own, silently
 }
 
 void TFrmMain::Vecchiarisoluzione1Click() {
-    platform::setDisplayMode(LarghezzaSchermo, AltezzaSchermo);
+    (void)platform::setDisplayMode(LarghezzaSchermo, AltezzaSchermo); // as above
 }
 
 // --- password change ----------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ public:
     int AltezzaSchermo = 0;
 
     // Asks whether the machine is connected; the answer is also kept in Connesso.
-    bool VerificaConnessioneInternet();
+    [[nodiscard]] bool VerificaConnessioneInternet();
 
     // "Fine": writes the open year as Datanno into the settings file, then the program ends.
     void MnuFineClick() override;
@@ -64,8 +64,8 @@ signals:
 
 protected:
     void annoIniziale(const QString& anno) override;
-    bool apriPerLogin(const QString& anno) override;
-    bool apriAnno(const QString& anno) override;
+    [[nodiscard]] bool apriPerLogin(const QString& anno) override;
+    [[nodiscard]] bool apriAnno(const QString& anno) override;
     shared::TfrmGetPass& dialogoLogin() override;
     shared::TFrmMessaggio& moduloMessaggi() override;
     // The programme's own texts put ": " in place of " di " for the body "410".

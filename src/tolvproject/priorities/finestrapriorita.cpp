@@ -73,8 +73,9 @@ bool FinestraPriorita::carica(int id) {
         m_app.prompts().error(err);
         return false;
     }
+    // Back on the work shown before; one that has gone leaves the list on its first row.
     if (id > 0)
-        QGen.locate(u"Id_Progetto", id);
+        (void)QGen.locate(u"Id_Progetto", id);
     return true;
 }
 

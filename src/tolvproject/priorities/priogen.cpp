@@ -107,7 +107,8 @@ bool TFrmPrio::carica() {
 }
 
 void TFrmPrio::vaiAlProgetto() {
-    QGen.locate(u"Id_Progetto", m_idProgetto);
+    // Only where the list shows: the move itself is by the work's id.
+    (void)QGen.locate(u"Id_Progetto", m_idProgetto);
 }
 
 void TFrmPrio::CambiaPriorita() {
@@ -115,7 +116,7 @@ void TFrmPrio::CambiaPriorita() {
     if (!nuova)
         return;
     vaiAlProgetto();
-    spostaPriorita(m_app, m_ambito, m_idProgetto, *nuova);
+    (void)spostaPriorita(m_app, m_ambito, m_idProgetto, *nuova); // a refusal or failure is shown there
     EditPriorita->clear();
 }
 
@@ -134,8 +135,9 @@ void TFrmPrio::Chiudi() {
                                    "Progetti.\"Id_Ente\"=:vId_Ente"));
     progetti.setParam(QStringLiteral("vIdSettore"), m_idSubSettoreLista);
     progetti.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
+    // Back on the work in the list, best effort: nothing is written here.
     if (progetti.open())
-        progetti.locate(u"Id_Progetto", m_idProgetto);
+        (void)progetti.locate(u"Id_Progetto", m_idProgetto);
     else
         m_app.prompts().error(progetti.lastError());
     QGen.close();

@@ -50,7 +50,7 @@ public Q_SLOTS:
     void reject() override;
 
 private:
-    bool carica();
+    [[nodiscard]] bool carica();
     void vaiAlProgetto();
 
     TolvProjectApp& m_app;

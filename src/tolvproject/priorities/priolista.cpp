@@ -92,8 +92,9 @@ void collegaGriglia(QTableView& griglia, data::Query& lista) {
     });
     QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, q,
                      [q](const QModelIndex& current) {
+                         // The list is cached: any of its rows is reached.
                          if (current.isValid() && q->isOpen() && current.row() != q->recNo())
-                             q->moveTo(current.row());
+                             (void)q->moveTo(current.row());
                      });
 }
 

@@ -29,8 +29,8 @@ QString sqlListaPriorita(AmbitoPriorita ambito);
 
 // (Re)loads a window's own list on the open year, in the session of the data module's queries.
 // idSettore and idSubSettore are used by the sector and category scopes.
-bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito, int idSettore,
-                         int idSubSettore, QString* error);
+[[nodiscard]] bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito,
+                                       int idSettore, int idSubSettore, QString* error);
 
 // The bold, framed title line over a priority list.
 QLabel* intestazionePriorita(QWidget* padre);
@@ -64,7 +64,7 @@ std::optional<int> prioritaDigitata(TolvProjectApp& app, const QString& testo);
 // A move typed in a window, handed to the service: a refusal ("Il valore deve essere compreso fra 1 e
 // ", "Inserisci una priorità diversa da quella attuale ") or a failure is shown; true when the work
 // moved, and then the open priority windows reload.
-bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, int nuova);
+[[nodiscard]] bool spostaPriorita(TolvProjectApp& app, AmbitoPriorita ambito, int idProgetto, int nuova);
 
 // The priority service over the open year, on the connection of the data module's queries, so that it
 // shares their transactions.
@@ -73,7 +73,7 @@ shared::Risultato<Priorita> prioritaAnnoAperto(TolvProjectApp& app);
 // The removal of a work by the workspace or the card: out of the three orders, its row and its assets
 // to be sold deleted, in one transaction. A failure is shown and nothing is changed (false). The open
 // priority windows reload.
-bool eliminaProgetto(TolvProjectApp& app, int idProgetto);
+[[nodiscard]] bool eliminaProgetto(TolvProjectApp& app, int idProgetto);
 
 // The priorities have changed (a work written, moved or removed): the open priority windows reload
 // their lists.

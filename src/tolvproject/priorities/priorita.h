@@ -49,7 +49,7 @@ struct ProgettoPriorita {
 };
 
 // How an operation ended. A refused move changes nothing; a failed one is rolled back.
-struct EsitoPriorita {
+struct [[nodiscard]] EsitoPriorita {
     enum class Stato {
         Fatto,
         FuoriIntervallo, // the new value is outside 1..conteggio

@@ -92,8 +92,9 @@ void TFrmRiordinaPriorita::CambiaPriorita() {
     if (!nuova)
         return;
     const int id = idCorrente();
+    // Refused: back on the work typed for, if it is still listed.
     if (!spostaPriorita(m_app, m_ambito, id, *nuova))
-        QGen.locate(u"Id_Progetto", id);
+        (void)QGen.locate(u"Id_Progetto", id);
     EditPriorita->clear();
 }
 
@@ -115,13 +116,13 @@ void TFrmRiordinaPriorita::CercaProgetto() {
     }
     row = shared::cercaRiga(QGen, u"Denominazione", row, minuscoleAZ(testo), minuscoleAZ);
     if (row >= 0) {
-        QGen.moveTo(row);
+        (void)QGen.moveTo(row); // the list is cached: any of its rows is reached
         m_trovato = true;
         ++m_contaTrovati;
         return;
     }
-    // End of the list: back where the search began.
-    QGen.locate(u"Id_Progetto", m_idInizioRicerca);
+    // End of the list: back where the search began (best effort: that work may have gone).
+    (void)QGen.locate(u"Id_Progetto", m_idInizioRicerca);
     if (m_contaTrovati == 0) {
         m_app.prompts().showMessage(QStringLiteral("Nessun progetto trovato"));
     } else {

@@ -31,7 +31,7 @@ public:
     int showModal();
 
     // The record-write step of the list (every cached change; the current row's body code set).
-    bool ApplyConsiglieri() { return m_elenco.Apply(); }
+    [[nodiscard]] bool ApplyConsiglieri() { return m_elenco.Apply(); }
     // A role picked in the list: the row is edited, Qualifica takes the role's text, Parametro its code.
     bool ScegliRuolo(const QString& ruolo);
     void mostraRuoli();

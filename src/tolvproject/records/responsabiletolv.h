@@ -36,8 +36,9 @@ QString EtichettaResponsabile(data::Query& qrEnte, data::Query& qrResponsabile, 
 // Makes the current official of qrResponsabile the programme's: Resp_Cod_FISC of the body's Ente row
 // takes his tax code and is posted at once. An official without a tax code is refused with a message
 // (nothing could find him again); a failed post is shown. On success *etichetta is the new label.
-bool ScegliResponsabileTolv(data::Query& qrEnte, data::Query& qrResponsabile, platform::Prompts& prompts,
-                            const QString& idEnte, QString* etichetta);
+[[nodiscard]] bool ScegliResponsabileTolv(data::Query& qrEnte, data::Query& qrResponsabile,
+                                          platform::Prompts& prompts, const QString& idEnte,
+                                          QString* etichetta);
 
 // The workspace's hidden panel PnlResponsabile ("Responsabile  TOLV" of the "Tabelle" menu): the
 // officials' grid, where a click or an arrow key makes the official the programme's, and "&Chiudi".

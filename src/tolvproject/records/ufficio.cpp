@@ -104,7 +104,11 @@ int TFrmUfficio::showModal() {
     data::Query& ente = m_app.FrmModuloDati->QrEnte;
     const QString etichetta = testoLblResponsabile ? testoLblResponsabile() : etichettaDaEnte();
     LblResponsabileUfficio->setText(responsabileUfficio(etichetta));
-    ente.locate(QStringLiteral("Id_Ente"), m_app.IdEnte(), true);
+    // The body's own row, or a new one for it: never another body's row, which OK would overwrite.
+    if (!ente.locate(QStringLiteral("Id_Ente"), m_app.IdEnte(), true) && !ente.append()) {
+        m_app.prompts().error(ente.lastError());
+        return QDialog::Rejected;
+    }
     setWindowTitle(QStringLiteral("Dati Ufficio comunale TOLV"));
     const QString firma = m_app.paths().imagesDir() + QStringLiteral("/ImgFirma.bmp");
     ImgFirma->clear();
@@ -116,7 +120,7 @@ int TFrmUfficio::showModal() {
     }
     const int result = m_app.prompts().exec(*this);
     // Closed without "OK": what was typed is dropped, not posted later by whoever moves the row next.
-    if (ente.state() == data::Query::State::Edit)
+    if (ente.state() == data::Query::State::Edit || ente.state() == data::Query::State::Insert)
         ente.cancel();
     return result;
 }

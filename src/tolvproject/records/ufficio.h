@@ -34,7 +34,7 @@ public:
     // Shows the body's row and runs the form modally; Accepted after "Chiudi ".
     int showModal();
     // "   &OK    ": the Ente row posted; the form stays open. A failure is shown and the edits stay.
-    bool Conferma();
+    [[nodiscard]] bool Conferma();
 
     QLabel* LblResponsabileUfficio;
     QLineEdit* EdtUfficio;

@@ -176,8 +176,7 @@ bool ListeProgetti::PrnListaBreve(const Opere& opere) {
         e.textRight(4650, 6580, QStringLiteral("pagina ") + QString::number(pagina));
     }
     m_stampe.state().ContaPagine = p.pageNumber();
-    e.endJob();
-    return true;
+    return e.endJob();
 }
 
 // --- menu entries --------------------------------------------------------------------------------------
@@ -261,7 +260,7 @@ bool ListeProgetti::stampaListaOpereCompleta(const QString& sql, const QVariantM
         m_stampe.PrnCopertinaSettore();
         m_stampe.newPage();
         PrnListaCompletaTolvAnno(opere, intestazione);
-        m_stampe.endJob();
+        (void)m_stampe.endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 

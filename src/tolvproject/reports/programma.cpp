@@ -94,7 +94,8 @@ enum class Consegna { Consegnato, Vuoto, NonConsegnato };
 Consegna lavoroProprio(Stampe& s, const QString& titolo, const std::function<bool()>& pagine) {
     const ReportState prima = s.state();
     Consegna esito = Consegna::NonConsegnato;
-    s.run([&] {
+    // A failure is shown there and leaves the job undelivered.
+    (void)s.run([&] {
         s.beginJob(QPageLayout::Landscape, titolo);
         if (!pagine()) {
             s.printer().abortDoc();

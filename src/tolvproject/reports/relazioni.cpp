@@ -40,7 +40,6 @@ void carattereBase(platform::RichTextControl& testo) {
 
 int stampaFogli(Stampe& stampe, platform::RichTextControl& testo, const DuePagine& pagine,
                 const std::function<void()>& cornice) {
-    platform::Printer& printer = stampe.printer();
     stampe.CalcolaPrnParametro();
     testo.setPageGeometry(pagine.sinistra);
     const int pagineTesto = testo.currentPages();
@@ -49,7 +48,8 @@ int stampaFogli(Stampe& stampe, platform::RichTextControl& testo, const DuePagin
         cornice();
         for (int pagina = 2 * foglio - 1; pagina <= std::min(2 * foglio, pagineTesto); ++pagina) {
             testo.setPageGeometry(pagina % 2 ? pagine.sinistra : pagine.destra);
-            printer.paint([&](QPainter& painter) { testo.printPage(painter, pagina); });
+            // Every page up to pagineTesto is there: the margins of a left and a right page keep the pages.
+            stampe.paint([&](QPainter& painter) { (void)testo.printPage(painter, pagina); });
         }
         if (foglio < fogli) {
             stampe.newPage();
@@ -138,7 +138,7 @@ bool stampaTestoEditor(Stampe& stampe, platform::RichTextControl& testo, int idR
             stampe.footer();
             stampe.textAt(6350, 4600, QStringLiteral("pagina ") + QString::number(printer.pageNumber()));
         });
-        stampe.endJob();
+        (void)stampe.endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 

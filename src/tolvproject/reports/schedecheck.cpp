@@ -345,7 +345,7 @@ bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, 
     return s.run([&] {
         s.beginJob(QPageLayout::Landscape, titolo);
         schedeDopoContaPagine(s, *progetti, InizioSchede::PaginaCorrente);
-        s.endJob();
+        (void)s.endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 
@@ -413,7 +413,7 @@ bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione) {
         stampe.beginJob(QPageLayout::Landscape,
                         QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() + QStringLiteral(".pdf"));
         disegnaSchede(stampe, *progetti, *ultima);
-        stampe.endJob();
+        (void)stampe.endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 

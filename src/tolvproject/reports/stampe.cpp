@@ -141,7 +141,7 @@ bool Stampe::stampaVoce(const VoceSezione& voce) {
     return run([&] {
         beginJob(QPageLayout::Landscape, voce.titoloLavoro);
         voce.sezione();
-        endJob();
+        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 
@@ -151,7 +151,7 @@ bool Stampe::printProgrammeCover() {
     return run([this] {
         beginJob(QPageLayout::Landscape, coverJobTitle());
         PrnCopertina();
-        endJob();
+        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 
@@ -165,7 +165,7 @@ bool Stampe::printSectorCover(const shared::SectorNode* selected) {
         beginJob(QPageLayout::Landscape, sectorCoverJobTitle(selected->text));
         m_state.TitoloSezione = selected->text;
         PrnCopertinaSettore();
-        endJob();
+        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 

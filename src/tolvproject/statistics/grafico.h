@@ -60,8 +60,8 @@ public:
     // The chart at `dimensione` as an SVG document, and as files: SVG, or a bitmap whose format the
     // file's extension names. False with the reason when the file cannot be written.
     QByteArray svg(const QSizeF& dimensione);
-    bool salvaSvg(const QString& file, const QSizeF& dimensione, QString* error);
-    bool salvaBitmap(const QString& file, const QSizeF& dimensione, QString* error);
+    [[nodiscard]] bool salvaSvg(const QString& file, const QSizeF& dimensione, QString* error);
+    [[nodiscard]] bool salvaBitmap(const QString& file, const QSizeF& dimensione, QString* error);
 
 Q_SIGNALS:
     void menuRichiesto(GraficoStatistiche::Zona zona, const QPoint& globale);

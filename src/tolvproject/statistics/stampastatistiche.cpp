@@ -52,8 +52,8 @@ bool StampaStatistiche::stampaPagina(const QString& titolo, const Disegno& diseg
     const bool fatto = run([&] {
         beginJob(QPageLayout::Landscape, titolo);
         const QRectF area = areaDisegno();
-        p.paint([&](QPainter& painter) { disegna(painter, area); });
-        endJob();
+        paint([&](QPainter& painter) { disegna(painter, area); });
+        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
     p.setOrientation(prima);
     return fatto;
@@ -79,9 +79,9 @@ bool StampaStatistiche::stampaPdf(const ScritturaGrafico& scrivi) {
             if (!disegno.isValid())
                 throw PrintFailure(QStringLiteral("Il grafico %1 non si può rileggere").arg(file));
             const QRectF area = areaDisegno();
-            printer().paint([&](QPainter& painter) { disegno.render(&painter, area); });
+            paint([&](QPainter& painter) { disegno.render(&painter, area); });
         }
-        endJob();
+        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
 }
 

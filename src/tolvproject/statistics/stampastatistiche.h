@@ -42,7 +42,7 @@ public:
     // stops the job, which is dropped, with the reason shown; the default printer comes back in any case.
     using ScritturaGrafico =
         std::function<bool(statistiche::Pagina pagina, const QString& file, QString* error)>;
-    bool stampaPdf(const ScritturaGrafico& scrivi);
+    [[nodiscard]] bool stampaPdf(const ScritturaGrafico& scrivi);
 
 protected:
     void prepare() override;

@@ -51,7 +51,7 @@ public:
     int Mostra();
     // What showing does before the window appears: the six queries opened for the body, the charts and
     // the panels filled, the caption, the first page.
-    bool apri();
+    [[nodiscard]] bool apri();
 
     GraficoStatistiche* grafico(Pagina pagina) const { return m_grafici[size_t(pagina)]; }
     Pagina paginaCorrente() const;
@@ -118,7 +118,7 @@ private:
     void aggiornaSpunte();
     void chiudiQuery();
     using Salvataggio = bool (GraficoStatistiche::*)(const QString&, const QSizeF&, QString*);
-    bool salvaGrafico(const QString& filtro, const QString& estensione, Salvataggio salva);
+    [[nodiscard]] bool salvaGrafico(const QString& filtro, const QString& estensione, Salvataggio salva);
     QAction* voce(QMenu* menu, const QString& testo, const std::function<void()>& azione,
                   const std::function<bool(const statistiche::OpzioniGrafici&)>& spunta = {},
                   const QString& chiave = {});

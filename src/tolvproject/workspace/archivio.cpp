@@ -103,7 +103,7 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     DBGridSubSettore->horizontalHeader()->setStretchLastSection(true);
     DBGridSubSettore->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(DBGridSubSettore, &shared::QueryGrid::rowPicked, this,
-            [&progetti](int row) { progetti.moveTo(row); });
+            [&progetti](int row) { (void)progetti.moveTo(row); }); // cached: any of its rows is reached
     colonnaDestra->addWidget(DBGridSubSettore, 1);
     PnlResponsabile = new TPnlResponsabile(m_app, destra);
     PnlResponsabile->hide();
@@ -472,8 +472,8 @@ bool TFrmArchivio::cambiaAnno(const QString& anno) {
 void TFrmArchivio::MnuApriProgrammaAnnoClick() {
     const auto anno =
         m_app.prompts().inputText(shared::kArchivioDaAprire, shared::kInserireAnno, shared::kAnnoProposto);
-    if (anno) // cancelled: nothing is opened
-        ApriAnno(*anno);
+    if (anno) // cancelled: nothing is opened; a failure is shown there
+        (void)ApriAnno(*anno);
 }
 
 bool TFrmArchivio::dopoApertura() {
@@ -488,8 +488,9 @@ bool TFrmArchivio::dopoApertura() {
             m_app.prompts().error(q->lastError());
             return false;
         }
-    dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"), dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")),
-                             true);
+    // On the body's official; without one the list stays on its first row.
+    (void)dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"),
+                                   dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")), true);
 
     TreeViewArchivio->expandAll();
     TreeViewArchivio->setFocus();
@@ -647,8 +648,9 @@ void TFrmArchivio::MnuEsciClick() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     if (dm.QrProgetti.isOpen() && !dm.QrProgetti.isEmpty()) {
         dm.Chiude_Database();
+        // The body's row; without one the first serves, as wherever the module reads it.
         if (dm.QrEnte.open())
-            dm.QrEnte.locate(QStringLiteral("Id_Ente"), m_app.IdEnte(), true);
+            (void)dm.QrEnte.locate(QStringLiteral("Id_Ente"), m_app.IdEnte(), true);
         else
             m_app.prompts().error(dm.QrEnte.lastError());
     }

@@ -59,7 +59,7 @@ public:
     // the workspace shown.
     void annoApertoDalMain(const QString& anno);
     // The workspace's own choice of year (its radio items and its input box).
-    bool ApriAnno(const QString& anno);
+    [[nodiscard]] bool ApriAnno(const QString& anno);
     // Opens another year, for the workspace and for the main window: the windows that show the year
     // being left close first, then the year opens with the workspace kept on it. A year that cannot be
     // opened leaves the one before open again. False when the year did not change.

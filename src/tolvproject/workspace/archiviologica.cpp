@@ -53,7 +53,7 @@ RicercaProgetti::Risultato RicercaProgetti::cerca(data::Query& progetti, const Q
     const int riga = shared::cercaRiga(progetti, u"Denominazione", da, testo.toLower(),
                                        [](const QString& s) { return s.toLower(); });
     if (riga >= 0) {
-        progetti.moveTo(riga);
+        (void)progetti.moveTo(riga); // the list is cached: any of its rows is reached
         RicercaInCorso = true;
         ++NumeroTrovati;
         return {Esito::Trovato, NumeroTrovati};
@@ -63,7 +63,7 @@ RicercaProgetti::Risultato RicercaProgetti::cerca(data::Query& progetti, const Q
     // RicercaInCorso stays: back on the starting work, the next click searches on from the row after it.
     if (progetti.isOpen() && progetti.recNo() >= 0 &&
         progetti.asInt(QStringLiteral("Id_Progetto")) != idProgettoCorrente)
-        progetti.locate(QStringLiteral("Id_Progetto"), idProgettoCorrente);
+        (void)progetti.locate(QStringLiteral("Id_Progetto"), idProgettoCorrente); // unless it has gone
     return {trovati < 1 ? Esito::NessunoTrovato : Esito::Terminata, trovati};
 }
 

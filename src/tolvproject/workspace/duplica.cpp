@@ -100,18 +100,20 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
         return true;
     };
 
+    // On a failure the staging folder goes if it can; the next start clears what is left of it.
     if (!build()) {
-        platform::removeFolder(staged);
+        (void)platform::removeFolder(staged);
         return shared::Esito::fallito(errore);
     }
     QString previous;
     if (!lock.take(targetDb, error) || !platform::swapFolderIn(staged, target, &previous, error)) {
-        platform::removeFolder(staged);
+        (void)platform::removeFolder(staged);
         return shared::Esito::fallito(errore);
     }
     lock.release();
+    // The copy is in place; the year moved aside is cleared by the next start if it cannot go now.
     if (!previous.isEmpty())
-        platform::removeFolder(previous);
+        (void)platform::removeFolder(previous);
     return {};
 }
 

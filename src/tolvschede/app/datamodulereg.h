@@ -34,21 +34,21 @@ public:
 
     // At the login: only the body's query is opened, on the year named by AnnoArchivio, and put on the
     // body's row (the first row when no row has the body code). A failure is shown; false.
-    bool AttivaEnte();
+    [[nodiscard]] bool AttivaEnte();
     // Opens the body, its officials, zones, assets, observatory rows, the categories and the goods and
     // services, as a year's windows need them; the body's query stands on the body's row. (QrVerifica is
     // pointed at the year with the others but not closed with them.)
-    bool Apre_DataBase() override;
+    [[nodiscard]] bool Apre_DataBase() override;
 
     // Writes what the user typed on the summary row (Altro, Accantonamento, ...) and has not saved, so
     // that whatever reads RiepilogoScheda1 next finds it. A failure is shown and gives false.
-    bool ApplyScheda1();
+    [[nodiscard]] bool ApplyScheda1();
 
     // Rebuilds the summaries of the forms from all the body's observatory rows (see
     // osservatorio/riepilogo.h), then reopens what shows them: QrRiepilogoProgetti on its last row,
     // QrRiepilogoScheda1 and QrScheda1; a summary row being edited is written first, so what the user
     // typed in Altro and Accantonamento stays. Beeps when done; a failure is shown and gives false.
-    bool ImpostaRiepilogoScheda1();
+    [[nodiscard]] bool ImpostaRiepilogoScheda1();
 
     // The SQL text a query holds when the program starts (the editor and the exports replace some).
     static QString sqlIniziale(const QString& queryName);

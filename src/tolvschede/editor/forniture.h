@@ -33,7 +33,7 @@ public:
 
     // Writes every change of the list (new, changed and deleted rows). A failure is shown and the
     // changes stay in the list.
-    bool ApplyForniture();
+    [[nodiscard]] bool ApplyForniture();
     // "Nuovo": a new empty row, once the current one has a description; nothing is written.
     bool TlbNuovoClick();
     // "Elimina": asks, then deletes the current row and writes the list.

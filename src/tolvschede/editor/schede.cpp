@@ -354,12 +354,12 @@ void TFrmSchede::CambiaScheda(int indice) {
         return; // the selection in force stays
     case SchedaRiepilogo: {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        AggiornaRiepilogo(); // selects every row itself
+        (void)AggiornaRiepilogo(); // selects every row itself; a failure is shown there
         QApplication::restoreOverrideCursor();
         return;
     }
     default:
-        ApplicaSelezione(Selezione::ProgettiTriennio);
+        (void)ApplicaSelezione(Selezione::ProgettiTriennio); // a failure is shown there
     }
 }
 

@@ -71,7 +71,7 @@ public:
     bool PMnProgettiTriennioClick();
     bool PMnListaAnnualeClick();
     bool PMnAltriAnniClick();
-    bool ApplicaSelezione(Selezione selezione);
+    [[nodiscard]] bool ApplicaSelezione(Selezione selezione);
     // A tab chosen by the user.
     void CambiaScheda(int indice);
 
@@ -101,12 +101,12 @@ public:
 
     // The articolazione.
     void trimestreCliccato(int modo);
-    bool salvaTrimestre();
+    [[nodiscard]] bool salvaTrimestre();
     void esciTrimestre();
     void ImpostaParametri(); // the triennium total
 
     // The summary tab's refresh: every row selected, the summaries rebuilt, the goods and services total.
-    bool AggiornaRiepilogo();
+    [[nodiscard]] bool AggiornaRiepilogo();
 
     QWidget* PnlIntestazione = nullptr;
     QToolButton* BtnChiudiIntestazione = nullptr;
@@ -220,7 +220,7 @@ private:
     void notifica(const QString& testo);
     void errore(const QString& testo);
     bool rigaCorrente() const;
-    bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
+    [[nodiscard]] bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
     void apriBeniAlieni();
 
     TolvSchedeApp& m_app;

@@ -33,14 +33,14 @@ const std::array<FonteOsservatorio, NumeroFonti>& fontiOsservatorio();
 platform::Money costoEsatto(const data::RecordView& riga);
 // CostoProgetto of the current row := costoEsatto. False when the row cannot be edited (the reason in
 // the query's lastError()).
-bool CalcolaCostoProgetto(data::Query& osservatorio);
+[[nodiscard]] bool CalcolaCostoProgetto(data::Query& osservatorio);
 // An amount left by the user: the source's flag "si" when the amount is above 0, otherwise "no"; then
 // the cost.
-bool importoLasciato(data::Query& osservatorio, int fonte);
+[[nodiscard]] bool importoLasciato(data::Query& osservatorio, int fonte);
 
 // The reference year chosen among y .. y + 2 (y the open year): Tolv_Anno, the whole cost as that
 // year's commitment and 0 in the other two, "si" in the annual list exactly for y. Priorita stays.
-bool spostaCosto(data::Query& osservatorio, int anno, int annoAperto);
+[[nodiscard]] bool spostaCosto(data::Query& osservatorio, int anno, int annoAperto);
 
 // The three commitments added exactly.
 platform::Money totaleTriennio(const data::RecordView& riga);

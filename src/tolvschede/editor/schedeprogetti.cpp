@@ -389,10 +389,11 @@ void TFrmSchede::DBGridProgetti0CellClick() {
     impostaCaselleScelta();
     if (rigaCorrente()) {
         data::Query& q = osservatorio();
+        // The lists show the row's category and official when they have them; nothing is written here.
         if (m_dm->QrCategorie.isOpen())
-            m_dm->QrCategorie.locate(u"Cod_Categoria", q.value(u"Cod_Categoria"), true);
+            (void)m_dm->QrCategorie.locate(u"Cod_Categoria", q.value(u"Cod_Categoria"), true);
         if (m_dm->QrResponsabile.isOpen())
-            m_dm->QrResponsabile.locate(u"Id_Responsabile", q.value(u"Id_Responsabile"));
+            (void)m_dm->QrResponsabile.locate(u"Id_Responsabile", q.value(u"Id_Responsabile"));
         // Merely looking at a row gives it its default code, written with the next save.
         const bool ok = q.edit() && (!q.asString(u"CodAmministrazione").isEmpty() ||
                                      q.setValue(u"CodAmministrazione", QString::number(q.recNo() + 1)));
@@ -557,7 +558,11 @@ void TFrmSchede::responsabileCliccato(int riga) {
     data::Query& r = m_dm->QrResponsabile;
     if (!rigaCorrente() || !r.isOpen() || riga < 0 || riga >= r.rowCount())
         return;
-    r.moveTo(riga);
+    // The official is read from the row picked, never from the one the list was on.
+    if (!r.moveTo(riga)) {
+        errore(r.lastError());
+        return;
+    }
     data::Query& q = osservatorio();
     if (!q.setValue(u"Id_Responsabile", r.value(u"Id_Responsabile")) ||
         !q.setValue(u"Responsabile", r.value(u"vResponsabile")))
@@ -587,7 +592,10 @@ void TFrmSchede::categoriaCliccata(int riga) {
     data::Query& c = m_dm->QrCategorie;
     if (!rigaCorrente() || !c.isOpen() || riga < 0 || riga >= c.rowCount())
         return;
-    c.moveTo(riga);
+    if (!c.moveTo(riga)) {
+        errore(c.lastError());
+        return;
+    }
     // Only the code: the card shows the category's description from it.
     if (!osservatorio().setValue(u"Cod_Categoria", c.value(u"Cod_Categoria")))
         errore(osservatorio().lastError());

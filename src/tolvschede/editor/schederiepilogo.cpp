@@ -128,8 +128,7 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
 bool TFrmSchede::AggiornaRiepilogo() {
     // Until the rebuild has succeeded the total shown may be of another year (the one shown before).
     EdtTotaleForniture->clear();
-    ApplicaSelezione(Selezione::ProgettiTriennio);
-    if (!m_dm->ImpostaRiepilogoScheda1())
+    if (!ApplicaSelezione(Selezione::ProgettiTriennio) || !m_dm->ImpostaRiepilogoScheda1())
         return false;
     // The goods and services as they are stored now, summed exactly over their sources.
     data::Query& gruppi = m_dm->QrFornitureGroup;

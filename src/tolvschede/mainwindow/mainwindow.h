@@ -22,11 +22,11 @@ public:
 
     // The editor's "Progetti  tolv  ": asks "Vuoi trasferire i progetti tolv ..." and on Yes transfers.
     // True when the transfer was made.
-    bool ConfermaTrasferisciProgetti();
+    [[nodiscard]] bool ConfermaTrasferisciProgetti();
     // Rebuilds the body's observatory rows from the programme of the open year (see
     // osservatorio/trasferimento.h), then reopens the data module's QrProgetti and
     // QrProgettiOsservatorio on the body's rows. A failure is shown; nothing has changed then.
-    bool TrasferisciProgetti();
+    [[nodiscard]] bool TrasferisciProgetti();
 
 Q_SIGNALS:
     // A year chosen from the menu is open: the data module points at it.
@@ -34,8 +34,8 @@ Q_SIGNALS:
 
 protected:
     void annoIniziale(const QString& anno) override;
-    bool apriPerLogin(const QString& anno) override;
-    bool apriAnno(const QString& anno) override;
+    [[nodiscard]] bool apriPerLogin(const QString& anno) override;
+    [[nodiscard]] bool apriAnno(const QString& anno) override;
     shared::TfrmGetPass& dialogoLogin() override;
     shared::TFrmMessaggio& moduloMessaggi() override;
 

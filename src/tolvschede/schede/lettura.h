@@ -19,7 +19,8 @@ namespace tolvschede {
 class Righe {
 public:
     // False with *error when the statement fails; the rows read so far are dropped.
-    bool leggi(data::Connection& db, const QString& sql, const QVariantMap& params, QString* error);
+    [[nodiscard]] bool leggi(data::Connection& db, const QString& sql, const QVariantMap& params,
+                             QString* error);
 
     int size() const { return int(m_righe.size()); }
     bool isEmpty() const { return m_righe.isEmpty(); }
@@ -48,7 +49,7 @@ struct DatiEnte {
     QString COD_FISC;
     qint64 Id_Amministrazione = 0; // empty counts as 0
 };
-bool leggiEnte(data::Connection& db, const QString& idEnte, DatiEnte* ente, QString* error);
+[[nodiscard]] bool leggiEnte(data::Connection& db, const QString& idEnte, DatiEnte* ente, QString* error);
 
 } // namespace tolvschede
 
@@ -72,6 +73,7 @@ struct RigaScheda1 {
     platform::Money anno(int k) const;
     platform::Money totaleTriennio() const { return anno(1) + anno(2) + anno(3); }
 };
-bool leggiScheda1(data::Connection& db, const QString& idEnte, RigaScheda1* riga, QString* error);
+[[nodiscard]] bool leggiScheda1(data::Connection& db, const QString& idEnte, RigaScheda1* riga,
+                                QString* error);
 
 } // namespace tolvschede

@@ -22,7 +22,7 @@ public:
     // missing file leaves its control as it was).
     void Mostra();
     // "salva": each control to its own file. Every file that could not be written is told; false then.
-    bool Salva();
+    [[nodiscard]] bool Salva();
 
     QPlainTextEdit* memo(Scheda scheda) const;
 
