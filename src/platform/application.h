@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// The application object of each program of the suite: the fonts that print like the original's, Qt's
+// The application object of each program of the suite: the fonts its printouts are laid out with, Qt's
 // Italian texts and the Italian locale, and a last guard that turns an exception escaping an event
 // handler (a defect: a field name a query lacks) into an error box instead of ending the program.
 class Application : public QApplication {

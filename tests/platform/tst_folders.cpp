@@ -20,9 +20,9 @@ class TestFolders : public QObject {
 
     // "y:2027" a sound year (a folder with its database), "d:" a folder, "f:" a plain file, "l:" a link
     // to nothing. A year's database holds its own name, so where a copy went can be read back.
-    void make(const QString& spec) {
-        const QString name = spec.mid(2);
-        switch (spec.at(0).toLatin1()) {
+    void make(const QString& voce) {
+        const QString name = voce.mid(2);
+        switch (voce.at(0).toLatin1()) {
         case 'y':
             writeTestFile(path(name + QStringLiteral("/tolv.sqlite")), name.toUtf8());
             break;
@@ -83,8 +83,8 @@ private Q_SLOTS:
         QFETCH(QStringList, made);
         QFETCH(QStringList, left);
         QFETCH(QString, year);
-        for (const QString& spec : made)
-            make(spec);
+        for (const QString& voce : made)
+            make(voce);
         const auto sound = [](const QString& folder) { return QFile::exists(folder + "/tolv.sqlite"); };
         platform::removeStaleSwapFolders(m_dir.path(), sound);
         QCOMPARE(this->left(), left);

@@ -76,7 +76,7 @@ public:
     // Right edge at X(xr).
     void textRight(int xr, int y, const QString& text) const;
 
-    // --- long texts broken into lines (where the original used hidden word-wrapping memo boxes) ---
+    // --- long texts broken into lines ---
     // Layout units of a width given in screen pixels (96 to the inch), as those boxes were sized.
     static int fromScreenPixels(int pixels) { return pixels * 600 / 96; }
     // The text in lines no wider than `width` layout units, measured in the canvas font on the printing
