@@ -667,6 +667,7 @@ private Q_SLOTS:
 
         data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
         QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        // Called, not clicked: any press or key would first open the year again, before the write fails.
         editor().TlbInserisci->trigger();
         editor().mappaPremuta(QPoint(50, 60));
         QCOMPARE(m_prompts.shown.size(), 1);
@@ -683,10 +684,9 @@ private Q_SLOTS:
         QVERIFY(apri(m_centro));
         vista().MnuCreaCollegamento->trigger();
         QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
-        editor().TlbInserisci->setChecked(false); // the editor opens showing, whatever its button says
-        editor().TlbInserisci->trigger();
+        premi(editor().TlbInserisci);
         QCOMPARE(editor().ModoEtichette, int(mappa::TFrmLblProgetti::Inserisci));
-        editor().mappaPremuta(QPoint(50, 60));
+        cliccaEditor(QPoint(50, 60));
         QCOMPARE(m_prompts.shown.size(), 1);
         QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
     }
