@@ -25,13 +25,6 @@ void run(const QString& program, const QStringList& arguments, const QString& fo
         qFatal("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
 }
 
-void reportRatio(const QString& what, double ratio, double target) {
-    QTextStream out(stdout);
-    out << what.leftJustified(58) << QStringLiteral(" ratio  %1").arg(ratio, 8, 'f', 2)
-        << QStringLiteral("  (target <= %1: %2)").arg(target).arg(ratio <= target ? "ok" : "MISSED") << '\n';
-    out.flush();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

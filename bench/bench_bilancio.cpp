@@ -218,11 +218,8 @@ int main(int argc, char** argv) {
     report(QStringLiteral("filled budget list on the PDF printer, %1 pages").arg(enginePages), viaEngine);
     report(QStringLiteral("the same pages, plain QPainter on QPdfWriter, %1 pages").arg(plainPages),
            viaPainter);
-    const double ratio = viaEngine.medianMs / viaPainter.medianMs;
-    QTextStream(stdout) << QStringLiteral(
-                               "filled budget list: engine/plain time ratio %1 (target <= 1.30: %2)\n")
-                               .arg(ratio, 0, 'f', 3)
-                               .arg(ratio <= 1.30 && enginePages == plainPages ? "ok" : "MISSED");
+    reportRatio(QStringLiteral("filled budget list: engine/plain time"),
+                viaEngine.medianMs / viaPainter.medianMs, 1.30, enginePages == plainPages);
     if (!keep.isEmpty())
         QTextStream(stdout) << QStringLiteral("kept %1\n").arg(file);
     return 0;

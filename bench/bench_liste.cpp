@@ -193,25 +193,14 @@ struct Plain : PlainCanvas {
 // A printout timed against its plain twin, the two taking turns so that a busy machine slows both alike.
 void compare(const QString& what, int runs, const std::function<int()>& engine,
              const std::function<int()>& plain) {
-    std::vector<double> e, p;
     int enginePages = 0, plainPages = 0;
-    for (int r = 0; r < runs; ++r) {
-        e.push_back(timeIt(1, [&] { enginePages = engine(); }).medianMs);
-        p.push_back(timeIt(1, [&] { plainPages = plain(); }).medianMs);
-    }
-    auto summary = [](std::vector<double>& ms) {
-        std::sort(ms.begin(), ms.end());
-        return BenchResult{ms[ms.size() / 2], ms.front()};
-    };
-    const BenchResult viaEngine = summary(e), viaPainter = summary(p);
+    const auto [viaEngine, viaPainter] = timeInTurns(
+        runs, [&] { enginePages = engine(); }, [&] { plainPages = plain(); });
     report(QStringLiteral("%1 on the PDF printer, %2 pages").arg(what).arg(enginePages), viaEngine);
     report(QStringLiteral("%1 with plain QPainter on QPdfWriter, %2 pages").arg(what).arg(plainPages),
            viaPainter);
-    const double ratio = viaEngine.medianMs / viaPainter.medianMs;
-    QTextStream(stdout) << QStringLiteral("%1: engine/plain time ratio %2 (target <= 1.30: %3)\n")
-                               .arg(what)
-                               .arg(ratio, 0, 'f', 3)
-                               .arg(ratio <= 1.30 && enginePages == plainPages ? "ok" : "MISSED");
+    reportRatio(what + QStringLiteral(": engine/plain time"), viaEngine.medianMs / viaPainter.medianMs, 1.30,
+                enginePages == plainPages);
 }
 
 } // namespace

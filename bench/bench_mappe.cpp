@@ -40,15 +40,6 @@ struct MemoryStep {
     double grown() const { return reset ? residentPeakMegabytes() - before : -1; }
 };
 
-void reportMemory(const QString& what, double grownMb, double targetMb) {
-    QTextStream out(stdout);
-    out << what.leftJustified(58) << QStringLiteral(" %1 MB more").arg(grownMb, 0, 'f', 0)
-        << QStringLiteral("  (target < %1 MB: %2)")
-               .arg(targetMb, 0, 'f', 0)
-               .arg(grownMb >= 0 && grownMb < targetMb ? "ok" : "MISSED")
-        << '\n';
-}
-
 // Every work of the year on the first zone's map, spread over it; the zone's id.
 int placeWorks(const QString& installDir) {
     QString error;
@@ -146,8 +137,8 @@ int main(int argc, char** argv) {
         if (vista.CartoImage->mappa().size() != kLargeMap || vista.CartoImage->etichette().size() != kWorks)
             qFatal("the large map opened without its labels");
         report(QStringLiteral("Zone map 16000 x 12000 with 500 labels opened"), largeOpen, 2000);
-        reportMemory(QStringLiteral("  memory while opening it (the picture: %1 MB)").arg(picture, 0, 'f', 0),
-                     grown, picture * 1.15);
+        reportMemory(QStringLiteral("  memory it took (the picture: %1 MB)").arg(picture, 0, 'f', 0), grown,
+                     picture * 1.15);
     }
     {
         const MemoryStep step;
@@ -159,7 +150,7 @@ int main(int argc, char** argv) {
         if (QImageReader(file).size() != kLargeMap)
             qFatal("the large labelled map is not whole");
         report(QStringLiteral("Labelled map 16000 x 12000 with 500 labels written"), largeLabelled, 2000);
-        reportMemory(QStringLiteral("  memory while writing it"), grown, 100);
+        reportMemory(QStringLiteral("  memory it took"), grown, 100);
     }
     {
         mappa::TFrmWbMappe& pagina = *mappa.FrmWbMappe;
@@ -174,7 +165,7 @@ int main(int argc, char** argv) {
             [&] { pagina.WbMappa->clear(); });
         const double grown = step.grown();
         report(QStringLiteral("Picture 16000 x 12000 shown on the page of new maps"), shown, 2000);
-        reportMemory(QStringLiteral("  memory while showing it"), grown, picture * 1.15);
+        reportMemory(QStringLiteral("  memory it took"), grown, picture * 1.15);
     }
     return 0;
 }

@@ -123,11 +123,11 @@ int main(int argc, char** argv) {
     // The set's own peak where the kernel can start it over, else the whole process's (making the maps
     // included), which is never less.
     const double peak = reset ? residentPeakMegabytes() : std::max(setUp, peakMegabytes());
-    QTextStream out(stdout);
-    out << QStringLiteral("Peak memory while printing the set").leftJustified(58)
-        << QStringLiteral(" %1 MB (making the maps before: %2 MB)").arg(peak, 0, 'f', 0).arg(setUp, 0, 'f', 0)
-        << QStringLiteral("  (target < 500 MB: %1)").arg(peak > 0 && peak < 500 ? "ok" : "MISSED") << '\n';
+    reportMemory(
+        QStringLiteral("Peak memory while printing the set (making the maps: %1 MB)").arg(setUp, 0, 'f', 0),
+        peak, 500);
     const QString written = prompts.file;
+    QTextStream out(stdout);
     out << QStringLiteral("PDF file").leftJustified(58)
         << QStringLiteral(" %1 MB").arg(double(QFileInfo(written).size()) / (1024.0 * 1024.0), 0, 'f', 1)
         << '\n';

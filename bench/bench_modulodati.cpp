@@ -66,10 +66,7 @@ int main(int argc, char** argv) {
         qFatal("expected 10000 works, got %d", dm.QrProgetti.rowCount());
     report(QStringLiteral("open year + load QrProgetti, 1,000 works"), small);
     report(QStringLiteral("open year + load QrProgetti, 10,000 works"), large, 150);
-    const double ratio = large.medianMs / small.medianMs;
-    QTextStream(stdout) << QStringLiteral("growth 10,000 / 1,000 works: %1x (target <= 12x: %2)\n")
-                               .arg(ratio, 0, 'f', 1)
-                               .arg(ratio <= 12 ? "ok" : "MISSED");
+    reportRatio(QStringLiteral("growth 10,000 / 1,000 works"), large.medianMs / small.medianMs, 12);
 
     dm.QAnno.setParam(QStringLiteral("vTolv_Anno"), 2011);
     const BenchResult sums = timeIt(runs, [&] {

@@ -180,11 +180,10 @@ int main(int argc, char** argv) {
 
     report(QStringLiteral("engine on the PDF printer, %1 framed pages of 7 rows").arg(pages), viaEngine);
     report(QStringLiteral("plain QPainter on QPdfWriter, %1 pages").arg(pages), viaPainter);
-    QTextStream out(stdout);
-    out << QStringLiteral(
-               "engine: %1 pages/s; plain: %2 pages/s; engine/plain time ratio %3 (target <= 1.10)\n")
-               .arg(pages / (viaEngine.medianMs / 1000), 0, 'f', 0)
-               .arg(pages / (viaPainter.medianMs / 1000), 0, 'f', 0)
-               .arg(viaEngine.medianMs / viaPainter.medianMs, 0, 'f', 3);
+    QTextStream(stdout) << QStringLiteral("engine: %1 pages/s; plain: %2 pages/s\n")
+                               .arg(pages / (viaEngine.medianMs / 1000), 0, 'f', 0)
+                               .arg(pages / (viaPainter.medianMs / 1000), 0, 'f', 0);
+    reportRatio(QStringLiteral("framed pages: engine/plain time"), viaEngine.medianMs / viaPainter.medianMs,
+                1.10);
     return 0;
 }

@@ -343,11 +343,8 @@ int main(int argc, char** argv) {
                .arg(enginePages),
            engine);
     report(QStringLiteral("the same %1 pages, plain QPainter on QPdfWriter").arg(plainPages), plain);
-    const double ratio = engine.medianMs / plain.medianMs;
-    QTextStream(stdout) << QStringLiteral("engine/plain time ratio %1 (target <= 1.30: %2)\n")
-                               .arg(ratio, 0, 'f', 3)
-                               .arg(ratio <= 1.30 && enginePages == plainPages ? QStringLiteral("ok")
-                                                                               : QStringLiteral("MISSED"));
+    reportRatio(QStringLiteral("whole programme: engine/plain time"), engine.medianMs / plain.medianMs, 1.30,
+                enginePages == plainPages);
     if (enginePages != plainPages)
         QTextStream(stdout) << QStringLiteral("the engine printed %1 pages, the plain drawing %2\n")
                                    .arg(enginePages)

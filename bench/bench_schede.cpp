@@ -90,12 +90,7 @@ int main(int argc, char** argv) {
                .arg(engineSheets),
            viaEngine);
     report(QStringLiteral("the same sheets, plain QPainter on QPdfWriter"), viaPainter);
-    const double ratio = viaEngine.medianMs / viaPainter.medianMs;
-    QTextStream out(stdout);
-    out << QStringLiteral("engine/plain time ratio %1 (target <= 1.30: %2)\n")
-               .arg(ratio, 0, 'f', 3)
-               .arg(ratio <= 1.30 ? QStringLiteral("ok") : QStringLiteral("MISSED"));
-    out.flush();
+    reportRatio(QStringLiteral("forms: engine/plain time"), viaEngine.medianMs / viaPainter.medianMs, 1.30);
     if (!keep.isEmpty()) {
         QFile::remove(keep);
         if (!QFile::copy(enginePdf, keep))

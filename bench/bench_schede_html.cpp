@@ -126,10 +126,6 @@ int main(int argc, char** argv) {
         {finestra.TlbScheda4, finestra.TlbScheda1, "form 4", "scheda 4 ", "lotto 10000"},
     };
     const int runs = 5;
-    const auto risultato = [](std::vector<double> ms) {
-        std::sort(ms.begin(), ms.end());
-        return BenchResult{ms[ms.size() / 2], ms.front()};
-    };
     for (const Prova& p : prove) {
         std::vector<double> schermo, intera, pausa;
         for (int i = 0; i < runs; ++i) {
@@ -151,9 +147,9 @@ int main(int argc, char** argv) {
         if (!vista.toPlainText().contains(QLatin1String(p.ultimo)))
             qFatal("%s is not shown whole", p.nome);
         const QString nome = QStringLiteral("%1 of %2 works").arg(QLatin1String(p.nome)).arg(works);
-        report(nome + QStringLiteral(", from the button to the screen"), risultato(schermo), 1000);
-        report(nome + QStringLiteral(", until every row is in the view"), risultato(intera));
-        report(nome + QStringLiteral(", longest wait of the window meanwhile"), risultato(pausa), 250);
+        report(nome + QStringLiteral(", from the button to the screen"), summarise(schermo), 1000);
+        report(nome + QStringLiteral(", until every row is in the view"), summarise(intera));
+        report(nome + QStringLiteral(", longest wait of the window meanwhile"), summarise(pausa), 250);
     }
 
     // Printed as "stampa questa pagina" prints it, without the link, on the PDF printer.

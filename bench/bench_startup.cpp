@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -74,8 +73,6 @@ int main(int argc, char** argv) {
             return 1;
         times.push_back(ms);
     }
-    std::sort(times.begin(), times.end());
-    report(QStringLiteral("TolvProject start to login shown, year of 10000 works"),
-           BenchResult{times[times.size() / 2], times.front()}, 400);
+    report(QStringLiteral("TolvProject start to login shown, year of 10000 works"), summarise(times), 400);
     return 0;
 }

@@ -78,11 +78,7 @@ inline std::pair<BenchResult, BenchResult> timeInTurns(int runs, const std::func
         aMs.push_back(timeIt(1, a).medianMs);
         bMs.push_back(timeIt(1, b).medianMs);
     }
-    auto summary = [](std::vector<double>& ms) {
-        std::sort(ms.begin(), ms.end());
-        return BenchResult{ms[ms.size() / 2], ms.front()};
-    };
-    return {summary(aMs), summary(bMs)};
+    return {summarise(std::move(aMs)), summarise(std::move(bMs))};
 }
 
 // The main program's page engine with the PDF printer as its only printer.

@@ -22,6 +22,12 @@ struct BenchResult {
     double bestMs = 0;
 };
 
+// The median and the best of runs timed in milliseconds (at least one).
+inline BenchResult summarise(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front()};
+}
+
 inline BenchResult timeIt(int runs, const std::function<void()>& step,
                           const std::function<void()>& before = {}) {
     std::vector<double> ms;
@@ -33,8 +39,7 @@ inline BenchResult timeIt(int runs, const std::function<void()>& step,
         step();
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.front()};
+    return summarise(std::move(ms));
 }
 
 inline void report(const QString& what, const BenchResult& r, double targetMs = 0) {
@@ -46,6 +51,26 @@ inline void report(const QString& what, const BenchResult& r, double targetMs = 
                    .arg(targetMs)
                    .arg(r.medianMs < targetMs ? "ok" : "MISSED");
     out << '\n';
+    out.flush();
+}
+
+// Megabytes of memory against their ceiling; a figure the kernel did not give (below 0) misses it.
+inline void reportMemory(const QString& what, double megabytes, double targetMb) {
+    QTextStream out(stdout);
+    out << what.leftJustified(58) << QStringLiteral(" %1 MB").arg(megabytes, 8, 'f', 0)
+        << QStringLiteral("  (target < %1 MB: %2)")
+               .arg(targetMb, 0, 'f', 0)
+               .arg(megabytes >= 0 && megabytes < targetMb ? "ok" : "MISSED")
+        << '\n';
+    out.flush();
+}
+
+// A ratio of two timings against its ceiling; `holds` false (the two did not do the same work) misses it.
+inline void reportRatio(const QString& what, double ratio, double target, bool holds = true) {
+    QTextStream out(stdout);
+    out << what.leftJustified(58) << QStringLiteral(" ratio  %1").arg(ratio, 8, 'f', 2)
+        << QStringLiteral("  (target <= %1: %2)").arg(target).arg(holds && ratio <= target ? "ok" : "MISSED")
+        << '\n';
     out.flush();
 }
 

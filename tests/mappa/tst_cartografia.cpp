@@ -8,13 +8,13 @@
 #include "mappa/vistamappa.h"
 #include "mappafixture.h"
 #include "platform/folders.h"
-#include "shared/getpasswd.h"
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
 #include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
+#include "support/testfiles.h"
 #include "tolvproject/installation.h"
 
 #include <QAction>
@@ -67,15 +67,7 @@ class TestCartografia : public QObject {
 
     // The login with the right password, then the year item of 2026: the viewer shows.
     void entra() {
-        m_prompts.onExec = [this](QDialog& d) {
-            if (auto* login = qobject_cast<shared::TfrmGetPass*>(&d)) {
-                login->fldPass->setText(QStringLiteral("segreta"));
-                return int(shared::TfrmGetPass::OK);
-            }
-            return int(QDialog::Rejected);
-        };
-        QVERIFY(m_app->FrmMain->FormShow());
-        m_app->FrmMain->FormActivate();
+        accediScegliendo(*m_app->FrmMain, m_prompts, QStringLiteral("segreta"), QString()); // 2026 is there
         QVERIFY(!m_app->terminated());
         m_app->FrmMain->anniMenu[2]->trigger();
         QVERIFY(vista().isVisible());
@@ -554,10 +546,8 @@ private Q_SLOTS:
         entra();
         editorSulCentro();
         editor().MnuChiudiCollegamento->trigger();
-        QFile file(labelledMap(m_centro));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray prima = file.readAll();
-        file.close();
+        const QByteArray prima = readTestFile(labelledMap(m_centro));
+        QVERIFY(!prima.isEmpty());
         vista().MnuCreaCollegamento->trigger();
         {
             // Another program holds the year, readers included, while the editor closes.
@@ -569,8 +559,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m_prompts.shown.size(), 1);
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), prima);
+        QCOMPARE(readTestFile(labelledMap(m_centro)), prima);
     }
 
     // Another zone opened from the chooser while the editor is open: the chooser goes, then the editor
@@ -678,6 +667,7 @@ private Q_SLOTS:
 
         data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
         QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        // Called, not clicked: any press or key would first open the year again, before the write fails.
         editor().TlbInserisci->trigger();
         editor().mappaPremuta(QPoint(50, 60));
         QCOMPARE(m_prompts.shown.size(), 1);
@@ -694,10 +684,9 @@ private Q_SLOTS:
         QVERIFY(apri(m_centro));
         vista().MnuCreaCollegamento->trigger();
         QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
-        editor().TlbInserisci->setChecked(false); // the editor opens showing, whatever its button says
-        editor().TlbInserisci->trigger();
+        premi(editor().TlbInserisci);
         QCOMPARE(editor().ModoEtichette, int(mappa::TFrmLblProgetti::Inserisci));
-        editor().mappaPremuta(QPoint(50, 60));
+        cliccaEditor(QPoint(50, 60));
         QCOMPARE(m_prompts.shown.size(), 1);
         QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
     }

@@ -10,6 +10,7 @@
 #include "shared/zone.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
+#include "support/testfiles.h"
 #include "support/testpictures.h"
 
 #include <QAction>
@@ -38,9 +39,7 @@ class TestNuoveMappe : public QObject {
     QString mappa(int idZona) const { return m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(idZona)); }
     QString fileDi(const QString& nome, const QByteArray& contenuto) {
         const QString file = m_inst->path(nome);
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(contenuto) != contenuto.size())
-            qFatal("cannot write %s", qPrintable(file));
+        writeTestFile(file, contenuto);
         return file;
     }
     // "Nuove mappe territorio comunale  (JPG)" on a file.

@@ -11,6 +11,7 @@
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
+#include "support/testfiles.h"
 #include "support/testpictures.h"
 
 #include <QAction>
@@ -222,10 +223,7 @@ private Q_SLOTS:
     void anUnreadableMapIsLeftOut() {
         QFETCH(QByteArray, contenuto);
         QFETCH(QString, motivo);
-        QFile f(etichettata(m_borgo));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(f.write(contenuto), contenuto.size());
-        f.close();
+        writeTestFile(etichettata(m_borgo), contenuto);
         QVERIFY(stampa().PrnCartografia());
         const RecordedJob& job = m_pdf->lastJob();
         QVERIFY(job.finished);

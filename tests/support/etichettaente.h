@@ -2,12 +2,11 @@
 
 #include "shared/finestra.h"
 #include "shared/finestraprincipale.h"
-#include "shared/getpasswd.h"
+#include "support/login.h"
 #include "support/scriptedprompts.h"
 #include "support/windowfit.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 
 // The main window of a program shown over the screen, as the program starts, and its login passed with
@@ -16,11 +15,7 @@
 inline void verificaEtichettaEnte(shared::FinestraPrincipale& finestra, ScriptedPrompts& prompts,
                                   const QString& password, const QString& nome) {
     prompts.onExec = [password](QDialog& d) {
-        auto* login = qobject_cast<shared::TfrmGetPass*>(&d);
-        if (!login)
-            return int(QDialog::Rejected);
-        login->fldPass->setText(password);
-        return int(shared::TfrmGetPass::OK);
+        return rispondiLogin(d, password).value_or(int(QDialog::Rejected));
     };
     shared::mostraATuttoSchermo(&finestra);
     finestra.FormActivate();

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "shared/finestraprincipale.h"
-#include "shared/getpasswd.h"
 #include "shared/sceltaanno.h"
+#include "support/login.h"
 #include "support/scriptedprompts.h"
 
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -31,10 +30,8 @@ inline std::optional<int> rispondiSceltaAnno(QDialog& d, const QString& anno) {
 inline void accediScegliendo(shared::FinestraPrincipale& finestra, ScriptedPrompts& prompts,
                              const QString& password, const QString& anno) {
     prompts.onExec = [password, anno](QDialog& d) {
-        if (auto* login = qobject_cast<shared::TfrmGetPass*>(&d)) {
-            login->fldPass->setText(password);
-            return int(shared::TfrmGetPass::OK);
-        }
+        if (const std::optional<int> login = rispondiLogin(d, password))
+            return *login;
         return rispondiSceltaAnno(d, anno).value_or(int(QDialog::Rejected));
     };
     QVERIFY(finestra.FormShow());

@@ -1,11 +1,11 @@
 #include "installation.h"
 #include "platform/richtextview.h"
 #include "priofixture.h"
-#include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
+#include "support/login.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/app/modulodati.h"
@@ -112,10 +112,8 @@ private Q_SLOTS:
         m_app =
             std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
         m_prompts.onExec = [this](QDialog& d) {
-            if (auto* login = qobject_cast<shared::TfrmGetPass*>(&d)) {
-                login->fldPass->setText(QStringLiteral("segreta"));
-                return int(shared::TfrmGetPass::OK);
-            }
+            if (const std::optional<int> login = rispondiLogin(d, QStringLiteral("segreta")))
+                return *login;
             if (d.objectName() == u"DomandaSalvataggio" && !m_salvataggio.isEmpty())
                 return int(m_salvataggio.takeFirst());
             return int(QDialog::Rejected);
