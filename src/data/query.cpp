@@ -1008,6 +1008,30 @@ Query::RowChange Query::rowChange(int row) const {
     return RowChange::None;
 }
 
+QList<int> Query::changedRows() const {
+    QList<int> rows;
+    for (int p = 0; p < rowCount(); ++p)
+        // The status is there without reading the row's values; the current row may be in its buffer.
+        if (m_rows[size_t(rawRow(p))].status != RowStatus::Unchanged ||
+            (p == m_current && rowChange(p) != RowChange::None))
+            rows.append(p);
+    return rows;
+}
+
+QStringList Query::changedFields(int row) const {
+    QStringList names;
+    if (row < 0 || row >= rowCount())
+        return names;
+    const Row& r = rowAt(rawRow(row));
+    const bool buffer = row == m_current && (m_state == State::Edit || m_state == State::Insert);
+    const QVector<QVariant>& now = buffer ? m_buffer : r.values;
+    const bool nuova = rowChange(row) == RowChange::Inserted;
+    for (int i = 0; i < m_columnCount; ++i)
+        if (nuova ? !now[i].isNull() : !equalValues(now[i], r.original.value(i)))
+            names.append(m_fields[i].name);
+    return names;
+}
+
 bool Query::applyUpdates() {
     if (!isOpen())
         return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));

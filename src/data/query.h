@@ -179,6 +179,11 @@ public:
     // What applyUpdates would do with one row (the edit buffer of the current row counted).
     enum class RowChange { None, Modified, Inserted };
     RowChange rowChange(int row) const;
+    // The rows that applyUpdates would write, as positions of the visible rows (the edit buffer
+    // counted), and for one of them the fields whose values differ from what was read (every field set,
+    // for a new row). So what was typed and not saved can be named.
+    QList<int> changedRows() const;
+    QStringList changedFields(int row) const;
     [[nodiscard]] bool applyUpdates();
     void cancelUpdates();
     // Key given to the last row inserted by post() or applyUpdates().

@@ -304,7 +304,9 @@ void TFrmCartografia::LblLoad() {
 shared::Esito TFrmCartografia::SalvaCartaWeb() {
     if (!m_zona)
         return {};
-    const auto immagine = immagineMappa();
+    // The zone's map as it is on disk now: another copy of the program or a restore of the maps may have
+    // replaced the one shown.
+    const auto immagine = leggiMappa(FileMappa);
     shared::Esito esito = immagine;
     // A closed list has no labels: the map would be written bare over the labelled one.
     if (esito.ok() && !progetti().isOpen())

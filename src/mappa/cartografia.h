@@ -55,8 +55,9 @@ public:
     [[nodiscard]] bool LoadQrLblProgetti();
     // The labels of QrProgetti's rows onto the map.
     void LblLoad();
-    // Writes the labelled map of the open zone, data/<year>/internet/tolvjpg/crt<ID_Zona>.jpg; a failure
-    // is shown. Without an open zone there is no map to name and nothing is written.
+    // Writes the labelled map of the open zone, data/<year>/internet/tolvjpg/crt<ID_Zona>.jpg, from the
+    // zone's map file as it is on disk and the works of the list; a failure is shown. Without an open zone
+    // there is no map to name and nothing is written.
     shared::Esito SalvaCartaWeb();
     // The picture of FileMappa as decoded (read again when FileMappa names another file).
     shared::Risultato<QImage> immagineMappa();

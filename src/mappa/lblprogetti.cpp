@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "shared/finestra.h"
 #include "shared/querygrid.h"
+#include "shared/sessioneanno.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace mappa {
 
@@ -84,6 +86,29 @@ TFrmLblProgetti::TFrmLblProgetti(MappaApp& app) : FinestraMappa(app, QStringLite
     connect(TlbReset, &QAction::triggered, this, &TFrmLblProgetti::TlbResetClick);
     connect(CartoImage, &VistaMappa::premuto, this, &TFrmLblProgetti::mappaPremuta);
     connect(CartoImage, &VistaMappa::cliccato, this, &TFrmLblProgetti::mappaCliccata);
+    shared::SessioneAnno& sessione = app.sessione();
+    // Its positions are written as they are placed: closing writes the zone's labelled map, and nothing
+    // is left to ask about.
+    sessione.registra(
+        this, {.chiudi = [this] { return !isVisible() || close(); }, .abbandona = [this] { abbandona(); }});
+    connect(&sessione, &shared::SessioneAnno::riaperto, this, &TFrmLblProgetti::riscriviMappa);
+}
+
+void TFrmLblProgetti::abbandona() {
+    // The year went: the editor goes without writing the labelled map from what it read of that year; the
+    // map is written again once the restored year is open.
+    if (isVisible() && m_app.FrmCartografia->zonaAperta())
+        m_daRiscrivere = {*m_app.FrmCartografia->zonaAperta(), m_app.FrmCartografia->FileMappa};
+    hide();
+    rilascia();
+}
+
+void TFrmLblProgetti::riscriviMappa() {
+    const std::optional<ZonaDaRiscrivere> zona = std::exchange(m_daRiscrivere, std::nullopt);
+    // From the restored year's works and the zone's map file as it now is.
+    TFrmCartografia& vista = *m_app.FrmCartografia;
+    if (zona && vista.apriZona(zona->zona, zona->fileMappa))
+        (void)vista.SalvaCartaWeb(); // a failure is shown there
 }
 
 TFrmLblProgetti::~TFrmLblProgetti() = default;
@@ -132,6 +157,10 @@ void TFrmLblProgetti::mostra() {
 void TFrmLblProgetti::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
+        return;
+    // A year replaced under the program is told first; its labelled map is then written from the
+    // restored year, never from what was read of the year that went.
+    if (m_app.sessione().verificaSostituito())
         return;
     TFrmCartografia& vista = *m_app.FrmCartografia;
     // The labelled map is drawn from the works reread: when they cannot be read (the reason has been

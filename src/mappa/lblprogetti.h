@@ -1,6 +1,9 @@
 #pragma once
 
+#include "mappa/cartografia.h"
 #include "mappa/finestramappa.h"
+
+#include <optional>
 
 class QSlider;
 
@@ -70,7 +73,17 @@ private:
     // what the table holds.
     bool scriviPosizione(QPoint posizione);
 
+    // The year went under the program: the editor hides, writing nothing; the zone it showed has its
+    // labelled map written again once the restored year is open (riscriviMappa).
+    void abbandona();
+    void riscriviMappa();
+
     QWidget* m_pannelloGriglia = nullptr;
+    struct ZonaDaRiscrivere {
+        ZonaAperta zona;
+        QString fileMappa;
+    };
+    std::optional<ZonaDaRiscrivere> m_daRiscrivere;
 };
 
 } // namespace mappa

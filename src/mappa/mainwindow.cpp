@@ -1,10 +1,10 @@
 #include "mappa/mainwindow.h"
 
 #include "mappa/cartografia.h"
-#include "mappa/lblprogetti.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "shared/finestra.h"
+#include "shared/sessioneanno.h"
 
 namespace mappa {
 
@@ -23,11 +23,9 @@ bool TFrmMain::apriPerLogin(const QString& anno) {
 }
 
 bool TFrmMain::apriAnno(const QString& anno) {
-    // An open label editor is closed while its year is still open, so that year's labelled map is written.
-    if (m_app.FrmLblProgetti->isVisible())
-        m_app.FrmLblProgetti->close();
-    m_app.FrmModuloDati->AnnoArchivio = anno;
-    if (!m_app.FrmModuloDati->Inizializza_Database())
+    // The year's windows close first: an open label editor writes its zone's labelled map while its year is
+    // still open.
+    if (!m_app.sessione().cambiaAnno(anno))
         return false;
     TFrmCartografia* vista = m_app.FrmCartografia.get();
     if (vista->isVisible())
@@ -40,8 +38,7 @@ bool TFrmMain::apriAnno(const QString& anno) {
 }
 
 void TFrmMain::closeEvent(QCloseEvent* event) {
-    if (m_app.FrmLblProgetti->isVisible())
-        m_app.FrmLblProgetti->close();
+    (void)m_app.sessione().chiudiFinestre(); // the label editor closes whatever it holds
     FinestraPrincipale::closeEvent(event);
 }
 

@@ -5,11 +5,15 @@
 
 namespace platform {
 
-bool startDetached(const QString& program) {
+bool canStart(const QString& program) {
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
+    return info.isFile() && info.isExecutable();
+}
+
+bool startDetached(const QString& program) {
+    if (!canStart(program))
         return false;
-    return QProcess::startDetached(info.absoluteFilePath(), {});
+    return QProcess::startDetached(QFileInfo(program).absoluteFilePath(), {});
 }
 
 } // namespace platform

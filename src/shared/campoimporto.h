@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 namespace data {
 class Query;
@@ -27,6 +28,7 @@ public:
                  QObject* parent = nullptr);
 
     QLineEdit* box() const { return m_box; }
+    const data::Query& query() const { return m_query; }
     const QString& field() const { return m_field; }
     // The name the user sees for the box, where no label names it (the card's amounts sit beside their
     // check boxes); otherwise the label's text.
@@ -42,6 +44,10 @@ public:
 
     // Stores what was typed and not stored yet; false when the text was refused.
     [[nodiscard]] bool conferma();
+    // What was typed and not stored yet, as it was typed.
+    std::optional<QString> testoNonSalvato() const {
+        return m_pending && m_box ? std::optional<QString>(m_box->text()) : std::nullopt;
+    }
 
     // The edit format "###": the amount rounded to a whole number, nothing for 0.
     static QString formatoModifica(const QVariant& value);

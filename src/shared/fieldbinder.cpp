@@ -162,6 +162,20 @@ bool FieldBinder::store(Binding& b) {
     return ok;
 }
 
+QList<CasellaLegata> FieldBinder::caselle() const {
+    QList<CasellaLegata> caselle;
+    for (const Binding& b : m_bindings) {
+        std::optional<QString> testo;
+        if (auto* edit = qobject_cast<const QLineEdit*>(b.widget.data()); edit && b.pending)
+            testo = edit->text();
+        else if (auto* memo = qobject_cast<const QPlainTextEdit*>(b.widget.data()); memo && b.pending)
+            testo = memo->toPlainText();
+        if (b.widget)
+            caselle.append({b.field, didascalia(b.widget), testo});
+    }
+    return caselle;
+}
+
 bool FieldBinder::conferma() {
     bool ok = true;
     for (Binding& b : m_bindings)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/sessioneanno.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -31,6 +33,7 @@ public:
     enum class Case { AsTyped, Upper, Lower };
 
     FieldBinder(data::Query& query, platform::Prompts& prompts, QObject* parent = nullptr);
+    const data::Query& query() const { return m_query; }
 
     void bind(QLineEdit* edit, const QString& field, Case charCase = Case::AsTyped);
     void bind(QPlainTextEdit* edit, const QString& field);
@@ -43,6 +46,8 @@ public:
     void refresh();
     // Stores what was typed and not stored yet; false when a box refused its text.
     [[nodiscard]] bool conferma();
+    // The boxes with their captions and what was typed in them and not stored yet.
+    QList<CasellaLegata> caselle() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

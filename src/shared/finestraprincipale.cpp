@@ -4,7 +4,6 @@
 #include "platform/inifile.h"
 #include "platform/prompts.h"
 #include "platform/trace.h"
-#include "shared/annosostituito.h"
 #include "shared/bodyname.h"
 #include "shared/finestra.h"
 #include "shared/getpasswd.h"
@@ -13,6 +12,7 @@
 #include "shared/openyear.h"
 #include "shared/programma.h"
 #include "shared/sceltaanno.h"
+#include "shared/sessioneanno.h"
 #include "shared/stemma.h"
 #include "shared/yearmenu.h"
 
@@ -99,9 +99,8 @@ FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidge
     MnuFine = MnuArchivio->addAction(QStringLiteral("Fine"));
     connect(MnuAnnoDigitato, &QAction::triggered, this, &FinestraPrincipale::MnuApriAnnoDigitatoClick);
     connect(MnuFine, &QAction::triggered, this, &FinestraPrincipale::MnuFineClick);
-    // A year a restore replaced under this program is opened again at the next action.
-    new RiaperturaAnnoSostituito(
-        programma.annoAperto(), [this](const QString& anno) { apriAnno(anno); }, this);
+    // A year a restore replaced under this program is opened again as the year menu opens it.
+    programma.sessione().setRiapertura([this](const QString& anno) { return apriAnno(anno); });
 }
 
 FinestraPrincipale::~FinestraPrincipale() = default;

@@ -18,7 +18,13 @@ QString ModuloDatiAnno::IdEnte() const {
 bool ModuloDatiAnno::Inizializza_Database() {
     Chiude_Database();
     Setta_Directory();
-    return Apre_DataBase();
+    if (Apre_DataBase())
+        return true;
+    // Half open, the year does not count as open: no caller goes on as if it were ready (the reason has
+    // been shown).
+    Chiude_Database();
+    m_year.close();
+    return false;
 }
 
 void ModuloDatiAnno::Chiude_Database() {

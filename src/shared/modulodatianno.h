@@ -17,8 +17,8 @@ class OpenYear;
 
 // What the data modules of the three programs share: the open year's folders, the module's queries
 // pointed at the open year, and the steps that open a year: Inizializza_Database is Chiude_Database,
-// Setta_Directory and the program's own Apre_DataBase. A failure is shown in the standard error box and the
-// steps after it do not run.
+// Setta_Directory and the program's own Apre_DataBase. A failure is shown in the standard error box, the
+// steps after it do not run and the year is closed.
 class ModuloDatiAnno : public QObject {
     Q_OBJECT
 public:

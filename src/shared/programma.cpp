@@ -4,6 +4,7 @@
 #include "platform/printers.h"
 #include "shared/attesa.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 
 #include <QWidget>
 
@@ -11,7 +12,8 @@ namespace shared {
 
 Programma::Programma(platform::Prompts& prompts, platform::Environment environment)
     : m_prompts(prompts), m_environment(std::move(environment)),
-      m_annoAperto(std::make_unique<OpenYear>(m_environment.paths)) {
+      m_annoAperto(std::make_unique<OpenYear>(m_environment.paths)),
+      m_sessione(std::make_unique<SessioneAnno>(*m_annoAperto, prompts)) {
     m_annoAperto->setWaitNotice(avvisoAttesaArchivio([this] { return m_annoAperto->year(); }));
 }
 

@@ -17,6 +17,7 @@ class Prompts;
 namespace shared {
 
 class OpenYear;
+class SessioneAnno;
 
 // What the application object of every program of the suite has: the dialogs (prompts), what it takes
 // from the machine (installation folder, clock, network check), the open year with the body code, the
@@ -35,6 +36,9 @@ public:
     const platform::Connectivity& connectivity() const { return m_environment.connectivity; }
     // The programme year the program has open.
     OpenYear& annoAperto() const { return *m_annoAperto; }
+    // The year's session: how the year is changed, its windows closed, and a year replaced under the
+    // program told.
+    SessioneAnno& sessione() const { return *m_sessione; }
 
     // The body code of the main window (cdEnte of the settings file): the value of every vId_Ente
     // parameter and the Id_Ente that the saves write. The open year holds it.
@@ -67,6 +71,7 @@ private:
     platform::Prompts& m_prompts;
     platform::Environment m_environment;
     std::unique_ptr<OpenYear> m_annoAperto;
+    std::unique_ptr<SessioneAnno> m_sessione;
     bool m_terminated = false;
     int m_exitCode = 0;
     std::function<void(int)> m_onTerminate;

@@ -7,7 +7,6 @@
 #include "mappa/modulodati.h"
 #include "mappa/vistamappa.h"
 #include "mappafixture.h"
-#include "platform/folders.h"
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
@@ -651,44 +650,71 @@ private Q_SLOTS:
         QVERIFY(m_prompts.messages().isEmpty());
     }
 
-    // The main program restores the open year under this program: a label placed then is refused with a
-    // message that says why, and at the next click the year is opened again on the restored file, where the
-    // same label is written.
-    void aYearRestoredUnderTheProgramIsOpenedAgain() {
+    // The labelled map the restored year should have: the zone's map as it is on disk, with the labels of
+    // the zone's works as the year's database holds them, written as the program writes it.
+    QImage mappaAttesa(int idZona, const QString& zona) {
+        data::Query lavori(QStringLiteral("QrAttesi"));
+        lavori.setSql(mappa::TFrmModuloDati::sqlProgetti(true));
+        lavori.setConnection(db());
+        lavori.setParam(QStringLiteral("vId_Ente"), QStringLiteral("001"));
+        lavori.setParam(QStringLiteral("vZona"), zona);
+        if (!lavori.open())
+            qFatal("%s", qPrintable(lavori.lastError()));
+        const auto carta = mappa::leggiMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(idZona)));
+        if (!carta.ok())
+            qFatal("%s", qPrintable(carta.errore()));
+        const QString file = m_inst->path(QStringLiteral("attesa.jpg"));
+        const shared::Esito scritta =
+            mappa::scriviMappaEtichettata(carta.valore(), mappa::etichetteDi(lavori), file);
+        if (!scritta.ok())
+            qFatal("%s", qPrintable(scritta.errore()));
+        return QImage(file);
+    }
+
+    // The main program restores the year while the label editor is open, with Biblioteca's label at
+    // (610,210) in the backup and the zone's map restored too: the first click is told that the year was
+    // replaced and is opened again, before anything else happens; it places no label; and the zone's
+    // labelled map is the restored year's, drawn from its works and the map as it now is on disk, never
+    // from what the program read before.
+    void aYearRestoredUnderTheProgramIsToldAndItsMapRedrawn() {
         entra();
-        QVERIFY(apri(m_centro));
-        vista().MnuCreaCollegamento->trigger();
-        const QString anno = m_inst->path(QStringLiteral("data/2026"));
-        QString error;
-        QVERIFY(QDir().rename(anno, anno + QStringLiteral("_copia")));
-        QVERIFY2(platform::copyFolder(anno + QStringLiteral("_copia"), anno, &error), qPrintable(error));
-        QVERIFY(db()->exec(
-            QStringLiteral("UPDATE Progetti SET GeoX = 7, GeoY = 8 WHERE Denominazione = 'Duomo'")));
-
-        data::Query& lbl = m_app->FrmModuloDati->QrLblProgetti;
-        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
-        // Called, not clicked: any press or key would first open the year again, before the write fails.
-        editor().TlbInserisci->trigger();
-        editor().mappaPremuta(QPoint(50, 60));
-        QCOMPARE(m_prompts.shown.size(), 1);
-        QVERIFY2(m_prompts.shown.last().text.startsWith(QStringLiteral(
-                     "L'archivio dell'anno 2026 è stato sostituito da un ripristino e va aperto di "
-                     "nuovo")),
-                 qPrintable(m_prompts.shown.last().text));
-        QVERIFY(!mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
-
-        clicca(QPoint(10, 10));
-        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
-        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Duomo")));
-        QCOMPARE(lbl.asInt(QStringLiteral("GeoX")), 7);
-        QVERIFY(apri(m_centro));
-        vista().MnuCreaCollegamento->trigger();
-        QVERIFY(lbl.locate(QStringLiteral("Denominazione"), QStringLiteral("Biblioteca")));
+        editorSulCentro();
         premi(editor().TlbInserisci);
-        QCOMPARE(editor().ModoEtichette, int(mappa::TFrmLblProgetti::Inserisci));
+        m_inst->years().ripristina(2026);
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET GeoX = 610, GeoY = 210 WHERE Denominazione = 'Biblioteca'")));
+        mappafixture::scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_centro)),
+                                  QSize(1400, 1000), Qt::yellow);
+
         cliccaEditor(QPoint(50, 60));
-        QCOMPARE(m_prompts.shown.size(), 1);
-        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:50,60")));
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{"L'archivio dell'anno 2026 è stato sostituito da un ripristino e viene aperto di "
+                        "nuovo."});
+        QVERIFY(!editor().isVisible());
+        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
+        QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:610,210")));
+        const QImage fatta(labelledMap(m_centro));
+        QCOMPARE(fatta.size(), QSize(1400, 1000));
+        QVERIFY(mappafixture::rosso(fatta.pixel(612, 212)));
+        QCOMPARE(fatta, mappaAttesa(m_centro, QStringLiteral("Centro")));
+        // The viewer is back on the zone, with the restored labels.
+        QCOMPARE(etichette(vista().CartoImage->etichette()),
+                 QStringLiteral("Asilo@100,100 Biblioteca@610,210 Duomo@105,105"));
+    }
+
+    // A zone's map replaced on disk while its zone is open (a restore of the maps, another copy of the
+    // program): closing the editor writes the labelled map from the map as it now is.
+    void theLabelledMapIsDrawnFromTheMapOnDisk() {
+        entra();
+        editorSulCentro();
+        mappafixture::scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_centro)),
+                                  QSize(1400, 1000), Qt::yellow);
+        editor().MnuChiudiCollegamento->trigger();
+        const QImage fatta(labelledMap(m_centro));
+        QCOMPARE(fatta.size(), QSize(1400, 1000));
+        QCOMPARE(fatta, mappaAttesa(m_centro, QStringLiteral("Centro")));
+        QVERIFY(m_prompts.messages().isEmpty());
     }
 
     void failedWritesAreReported() {

@@ -1,7 +1,5 @@
 #include "data/connection.h"
 #include "data/query.h"
-#include "platform/folders.h"
-#include "shared/annosostituito.h"
 #include "shared/openyear.h"
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
@@ -12,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <QWidget>
 
 namespace {
 
@@ -53,9 +50,9 @@ private Q_SLOTS:
     }
 
     // Another program's restore puts a new folder in the place of the open year: a write still on the old
-    // file says so (not SQLite's "readonly database") and writes nothing; at the next click or key outside
-    // a dialog the year is opened again and reads the new file; later actions leave it alone.
-    void aYearReplacedByARestoreIsOpenedAgain() {
+    // file says so (not SQLite's "readonly database") and writes nothing, neither into the new file nor
+    // into the old one.
+    void aWriteIntoAYearReplacedByARestoreIsRefused() {
         TempYears years;
         years.makeYear(2026);
         QVERIFY(years.inspect(2026)->exec(
@@ -69,8 +66,7 @@ private Q_SLOTS:
 
         // The restore, as the main program swaps it in.
         const QString folder = years.yearFolder(2026);
-        QVERIFY(QDir().rename(folder, folder + QStringLiteral("_copia")));
-        QVERIFY(platform::copyFolder(folder + QStringLiteral("_copia"), folder, &error));
+        years.ripristina(2026);
         QVERIFY(years.inspect(2026)->exec(QStringLiteral("UPDATE Zone SET Denominazione = 'Ripristinata'")));
         QVERIFY(year.connection()->fileReplaced());
 
@@ -83,23 +79,8 @@ private Q_SLOTS:
                  qPrintable(zone.lastError()));
         zone.close();
 
-        QStringList riaperti;
-        shared::RiaperturaAnnoSostituito riapertura(year, [&](const QString& anno) {
-            riaperti << anno;
-            QString e;
-            QVERIFY2(year.openUnlessOpen(anno, &e), qPrintable(e));
-        });
-        QWidget finestra;
-        finestra.show();
-        QTest::mouseClick(&finestra, Qt::LeftButton);
-        QCOMPARE(riaperti, QStringList{"2026"});
-        QVERIFY(!year.connection()->fileReplaced());
-        auto letta = year.query(QStringLiteral("QrLetta"), QStringLiteral("SELECT Denominazione FROM Zone"),
-                                {}, &error);
-        QVERIFY2(letta, qPrintable(error));
-        QCOMPARE(letta->asString(u"Denominazione"), QStringLiteral("Ripristinata"));
-        QTest::keyClick(&finestra, Qt::Key_A);
-        QCOMPARE(riaperti.size(), 1);
+        QCOMPARE(years.inspect(2026)->scalar(QStringLiteral("SELECT Denominazione FROM Zone")).toString(),
+                 QStringLiteral("Ripristinata"));
         // The copy kept by the restore holds what it held: the refused write never reached it.
         QCOMPARE(data::Connection::open(folder + QStringLiteral("_copia/tolv.sqlite"), &error)
                      ->scalar(QStringLiteral("SELECT Denominazione FROM Zone"))

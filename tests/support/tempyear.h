@@ -2,6 +2,9 @@
 
 #include "data/connection.h"
 #include "data/yeardatabase.h"
+#include "platform/folders.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +24,17 @@ public:
         if (!data::createYearDatabase(folder, &error))
             qFatal("cannot make year %d: %s", year, qPrintable(error));
         return folder;
+    }
+
+    // The main program's restore of a year, as it swaps the folders: the year's folder goes aside to
+    // <folder>_copia and a copy of it takes its place, so a program that has the year open still reads
+    // the file that went.
+    void ripristina(int year) {
+        const QString folder = yearFolder(year);
+        QString error;
+        if (!QDir().rename(folder, folder + QStringLiteral("_copia")) ||
+            !platform::copyFolder(folder + QStringLiteral("_copia"), folder, &error))
+            qFatal("cannot restore year %d: %s", year, qPrintable(error));
     }
 
     // A connection of its own on a year, for checking what reached the file.

@@ -10,6 +10,7 @@
 #include "support/strictwarnings.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/backup/backupmenu.h"
 #include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
@@ -20,10 +21,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -39,7 +44,9 @@ class TestCambioAnno : public QObject {
     std::unique_ptr<TestInstallation> m_inst;
     ScriptedPrompts m_prompts;
     std::unique_ptr<TolvProjectApp> m_app;
-    QList<QMessageBox::StandardButton> m_salvataggio; // answers to the editor's question, in turn
+    QList<QMessageBox::StandardButton> m_salvataggio; // answers to the save question, in turn
+    bool m_escape = false;                            // the save question answered with the Escape key
+    QList<int> m_domande;                             // answers to the message form's questions, in turn
 
     TFrmArchivio& ws() { return *m_app->FrmArchivio; }
     tolvproject::TFrmMain& main() { return *m_app->FrmMain; }
@@ -51,21 +58,111 @@ class TestCambioAnno : public QObject {
                 m_app->FrmRiordinaPriorita.get(), m_app->FrmRiordinaEmergenza.get()};
     }
     void apriFinestreAnno() {
-        ws().MnuArticolazioneFinanziaria->trigger();
-        m_prompts.questionAnswers = {true};
-        ws().MnuRiordinaEmergenza->trigger();
+        apri(QStringLiteral("budget"));
+        apri(QStringLiteral("emergency"));
         ws().MnuRiordinaPriorita->trigger();
-        // A double click on a work, then on the report of its category.
-        ws().ProgettiChangeAllSettore();
-        doppioClic(*ws().DBGridSubSettore,
-                   ws().DBGridSubSettore->visualRect(ws().DBGridSubSettore->model()->index(0, 0)));
-        QTreeWidget* albero = ws().TreeViewArchivio;
-        QTreeWidgetItem* categoria = albero->topLevelItem(5)->child(1); // Edilizia scolastica
-        albero->scrollToItem(categoria);
-        doppioClic(*albero, albero->visualItemRect(categoria));
+        apri(QStringLiteral("card"));
+        apri(QStringLiteral("editor"));
         for (QWidget* w : finestreAnno())
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
     }
+    // One window of the year, open.
+    void apri(const QString& nome) {
+        if (nome == u"budget") {
+            ws().MnuArticolazioneFinanziaria->trigger();
+        } else if (nome == u"emergency") {
+            m_prompts.questionAnswers = {true};
+            ws().MnuRiordinaEmergenza->trigger();
+        } else if (nome == u"card") {
+            ws().ProgettiChangeAllSettore();
+            doppioClic(*ws().DBGridSubSettore,
+                       ws().DBGridSubSettore->visualRect(ws().DBGridSubSettore->model()->index(0, 0)));
+        } else {
+            QTreeWidget* albero = ws().TreeViewArchivio;
+            QTreeWidgetItem* categoria = albero->topLevelItem(5)->child(1); // Edilizia scolastica
+            albero->scrollToItem(categoria);
+            doppioClic(*albero, albero->visualItemRect(categoria));
+        }
+        QVERIFY2(finestra(nome)->isVisible(), qPrintable(nome));
+    }
+    QWidget* finestra(const QString& nome) {
+        return nome == u"budget"      ? static_cast<QWidget*>(m_app->FrmBilancio.get())
+               : nome == u"emergency" ? static_cast<QWidget*>(m_app->FrmRiordinaEmergenza.get())
+               : nome == u"card"      ? static_cast<QWidget*>(m_app->FrmScheda.get())
+                                      : static_cast<QWidget*>(m_app->FrmEditor.get());
+    }
+    // What the clerk types into a window, with real keys; and what the window shows of it.
+    void digita(const QString& nome) {
+        if (nome == u"budget") {
+            QLineEdit* impegno = m_app->FrmBilancio->EdtImpegno[0];
+            impegno->setFocus();
+            QTest::keyClicks(impegno, QStringLiteral("5"));
+        } else if (nome == u"emergency") {
+            QTableView* griglia = m_app->FrmRiordinaEmergenza->DBGrid1;
+            griglia->setFocus();
+            griglia->setCurrentIndex(griglia->model()->index(0, 0));
+            QTest::keyClicks(griglia, QStringLiteral("7")); // any key starts editing the cell
+            QWidget* casella = nullptr;
+            for (QWidget* w : griglia->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (w->isVisible())
+                    casella = w;
+            QVERIFY(casella);
+            QTest::keyClick(casella, Qt::Key_Return);
+            QTRY_VERIFY(m_app->FrmRiordinaEmergenza->QGen
+                            .updatesPending()); // the cell is written once the key is done
+        } else if (nome == u"card") {
+            QPlainTextEdit* nome = m_app->FrmScheda->MemoDenominazione;
+            nome->setFocus();
+            QTest::keyClick(nome, Qt::Key_End);
+            QTest::keyClicks(nome, QStringLiteral(" bis"));
+        } else {
+            QTest::keyClicks(m_app->FrmEditor->TXTextControl1, QStringLiteral("Scuole"));
+        }
+    }
+    QString digitato(const QString& nome) {
+        if (nome == u"budget")
+            return m_app->FrmBilancio->EdtImpegno[0]->text();
+        if (nome == u"emergency")
+            return m_app->FrmRiordinaEmergenza->QGen.asString(u"PrioGen");
+        if (nome == u"card")
+            return m_app->FrmScheda->MemoDenominazione->toPlainText();
+        return m_app->FrmEditor->Documento.document()->toPlainText();
+    }
+    // The works as stored, their names, priorities and commitments.
+    QString archivio() {
+        return m_inst->years()
+            .inspect(2026)
+            ->scalar(QStringLiteral("SELECT GROUP_CONCAT(Denominazione || ':' || PrioGen || ':' || "
+                                    "IFNULL(Impegno_Spesa_Anno1, '-'), ' ') FROM Progetti"))
+            .toString();
+    }
+    // A program beside this one that Collegamenti can start.
+    void programmaEseguibile(const QString& nome) {
+        QFile file(m_inst->path(nome));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    // One of the program's steps that close the year's windows.
+    bool passo(const QString& passo) {
+        if (passo == u"workspace year" || passo == u"main year") {
+            scegli(passo == u"main year" ? QStringLiteral("main item") : QStringLiteral("workspace item"),
+                   QStringLiteral("2025"));
+            return dm().AnnoArchivio == u"2025";
+        }
+        if (passo == u"Collegamenti") {
+            programmaEseguibile(QStringLiteral("MappaProject"));
+            return main().MnuCartografia1Click();
+        }
+        if (passo == u"restore")
+            return tolvproject::TBackupArchivio::RipristinaAnno(
+                *m_app, &main(), m_inst->path(QStringLiteral("BackUp/c001tolv2026.zip")),
+                QStringLiteral("2026"), false);
+        QTest::mouseClick(ws().BtnChiudi, Qt::LeftButton);
+        return !ws().isVisible();
+    }
+
     // The year through one of the four ways of choosing it.
     void scegli(const QString& via, const QString& anno) {
         auto voce = [&anno](const QList<QAction*>& voci) {
@@ -109,13 +206,22 @@ private Q_SLOTS:
         priofixture::inserisci(*m_inst->years().inspect(2025), QStringLiteral("Vecchia 10 74 1 1 1"));
         m_prompts = ScriptedPrompts();
         m_salvataggio.clear();
+        m_escape = false;
+        m_domande.clear();
         m_app =
             std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
         m_prompts.onExec = [this](QDialog& d) {
             if (const std::optional<int> login = rispondiLogin(d, QStringLiteral("segreta")))
                 return *login;
+            if (d.objectName() == u"DomandaSalvataggio" && m_escape) {
+                d.show();
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return d.result();
+            }
             if (d.objectName() == u"DomandaSalvataggio" && !m_salvataggio.isEmpty())
                 return int(m_salvataggio.takeFirst());
+            if (qobject_cast<shared::TFrmMessaggio*>(&d) && !m_domande.isEmpty())
+                return m_domande.takeFirst();
             return int(QDialog::Rejected);
         };
         QVERIFY(main().FormShow());
@@ -189,6 +295,7 @@ private Q_SLOTS:
     void anotherProgramClosesTheYearsWindowsFirst() {
         apriFinestreAnno();
         m_app->FrmEditor->TXTextControl1->insertPlainText(QStringLiteral("Scuole"));
+        programmaEseguibile(QStringLiteral("MappaProject"));
         m_salvataggio = {QMessageBox::Cancel};
         main().MnuCartografia1->trigger();
         QVERIFY(m_app->annoAperto().isOpen());
@@ -217,6 +324,130 @@ private Q_SLOTS:
         QCOMPARE(ws().windowTitle(), QStringLiteral("Tolv anno 2026 - Archivio"));
         QCOMPARE(dm().QrProgetti.rowCount(), 3);
         QCOMPARE(main().LblAnno->text(), QStringLiteral("anno 2026"));
+    }
+
+    // Wherever the program closes the year's windows (another year, Collegamenti, a restore, leaving the
+    // workspace), a window with what the clerk typed asks Sì, No or Annulla: Escape is Annulla, and the
+    // year, the window and the text typed stay, nothing written.
+    void escapeKeepsTheYearTheWindowAndTheText_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("step");
+        for (const char* finestra : {"card", "budget", "editor", "emergency"})
+            for (const char* passo :
+                 {"workspace year", "main year", "Collegamenti", "restore", "workspace Chiudi"})
+                QTest::addRow("%s, %s", finestra, passo)
+                    << QString::fromLatin1(finestra) << QString::fromLatin1(passo);
+    }
+    void escapeKeepsTheYearTheWindowAndTheText() {
+        QFETCH(QString, window);
+        QFETCH(QString, step);
+        const QString prima = archivio();
+        apri(window);
+        digita(window);
+        const QString testo = digitato(window);
+        QVERIFY(!testo.isEmpty());
+        m_escape = true;
+        QVERIFY(!passo(step));
+        QVERIFY(std::any_of(m_prompts.shown.cbegin(), m_prompts.shown.cend(),
+                            [](const ScriptedPrompts::Shown& s) { return s.text == u"DomandaSalvataggio"; }));
+        QVERIFY(m_app->annoAperto().isOpen());
+        QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2026"));
+        QCOMPARE(dm().AnnoArchivio, QStringLiteral("2026"));
+        QVERIFY(finestra(window)->isVisible());
+        QVERIFY(ws().isVisible());
+        QCOMPARE(digitato(window), testo);
+        QCOMPARE(archivio(), prima);
+        QVERIFY(!QFile::exists(m_inst->path(QStringLiteral("data/2026/Testo/Rel33.RTF"))));
+    }
+
+    // The budget window asks before the year's windows close: Sì saves through its check of the
+    // commitments against the cost (refused, the window and the year stay), No drops what was typed.
+    void theBudgetWindowAsksBeforeItCloses_data() {
+        QTest::addColumn<QString>("impegno");
+        QTest::addColumn<QMessageBox::StandardButton>("risposta");
+        QTest::addColumn<bool>("cambiato");
+        QTest::addColumn<QString>("scritto");
+        QTest::newRow("Sì, the cost") << "1000" << QMessageBox::Yes << true << "1000";
+        QTest::newRow("Sì, not the cost") << "5" << QMessageBox::Yes << false << "-";
+        QTest::newRow("No") << "1000" << QMessageBox::No << true << "-";
+    }
+    void theBudgetWindowAsksBeforeItCloses() {
+        QFETCH(QString, impegno);
+        QFETCH(QMessageBox::StandardButton, risposta);
+        QFETCH(bool, cambiato);
+        QFETCH(QString, scritto);
+        apri(QStringLiteral("budget"));
+        tolvproject::TFrmBilancio& bilancio = *m_app->FrmBilancio;
+        const QString opera = dm().QrProgetti.asString(u"Denominazione");
+        bilancio.EdtImpegno[0]->setFocus();
+        QTest::keyClicks(bilancio.EdtImpegno[0], impegno);
+        m_salvataggio = {risposta};
+        scegli(QStringLiteral("main item"), QStringLiteral("2025"));
+
+        QVERIFY(m_salvataggio.isEmpty());
+        QCOMPARE(m_app->annoAperto().year(), cambiato ? QStringLiteral("2025") : QStringLiteral("2026"));
+        QCOMPARE(bilancio.isVisible(), !cambiato);
+        QCOMPARE(m_inst->years()
+                     .inspect(2026)
+                     ->scalar(QStringLiteral("SELECT IFNULL(Impegno_Spesa_Anno1, '-') FROM Progetti WHERE "
+                                             "Denominazione = :n"),
+                              {{QStringLiteral("n"), opera}})
+                     .toString(),
+                 scritto);
+        // Kept, the window opens again on the year: nothing is left pending behind it.
+        if (!cambiato) {
+            QVERIFY(!dm().QrProgetti.updatesPending());
+            bilancio.close();
+            ws().MnuArticolazioneFinanziaria->trigger();
+            QVERIFY(bilancio.isVisible());
+        }
+    }
+
+    // Leaving the workspace closes the card first, asking: "No" drops the typed name and both go.
+    void leavingTheWorkspaceClosesTheCardFirst() {
+        const QString prima = archivio();
+        apri(QStringLiteral("card"));
+        digita(QStringLiteral("card"));
+        m_salvataggio = {QMessageBox::No};
+        QTest::mouseClick(ws().BtnChiudi, Qt::LeftButton);
+        QVERIFY(m_salvataggio.isEmpty());
+        QVERIFY(!m_app->FrmScheda->isVisible());
+        QVERIFY(!ws().isVisible());
+        QCOMPARE(archivio(), prima);
+    }
+
+    // "No" to dropping what the list holds, on a click in the tree: the tree goes back to the node whose
+    // list is shown.
+    void theTreeStaysOnTheListShownWhenTheEditsAreKept() {
+        QTreeWidget* albero = ws().TreeViewArchivio;
+        ws().selezionaNodo(0); // "Relazione generale": all the works
+        QTreeWidgetItem* primo = albero->currentItem();
+        const QString intestazione = ws().LblHeaderProgetti->text();
+        QVERIFY(dm().QrProgetti.edit() &&
+                dm().QrProgetti.setValue(u"Denominazione", QStringLiteral("Nuovo")) &&
+                dm().QrProgetti.post());
+        QTreeWidgetItem* altro = albero->topLevelItem(5)->child(1);
+        albero->scrollToItem(altro);
+        m_domande = {shared::TFrmMessaggio::No};
+        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(altro).center());
+        QVERIFY(m_domande.isEmpty());
+        QTRY_COMPARE(albero->currentItem(), primo);
+        QVERIFY(albero->selectedItems() == QList<QTreeWidgetItem*>{primo});
+        QCOMPARE(ws().LblHeaderProgetti->text(), intestazione);
+        QVERIFY(dm().QrProgetti.updatesPending());
+    }
+
+    // A year whose steps after the database fail (its budget table is gone) does not count as open.
+    void aYearWhoseStepsFailIsNotOpen() {
+        m_inst->makeYear(2024, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+        QVERIFY(m_inst->years().inspect(2024)->exec(QStringLiteral("DROP TABLE Bilancio")));
+        programmaEseguibile(QStringLiteral("TolvSchedeProject"));
+        QVERIFY(main().MnuSchedeosservatorio1Click()); // the year closes
+        expectSqlFault(QStringLiteral("no such table: Bilancio"));
+        scegli(QStringLiteral("main item"), QStringLiteral("2024"));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY(!m_app->annoAperto().isOpen());
+        QVERIFY(!ws().isVisible());
     }
 };
 

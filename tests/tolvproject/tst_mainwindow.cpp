@@ -3,6 +3,7 @@
 #include "platform/connectivity.h"
 #include "platform/paths.h"
 #include "shared/getpasswd.h"
+#include "shared/openyear.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -32,6 +33,14 @@ class TestMainWindow : public QObject {
 
     TFrmMain& main() { return *m_app->FrmMain; }
     tolvproject::TFrmModuloDati& dm() { return *m_app->FrmModuloDati; }
+
+    // An executable file beside the program, as the other programs are installed.
+    void scriviProgramma(const QString& nome, const QByteArray& contenuto) {
+        QFile file(m_inst->path(nome));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(contenuto) == contenuto.size());
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
 
     void newApp() {
         m_app.reset();
@@ -206,26 +215,48 @@ private Q_SLOTS:
         QCOMPARE(m_inst->ini(), before);
     }
 
-    // "Collegamenti" closes the queries and starts the program beside this one; a missing one says nothing.
+    // "Collegamenti" closes the queries and starts the program beside this one.
     void collegamenti() {
         QVERIFY(main().FormShow());
         main().anniMenu[2]->trigger();
         QVERIFY(dm().QrEnte.isOpen());
         const QString marker = m_inst->path(QStringLiteral("schede-avviato"));
-        QFile script(m_inst->path(QStringLiteral("TolvSchedeProject")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        scriviProgramma(QStringLiteral("TolvSchedeProject"),
+                        QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
 
         main().MnuSchedeosservatorio1->trigger();
         QVERIFY(!dm().QrEnte.isOpen());
+        QVERIFY(!m_app->annoAperto().isOpen());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
-
-        main().anniMenu[2]->trigger();
-        main().MnuCartografia1->trigger();
-        QVERIFY(!dm().QrEnte.isOpen());
         QVERIFY2(m_prompts->shown.isEmpty(), qPrintable(m_prompts->shown.value(0).text));
+    }
+
+    // A program that cannot start is named, and the year is open as it was: one that is not there closes
+    // nothing; one that fails to start once the year closed opens it again.
+    void aProgramThatCannotStartIsNamed_data() {
+        QTest::addColumn<QByteArray>("contenuto"); // empty: no file
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("not a program") << QByteArray("\x7f"
+                                                     "ELF non un programma\n");
+    }
+    void aProgramThatCannotStartIsNamed() {
+        QFETCH(QByteArray, contenuto);
+        QVERIFY(main().FormShow());
+        main().anniMenu[2]->trigger();
+        if (!contenuto.isEmpty())
+            scriviProgramma(QStringLiteral("MappaProject"), contenuto);
+        QSignalSpy chiusure(&m_app->annoAperto(), &shared::OpenYear::closing);
+
+        QVERIFY(!main().MnuCartografia1Click());
+        QCOMPARE(
+            m_prompts->messages(),
+            QStringList{QStringLiteral("Il programma MappaProject non si avvia: il file %1 manca o non è "
+                                       "eseguibile.")
+                            .arg(QDir::toNativeSeparators(m_inst->path(QStringLiteral("MappaProject"))))});
+        QCOMPARE(chiusure.size(), contenuto.isEmpty() ? 0 : 1);
+        QVERIFY(m_app->annoAperto().isOpen());
+        QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2026"));
+        QVERIFY(dm().QrEnte.isOpen());
     }
 
     void coatOfArmsAsJpeg() {

@@ -289,6 +289,7 @@ private Q_SLOTS:
         q.cancelUpdates();
     }
 
+    // The steps after the database fail: the year does not count as open, its queries and file closed.
     void aYearWithoutBilancioCannotBeOpened() {
         auto db = m_years.inspect(2027);
         QVERIFY(db->exec(QStringLiteral("DROP TABLE Bilancio")));
@@ -298,8 +299,9 @@ private Q_SLOTS:
         QVERIFY(!m_dm->Inizializza_Database());
         QCOMPARE(m_prompts.messages().size(), 1);
         QVERIFY(m_prompts.messages().first().contains(QStringLiteral("Bilancio")));
-        QVERIFY(m_dm->QrEnte.isOpen());
+        QVERIFY(!m_dm->QrEnte.isOpen());
         QVERIFY(!m_dm->QrBilancio.isOpen());
+        QVERIFY(!m_dm->annoAperto().isOpen());
     }
 };
 

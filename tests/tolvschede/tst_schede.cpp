@@ -3,6 +3,7 @@
 #include "shared/benialieni.h"
 #include "shared/ente.h"
 #include "shared/messaggio.h"
+#include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
 #include "support/environment.h"
@@ -219,11 +220,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("memorizzato");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("thousands and decimals") << "1.500,25" << "1500.25" << "";
-        QTest::newRow("four decimals") << "0,0001" << "0.0001" << "";
-        QTest::newRow("five decimals") << "0,00005" << "10" << "'0,00005' non è un valore valido per il campo Propria";
-        QTest::newRow("negative") << "-5" << "10" << "L'importo non può essere negativo (campo Propria)";
-        QTest::newRow("letter O") << "2.75O" << "10" << "'2.75O' non è un valore valido per il campo Propria";
+        QTest::newRow("thousands and decimals") << "1.500,25"
+                                                << "1500.25"
+                                                << "";
+        QTest::newRow("four decimals") << "0,0001"
+                                       << "0.0001"
+                                       << "";
+        QTest::newRow("five decimals") << "0,00005"
+                                       << "10"
+                                       << "'0,00005' non è un valore valido per il campo Propria";
+        QTest::newRow("negative") << "-5"
+                                  << "10"
+                                  << "L'importo non può essere negativo (campo Propria)";
+        QTest::newRow("letter O") << "2.75O"
+                                  << "10"
+                                  << "'2.75O' non è un valore valido per il campo Propria";
     }
     void importoDigitato() {
         QFETCH(QString, digitato);
@@ -242,6 +253,42 @@ private Q_SLOTS:
         QCOMPARE(os().asMoney(u"CostoProgetto").toString(), memorizzato);
         ed().TlbSalvaProgetti->trigger();
         QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("SpesaProprio")), memorizzato);
+    }
+
+    // The main program restores the open year while "555" is typed in Alfa's "Propria" and not saved: the
+    // click on "   Salva  " that follows tells the clerk, before anything else, that the year was replaced
+    // and is opened again, naming the 555; the click does nothing more, nothing of the year that went
+    // reaches the restored one, and the editor shows the restored year.
+    void aYearRestoredUnderTheProgramIsToldFirst() {
+        ed().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ed()));
+        QLineEdit* propria = ed().EdtImporto[0];
+        propria->setFocus();
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, QStringLiteral("555"));
+        m_inst->years().ripristina(2026);
+        QVERIFY(
+            db()->exec(QStringLiteral("UPDATE ProgettiOsservatorio SET SpesaProprio = 12, CostoProgetto = 12 "
+                                      "WHERE Denominazione = 'Alfa'")));
+        const QString campi = QStringLiteral("SpesaProprio, CostoProgetto, CodAmministrazione, Id_Ente");
+        const QString ripristinata = opera(QStringLiteral("Alfa"), campi);
+
+        // As the system delivers a click: through the window, before any box is left.
+        QWidget* salva = ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti);
+        QTest::mouseClick(ed().windowHandle(), Qt::LeftButton, {},
+                          salva->mapTo(&ed(), salva->rect().center()));
+        // The code the card gave the row on showing it is in the cache too.
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{"L'archivio dell'anno 2026 è stato sostituito da un ripristino e viene aperto di "
+                        "nuovo.\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
+                        "- Alfa, Propria: 555\n- Alfa, Codice interno Amministrazione: 1"});
+        QCOMPARE(opera(QStringLiteral("Alfa"), campi), ripristinata);
+        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
+        QVERIFY(ed().isVisible());
+        QCOMPARE(os().asString(u"Denominazione"), QStringLiteral("Alfa"));
+        QCOMPARE(os().asMoney(u"SpesaProprio"), platform::Money::fromUnits(12));
+        QCOMPARE(propria->text(), QStringLiteral("12"));
     }
 
     // Amounts typed on the card: the flag follows the amount, the cost is their exact sum; a source

@@ -8,6 +8,7 @@
 #include "platform/trace.h"
 #include "shared/finestra.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
@@ -162,7 +163,7 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
     // The restored year ends up open, so the windows of the year open now close first, each asking
     // about what was typed and not saved: asked afterwards, a "Sì" would write the year that went into
     // the one restored. Keeping that work keeps the year as it is.
-    if (!app.FrmArchivio->chiudiFinestreAnno()) {
+    if (!app.sessione().chiudiFinestre()) {
         app.prompts().showMessage(annullato);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "shared/finestra.h"
 #include "shared/formato.h"
 #include "shared/querygrid.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/budget/bilanciologica.h"
@@ -80,6 +81,13 @@ TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app) {
             !PnlRisorse->isAncestorOf(ora))
             PnlRisorseExit();
     });
+    app.sessione().registra(this, {.chiudi = [this] { return !isVisible() || close(); },
+                                   .nonSalvato = [this] { return nonSalvato(); },
+                                   .abbandona =
+                                       [this] {
+                                           progetti().cancelUpdates();
+                                           hide();
+                                       }});
 }
 
 TFrmBilancio::~TFrmBilancio() = default;
@@ -211,9 +219,40 @@ void TFrmBilancio::Mostra() {
 }
 
 void TFrmBilancio::closeEvent(QCloseEvent* event) {
-    // Created once: closing only hides it. Nothing is written.
+    // Created once: closing only hides it, once what was typed is saved, dropped or kept with the window.
+    if (!chiediPrimaDiChiudere()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     hide();
+}
+
+bool TFrmBilancio::chiediPrimaDiChiudere() {
+    data::Query& p = progetti();
+    p.updateRecord(); // a commitment typed in a box not left yet counts too
+    if (!p.isOpen() || !p.updatesPending())
+        return true;
+    switch (shared::chiediSalvataggio(
+        m_app.prompts(), this, QStringLiteral("Attenzione !"),
+        QStringLiteral("Vuoi salvare gli impegni modificati in \"%1\" ?").arg(windowTitle()))) {
+    case shared::Risposta::Si:
+        // Through the check of the commitments against the cost: refused, the window stays.
+        return BtnSalvaClick();
+    case shared::Risposta::No:
+        p.cancelUpdates();
+        ImpostaParametri();
+        return true;
+    case shared::Risposta::Annulla:
+        break;
+    }
+    return false;
+}
+
+QList<shared::ValoreNonSalvato> TFrmBilancio::nonSalvato() const {
+    if (!isVisible())
+        return {};
+    return shared::valoriNonSalvati(*this, {{&progetti(), QStringLiteral("Denominazione")}});
 }
 
 // --- showing and the list --------------------------------------------------------------------------------

@@ -17,6 +17,7 @@ class Query;
 namespace shared {
 class CampoImporto;
 class QueryGrid;
+struct ValoreNonSalvato;
 } // namespace shared
 
 namespace tolvproject {
@@ -95,6 +96,8 @@ public:
     QAction* MnuVuotaListaannuale = nullptr;
 
 protected:
+    // "Chiudi", "Esci" and the close box: with commitments typed and not saved it asks first, Sì saving
+    // them through the check, No dropping them, Annulla keeping the window.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -105,6 +108,8 @@ private:
     [[nodiscard]] bool carica(bool listaAnnuale);
     void aggiornaAnno();
     data::Query& progetti() const;
+    [[nodiscard]] bool chiediPrimaDiChiudere();
+    QList<shared::ValoreNonSalvato> nonSalvato() const;
     int annoAperto() const;
 
     TolvProjectApp& m_app;

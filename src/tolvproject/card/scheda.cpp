@@ -10,9 +10,10 @@
 #include "shared/memoriga.h"
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
-#include "tolvproject/workspace/archivio.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,6 +71,9 @@ TFrmScheda::TFrmScheda(TolvProjectApp& app) : m_app(app) {
         if (row == progetti().recNo())
             aggiorna();
     });
+    app.sessione().registra(this, {.chiudi = [this] { return chiudiPerAnno(); },
+                                   .nonSalvato = [this] { return nonSalvato(); },
+                                   .abbandona = [this] { abbandona(); }});
 }
 
 TFrmScheda::~TFrmScheda() = default;

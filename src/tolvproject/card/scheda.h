@@ -23,6 +23,7 @@ namespace shared {
 class CampoImporto;
 class FieldBinder;
 class QueryGrid;
+struct ValoreNonSalvato;
 } // namespace shared
 
 namespace tolvproject {
@@ -70,6 +71,8 @@ public:
     bool MnuNuovoprogettoClick();   // "Nuovo", "Nuovo progetto"
     bool MnuEliminaprogettoClick(); // "Elimina", "Elimina progetto"
     bool MnuChiudiClick();          // "Chiudi": false when the card stays open
+    // The year's windows close: as "Chiudi", asking Sì, No or Annulla; Annulla keeps the card.
+    [[nodiscard]] bool chiudiPerAnno();
     // "Stampa" > "Schede selezionate": the forms of the works of the workspace's scope (the body, the
     // current work's sector or its category); true when a job was printed.
     bool Schede1Click();
@@ -159,6 +162,10 @@ private:
     // A new work in place of an empty list, not written: the category the workspace recorded.
     [[nodiscard]] bool nuovoInPosto();
     void scarta();
+    [[nodiscard]] bool chiudi(bool conAnnulla);
+    // The year session's steps: what was typed and not saved, and letting go of a year that went.
+    QList<shared::ValoreNonSalvato> nonSalvato() const;
+    void abbandona();
     void apriBeniAlieni();
     [[nodiscard]] bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
     void mostraLista(QWidget* lista, QWidget* box, int spostamento = 0);

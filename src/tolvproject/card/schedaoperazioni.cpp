@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "shared/benialieni.h"
 #include "shared/querygrid.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priogen.h"
@@ -222,13 +223,28 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
 }
 
 bool TFrmScheda::MnuChiudiClick() {
+    return chiudi(false);
+}
+
+bool TFrmScheda::chiudiPerAnno() {
+    return !isVisible() || chiudi(true);
+}
+
+bool TFrmScheda::chiudi(bool conAnnulla) {
     MemoDenominazione->setFocus();
     data::Query& p = progetti();
     p.updateRecord(); // what was typed counts as a change to save
     const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
     if (p.isOpen() && (p.updatesPending() || senzaNome)) {
-        if (m_app.prompts().question(QStringLiteral("Attenzione !"),
-                                     QStringLiteral("Vuoi salvare prima di uscire ? "))) {
+        const QString titolo = QStringLiteral("Attenzione !");
+        const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
+        const shared::Risposta risposta =
+            conAnnulla ? shared::chiediSalvataggio(m_app.prompts(), this, titolo, testo)
+            : m_app.prompts().question(titolo, testo) ? shared::Risposta::Si
+                                                      : shared::Risposta::No;
+        if (risposta == shared::Risposta::Annulla)
+            return false; // the card, what was typed in it and the year stay
+        if (risposta == shared::Risposta::Si) {
             // Every listed work's flags follow its amounts, written with the save; an incomplete work
             // or a failed write keeps the card open on what was typed, and nothing is written.
             if (!salva(true))
@@ -244,6 +260,21 @@ bool TFrmScheda::MnuChiudiClick() {
     m_aperta = false;
     hide();
     return true;
+}
+
+void TFrmScheda::abbandona() {
+    // The year went: nothing is written, not even the removal of the works written as new.
+    progetti().cancelUpdates();
+    m_nuovi.clear();
+    NuovoInCorso = false;
+    m_aperta = false;
+    hide();
+}
+
+QList<shared::ValoreNonSalvato> TFrmScheda::nonSalvato() const {
+    if (!isVisible())
+        return {};
+    return shared::valoriNonSalvati(*this, {{&progetti(), QStringLiteral("Denominazione")}});
 }
 
 void TFrmScheda::scarta() {

@@ -11,6 +11,7 @@
 #include "shared/codetables.h"
 #include "shared/finestra.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -72,6 +72,18 @@ TFrmEditor::TFrmEditor(TolvProjectApp& app) : m_app(app) {
         if (!m_caricando)
             Modificato = true;
     });
+    app.sessione().registra(this,
+                            {.chiudi = [this] { return !isVisible() || close(); },
+                             .nonSalvato = [this]() -> QList<shared::ValoreNonSalvato> {
+                                 if (!Modificato)
+                                     return {};
+                                 return {{windowTitle(), {}, {}, QStringLiteral("il testo modificato")}};
+                             },
+                             .abbandona =
+                                 [this] {
+                                     Modificato = false; // the text goes with its year: nothing is written
+                                     hide();
+                                 }});
 }
 
 TFrmEditor::~TFrmEditor() {
@@ -264,19 +276,17 @@ bool TFrmEditor::Apri(const RelazioneDaAprire& relazione) {
 bool TFrmEditor::chiediSalvataggio() {
     if (!Modificato)
         return true;
-    QMessageBox domanda(QMessageBox::Question, QStringLiteral("Conferma"),
-                        QStringLiteral("Vuoi salvare le modifiche %1?").arg(windowTitle()),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
-    domanda.setObjectName(QStringLiteral("DomandaSalvataggio"));
-    switch (m_app.prompts().exec(domanda)) {
-    case QMessageBox::Yes:
+    switch (shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Conferma"),
+                                      QStringLiteral("Vuoi salvare le modifiche %1?").arg(windowTitle()))) {
+    case shared::Risposta::Si:
         return MnuSalvaClick();
-    case QMessageBox::No:
+    case shared::Risposta::No:
         Modificato = false; // the changes are given up: not asked about again
         return true;
-    default:
-        return false;
+    case shared::Risposta::Annulla:
+        break;
     }
+    return false;
 }
 
 void TFrmEditor::closeEvent(QCloseEvent* event) {

@@ -9,16 +9,17 @@
 #include "shared/finestra.h"
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/wbdownload.h"
 #include "tolvproject/mainwindow/passwordbox.h"
 #include "tolvproject/mainwindow/pictures.h"
-#include "tolvproject/workspace/archivio.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -148,7 +149,7 @@ bool TFrmMain::apriPerLogin(const QString& anno) {
 
 bool TFrmMain::apriAnno(const QString& anno) {
     // The windows of the year being left close first; the workspace shows the new one.
-    if (!m_app.FrmArchivio->cambiaAnno(anno))
+    if (!m_app.sessione().cambiaAnno(anno))
         return false;
     emit annoAperto(anno);
     return true;
@@ -213,24 +214,40 @@ void TFrmMain::MnuFineClick() {
     m_app.terminate(0);
 }
 
-void TFrmMain::avviaProgramma(const QString& fileName) {
+bool TFrmMain::avviaProgramma(const QString& fileName) {
+    const QString programma = m_app.paths().program(fileName);
+    const QString nonSiAvvia =
+        QStringLiteral("Il programma %1 non si avvia: il file %2 manca o non è eseguibile.")
+            .arg(fileName, QDir::toNativeSeparators(programma));
+    // A program that is not there closes nothing.
+    if (!platform::canStart(programma)) {
+        m_app.prompts().error(nonSiAvvia);
+        return false;
+    }
     // The other program shares the year's files: ours is closed, queries and file, until a year is
     // opened again. The windows of the year close first, each asking about what was typed and not saved,
     // so no edit is dropped with the queries and no window stays on a closed year.
-    if (!m_app.FrmArchivio->chiudiFinestreAnno())
-        return;
+    if (!m_app.sessione().chiudiFinestre())
+        return false;
+    shared::OpenYear& aperto = m_app.annoAperto();
+    const QString anno = aperto.isOpen() ? aperto.year() : QString();
     m_app.FrmModuloDati->Chiude_Database();
-    m_app.annoAperto().close();
-    // As the desktop's "open": a program that does not start says nothing.
-    (void)platform::startDetached(m_app.paths().program(fileName));
+    aperto.close();
+    if (platform::startDetached(programma))
+        return true;
+    // It did not start after all: the year is open again, with the workspace on it.
+    m_app.prompts().error(nonSiAvvia);
+    if (!anno.isEmpty())
+        (void)apriAnno(anno); // a failure is shown there
+    return false;
 }
 
-void TFrmMain::MnuSchedeosservatorio1Click() {
-    avviaProgramma(QStringLiteral("TolvSchedeProject"));
+bool TFrmMain::MnuSchedeosservatorio1Click() {
+    return avviaProgramma(QStringLiteral("TolvSchedeProject"));
 }
 
-void TFrmMain::MnuCartografia1Click() {
-    avviaProgramma(QStringLiteral("MappaProject"));
+bool TFrmMain::MnuCartografia1Click() {
+    return avviaProgramma(QStringLiteral("MappaProject"));
 }
 
 void TFrmMain::RisoluzioneottimaleTolv1Click() {

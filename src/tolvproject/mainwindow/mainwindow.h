@@ -30,8 +30,11 @@ public:
 
     // "Fine": writes the open year as Datanno into the settings file, then the program ends.
     void MnuFineClick() override;
-    void MnuSchedeosservatorio1Click();
-    void MnuCartografia1Click();
+    // "Collegamenti": the year's windows and the year close, then the program starts. A program that
+    // cannot start is named in a message and the year is open again; false then, and when a window kept
+    // the year.
+    bool MnuSchedeosservatorio1Click();
+    bool MnuCartografia1Click();
     void RisoluzioneottimaleTolv1Click();
     void Vecchiarisoluzione1Click();
     // The download window on the server's year backups, or on its coats of arms.
@@ -78,7 +81,7 @@ protected:
     void collocaDecorazione() override {}
 
 private:
-    void avviaProgramma(const QString& fileName);
+    bool avviaProgramma(const QString& fileName);
 
     TolvProjectApp& m_app;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/prompts.h"
 #include "shared/finestra.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priolista.h"
@@ -26,6 +27,20 @@ FinestraPriorita::FinestraPriorita(TolvProjectApp& app, data::Query::Mode modo, 
     DBGrid1 = grigliaPriorita(central, QGen, prioritaModificabili);
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { TreeViewClick(item); });
+    app.sessione().registra(
+        this,
+        {.chiudi = [this] { return !isVisible() || chiudiPerAnno(); },
+         .nonSalvato = [this] { return shared::valoriNonSalvati(QGen, QStringLiteral("Denominazione")); },
+         .abbandona =
+             [this] {
+                 QGen.close();
+                 hide();
+             }});
+}
+
+bool FinestraPriorita::chiudiPerAnno() {
+    Chiudi();
+    return true;
 }
 
 void FinestraPriorita::Mostra() {

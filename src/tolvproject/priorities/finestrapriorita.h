@@ -28,6 +28,9 @@ public:
     void TreeViewClick(QTreeWidgetItem* node);
     // "Chiudi" (the close box does the same).
     void Chiudi();
+    // The year's windows close: as "Chiudi"; a window that holds typed work asks first. False when it
+    // stays.
+    [[nodiscard]] virtual bool chiudiPerAnno();
 
     // The window's own list.
     data::Query QGen;

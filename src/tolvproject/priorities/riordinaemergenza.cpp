@@ -1,6 +1,7 @@
 #include "tolvproject/priorities/riordinaemergenza.h"
 
 #include "platform/prompts.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priolista.h"
 
@@ -99,6 +100,27 @@ void TFrmRiordinaEmergenza::Salva() {
         return;
     }
     prioritaCambiate(m_app);
+}
+
+bool TFrmRiordinaEmergenza::chiudiPerAnno() {
+    QGen.updateRecord();
+    if (QGen.isOpen() && QGen.updatesPending()) {
+        switch (shared::chiediSalvataggio(
+            m_app.prompts(), this, QStringLiteral("Attenzione !"),
+            QStringLiteral("Vuoi salvare le priorità modificate in \"%1\" ?").arg(windowTitle().trimmed()))) {
+        case shared::Risposta::Si:
+            Salva();
+            if (QGen.updatesPending())
+                return false; // not saved: the reason has been shown, the window stays
+            break;
+        case shared::Risposta::No:
+            break; // "Chiudi" drops them
+        case shared::Risposta::Annulla:
+            return false;
+        }
+    }
+    Chiudi();
+    return true;
 }
 
 void TFrmRiordinaEmergenza::RiordinaTutte() {

@@ -24,6 +24,8 @@ public:
     void RiordinaTutte();
     // Reloads the list when it is loaded and holds no unsaved edits (the priorities changed elsewhere).
     void aggiornaLista();
+    // The year's windows close: typed priorities not yet saved are asked about, Sì saving them.
+    [[nodiscard]] bool chiudiPerAnno() override;
 
     QPushButton* BtnRiordinaTutte = nullptr;
     QPushButton* BtnSalva = nullptr;

@@ -3,6 +3,7 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/querygrid.h"
+#include "shared/sessioneanno.h"
 #include "shared/validators.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -109,6 +110,12 @@ TPnlResponsabile::TPnlResponsabile(TolvProjectApp& app, QWidget* parent) : QFram
             Scegli(DBGridResponsabile->currentIndex().row());
     });
     connect(BtnChiudi, &QPushButton::clicked, this, &TPnlResponsabile::Chiudi);
+    // A choice is written when it is made: the panel has nothing to ask about.
+    m_app.sessione().registra(this, {.chiudi = [this] {
+                                  if (!isHidden())
+                                      Chiudi();
+                                  return true;
+                              }});
 }
 
 bool TPnlResponsabile::Apri() {

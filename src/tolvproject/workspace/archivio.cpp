@@ -12,17 +12,16 @@
 #include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
+#include "shared/sessioneanno.h"
 #include "shared/yearmenu.h"
 #include "shared/zone.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backupmenu.h"
-#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/editor/editor.h"
 #include "tolvproject/lists/listaopere.h"
 #include "tolvproject/mainwindow/mainwindow.h"
-#include "tolvproject/priorities/finestrapriorita.h"
 #include "tolvproject/priorities/priolista.h"
 #include "tolvproject/priorities/riordinaemergenza.h"
 #include "tolvproject/priorities/riordinapriorita.h"
@@ -46,6 +45,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -127,7 +127,8 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
 
     creaMenu();
 
-    connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this, [this] { TreeViewArchivioCambia(); });
+    connect(TreeViewArchivio, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem*, QTreeWidgetItem* prima) { nodoCambiato(prima); });
     connect(TreeViewArchivio, &QTreeWidget::itemDoubleClicked, this, &TFrmArchivio::TreeViewArchivioDblClick);
     connect(EditCerca, &QLineEdit::textEdited, this, [this] { Ricerca.testoCambiato(); });
     connect(DBGridSubSettore, &shared::QueryGrid::doubleClickedAnywhere, this,
@@ -137,10 +138,33 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
     connect(PnlResponsabile, &TPnlResponsabile::etichettaCambiata, LblResponsabile, &QLabel::setText);
     // The workspace shows an open year: when it closes (another program starts, a year is restored)
     // the workspace goes until a year is opened again; when another year takes its place it stays.
+    shared::SessioneAnno& sessione = m_app.sessione();
     connect(&m_app.annoAperto(), &shared::OpenYear::closing, this, [this] {
-        if (!m_cambioAnno)
+        if (!m_app.sessione().cambioInCorso())
             hide();
     });
+    connect(&sessione, &shared::SessioneAnno::annoCambiato, this,
+            [this](const QString& richiesto, const QString& aperto) {
+                if (aperto.isEmpty()) {
+                    hide();
+                    return;
+                }
+                // The year before came back: with what the workspace listed.
+                if (aperto != richiesto)
+                    dopoApertura();
+                aggiornaTitolo();
+            });
+    // The list the card and the budget window share is asked about after them: a reload or the year's
+    // closing would drop what it holds.
+    sessione.registra(this,
+                      {.chiudi = [this] { return puoRicaricare(); },
+                       .nonSalvato =
+                           [this] {
+                               return shared::valoriNonSalvati(m_app.FrmModuloDati->QrProgetti,
+                                                               QStringLiteral("Denominazione"));
+                           },
+                       .abbandona = [this] { m_app.FrmModuloDati->QrProgetti.cancelUpdates(); }},
+                      shared::SessioneAnno::Turno::Elenco);
 }
 
 TFrmArchivio::~TFrmArchivio() = default;
@@ -371,6 +395,19 @@ void TFrmArchivio::ProgettiChangeAllSettore() {
     caricaLista(selezioneTutti());
 }
 
+void TFrmArchivio::nodoCambiato(QTreeWidgetItem* prima) {
+    if (puoRicaricare()) {
+        TreeViewArchivioCambia();
+        return;
+    }
+    // The edits were kept, and with them the list: the tree goes back to the node the list shows, once
+    // the click that chose the other one is over (it would select that one again).
+    QTimer::singleShot(0, this, [this, prima] {
+        const QSignalBlocker fermo(TreeViewArchivio);
+        TreeViewArchivio->setCurrentItem(prima);
+    });
+}
+
 void TFrmArchivio::TreeViewArchivioCambia() {
     if (const shared::SectorNode* nodo = nodoSelezionato())
         caricaLista(selezionePerNodo(*nodo));
@@ -423,50 +460,11 @@ bool TFrmArchivio::ApriAnno(const QString& anno) {
         m_app.prompts().showMessage(shared::kMancanoDati + anno);
         return false;
     }
-    if (!cambiaAnno(anno))
+    if (!m_app.sessione().cambiaAnno(anno))
         return false;
     dopoApertura();
     aggiornaDuplica(anno);
     return true;
-}
-
-bool TFrmArchivio::chiudiFinestreAnno() {
-    TFrmScheda& scheda = *m_app.FrmScheda;
-    if (scheda.isVisible() && !scheda.MnuChiudiClick())
-        return false;
-    if (m_app.FrmEditor->isVisible() && !m_app.FrmEditor->close())
-        return false;
-    for (FinestraPriorita* priorita : {static_cast<FinestraPriorita*>(m_app.FrmRiordinaPriorita.get()),
-                                       static_cast<FinestraPriorita*>(m_app.FrmRiordinaEmergenza.get())})
-        if (priorita->isVisible())
-            priorita->Chiudi();
-    m_app.FrmBilancio->close();
-    if (!PnlResponsabile->isHidden())
-        PnlResponsabile->Chiudi();
-    return puoRicaricare();
-}
-
-bool TFrmArchivio::cambiaAnno(const QString& anno) {
-    if (!chiudiFinestreAnno())
-        return false;
-    TFrmModuloDati& dm = *m_app.FrmModuloDati;
-    const shared::OpenYear& aperto = m_app.annoAperto();
-    const QString prima = aperto.isOpen() ? aperto.year() : QString();
-    m_cambioAnno = true;
-    dm.AnnoArchivio = anno;
-    const bool fatto = dm.Inizializza_Database();
-    if (!fatto && !prima.isEmpty() && prima != anno) {
-        // The reason has been shown; the year before comes back, with what the workspace listed.
-        dm.AnnoArchivio = prima;
-        if (dm.Inizializza_Database())
-            dopoApertura();
-    }
-    m_cambioAnno = false;
-    if (!aperto.isOpen())
-        hide();
-    else
-        aggiornaTitolo();
-    return fatto;
 }
 
 void TFrmArchivio::MnuApriProgrammaAnnoClick() {
@@ -644,6 +642,9 @@ void TFrmArchivio::MnuDuplicaClick() {
 }
 
 void TFrmArchivio::MnuEsciClick() {
+    // The card and the year's other windows close first, each asking: none stays on a closed list.
+    if (!m_app.sessione().chiudiFinestre())
+        return;
     ProgettiChangeAllSettore();
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     if (dm.QrProgetti.isOpen() && !dm.QrProgetti.isEmpty()) {

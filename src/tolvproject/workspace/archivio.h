@@ -58,16 +58,9 @@ public:
     // What the main window does after it has opened a year: the whole list, the duplication entry, and
     // the workspace shown.
     void annoApertoDalMain(const QString& anno);
-    // The workspace's own choice of year (its radio items and its input box).
+    // The workspace's own choice of year (its radio items and its input box), through the year's
+    // session: the year's windows close first, and a year that cannot be opened leaves the one before.
     [[nodiscard]] bool ApriAnno(const QString& anno);
-    // Opens another year, for the workspace and for the main window: the windows that show the year
-    // being left close first, then the year opens with the workspace kept on it. A year that cannot be
-    // opened leaves the one before open again. False when the year did not change.
-    [[nodiscard]] bool cambiaAnno(const QString& anno);
-    // Closes the windows that show the open year's works (card, editor, budget, priorities, the
-    // programme official's panel); each asks about what was typed and not saved, as its own closing does.
-    // A list with unsaved edits is dropped only if the user agrees. False when something stays open.
-    [[nodiscard]] bool chiudiFinestreAnno();
     void MnuApriProgrammaAnnoClick();
 
     // Handlers of the menus and buttons.
@@ -79,6 +72,7 @@ public:
     void MnuInfoProgettoClick();
     void BtnCercaClick();
     void MnuDuplicaClick();
+    // "&Esci", "   Chiudi     ": the year's windows close first, each asking; then the workspace goes.
     void MnuEsciClick();
     void MnuRiordinaPrioritaClick();
     // "Statistiche" > "Grafici": the statistics of all the body's works.
@@ -193,6 +187,8 @@ private:
     bool caricaLista(const SelezioneLista& selezione, bool aggiornaIntestazione = true);
     // Before a reload: a list that holds unsaved edits is reloaded only if the user agrees.
     bool puoRicaricare();
+    // A node chosen in the tree: its list, unless the user keeps the edits of the list shown.
+    void nodoCambiato(QTreeWidgetItem* prima);
     bool dopoApertura();
     void aggiornaDuplica(const QString& anno);
     // The caption and the programme official's label, of the open year.
@@ -204,8 +200,6 @@ private:
 
     TolvProjectApp& m_app;
     std::unique_ptr<Stampe> m_stampe;
-    // A year is being replaced by another: its closing does not hide the workspace.
-    bool m_cambioAnno = false;
 };
 
 } // namespace tolvproject

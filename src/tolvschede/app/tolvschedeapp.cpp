@@ -5,6 +5,7 @@
 #include "shared/getpasswd.h"
 #include "shared/messaggio.h"
 #include "shared/responsabile.h"
+#include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/editor/schede.h"
 #include "tolvschede/mainwindow/mainwindow.h"
@@ -26,6 +27,10 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>(false);
     FrmSchede = std::make_unique<TFrmSchede>(*this);
     DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
+    sessione().setPassiApertura([this](const QString& anno) {
+        DataModule1->AnnoArchivio = anno;
+        return DataModule1->Inizializza_Database();
+    });
     FrmSchede->collegaModuloDati(*DataModule1);
     FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(
         DataModule1->QrAlieni, prompts, [this] { return IdEnte(); },

@@ -12,6 +12,7 @@
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
 #include "shared/serverweb.h"
+#include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/editor/forniture.h"
@@ -232,6 +233,23 @@ void TFrmSchede::collegaModuloDati(TDataModule1& dataModule) {
         if (riga == osservatorio().recNo())
             aggiornaFlag();
     });
+    // What is typed here reaches the table only with "Salva": a year that a restore replaced names it,
+    // and lets it go before anything of it can be written into the restored year. (A change of year drops
+    // it, as the next opening of a year always has.)
+    m_app.sessione().registra(
+        this, {.nonSalvato =
+                   [this] {
+                       return shared::valoriNonSalvati(
+                           *this, {{&osservatorio(), QStringLiteral("Denominazione")},
+                                   {&m_dm->QrForniture, QStringLiteral("Descrizione")},
+                                   {&m_dm->QrScheda1, {}, QStringLiteral("Riepilogo finanziario")}});
+                   },
+               .abbandona =
+                   [this] {
+                       nascondiScelte();
+                       for (data::Query* q : {&osservatorio(), &m_dm->QrForniture, &m_dm->QrScheda1})
+                           q->close();
+                   }});
 }
 
 void TFrmSchede::segueRiga() {

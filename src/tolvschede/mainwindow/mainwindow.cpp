@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "shared/ente.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/editor/schede.h"
@@ -35,8 +36,7 @@ bool TFrmMain::apriPerLogin(const QString& anno) {
 }
 
 bool TFrmMain::apriAnno(const QString& anno) {
-    m_app.DataModule1->AnnoArchivio = anno;
-    if (!m_app.DataModule1->Inizializza_Database())
+    if (!m_app.sessione().cambiaAnno(anno))
         return false;
     m_app.FrmSchede->Mostra();
     Q_EMIT annoAperto(anno);

@@ -1,0 +1,212 @@
+#include "shared/sessioneanno.h"
+
+#include "data/connection.h"
+#include "data/query.h"
+#include "data/querymodel.h"
+#include "platform/prompts.h"
+#include "shared/campoimporto.h"
+#include "shared/fieldbinder.h"
+#include "shared/openyear.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QMessageBox>
+#include <QSet>
+#include <QThread>
+#include <algorithm>
+
+namespace shared {
+
+SessioneAnno::SessioneAnno(OpenYear& anno, platform::Prompts& prompts, QObject* parent)
+    : QObject(parent), m_anno(anno), m_prompts(prompts) {
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+SessioneAnno::~SessioneAnno() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void SessioneAnno::registra(QObject* finestra, FinestraAnno passi, Turno turno) {
+    m_partecipanti.append({finestra, std::move(passi), turno});
+}
+
+QList<SessioneAnno::Partecipante> SessioneAnno::partecipanti() const {
+    QList<Partecipante> vivi;
+    for (const Partecipante& p : m_partecipanti)
+        if (p.finestra)
+            vivi.append(p);
+    std::stable_sort(vivi.begin(), vivi.end(),
+                     [](const Partecipante& a, const Partecipante& b) { return a.turno < b.turno; });
+    return vivi;
+}
+
+bool SessioneAnno::chiudiFinestre() {
+    for (const Partecipante& p : partecipanti())
+        if (p.finestra && p.passi.chiudi && !p.passi.chiudi())
+            return false;
+    return true;
+}
+
+bool SessioneAnno::cambiaAnno(const QString& anno) {
+    if (!chiudiFinestre())
+        return false;
+    const QString prima = m_anno.isOpen() ? m_anno.year() : QString();
+    m_cambio = true;
+    const bool fatto = m_apri && m_apri(anno);
+    QString aperto = fatto ? anno : QString();
+    if (!fatto) {
+        // Half open, a year does not count as open; the reason has been shown.
+        m_anno.close();
+        if (!prima.isEmpty() && prima != anno && m_apri(prima))
+            aperto = prima;
+        else
+            m_anno.close();
+    }
+    m_cambio = false;
+    Q_EMIT annoCambiato(anno, aperto);
+    return fatto;
+}
+
+bool SessioneAnno::verificaSostituito() {
+    if (m_verificando || !m_anno.isOpen() || !m_anno.connection()->fileReplaced())
+        return false;
+    m_verificando = true;
+    const QString anno = m_anno.year();
+    const QList<Partecipante> tutti = partecipanti();
+    QList<ValoreNonSalvato> persi;
+    for (const Partecipante& p : tutti)
+        if (p.finestra && p.passi.nonSalvato)
+            persi += p.passi.nonSalvato();
+    // Let go of first: nothing typed for the year that went may reach a list while the message shows.
+    for (const Partecipante& p : tutti)
+        if (p.finestra && p.passi.abbandona)
+            p.passi.abbandona();
+    m_prompts.message(platform::Prompts::Icon::Warning, QStringLiteral("Messaggio"),
+                      messaggioAnnoSostituito(anno, persi));
+    const bool riaperto = m_riapri && m_riapri(anno);
+    m_verificando = false;
+    if (riaperto)
+        Q_EMIT this->riaperto(anno);
+    return true;
+}
+
+bool SessioneAnno::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type tipo = event->type();
+    if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonDblClick && tipo != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    // Not under a dialog or a handler still running: their queries must stay as they are.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QThread::currentThread()->loopLevel() > 1)
+        return QObject::eventFilter(watched, event);
+    // The press or key that found the year replaced does nothing more.
+    return verificaSostituito() || QObject::eventFilter(watched, event);
+}
+
+// --- what the windows share -------------------------------------------------------------------------------
+
+Risposta chiediSalvataggio(platform::Prompts& prompts, QWidget* finestra, const QString& titolo,
+                           const QString& testo) {
+    QMessageBox domanda(QMessageBox::Question, titolo, testo,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, finestra);
+    domanda.setObjectName(QStringLiteral("DomandaSalvataggio"));
+    domanda.setEscapeButton(QMessageBox::Cancel);
+    switch (prompts.exec(domanda)) {
+    case QMessageBox::Yes:
+        return Risposta::Si;
+    case QMessageBox::No:
+        return Risposta::No;
+    default:
+        return Risposta::Annulla;
+    }
+}
+
+QList<ValoreNonSalvato> valoriNonSalvati(const data::Query& query, const QString& campoNome,
+                                         const QList<CasellaLegata>& caselle, const QString& senzaNome) {
+    QList<ValoreNonSalvato> valori;
+    if (!query.isOpen())
+        return valori;
+    const bool conNome = !campoNome.isEmpty() && query.fieldIndex(campoNome) >= 0;
+    auto nomeRiga = [&](int riga) {
+        const QString nome = conNome ? query.valueAt(riga, campoNome).toString().simplified() : QString();
+        return nome.isEmpty() ? senzaNome : nome;
+    };
+    QHash<QString, QString> didascalie;
+    for (const CasellaLegata& c : caselle)
+        if (!c.didascalia.isEmpty() && !didascalie.contains(c.campo.toLower()))
+            didascalie.insert(c.campo.toLower(), c.didascalia);
+    const int corrente = query.recNo();
+    // What is typed in a box and not stored yet is the newest value of its field.
+    QSet<QString> digitati;
+    if (corrente >= 0)
+        for (const CasellaLegata& c : caselle)
+            if (c.nonSalvato) {
+                valori.append({nomeRiga(corrente), c.campo, c.didascalia, *c.nonSalvato});
+                digitati.insert(c.campo.toLower());
+            }
+    for (int riga : query.changedRows())
+        for (const QString& campo : query.changedFields(riga))
+            if (riga != corrente || !digitati.contains(campo.toLower())) {
+                const QVariant v = query.valueAt(riga, campo);
+                valori.append({nomeRiga(riga), campo, didascalie.value(campo.toLower()),
+                               v.isNull() ? QStringLiteral("(vuoto)") : data::displayText(v)});
+            }
+    return valori;
+}
+
+QList<ValoreNonSalvato> valoriNonSalvati(const QObject& finestra, const QList<ElencoRighe>& elenchi) {
+    QList<ValoreNonSalvato> valori;
+    const QList<FieldBinder*> legami = finestra.findChildren<FieldBinder*>();
+    const QList<CampoImporto*> importi = finestra.findChildren<CampoImporto*>();
+    for (const ElencoRighe& e : elenchi) {
+        QList<CasellaLegata> caselle;
+        for (const FieldBinder* b : legami)
+            if (&b->query() == e.query)
+                caselle += b->caselle();
+        for (const CampoImporto* c : importi)
+            if (&c->query() == e.query)
+                caselle.append({c->field(), c->didascalia(), c->testoNonSalvato()});
+        valori += valoriNonSalvati(*e.query, e.campoNome, caselle, e.senzaNome);
+    }
+    return valori;
+}
+
+QString messaggioAnnoSostituito(const QString& anno, const QList<ValoreNonSalvato>& persi) {
+    QString testo =
+        QStringLiteral("L'archivio dell'anno %1 è stato sostituito da un ripristino e viene aperto di nuovo.")
+            .arg(anno);
+    // Two windows on one list name its values once, with the caption either of them knows.
+    QStringList righe;
+    QHash<QString, int> dove;
+    QList<ValoreNonSalvato> uniti;
+    for (const ValoreNonSalvato& v : persi) {
+        const QString chiave = v.riga + QChar(0) + v.campo.toLower();
+        if (v.campo.isEmpty() || !dove.contains(chiave)) {
+            dove.insert(chiave, int(uniti.size()));
+            uniti.append(v);
+        } else if (uniti[dove.value(chiave)].didascalia.isEmpty()) {
+            uniti[dove.value(chiave)].didascalia = v.didascalia;
+        }
+    }
+    // A message a clerk can read: the first ones, and how many more.
+    constexpr int kMostrati = 20;
+    for (const ValoreNonSalvato& v : std::as_const(uniti)) {
+        if (righe.size() == kMostrati) {
+            righe.append(QStringLiteral("... e altri %1 valori").arg(uniti.size() - kMostrati));
+            break;
+        }
+        const QString nome = v.didascalia.isEmpty() ? v.campo : v.didascalia;
+        righe.append(QStringLiteral("- ") + v.riga +
+                     (nome.isEmpty() ? QString() : QStringLiteral(", ") + nome) + QStringLiteral(": ") +
+                     v.valore);
+    }
+    if (!righe.isEmpty())
+        testo +=
+            QStringLiteral("\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n") +
+            righe.join(u'\n');
+    return testo;
+}
+
+} // namespace shared
