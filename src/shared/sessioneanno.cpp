@@ -57,9 +57,8 @@ bool SessioneAnno::cambiaAnno(const QString& anno) {
     m_cambio = true;
     const bool fatto = m_apri && m_apri(anno);
     QString aperto = fatto ? anno : QString();
+    // Half open, a year does not count as open (the reason has been shown): the year before comes back.
     if (!fatto) {
-        // Half open, a year does not count as open; the reason has been shown.
-        m_anno.close();
         if (!prima.isEmpty() && prima != anno && m_apri(prima))
             aperto = prima;
         else
