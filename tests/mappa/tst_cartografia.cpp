@@ -672,11 +672,17 @@ private Q_SLOTS:
     }
 
     // The main program restores the year while the label editor is open, with Biblioteca's label at
-    // (610,210) in the backup and the zone's map restored too: the first click is told that the year was
-    // replaced and is opened again, before anything else happens; it places no label; and the zone's
-    // labelled map is the restored year's, drawn from its works and the map as it now is on disk, never
-    // from what the program read before.
+    // (610,210) in the backup and the zone's map restored too: the first click, or the editor's close box,
+    // is told that the year was replaced and is opened again, before anything else happens; no label is
+    // placed; and the zone's labelled map is the restored year's, drawn from its works and the map as it
+    // now is on disk, never from what the program read before.
+    void aYearRestoredUnderTheProgramIsToldAndItsMapRedrawn_data() {
+        QTest::addColumn<bool>("chiusura");
+        QTest::newRow("a click on the map") << false;
+        QTest::newRow("the editor's close box") << true;
+    }
     void aYearRestoredUnderTheProgramIsToldAndItsMapRedrawn() {
+        QFETCH(bool, chiusura);
         entra();
         editorSulCentro();
         premi(editor().TlbInserisci);
@@ -686,7 +692,10 @@ private Q_SLOTS:
         mappafixture::scriviMappa(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_centro)),
                                   QSize(1400, 1000), Qt::yellow);
 
-        cliccaEditor(QPoint(50, 60));
+        if (chiusura)
+            editor().close();
+        else
+            cliccaEditor(QPoint(50, 60));
         QCOMPARE(
             m_prompts.messages(),
             QStringList{"L'archivio dell'anno 2026 è stato sostituito da un ripristino e viene aperto di "
