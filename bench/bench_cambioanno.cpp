@@ -1,15 +1,26 @@
 // Changing the programme year with the workspace open, between two synthetic years of 10,000 works: the
-// workspace's year item (its list of the whole body reloaded on the other year) and the main window's.
+// workspace's year item (its list of the whole body reloaded on the other year) and the main window's; the
+// same with the budget window open on the whole list (the year's session closes it first); the session's
+// look at every press; and a year replaced under the program by a restore, found at a press, told with
+// what was typed and not saved, and opened again.
 #include "benchutil.h"
+#include "data/connection.h"
+#include "data/query.h"
 #include "installer/installer.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
+#include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/workspace/archivio.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
@@ -21,7 +32,15 @@ int main(int argc, char** argv) {
         if (!installer::makeSyntheticYear(dir.path(), y, 10000, &error))
             qFatal("%s", qPrintable(error));
 
-    SilentPrompts prompts;
+    // Silent, but for the message of the replaced year, which is counted.
+    struct Prompts : SilentPrompts {
+        int detti = 0;
+        void message(Icon, const QString&, const QString& text) override {
+            if (!text.contains(QStringLiteral("sostituito da un ripristino")))
+                qFatal("%s", qPrintable(text));
+            ++detti;
+        }
+    } prompts;
     tolvproject::TolvProjectApp tolv(prompts, {platform::Paths(dir.path()), {}, {}});
     tolv.setIdEnte(QString::fromLatin1(installer::BodyCode));
     tolvproject::TFrmMain& main = *tolv.FrmMain;
@@ -56,5 +75,66 @@ int main(int argc, char** argv) {
         prossimo = prossimo == year ? year - 1 : year;
     });
     report(QStringLiteral("main window's year, workspace on 10,000 works"), daMain, 300);
+
+    tolvproject::TFrmBilancio& bilancio = *tolv.FrmBilancio;
+    const BenchResult conBilancio = timeIt(
+        9,
+        [&] {
+            main.AnnoSelezionato = QString::number(prossimo);
+            mustSucceed(main.ApreAnnoSelezionato(), "the change of year");
+            QCoreApplication::processEvents();
+            if (bilancio.isVisible())
+                qFatal("the budget window stayed open");
+            prossimo = prossimo == year ? year - 1 : year;
+        },
+        [&] {
+            ws.MnuArticolazioneFinanziaria->trigger();
+            QCoreApplication::processEvents();
+            if (!bilancio.isVisible())
+                qFatal("the budget window did not open");
+        });
+    report(QStringLiteral("main window's year, budget window on 10,000 works"), conBilancio, 300);
+
+    // A press of the clerk's on the workspace, through the application as the system's are.
+    const auto premi = [&ws] {
+        QMouseEvent pressa(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ws.LblHeaderProgetti, &pressa);
+    };
+    // A press with the year as it is: the session looks whether its file was replaced.
+    const int presse = 1000;
+    const BenchResult pressa = timeIt(5, [&] {
+        for (int i = 0; i < presse; ++i)
+            premi();
+    });
+    report(QStringLiteral("1,000 presses looked at by the session"), pressa, 50);
+
+    // The main program's restore, as it swaps the folders, under this program; three works edited in the
+    // list and not saved are named.
+    const QString aperto = tolv.annoAperto().year();
+    const QString cartella = dir.filePath(QStringLiteral("data/") + aperto);
+    int giro = 0;
+    const BenchResult sostituito = timeIt(
+        5,
+        [&] {
+            premi();
+            if (prompts.detti != giro || tolv.annoAperto().connection()->fileReplaced())
+                qFatal("the replaced year was not told and opened again");
+        },
+        [&] {
+            ++giro;
+            data::Query& lista = tolv.FrmModuloDati->QrProgetti;
+            ws.ProgettiChangeAllSettore();
+            for (int r : {1, 5000, 9999})
+                mustSucceed(lista.moveTo(r) && lista.edit() &&
+                                lista.setValue(u"Denominazione", QStringLiteral("Modificata")) &&
+                                lista.post(),
+                            "an edit of the list");
+            QString errore;
+            const QString via = cartella + QStringLiteral("_via%1").arg(giro);
+            if (!QDir().rename(cartella, via) || !platform::copyFolder(via, cartella, &errore))
+                qFatal("cannot restore the year: %s", qPrintable(errore));
+        });
+    report(QStringLiteral("a replaced year told and opened again, 10,000 works"), sostituito, 300);
     return 0;
 }
