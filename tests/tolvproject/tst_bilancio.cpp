@@ -337,6 +337,7 @@ private Q_SLOTS:
         QVERIFY2(m_p.prompts.shown[0].text.startsWith(
                      QStringLiteral("L'archivio dell'anno 2026 è occupato da un altro programma")),
                  qPrintable(m_p.prompts.shown[0].text));
+        QCOMPARE(m_p.prompts.shown[0].text.count(QStringLiteral("occupato")), 1); // said once
         QCOMPARE(progetti().rowCount(), 22);
         QVERIFY(!progetti().updatesPending());
         QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 40.0);
