@@ -7,6 +7,7 @@
 #include "platform/pdfprinter.h"
 #include "platform/printers.h"
 #include "support/environment.h"
+#include "support/linkclick.h"
 #include "support/pdftools.h"
 #include "support/scriptedprompts.h"
 #include "support/windowfit.h"
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -123,14 +123,9 @@ private Q_SLOTS:
         // The link clicked where it stands, the printer's dialog confirmed, the file saved where told.
         m_prompts.onExec = [](QDialog&) { return int(QDialog::Accepted); };
         m_prompts.fileAnswers = {pdf};
-        const QString link = QStringLiteral("stampa questa pagina");
-        const QTextCursor trovato = f.WBSchede->document()->find(link);
-        QVERIFY(!trovato.isNull());
-        QTextCursor mezzo(f.WBSchede->document());
-        mezzo.setPosition(trovato.selectionStart() + int(link.size()) / 2);
-        f.WBSchede->setTextCursor(mezzo);
-        f.WBSchede->ensureCursorVisible();
-        QTest::mouseClick(f.WBSchede->viewport(), Qt::LeftButton, {}, f.WBSchede->cursorRect(mezzo).center());
+        const std::optional<QPoint> link = puntoDelTesto(*f.WBSchede, QStringLiteral("stampa questa pagina"));
+        QVERIFY(link);
+        QTest::mouseClick(f.WBSchede->viewport(), Qt::LeftButton, {}, *link);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pdf), 300000);
         QVERIFY2(m_prompts.messages().isEmpty(), qPrintable(m_prompts.messages().join(u'\n')));
 
