@@ -415,10 +415,7 @@ private Q_SLOTS:
     void selectionCancelledAtTheSaveDialogMarksNothing() {
         programma();
         m_p.open();
-        m_p.app->setPrinters(std::make_unique<platform::PrinterRegistry>(
-            std::vector<std::shared_ptr<platform::PrinterDriver>>{
-                std::make_shared<platform::VirtualPdfPrinter>(m_p.prompts)},
-            platform::virtualPdfPrinterName()));
+        m_p.soloPdf();
         stato().ContaPagine = 3;
         ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
         m_p.prompts.questionAnswers = {true};
@@ -534,10 +531,7 @@ private Q_SLOTS:
         m_p.lavoro(QStringLiteral("Scuola"), {{"RealizazioneAnnoincorso", "si"}});
         m_p.open();
         QTemporaryDir cartella;
-        m_p.app->setPrinters(std::make_unique<platform::PrinterRegistry>(
-            std::vector<std::shared_ptr<platform::PrinterDriver>>{
-                std::make_shared<platform::VirtualPdfPrinter>(m_p.prompts)},
-            platform::virtualPdfPrinterName()));
+        m_p.soloPdf();
         ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
         auto stampa = [&](const QString& voceMenu, int n) {
             m_p.prompts.questionAnswers = {true};
@@ -584,10 +578,7 @@ private Q_SLOTS:
         QVERIFY(m_p.db()->exec(QStringLiteral("UPDATE Progetti SET RealizazioneAnnoincorso = 'si'")));
         m_p.open();
         QTemporaryDir cartella;
-        m_p.app->setPrinters(std::make_unique<platform::PrinterRegistry>(
-            std::vector<std::shared_ptr<platform::PrinterDriver>>{
-                std::make_shared<platform::VirtualPdfPrinter>(m_p.prompts)},
-            platform::virtualPdfPrinterName()));
+        m_p.soloPdf();
         ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
         // The labels of a PDF, page after page.
         auto stampa = [&](QAction* azione, const QString& file) {
