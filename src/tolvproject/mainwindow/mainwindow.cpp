@@ -3,6 +3,7 @@
 #include "platform/displaymode.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "shared/stemma.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
@@ -22,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,8 +163,7 @@ void TFrmMain::caricaStemma() {
     const QString proprio = platform::Paths::resolveExisting(paths.coatOfArms(idEnte));
     if (!QFileInfo::exists(proprio))
         QFile::copy(platform::Paths::resolveExisting(paths.defaultCoatOfArms()), proprio);
-    QImageReader reader(proprio);
-    const QImage image = reader.read();
+    const QImage image = shared::immagineOVuota(proprio);
     if (image.isNull())
         ImgStemma->clear();
     else
