@@ -185,9 +185,12 @@ private Q_SLOTS:
         finestra.show();
         QVERIFY(QTest::qWaitForWindowExposed(&finestra));
 
-        // A change left in the list (the second zone), then a name typed and not stored (the first).
+        // A change left in the list (the second zone), a new zone (its body code the program's), then a
+        // name typed and not stored (the first zone).
         QVERIFY(zone.moveTo(1));
         QVERIFY(zone.edit() && zone.setValue(u"Denominazione", QStringLiteral("Borgo Alto")) && zone.post());
+        QVERIFY(zone.append() && zone.setValue(u"Id_Ente", QStringLiteral("001")) &&
+                zone.setValue(u"Denominazione", QStringLiteral("Pieve")) && zone.post());
         QVERIFY(zone.moveTo(0));
         nome->setFocus();
         nome->selectAll();
@@ -209,7 +212,9 @@ private Q_SLOTS:
             QStringList{"L'archivio dell'anno 2026 è stato sostituito da un ripristino e viene aperto di "
                         "nuovo.\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
                         "- Centro, Zona territoriale: Centro Storico\n"
-                        "- Borgo Alto, Zona territoriale: Borgo Alto"});
+                        "- Borgo Alto, Zona territoriale: Borgo Alto\n"
+                        "- Pieve: nuova, mai salvata\n"
+                        "- Pieve, Zona territoriale: Pieve"});
         QCOMPARE(riaperto.size(), 1);
         QVERIFY(m_anno->isOpen() && !m_anno->connection()->fileReplaced());
         const auto letti = m_years->inspect(2026)->scalar(
