@@ -145,13 +145,20 @@ QList<ValoreNonSalvato> valoriNonSalvati(const data::Query& query, const QString
                 valori.append({nomeRiga(corrente), c.campo, c.didascalia, *c.nonSalvato});
                 digitati.insert(c.campo.toLower());
             }
-    for (int riga : query.changedRows())
-        for (const QString& campo : query.changedFields(riga))
-            if (riga != corrente || !digitati.contains(campo.toLower())) {
-                const QVariant v = query.valueAt(riga, campo);
-                valori.append({nomeRiga(riga), campo, didascalie.value(campo.toLower()),
-                               v.isNull() ? QStringLiteral("(vuoto)") : data::displayText(v)});
-            }
+    for (int riga : query.changedRows()) {
+        // A new row is named once, with what was typed in its boxes: the program set its other fields.
+        const bool nuova = query.rowChange(riga) == data::Query::RowChange::Inserted;
+        if (nuova)
+            valori.append({nomeRiga(riga), {}, {}, QStringLiteral("nuova, mai salvata")});
+        for (const QString& campo : query.changedFields(riga)) {
+            const QString didascalia = didascalie.value(campo.toLower());
+            if ((riga == corrente && digitati.contains(campo.toLower())) || (nuova && didascalia.isEmpty()))
+                continue;
+            const QVariant v = query.valueAt(riga, campo);
+            valori.append({nomeRiga(riga), campo, didascalia,
+                           v.isNull() ? QStringLiteral("(vuoto)") : data::displayText(v)});
+        }
+    }
     return valori;
 }
 
@@ -181,8 +188,8 @@ QString messaggioAnnoSostituito(const QString& anno, const QList<ValoreNonSalvat
     QHash<QString, int> dove;
     QList<ValoreNonSalvato> uniti;
     for (const ValoreNonSalvato& v : persi) {
-        const QString chiave = v.riga + QChar(0) + v.campo.toLower();
-        if (v.campo.isEmpty() || !dove.contains(chiave)) {
+        const QString chiave = v.riga + QChar(0) + (v.campo.isEmpty() ? v.valore : v.campo.toLower());
+        if (!dove.contains(chiave)) {
             dove.insert(chiave, int(uniti.size()));
             uniti.append(v);
         } else if (uniti[dove.value(chiave)].didascalia.isEmpty()) {
