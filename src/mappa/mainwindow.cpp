@@ -18,8 +18,7 @@ void TFrmMain::annoIniziale(const QString& anno) {
 }
 
 bool TFrmMain::apriPerLogin(const QString& anno) {
-    m_app.FrmModuloDati->AnnoArchivio = anno;
-    return m_app.FrmModuloDati->Inizializza_Database();
+    return m_app.FrmModuloDati->apriAnno(anno);
 }
 
 bool TFrmMain::apriAnno(const QString& anno) {

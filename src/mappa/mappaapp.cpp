@@ -24,10 +24,7 @@ MappaApp::MappaApp(platform::Prompts& prompts, platform::Environment environment
     FrmLblProgetti = std::make_unique<TFrmLblProgetti>(*this);
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmModuloDati = std::make_unique<TFrmModuloDati>(annoAperto(), prompts);
-    sessione().setPassiApertura([this](const QString& anno) {
-        FrmModuloDati->AnnoArchivio = anno;
-        return FrmModuloDati->Inizializza_Database();
-    });
+    sessione().setPassiApertura([this](const QString& anno) { return FrmModuloDati->apriAnno(anno); });
     // The editor's grid shows the data module's works, as a layout refers to the module once it exists.
     FrmLblProgetti->collegaDati();
     // The message form of this program has no title-bar buttons.

@@ -27,6 +27,11 @@ bool ModuloDatiAnno::Inizializza_Database() {
     return false;
 }
 
+bool ModuloDatiAnno::apriAnno(const QString& anno) {
+    AnnoArchivio = anno;
+    return Inizializza_Database();
+}
+
 void ModuloDatiAnno::Chiude_Database() {
     for (data::Query* q : m_queries)
         q->close();

@@ -34,6 +34,8 @@ public:
     QString CartellaImmagini; // program folder + "Images/"
 
     [[nodiscard]] bool Inizializza_Database();
+    // AnnoArchivio := anno, then Inizializza_Database: the program's steps that open a year.
+    [[nodiscard]] bool apriAnno(const QString& anno);
     // Closes every query of the module; the year stays open, so callers can reopen what they need.
     void Chiude_Database();
     // The year's folders; the stale lock files of the old data layer go (where the program deletes them);

@@ -42,10 +42,7 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     // The data module before the main window, the main window before every form that takes pictures
     // from its ImageList2.
     FrmModuloDati = std::make_unique<TFrmModuloDati>(annoAperto(), prompts);
-    sessione().setPassiApertura([this](const QString& anno) {
-        FrmModuloDati->AnnoArchivio = anno;
-        return FrmModuloDati->Inizializza_Database();
-    });
+    sessione().setPassiApertura([this](const QString& anno) { return FrmModuloDati->apriAnno(anno); });
     FrmMain = std::make_unique<TFrmMain>(*this);
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);

@@ -141,10 +141,8 @@ shared::TFrmMessaggio& TFrmMain::moduloMessaggi() {
 }
 
 bool TFrmMain::apriPerLogin(const QString& anno) {
-    TFrmModuloDati& dm = *m_app.FrmModuloDati;
-    dm.AnnoArchivio = anno;
     // The data layer's reason is shown by the data module.
-    return dm.Inizializza_Database();
+    return m_app.FrmModuloDati->apriAnno(anno);
 }
 
 bool TFrmMain::apriAnno(const QString& anno) {

@@ -27,10 +27,7 @@ TolvSchedeApp::TolvSchedeApp(platform::Prompts& prompts, platform::Environment e
     FrmMessaggio = std::make_unique<shared::TFrmMessaggio>(false);
     FrmSchede = std::make_unique<TFrmSchede>(*this);
     DataModule1 = std::make_unique<TDataModule1>(annoAperto(), prompts);
-    sessione().setPassiApertura([this](const QString& anno) {
-        DataModule1->AnnoArchivio = anno;
-        return DataModule1->Inizializza_Database();
-    });
+    sessione().setPassiApertura([this](const QString& anno) { return DataModule1->apriAnno(anno); });
     FrmSchede->collegaModuloDati(*DataModule1);
     FrmBeniAlieni = std::make_unique<shared::TFrmBeniAlieni>(
         DataModule1->QrAlieni, prompts, [this] { return IdEnte(); },
