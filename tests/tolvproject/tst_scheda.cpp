@@ -206,7 +206,7 @@ private Q_SLOTS:
         consulta(QStringLiteral("B"));
         card().ChkFonte[2]->click();
         scrivi(card().EdtImporto[0], QStringLiteral("1234,9"));
-        scrivi(card().EdtImporto[2], QStringLiteral("20.7"));
+        scrivi(card().EdtImporto[2], QStringLiteral("20,7"));
         QCOMPARE(progetti().asDouble(u"SpesaProprio"), 1234.0);
         QCOMPARE(progetti().asDouble(u"SpesaRegione"), 20.0);
         QCOMPARE(progetti().asDouble(u"CostoProgetto"), 1254.0);
@@ -243,9 +243,22 @@ private Q_SLOTS:
         QTest::newRow("blanks around") << " 12 " << 12.0 << "";
         QTest::newRow("empty") << "" << 0.0 << "";
         QTest::newRow("negative") << "-5" << 100.0 << "L'importo non può essere negativo (campo Propria)";
+        // A point before one or two digits is as often the clerk's 1.250 as 1,25: the box, which keeps
+        // whole thousands, asks for the comma rather than keeping 1.
+        QTest::newRow("point and two digits")
+            << "1.25" << 100.0
+            << "'1.25' non è un valore valido per il campo Propria: per i decimali usa la virgola (1,25)";
+        QTest::newRow("point and one digit")
+            << "12.5" << 100.0
+            << "'12.5' non è un valore valido per il campo Propria: per i decimali usa la virgola (12,5)";
+        QTest::newRow("comma and two digits") << "1,25" << 1.0 << "";
+        // The largest amount of a work is what the forms program still holds in euro.
+        QTest::newRow("a work's largest") << "99.999.999" << 99999999.0 << "";
+        QTest::newRow("beyond a work's largest")
+            << "100.000.000" << 100.0 << "'100.000.000' supera il massimo di 99.999.999 per il campo Propria";
         QTest::newRow("beyond what an amount holds")
             << "100000000000000000000" << 100.0
-            << "'100000000000000000000' non è un valore valido per il campo Propria";
+            << "'100000000000000000000' supera il massimo di 99.999.999 per il campo Propria";
     }
     void amountTypedIsWhatIsStored() {
         QFETCH(QString, digitato);
@@ -288,6 +301,31 @@ private Q_SLOTS:
                               {{"i", m_ids["B"]}})
                      .toString(),
                  atteso);
+    }
+
+    // A name that reaches the field's end on an emoji keeps all of it or none of it: never half of its
+    // pair, which no file or form could show.
+    void nameNeverKeepsHalfAnEmoji_data() {
+        QTest::addColumn<int>("prima");
+        QTest::addColumn<QString>("atteso");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("one place left") << 254 << QString(254, u'x');
+        QTest::newRow("two places left") << 253 << QString(253, u'x') + emoji;
+    }
+    void nameNeverKeepsHalfAnEmoji() {
+        QFETCH(int, prima);
+        QFETCH(QString, atteso);
+        consulta(QStringLiteral("B"));
+        QVERIFY(QTest::qWaitForWindowActive(&card()));
+        QPlainTextEdit* nome = card().MemoDenominazione;
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString(prima, u'x'));
+        QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, nome, Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
+        QCOMPARE(nome->toPlainText(), atteso);
+        card().TlbSalva->trigger();
+        QCOMPARE(stored(atteso, QStringLiteral("Id_Progetto")).toInt(), m_ids["B"]);
     }
 
     void workspaceOpensTheCardToLookAtAWork() {

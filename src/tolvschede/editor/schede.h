@@ -220,7 +220,10 @@ private:
     void notifica(const QString& testo);
     void errore(const QString& testo);
     bool rigaCorrente() const;
-    [[nodiscard]] bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
+    // The work's SpesaAlieni as its stored assets make it, shown on its row with its flag and cost.
+    void mostraSpesaAlieni(int idProgetto, platform::Money somma);
+    // Every pending change of the observatory rows written (the assets dialog closed with "&Chiudi").
+    bool scriviOsservatorio();
     void apriBeniAlieni();
 
     TolvSchedeApp& m_app;
