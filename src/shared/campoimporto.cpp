@@ -37,7 +37,7 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
 }
 
 QString CampoImporto::didascalia() const {
-    return m_didascalia.isEmpty() ? shared::didascalia(m_box) : m_didascalia;
+    return m_didascalia ? m_didascalia() : shared::didascalia(m_box);
 }
 
 QString CampoImporto::formatoModifica(const QVariant& value) {

@@ -35,7 +35,11 @@ public:
     const QString& field() const { return m_field; }
     // The name the user sees for the box, where no label names it (the card's amounts sit beside their
     // check boxes); otherwise the label's text.
-    void setDidascalia(const QString& didascalia) { m_didascalia = didascalia; }
+    void setDidascalia(const QString& didascalia) {
+        m_didascalia = [didascalia] { return didascalia; };
+    }
+    // ... or one that changes (a column headed by the open year).
+    void setDidascalia(std::function<QString()> didascalia) { m_didascalia = std::move(didascalia); }
     QString didascalia() const;
 
     // Amounts kept with their decimals (the forms program's): while the box has the focus it shows the
@@ -70,7 +74,7 @@ private:
     const QObject* m_osservato;
     data::Query& m_query;
     QString m_field;
-    QString m_didascalia;
+    std::function<QString()> m_didascalia;
     platform::Prompts& m_prompts;
     bool m_pending = false; // typed and not stored
     bool m_writing = false;

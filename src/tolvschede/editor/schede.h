@@ -224,6 +224,8 @@ private:
     void mostraSpesaAlieni(int idProgetto, platform::Money somma);
     // Every pending change of the observatory rows written (the assets dialog closed with "&Chiudi").
     bool scriviOsservatorio();
+    // An amount typed on the summary: refused when a total of form 1 would leave what an amount holds.
+    shared::Esito verificaRiepilogo(const QString& campo, platform::Money valore) const;
     void apriBeniAlieni();
 
     TolvSchedeApp& m_app;
