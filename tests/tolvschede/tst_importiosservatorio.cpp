@@ -108,25 +108,29 @@ private Q_SLOTS:
     void importoDiUnOpera_data() {
         QTest::addColumn<int>("fonte");
         QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("importo"); // what the source keeps
         QTest::addColumn<QString>("costo");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("a point and decimals") << 0 << "1.25" << "1.25" << "";
-        QTest::newRow("a work's largest") << 0 << "99.999.999" << "99999999" << "";
+        QTest::newRow("a point and decimals") << 0 << "1.25" << "1.25" << "1.25" << "";
+        QTest::newRow("a work's largest") << 0 << "99.999.999" << "99999999" << "99999999" << "";
         QTest::newRow("beyond a work's largest")
-            << 0 << "100.000.000" << "10" << "'100.000.000' supera il massimo di 99.999.999 per il campo Propria";
+            << 0 << "100.000.000" << "10" << "10"
+            << "'100.000.000' supera il massimo di 99.999.999 per il campo Propria";
         QTest::newRow("the cost beyond")
-            << 2 << "99.999.990,5" << "10"
+            << 2 << "99.999.990,5" << "0" << "10"
             << "'100.000.000,5' supera il massimo di 99.999.999 per il campo COSTO COMPLESSIVO DELL'OPERA";
     }
     void importoDiUnOpera() {
         QFETCH(int, fonte);
         QFETCH(QString, digitato);
+        QFETCH(QString, importo);
         QFETCH(QString, costo);
         QFETCH(QString, messaggio);
         if (!ed().ChkFonte[fonte]->isChecked())
             spunta(ed().ChkFonte[fonte]);
         digita(ed().EdtImporto[fonte], digitato);
         QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
+        QCOMPARE(os().asMoney(tolvschede::fontiOsservatorio()[fonte].importo).toString(), importo);
         QCOMPARE(os().asMoney(u"CostoProgetto").toString(), costo);
         QTest::mouseClick(ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti), Qt::LeftButton);
         QCOMPARE(stored(QStringLiteral("SELECT CostoProgetto FROM ProgettiOsservatorio WHERE Id_Progetto = 1")),

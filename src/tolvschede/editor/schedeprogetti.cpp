@@ -162,6 +162,10 @@ QWidget* TFrmSchede::creaRigaFinanziamento(QWidget* parent) {
                                                 m_app.prompts(), this);
         m_importi[i]->setDidascalia(fontiOsservatorio()[i].casella);
         m_importi[i]->setModificaConDecimali(true);
+        // An amount that would take the cost beyond a work's largest is refused in its box.
+        m_importi[i]->setVerifica([this, i](platform::Money importo) {
+            return verificaCosto(osservatorio().record(), i, importo);
+        });
         connect(m_importi[i], &shared::CampoImporto::lasciato, this, [this, i] { importoLasciato(i); });
         li->addWidget(EdtImporto[i], r++, 0);
     }
