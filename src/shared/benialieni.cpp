@@ -262,7 +262,8 @@ bool TFrmBeniAlieni::ApplyAlieni() {
         m_prompts.error(m_query.lastError());
         return false;
     }
-    if (!saveRecord(m_query, m_prompts, m_idEnte ? m_idEnte() : QString(), [this] { return totaliInsieme(); }))
+    if (!saveRecord(m_query, m_prompts, m_idEnte ? m_idEnte() : QString(),
+                    [this] { return totaliInsieme(); }))
         return false;
     mostraTotali();
     return true;

@@ -80,7 +80,8 @@ QString formatN(double value, int width, int decimals) {
 
 QString formatEsatto(platform::Money value) {
     int decimali = 0;
-    for (qint64 resto = value.raw() % platform::Money::Scale; resto != 0; resto = resto * 10 % platform::Money::Scale)
+    for (qint64 resto = value.raw() % platform::Money::Scale; resto != 0;
+         resto = resto * 10 % platform::Money::Scale)
         ++decimali;
     return formatN(value, 0, decimali);
 }

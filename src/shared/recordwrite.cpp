@@ -53,9 +53,9 @@ bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& i
     QString error;
     if (scriviInsieme(query, idEnte, insieme, &error))
         return true;
-    prompts.message(platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
-                    QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
-                        error);
+    prompts.message(
+        platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
+        QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") + error);
     return false;
 }
 
@@ -92,8 +92,7 @@ bool deleteRecord(data::Query& query, platform::Prompts& prompts, const QString&
     return false;
 }
 
-bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error,
-                 const ScritturaInsieme& insieme) {
+bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error, const ScritturaInsieme& insieme) {
     auto fallita = [&] {
         *error = query.lastError();
         return false;

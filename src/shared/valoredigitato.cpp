@@ -37,6 +37,12 @@ Risultato<platform::Money> importoDigitato(const QString& testo, const QString& 
     return *importo;
 }
 
+Esito nelMassimoOpera(platform::Money importo, const QString& didascalia) {
+    if (importo <= kMassimoImportoOpera)
+        return {};
+    return Esito::fallito(messaggioOltreMassimo(importo, kMassimoImportoOpera, didascalia));
+}
+
 Risultato<QVariant> valoreDigitato(const data::FieldDef& campo, const QString& testo,
                                    const QString& didascalia) {
     const bool testuale = campo.isText();

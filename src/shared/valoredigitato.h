@@ -4,8 +4,8 @@
 #include "shared/esito.h"
 
 #include <QString>
-#include <QVariant>
 #include <QValidator>
+#include <QVariant>
 #include <optional>
 
 namespace data {
@@ -35,6 +35,10 @@ struct LimitiImporto {
     // clerk's 1.250 as often as 1,25; the comma says decimals.
     bool migliaiaIntere = false;
 };
+
+// An amount of a work that follows from others (its cost, the total of its assets): refused beyond the
+// largest of a work, with the message that names the caption the clerk sees.
+[[nodiscard]] Esito nelMassimoOpera(platform::Money importo, const QString& didascalia);
 
 // The same for an amount box, whatever the field's type.
 [[nodiscard]] Risultato<platform::Money> importoDigitato(const QString& testo, const QString& didascalia,

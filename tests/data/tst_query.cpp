@@ -179,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(!q->updatesPending());
         QCOMPARE(q->valueAt(2, u"Id_Progetto").toLongLong(),
                  stored("SELECT Id_Progetto FROM Progetti WHERE Denominazione = 'Piazza'").toLongLong());
-        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(), 999.0);
+        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(),
+                 999.0);
     }
 
     void twoProgramsEditingOtherColumnsBothSurvive() {

@@ -5,13 +5,9 @@
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
-#include "support/tempyear.h"
-#include "tolvproject/app/modulodati.h"
-#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/card/scheda.h"
-#include "tolvproject/workspace/archivio.h"
 
-#include "priofixture.h"
+#include "schedafixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -45,15 +41,17 @@ class TestImportiOpera : public QObject {
                                      "FROM Progetti WHERE Id_Progetto = :p"),
                       {{"p", m_ids["B"]}})
                 .toString();
-        const QString beni = c->scalar(QStringLiteral("SELECT GROUP_CONCAT(Valore_Stimato, ' ') FROM "
-                                                      "(SELECT Valore_Stimato FROM Beni_Alienare ORDER BY Id_Bene)"))
-                                 .toString();
+        const QString beni =
+            c->scalar(QStringLiteral("SELECT GROUP_CONCAT(Valore_Stimato, ' ') FROM "
+                                     "(SELECT Valore_Stimato FROM Beni_Alienare ORDER BY Id_Bene)"))
+                .toString();
         return opera + QStringLiteral(" | ") + beni;
     }
     void lavoroB(double proprio, double alieni) {
-        QVERIFY(db()->exec(QStringLiteral("UPDATE Progetti SET FinProprio = 'si', SpesaProprio = :a, FinAlieni = "
-                                          "'si', SpesaAlieni = :b, CostoProgetto = :a + :b WHERE Id_Progetto = :p"),
-                           {{"a", proprio}, {"b", alieni}, {"p", m_ids["B"]}}));
+        QVERIFY(db()->exec(
+            QStringLiteral("UPDATE Progetti SET FinProprio = 'si', SpesaProprio = :a, FinAlieni = "
+                           "'si', SpesaAlieni = :b, CostoProgetto = :a + :b WHERE Id_Progetto = :p"),
+            {{"a", proprio}, {"b", alieni}, {"p", m_ids["B"]}}));
     }
     void bene(const QString& nome, double valore) {
         QVERIFY(db()->exec(
@@ -63,9 +61,7 @@ class TestImportiOpera : public QObject {
     }
     // The card on work B, as the workspace's double click opens it.
     void consulta() {
-        m_app->FrmArchivio->ProgettiChangeAllSettore();
-        QVERIFY(progetti().locate(u"Id_Progetto", m_ids["B"]));
-        m_app->FrmArchivio->DBGridSubSettoreDblClick();
+        schedafixture::consulta(*m_app, m_ids["B"]);
         QVERIFY(QTest::qWaitForWindowActive(&card()));
     }
     static void digita(QLineEdit* box, const QString& testo) {
@@ -84,13 +80,7 @@ private Q_SLOTS:
     void init() {
         failOnDataWarnings();
         m_years = std::make_unique<TempYears>();
-        m_years->makeYear(2026);
-        auto c = db();
-        QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente) VALUES ('001', 'Prova')")));
-        m_ids = priofixture::inserisci(*c, QStringLiteral("A 6 33 1 1 1; B 4 19 2 1 1"));
-        QVERIFY(c->exec(QStringLiteral("UPDATE Progetti SET TipoProgetto = 7, LivelloProgetto = 1, "
-                                       "FinProprio = 'si', SpesaProprio = 1000, CostoProgetto = 1000")));
-        c.reset();
+        m_ids = schedafixture::annoDiProva(*m_years, QStringLiteral("A 6 33 1 1 1; B 4 19 2 1 1"));
         m_prompts.shown.clear();
         m_prompts.questionAnswers.clear();
         m_nelDialogo = {};
@@ -109,9 +99,7 @@ private Q_SLOTS:
                 QTest::keyClick(&beni(), Qt::Key_Escape); // the clerk leaves it with Escape
             return beni().result();
         };
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        schedafixture::apri(*m_app);
     }
     void cleanup() {
         m_app.reset();
@@ -126,9 +114,10 @@ private Q_SLOTS:
         QCheckBox* provincia = card().ChkFonte[1];
         QTest::mouseClick(provincia, Qt::LeftButton, {}, QPoint(6, provincia->height() / 2)); // its tick box
         digita(card().EdtImporto[1], QStringLiteral("1.000"));
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral(
-                     "'100.000.000' supera il massimo di 99.999.999 per il campo COSTO COMPLESSIVO DELL'OPERA")});
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral(
+                "'100.000.000' supera il massimo di 99.999.999 per il campo COSTO COMPLESSIVO DELL'OPERA")});
         QCOMPARE(progetti().asDouble(u"SpesaProvincia"), 0.0);
         QCOMPARE(card().EdtCostoProgetto->text(), QStringLiteral("99.999.000"));
         digita(card().EdtImporto[1], QStringLiteral("999"));
@@ -176,7 +165,8 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati "
                                             "registrati.\n\n") +
                              messaggio});
-        QCOMPARE(rimasto, proprio > 1000 ? QStringLiteral("terreno 11.000.000") : QStringLiteral("terreno 50.000.000"));
+        QCOMPARE(rimasto, proprio > 1000 ? QStringLiteral("terreno 11.000.000")
+                                         : QStringLiteral("terreno 50.000.000"));
         QCOMPARE(memorizzato(), dopo);
         // The card shows the work's amount as stored; its cost follows.
         QCOMPARE(progetti().asDouble(u"SpesaAlieni"), 60'000'000.0);
@@ -188,7 +178,8 @@ private Q_SLOTS:
         lavoroB(1000, 0);
         consulta();
         m_nelDialogo = [&](shared::TFrmBeniAlieni& d) {
-            QVERIFY(db()->exec(QStringLiteral("DELETE FROM Progetti WHERE Id_Progetto = :p"), {{"p", m_ids["B"]}}));
+            QVERIFY(db()->exec(QStringLiteral("DELETE FROM Progetti WHERE Id_Progetto = :p"),
+                               {{"p", m_ids["B"]}}));
             scriviBene(QStringLiteral("casa"), QStringLiteral("10"));
             QTest::mouseClick(d.BtnSalva, Qt::LeftButton);
         };

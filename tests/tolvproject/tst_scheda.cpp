@@ -15,6 +15,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include "priofixture.h"
+#include "schedafixture.h"
 #include "support/strictwarnings.h"
 
 #include <QAction>
@@ -97,12 +98,7 @@ class TestScheda : public QObject {
     QString testoModulo() const { return m_app->FrmMessaggio->TestoMessaggio(); }
 
     // The workspace's list on all works, the card opened on one of them by a double click.
-    void consulta(const QString& nome) {
-        ws().ProgettiChangeAllSettore();
-        QVERIFY(progetti().locate(u"Id_Progetto", m_ids[nome]));
-        ws().DBGridSubSettoreDblClick();
-        QVERIFY(card().isVisible());
-    }
+    void consulta(const QString& nome) { schedafixture::consulta(*m_app, m_ids[nome]); }
     // The card on a category, as the report editor opens it.
     void categoria(int idSubSettore) {
         const shared::SectorNode* foglia = shared::sectorTreeLeaf(idSubSettore);
@@ -142,18 +138,7 @@ private Q_SLOTS:
     void init() {
         failOnDataWarnings();
         m_years = std::make_unique<TempYears>();
-        m_years->makeYear(2026);
-        auto c = db();
-        QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente) VALUES ('001', 'Prova')")));
-        m_ids = priofixture::inserisci(*c, QString::fromLatin1(kLavori));
-        QVERIFY(c->exec(QStringLiteral(
-            "UPDATE Progetti SET TipoProgetto = 7, LivelloProgetto = 1, FinProprio = 'si', SpesaProprio = "
-            "1000, "
-            "FinProvincia = 'no', FinRegione = 'no', FinStato = 'no', FinCEE = 'no', FinMutuoContributo = "
-            "'no', "
-            "FinMutuoSenzaContributo = 'no', FinProjectFinancing = 'no', FinAlieni = 'no', Tolv_Anno = 2026, "
-            "RealizazioneAnnoincorso = 'si', ConformitaUrbanistica = 'si'")));
-        c.reset();
+        m_ids = schedafixture::annoDiProva(*m_years, QString::fromLatin1(kLavori));
         m_si.clear();
         m_modale = {};
         m_prompts.shown.clear();
@@ -169,9 +154,7 @@ private Q_SLOTS:
             }
             return m_modale ? m_modale(d) : int(QDialog::Rejected);
         };
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        schedafixture::apri(*m_app);
     }
     void cleanup() {
         m_app.reset();
@@ -322,7 +305,8 @@ private Q_SLOTS:
         QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(QString(prima, u'x'));
         QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
-        QTest::sendKeyEvent(QTest::Click, nome, Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, nome, Qt::Key_unknown, QStringLiteral("\U0001F600"),
+                            Qt::NoModifier);
         QCOMPARE(nome->toPlainText(), atteso);
         card().TlbSalva->trigger();
         QCOMPARE(stored(atteso, QStringLiteral("Id_Progetto")).toInt(), m_ids["B"]);

@@ -291,12 +291,13 @@ private Q_SLOTS:
         digita(n.MemoScheda2, QStringLiteral("città αβ α"));
         digita(n.Memo1, QStringLiteral("ok \U0001F600"));
         QTest::mouseClick(n.TlbClosePanel, Qt::LeftButton);
-        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda2.txt"))), QByteArray("citt\xE0 ?? ?\r\n"));
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda2.txt"))),
+                 QByteArray("citt\xE0 ?? ?\r\n"));
         QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda4.txt"))), QByteArray("ok ?\r\n"));
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("Questi caratteri non si possono scrivere nelle note e sono stati "
-                                            "salvati come \"?\":\nnota  - scheda 2: α β\nnota  - scheda 4: "
-                                            "\U0001F600")});
+        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral(
+                                           "Questi caratteri non si possono scrivere nelle note e sono stati "
+                                           "salvati come \"?\":\nnota  - scheda 2: α β\nnota  - scheda 4: "
+                                           "\U0001F600")});
         n.hide();
     }
 

@@ -1,16 +1,12 @@
 #include "data/query.h"
+#include "editorfixture.h"
 #include "osfixture.h"
 #include "shared/benialieni.h"
 #include "shared/querygrid.h"
 #include "shared/recordwrite.h"
-#include "support/environment.h"
-#include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
-#include "tolvproject/installation.h"
 #include "tolvschede/app/datamodulereg.h"
-#include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/editor/schede.h"
-#include "tolvschede/mainwindow/mainwindow.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,9 +19,7 @@ using osfixture::righe;
 using tolvschede::TFrmSchede;
 using tolvschede::TolvSchedeApp;
 
-namespace {
-const QString kEnte = QStringLiteral("001");
-}
+using editorfixture::kEnte;
 
 // The amounts of the forms program at the edge of what it holds: a work's amounts on its card and in
 // its assets dialog, the summary's euro, and what the summary cannot hold, each refused with a message
@@ -61,27 +55,25 @@ class TestImportiOsservatorio : public QObject {
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_inst = std::make_unique<TestInstallation>();
-        m_inst->writeIni(kEnte, QStringLiteral("Alfa"), QStringLiteral("Comune"));
-        m_inst->makeYear(2026, kEnte, QStringLiteral("PROVA"));
+        m_inst = editorfixture::installazione();
         auto c = db();
-        const QString comune = QStringLiteral("Tolv_Anno=2026 RealizazioneAnnoincorso='si' Priorita=1 ");
         osfixture::dellEnte(*c, QStringLiteral("ProgettiOsservatorio"),
-                            comune + "Id_Progetto=1 Denominazione='Alfa' SpesaProprio=10 FinProprio='si' "
-                                     "CostoProgetto=10 Impegno_Spesa_Anno1=10",
+                            editorfixture::kListaAnnuale +
+                                "Id_Progetto=1 Denominazione='Alfa' SpesaProprio=10 FinProprio='si' "
+                                "CostoProgetto=10 Impegno_Spesa_Anno1=10",
                             kEnte);
         osfixture::dellEnte(*c, QStringLiteral("ProgettiOsservatorio"),
-                            comune + "Id_Progetto=3 Denominazione='Gamma' SpesaProprio=4 FinProprio='si' "
-                                     "SpesaAlieni=150.5 FinAlieni='si' CostoProgetto=154.5",
+                            editorfixture::kListaAnnuale +
+                                "Id_Progetto=3 Denominazione='Gamma' SpesaProprio=4 FinProprio='si' "
+                                "SpesaAlieni=150.5 FinAlieni='si' CostoProgetto=154.5",
                             kEnte);
         for (const char* bene : {"Valore_Stimato=100", "Valore_Stimato=50.5"})
             osfixture::dellEnte(*c, QStringLiteral("Beni_Alienare"),
-                                QStringLiteral("Id_Progetto=3 Denominazione='Bene' Anno=2026 ") + bene, kEnte);
+                                QStringLiteral("Id_Progetto=3 Denominazione='Bene' Anno=2026 ") + bene,
+                                kEnte);
         c.reset();
-        m_prompts = ScriptedPrompts();
         m_nelDialogo = {};
-        m_app =
-            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
+        editorfixture::apri(m_app, m_prompts, *m_inst);
         m_prompts.onExec = [this](QDialog& d) {
             if (&d != m_app->FrmBeniAlieni.get() || !m_nelDialogo)
                 return int(QDialog::Rejected);
@@ -93,9 +85,6 @@ private Q_SLOTS:
                 QTest::keyClick(&d, Qt::Key_Escape); // the clerk leaves it with Escape
             return d.result();
         };
-        m_app->setIdEnte(kEnte);
-        m_app->FrmMain->AnnoSelezionato = QStringLiteral("2026");
-        QVERIFY(m_app->FrmMain->ApreAnnoSelezionato());
         QVERIFY(QTest::qWaitForWindowActive(&ed()));
     }
     void cleanup() {
@@ -111,13 +100,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("importo"); // what the source keeps
         QTest::addColumn<QString>("costo");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("a point and decimals") << 0 << "1.25" << "1.25" << "1.25" << "";
-        QTest::newRow("a work's largest") << 0 << "99.999.999" << "99999999" << "99999999" << "";
+        QTest::newRow("a point and decimals") << 0 << "1.25"
+                                              << "1.25"
+                                              << "1.25"
+                                              << "";
+        QTest::newRow("a work's largest") << 0 << "99.999.999"
+                                          << "99999999"
+                                          << "99999999"
+                                          << "";
         QTest::newRow("beyond a work's largest")
-            << 0 << "100.000.000" << "10" << "10"
+            << 0 << "100.000.000"
+            << "10"
+            << "10"
             << "'100.000.000' supera il massimo di 99.999.999 per il campo Propria";
         QTest::newRow("the cost beyond")
-            << 2 << "99.999.990,5" << "0" << "10"
+            << 2 << "99.999.990,5"
+            << "0"
+            << "10"
             << "'100.000.000,5' supera il massimo di 99.999.999 per il campo COSTO COMPLESSIVO DELL'OPERA";
     }
     void importoDiUnOpera() {
@@ -133,8 +132,9 @@ private Q_SLOTS:
         QCOMPARE(os().asMoney(tolvschede::fontiOsservatorio()[fonte].importo).toString(), importo);
         QCOMPARE(os().asMoney(u"CostoProgetto").toString(), costo);
         QTest::mouseClick(ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti), Qt::LeftButton);
-        QCOMPARE(stored(QStringLiteral("SELECT CostoProgetto FROM ProgettiOsservatorio WHERE Id_Progetto = 1")),
-                 costo);
+        QCOMPARE(
+            stored(QStringLiteral("SELECT CostoProgetto FROM ProgettiOsservatorio WHERE Id_Progetto = 1")),
+            costo);
     }
 
     // An asset deleted in the dialog, then Escape: the work's total of its assets and its cost are
@@ -148,9 +148,10 @@ private Q_SLOTS:
         QTest::mouseClick(ed().EdtImporto[tolvschede::FonteAlieni], Qt::LeftButton);
         QCOMPARE(m_prompts.messages(), QStringList());
         QCOMPARE(stored(QStringLiteral("SELECT Valore_Stimato FROM Beni_Alienare")), QStringLiteral("50.5"));
-        QCOMPARE(stored(QStringLiteral("SELECT FinAlieni, SpesaAlieni, CostoProgetto FROM ProgettiOsservatorio "
-                                       "WHERE Id_Progetto = 3")),
-                 QStringLiteral("si,50.5,54.5"));
+        QCOMPARE(
+            stored(QStringLiteral("SELECT FinAlieni, SpesaAlieni, CostoProgetto FROM ProgettiOsservatorio "
+                                  "WHERE Id_Progetto = 3")),
+            QStringLiteral("si,50.5,54.5"));
         QCOMPARE(ed().EdtImporto[tolvschede::FonteAlieni]->text(), QStringLiteral("51"));
         QCOMPARE(ed().EdtCostoProgetto->text(), QStringLiteral("54,5"));
     }
@@ -167,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages().value(0),
                  QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
                      shared::messaggioOperaNonInArchivio());
-        QCOMPARE(stored(QStringLiteral("SELECT Valore_Stimato FROM Beni_Alienare")), QStringLiteral("100; 50.5"));
+        QCOMPARE(stored(QStringLiteral("SELECT Valore_Stimato FROM Beni_Alienare")),
+                 QStringLiteral("100; 50.5"));
     }
 
     // A box of the summary is named by its row and its column; its euro go up to what an amount holds,
@@ -177,14 +179,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("no number") << "" << "Altro1" << "x"
+        QTest::newRow("no number") << ""
+                                   << "Altro1"
+                                   << "x"
                                    << "'x' non è un valore valido per il campo Altro - impegni anno 2026";
         QTest::newRow("beyond an amount")
-            << "" << "Mutui2" << "100.000.000.000"
+            << ""
+            << "Mutui2"
+            << "100.000.000.000"
             << "'100.000.000.000' supera il massimo di 99.999.999.999,9999 per il campo Entrate acquisite "
                "mediante contrazione di mutuo - impegni anno 2027";
         QTest::newRow("a total beyond")
-            << "99.999.000.000" << "Altro2" << "1.000.000"
+            << "99.999.000.000"
+            << "Altro2"
+            << "1.000.000"
             << "'100.000.000.000' supera il massimo di 99.999.999.999,9999 per il campo Altro - TOTALE "
                "TRIENNIO";
     }
@@ -209,10 +217,11 @@ private Q_SLOTS:
             "UPDATE ProgettiOsservatorio SET SpesaProprio = 5000000000, CostoProgetto = 5000000000 "
             "WHERE Id_Progetto = 1")));
         ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaRiepilogo);
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("Riepilogo finanziario non aggiornato: l'opera \"Alfa\" ha un importo "
-                                            "oltre il massimo di 99.999.999 (in migliaia di euro); correggilo "
-                                            "nella scheda dell'opera.")});
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral("Riepilogo finanziario non aggiornato: l'opera \"Alfa\" ha un importo "
+                                       "oltre il massimo di 99.999.999 (in migliaia di euro); correggilo "
+                                       "nella scheda dell'opera.")});
     }
 };
 

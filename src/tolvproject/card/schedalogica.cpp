@@ -66,18 +66,12 @@ std::array<QVariant, NumeroFonti> importiDi(const data::RecordView& progetto) {
     return importi;
 }
 
-shared::Esito costoNelMassimo(platform::Money costo) {
-    if (costo <= shared::kMassimoImportoOpera)
-        return {};
-    return shared::Esito::fallito(shared::messaggioOltreMassimo(costo, shared::kMassimoImportoOpera, kDidascaliaCosto));
-}
-
 } // namespace
 
 shared::Esito verificaCosto(const data::RecordView& progetto, int fonte, platform::Money importo) {
     std::array<QVariant, NumeroFonti> importi = importiDi(progetto);
     importi[fonte] = importo.toVariant();
-    return costoNelMassimo(calcolaCosto(importi).costo);
+    return shared::nelMassimoOpera(calcolaCosto(importi).costo, kDidascaliaCosto);
 }
 
 shared::Esito CalcolaCostoProgetto(data::Query& progetti) {
@@ -85,7 +79,7 @@ shared::Esito CalcolaCostoProgetto(data::Query& progetti) {
     if (!progetti.edit())
         return rifiutato();
     const CostoCalcolato c = calcolaCosto(importiDi(progetti.record()));
-    if (shared::Esito nelMassimo = costoNelMassimo(c.costo); !nelMassimo.ok())
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(c.costo, kDidascaliaCosto); !nelMassimo.ok())
         return nelMassimo;
     for (int i = 0; i < NumeroFonti; ++i)
         if (!imposta(progetti, fontiFinanziamento()[i].importo, c.importi[i].toVariant()))
@@ -97,9 +91,9 @@ shared::Esito CalcolaCostoProgetto(data::Query& progetti) {
 
 shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int idProgetto,
                                platform::Money somma) {
-    if (somma > shared::kMassimoImportoOpera)
-        return shared::Esito::fallito(shared::messaggioOltreMassimo(somma, shared::kMassimoImportoOpera,
-                                                                    fontiFinanziamento()[FonteAlieni].casella));
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(somma, fontiFinanziamento()[FonteAlieni].casella);
+        !nelMassimo.ok())
+        return nelMassimo;
     QStringList colonne;
     for (const FonteFinanziamento& f : fontiFinanziamento())
         colonne.append(f.importo);
@@ -116,7 +110,7 @@ shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int 
     for (int i = 0; i < NumeroFonti; ++i)
         importi[i] = i == FonteAlieni ? somma.toVariant() : riga.value(i);
     const platform::Money costo = calcolaCosto(importi).costo;
-    if (shared::Esito nelMassimo = costoNelMassimo(costo); !nelMassimo.ok())
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(costo, kDidascaliaCosto); !nelMassimo.ok())
         return nelMassimo;
     QVariantMap valori = chiave;
     valori.insert(QStringLiteral("s"), somma.toVariant());

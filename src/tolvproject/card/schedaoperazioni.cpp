@@ -299,12 +299,14 @@ bool TFrmScheda::EliminaAlieni() {
     if (!tx.ok() ||
         !db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
                  &err) ||
-        !db.exec(QStringLiteral("UPDATE Progetti SET FinAlieni = 'no' WHERE Id_Ente = :e AND Id_Progetto = :p"),
-                 params, &err)) {
+        !db.exec(
+            QStringLiteral("UPDATE Progetti SET FinAlieni = 'no' WHERE Id_Ente = :e AND Id_Progetto = :p"),
+            params, &err)) {
         errore(err.isEmpty() ? tx.error() : err);
         return false;
     }
-    if (const shared::Esito totali = scriviTotaliBeni(db, m_app.IdEnte(), id, platform::Money()); !totali.ok()) {
+    if (const shared::Esito totali = scriviTotaliBeni(db, m_app.IdEnte(), id, platform::Money());
+        !totali.ok()) {
         errore(totali.errore());
         return false;
     }

@@ -40,24 +40,14 @@ platform::Money costoEsatto(const data::RecordView& riga) {
     return costo;
 }
 
-namespace {
-
-shared::Esito costoNelMassimo(platform::Money costo) {
-    if (costo <= shared::kMassimoImportoOpera)
-        return {};
-    return shared::Esito::fallito(
-        shared::messaggioOltreMassimo(costo, shared::kMassimoImportoOpera, kDidascaliaCosto));
-}
-
-} // namespace
-
 shared::Esito verificaCosto(const data::RecordView& riga, int fonte, platform::Money importo) {
-    return costoNelMassimo(costoEsatto(riga) - riga.asMoney(fontiOsservatorio()[fonte].importo) + importo);
+    return shared::nelMassimoOpera(
+        costoEsatto(riga) - riga.asMoney(fontiOsservatorio()[fonte].importo) + importo, kDidascaliaCosto);
 }
 
 shared::Esito CalcolaCostoProgetto(data::Query& osservatorio) {
     const platform::Money costo = costoEsatto(osservatorio.record());
-    if (shared::Esito nelMassimo = costoNelMassimo(costo); !nelMassimo.ok())
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(costo, kDidascaliaCosto); !nelMassimo.ok())
         return nelMassimo;
     if (!osservatorio.setValue(u"CostoProgetto", costo.toVariant()))
         return shared::Esito::fallito(osservatorio.lastError());
@@ -132,18 +122,17 @@ const QList<FonteFornitura>& fontiForniture() {
 
 shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int idProgetto,
                                platform::Money somma) {
-    if (somma > shared::kMassimoImportoOpera)
-        return shared::Esito::fallito(shared::messaggioOltreMassimo(somma, shared::kMassimoImportoOpera,
-                                                                    fontiOsservatorio()[FonteAlieni].casella));
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(somma, fontiOsservatorio()[FonteAlieni].casella);
+        !nelMassimo.ok())
+        return nelMassimo;
     // The cost of each row, added in ten-thousandths so that it is exact.
     QStringList addendi{QStringLiteral(":s")};
     for (int i = 0; i < NumeroFonti; ++i)
         if (i != FonteAlieni)
             addendi.append(sqlDiecimillesimi(fontiOsservatorio()[i].importo));
     const QString costo = addendi.join(QStringLiteral(" + "));
-    const QVariantMap params{{QStringLiteral("e"), idEnte},
-                             {QStringLiteral("p"), idProgetto},
-                             {QStringLiteral("s"), somma.raw()}};
+    const QVariantMap params{
+        {QStringLiteral("e"), idEnte}, {QStringLiteral("p"), idProgetto}, {QStringLiteral("s"), somma.raw()}};
     QVariantList massimo;
     QString errore;
     if (!db.firstRow(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM ProgettiOsservatorio "
@@ -153,10 +142,10 @@ shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int 
         return shared::Esito::fallito(errore);
     if (massimo.value(0).toInt() == 0)
         return shared::Esito::fallito(shared::messaggioOperaNonInArchivio());
-    if (const auto piuAlto = platform::Money::fromRaw(massimo.value(1).toLongLong());
-        piuAlto > shared::kMassimoImportoOpera)
-        return shared::Esito::fallito(
-            shared::messaggioOltreMassimo(piuAlto, shared::kMassimoImportoOpera, kDidascaliaCosto));
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(
+            platform::Money::fromRaw(massimo.value(1).toLongLong()), kDidascaliaCosto);
+        !nelMassimo.ok())
+        return nelMassimo;
     if (!db.exec(QStringLiteral("UPDATE ProgettiOsservatorio SET SpesaAlieni = :s / 10000.0, "
                                 "FinAlieni = CASE WHEN :s > 0 THEN 'si' ELSE 'no' END, "
                                 "CostoProgetto = (%1) / 10000.0 WHERE Id_Ente = :e AND Id_Progetto = :p")

@@ -442,7 +442,8 @@ void TFrmSchede::fonteCliccata(int fonte, bool spuntata) {
         if (fonte == FonteAlieni) {
             // The assets go, and the row is written without them, together.
             IdProgettoCorrente = q.asInt(u"Id_Progetto");
-            const shared::Esito fatto = EliminaBeniAlienare(*q.connection(), m_app.IdEnte(), IdProgettoCorrente);
+            const shared::Esito fatto =
+                EliminaBeniAlienare(*q.connection(), m_app.IdEnte(), IdProgettoCorrente);
             if (!fatto.ok()) {
                 errore(fatto.errore());
                 aggiornaFlag();
@@ -559,8 +560,9 @@ void TFrmSchede::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
         return;
     // The amount, its flag and the cost that includes it, as the table now holds them for the row as
     // stored; the rest of what was typed on the row stays pending with them.
-    shared::Esito fatto = q.setValue(u"SpesaAlieni", somma.toVariant()) ? tolvschede::importoLasciato(q, FonteAlieni)
-                                                                         : shared::Esito::fallito(q.lastError());
+    shared::Esito fatto = q.setValue(u"SpesaAlieni", somma.toVariant())
+                              ? tolvschede::importoLasciato(q, FonteAlieni)
+                              : shared::Esito::fallito(q.lastError());
     if (!fatto.ok())
         errore(fatto.errore());
 }

@@ -52,7 +52,8 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
         importo->setModificaConDecimali(true);
         importo->setMassimo(platform::Money::max());
         importo->setDidascalia([this, riga, anno] { return didascaliaRiepilogo(riga, anno, annoAperto()); });
-        importo->setVerifica([this, campo](platform::Money valore) { return verificaRiepilogo(campo, valore); });
+        importo->setVerifica(
+            [this, campo](platform::Money valore) { return verificaRiepilogo(campo, valore); });
         EdtRiepilogo.insert(campo, e);
         return e;
     };
@@ -69,7 +70,8 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
         etichetta->setWordWrap(true);
         tabella->addWidget(etichetta, r, 0);
         for (int k = 1; k <= 3; ++k)
-            tabella->addWidget(casella(riga.campo + QString::number(k), riga.modificabile, riga.testo, k), r, k);
+            tabella->addWidget(casella(riga.campo + QString::number(k), riga.modificabile, riga.testo, k), r,
+                               k);
         tabella->addWidget(casella(riga.totale, false, riga.testo, 0), r, 4);
         ++r;
     }
@@ -107,7 +109,7 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
 shared::Esito TFrmSchede::verificaRiepilogo(const QString& campo, platform::Money valore) const {
     const data::Query& q = m_dm->QrScheda1;
     RigaScheda1 riga;
-    RigaScheda1::Anni* anni[] = {&riga.Staziamenti_bilancio, &riga.Entrate_vincolate, &riga.Mutui,
+    RigaScheda1::Anni* anni[] = {&riga.Staziamenti_bilancio, &riga.Entrate_vincolate,      &riga.Mutui,
                                  &riga.Capitali_privati,     &riga.Trasferimento_immobili, &riga.Altro};
     for (int i = 0; i < righeRiepilogo().size(); ++i)
         for (int k = 1; k <= 3; ++k) {

@@ -169,8 +169,8 @@ bool scriviScheda1(data::Connection& db, const QString& idEnte, QString* error) 
 // The first of the body's works with an amount beyond the largest of a work (in thousands of euro), which
 // its summary row could not hold in euro.
 QString sqlOperaOltreMassimo() {
-    QStringList campi{QStringLiteral("CostoProgetto"), QStringLiteral("Impegno_Spesa_Anno1"),
-                      QStringLiteral("Impegno_Spesa_Anno2"), QStringLiteral("Impegno_Spesa_Anno3"),
+    QStringList campi{QStringLiteral("CostoProgetto"),         QStringLiteral("Impegno_Spesa_Anno1"),
+                      QStringLiteral("Impegno_Spesa_Anno2"),   QStringLiteral("Impegno_Spesa_Anno3"),
                       QStringLiteral("SpesaProjectFinancing"), QStringLiteral("SpesaAlieni")};
     for (const Fonte& f : kFonti)
         campi.append(s(f.spesa));
@@ -214,9 +214,9 @@ QString totaleOltreMassimo(const RigaScheda1& scheda1, int annoAperto) {
                                                                 didascaliaRiepilogo(riga, anno, annoAperto))
                                 : QString();
     };
-    const RigaScheda1::Anni* righe[] = {&scheda1.Staziamenti_bilancio, &scheda1.Entrate_vincolate,
-                                        &scheda1.Mutui,                &scheda1.Capitali_privati,
-                                        &scheda1.Trasferimento_immobili, &scheda1.Altro};
+    const RigaScheda1::Anni* righe[] = {
+        &scheda1.Staziamenti_bilancio, &scheda1.Entrate_vincolate,      &scheda1.Mutui,
+        &scheda1.Capitali_privati,     &scheda1.Trasferimento_immobili, &scheda1.Altro};
     QStringList fuori;
     for (int i = 0; i < righeRiepilogo().size(); ++i) {
         for (int k = 1; k <= 3; ++k)
@@ -241,14 +241,16 @@ shared::Esito ImpostaRiepilogoScheda1(data::Connection& db, const QString& idEnt
     QString error;
     static const QString oltreMassimo = sqlOperaOltreMassimo();
     QVariantList opera;
-    if (!db.firstRow(oltreMassimo,
-                     {{QStringLiteral("e"), idEnte}, {QStringLiteral("m"), shared::kMassimoImportoOpera.raw()}},
-                     &opera, &error))
+    if (!db.firstRow(
+            oltreMassimo,
+            {{QStringLiteral("e"), idEnte}, {QStringLiteral("m"), shared::kMassimoImportoOpera.raw()}},
+            &opera, &error))
         return fallito(error);
     if (!opera.isEmpty())
-        return fallito(QStringLiteral("l'opera \"%1\" ha un importo oltre il massimo di %2 (in migliaia di "
-                                      "euro); correggilo nella scheda dell'opera.")
-                           .arg(opera.value(0).toString(), shared::formatEsatto(shared::kMassimoImportoOpera)));
+        return fallito(
+            QStringLiteral("l'opera \"%1\" ha un importo oltre il massimo di %2 (in migliaia di "
+                           "euro); correggilo nella scheda dell'opera.")
+                .arg(opera.value(0).toString(), shared::formatEsatto(shared::kMassimoImportoOpera)));
     RigaScheda1 scheda1;
     if (!db.exec(QStringLiteral("DELETE FROM RiepilogoProgetti"), {}, &error) ||
         !db.exec(righe, {{QStringLiteral("e"), idEnte}, {QStringLiteral("y"), anno}}, &error) ||
