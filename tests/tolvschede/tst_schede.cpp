@@ -1,4 +1,5 @@
 #include "data/query.h"
+#include "editorfixture.h"
 #include "osfixture.h"
 #include "shared/benialieni.h"
 #include "shared/ente.h"
@@ -117,11 +118,9 @@ class TestSchede : public QObject {
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_inst = std::make_unique<TestInstallation>();
-        m_inst->writeIni(kEnte, QStringLiteral("Alfa"), QStringLiteral("Comune"));
-        m_inst->makeYear(2026, kEnte, QStringLiteral("PROVA"));
+        m_inst = editorfixture::installazione();
         auto c = db();
-        const QString comune = QStringLiteral("Tolv_Anno=2026 RealizazioneAnnoincorso='si' Priorita=1 ");
+        const QString& comune = editorfixture::kListaAnnuale;
         osfixture::dellEnte(*c, QStringLiteral("ProgettiOsservatorio"),
                             comune +
                                 "Id_Progetto=1 Denominazione='Alfa' TipoProgetto=7 LivelloProgetto=1 "
@@ -150,12 +149,7 @@ private Q_SLOTS:
                             QStringLiteral("Titolo='Arch.' Nome='Bruno' Cognome='Verdi'"), kEnte);
         osfixture::dellEnte(*c, QStringLiteral("Zone"), QStringLiteral("Denominazione='Centro'"), kEnte);
 
-        m_prompts = ScriptedPrompts();
-        m_app =
-            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
-        m_app->setIdEnte(kEnte);
-        m_app->FrmMain->AnnoSelezionato = QStringLiteral("2026");
-        QVERIFY(m_app->FrmMain->ApreAnnoSelezionato());
+        editorfixture::apri(m_app, m_prompts, *m_inst);
     }
     void cleanup() {
         m_app.reset();
