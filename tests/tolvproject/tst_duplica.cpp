@@ -2,10 +2,12 @@
 #include "platform/paths.h"
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
+#include "tolvproject/app/startup.h"
 #include "tolvproject/workspace/duplica.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDuplica : public QObject {
@@ -160,35 +162,64 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"2016", "2017"}));
     }
 
-    // A copy killed half-way leaves its staging folder and the old year moved aside; the next copy
-    // removes exactly those, whatever year they were for, and nothing that only looks like them. A year
-    // killed between the two renames exists only moved aside: it comes back, the newest copy of it.
-    void leftoversOfAKilledCopyGo() {
+    // Another program that takes the next year while it is being copied keeps it: the copy is refused at
+    // the swap itself with "in uso", and that program's work reaches its file.
+    void aNextYearTakenDuringTheCopyIsNotReplaced() {
         m_years->makeYear(2016);
-        const QDir data(m_years->root() + QStringLiteral("/data"));
-        const QStringList leftovers{".2017.tmp-0123abcd", "2017.old-20260101120000123", ".2019.tmp-ffffffff",
-                                    "2018.old-20250101120000123"};
-        const QStringList kept{"2017.old-oggi", ".2017.tmp-xyz", "2015_copia", "appunti"};
-        for (const QString& name : leftovers + kept)
-            QVERIFY(data.mkpath(name));
-        QVERIFY(data.mkpath(QStringLiteral("2018.old-20260101120000123/Testo")));
-        // The years moved aside are years, with their database.
-        for (const QString& name : leftovers + QStringList{"2018.old-20260101120000123"})
-            if (name.contains(u".old-")) {
-                QFile db(data.filePath(name + QStringLiteral("/tolv.sqlite")));
-                QVERIFY(db.open(QIODevice::WriteOnly));
-            }
-        {
+        m_years->makeYear(2017);
+        addWorks(2016, {{"nuovo", 2016, "001"}});
+        addWorks(2017, {{"vecchio", 2017, "001"}});
+        std::shared_ptr<data::Connection> altro;
+        const shared::Esito esito = tolvproject::duplicaArchivio(
+            platform::Paths(m_years->root()), 2016, QStringLiteral("001"), [&](int, int, const QString&) {
+                if (!altro) {
+                    altro = m_years->inspect(2017);
+                    (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
+                    (void)altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'"));
+                }
+                return true;
+            });
+        QVERIFY(altro);
+        QCOMPARE(
+            esito.errore(),
+            QStringLiteral("L'archivio dell'anno 2017 è in uso da un altro programma: chiudilo e riprova"));
+        QVERIFY(altro->exec(QStringLiteral("COMMIT")));
+        altro.reset();
+        QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
+                 QStringLiteral("scritto da un altro"));
+        const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
+                                     .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(left, QStringList({"2016", "2017"}));
+    }
+
+    // A copy stopped between any two steps of its swap, as a kill or a power cut would stop it: the next
+    // start gives data/2017 back, the old next year before it was moved and the rolled copy after, and
+    // leaves nothing else in data/.
+    void aCopyStoppedAtEachStepIsPutRightAtTheNextStart() {
+        const QStringList attesi{"vecchio", "nuovo", "nuovo", "nuovo"}; // stopped after step 1, 2, 3; done
+        for (int ferma = 1; ferma <= attesi.size(); ++ferma) {
+            m_years = std::make_unique<TempYears>();
+            m_years->makeYear(2016);
+            m_years->makeYear(2017);
+            addWorks(2016, {{"nuovo", 2016, "001"}});
+            addWorks(2017, {{"vecchio", 2017, "001"}});
+            const platform::Paths paths(m_years->root());
+            bool fermata = false;
             const shared::Esito esito =
-                tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
-            QVERIFY2(esito.ok(), qPrintable(esito.errore()));
+                tolvproject::duplicaArchivio(paths, 2016, QStringLiteral("001"), {}, [&](int passo) {
+                    fermata = passo == ferma;
+                    return !fermata;
+                });
+            QCOMPARE(esito.ok(), !fermata);
+            QCOMPARE(fermata, ferma < attesi.size());
+            QTemporaryDir temporanea;
+            (void)tolvproject::puliziaAllAvvio(paths, temporanea.path());
+            const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
+                                         .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            QCOMPARE(left, QStringList({"2016", "2017"}));
+            QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
+                     attesi[ferma - 1]);
         }
-        QStringList left = data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        left.sort();
-        QStringList expected = kept + QStringList{"2016", "2017", "2018"};
-        expected.sort();
-        QCOMPARE(left, expected);
-        QVERIFY(data.exists(QStringLiteral("2018/Testo")));
     }
 };
 
