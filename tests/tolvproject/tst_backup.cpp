@@ -1000,8 +1000,9 @@ private Q_SLOTS:
                  QStringList());
     }
 
-    // The download window opens over the whole screen, and a link there opens from the keyboard too: the
-    // arrows go to it and Enter downloads it, the window staying open.
+    // The download window opens over the whole screen, sized to it before it shows (a bare X server
+    // maximizes nothing), and a link there opens from the keyboard too: the arrows go to it and Enter
+    // downloads it, the window staying open.
     void theDownloadWindowIsMaximizedAndWorksFromTheKeyboard() {
         QTemporaryDir sito;
         HttpTestServer web(sito.path());
@@ -1012,11 +1013,12 @@ private Q_SLOTS:
                       "<p>Archivi</p><p><a href=\"manca.zip\">mancante</a></p><p>del 2025:</p>"
                       "<p><a href=\"leggimi.txt\">leggimi</a></p>");
         TFrmWbDownLoad& finestra = *m_app->FrmWbDownLoad;
-        QRect mostrata;
+        QRect prima, mostrata;
         bool aperta = false;
         m_prompts.onExec = [&](QDialog& d) {
             if (&d != &finestra)
                 return int(QDialog::Rejected);
+            prima = d.geometry();
             d.show(); // as exec shows it
             if (!QTest::qWaitForWindowExposed(&d))
                 return int(QDialog::Rejected);
@@ -1033,6 +1035,7 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         };
         m_app->FrmMain->RecuperaarchivioserverOrvena1Click();
+        QCOMPARE(prima, finestra.screen()->availableGeometry());
         QCOMPARE(mostrata, finestra.screen()->availableGeometry());
         QVERIFY(aperta);
         QCOMPARE(m_prompts.messages(),
