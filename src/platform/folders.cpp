@@ -107,8 +107,8 @@ QString makeSiblingTempFolder(const QString& near, QString* error) {
         if (QDir().mkdir(candidate))
             return candidate;
     }
-    setError(error,
-             QStringLiteral("Impossibile creare una cartella temporanea in %1").arg(QFileInfo(near).absolutePath()));
+    setError(error, QStringLiteral("Impossibile creare una cartella temporanea in %1")
+                        .arg(QFileInfo(near).absolutePath()));
     return QString();
 }
 
@@ -120,7 +120,7 @@ QStringList removeOwnTemporaries(const QString& folder) {
         if (!hasOwnMark(entry.fileName()))
             continue;
         const bool gone = entry.isDir() && !entry.isSymLink() ? removeFolder(entry.absoluteFilePath())
-                                                               : QFile::remove(entry.absoluteFilePath());
+                                                              : QFile::remove(entry.absoluteFilePath());
         if (gone)
             removed.append(entry.absoluteFilePath());
     }

@@ -33,11 +33,14 @@ class TestFolders : public QObject {
     }
     QStringList left() const {
         QStringList names =
-            QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            QDir(m_dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.sort();
         return names;
     }
-    static bool sound(const QString& folder) { return QFileInfo(folder + QStringLiteral("/tolv.sqlite")).isFile(); }
+    static bool sound(const QString& folder) {
+        return QFileInfo(folder + QStringLiteral("/tolv.sqlite")).isFile();
+    }
 
 private Q_SLOTS:
     void init() {
@@ -54,16 +57,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("after");
         QTest::newRow("restore over a year and its copy")
             << true << "vecchio/copia"
-            << QStringList{"vecchio/copia", "vecchio/copia", "nuovo/vecchio", "nuovo/vecchio", "nuovo/vecchio"};
-        QTest::newRow("restore over a year") << true << "vecchio/-"
-                                             << QStringList{"vecchio/-", "nuovo/vecchio", "nuovo/vecchio",
-                                                            "nuovo/vecchio"};
+            << QStringList{"vecchio/copia", "vecchio/copia", "nuovo/vecchio", "nuovo/vecchio",
+                           "nuovo/vecchio"};
+        QTest::newRow("restore over a year")
+            << true << "vecchio/-"
+            << QStringList{"vecchio/-", "nuovo/vecchio", "nuovo/vecchio", "nuovo/vecchio"};
         // The copy of a year that is not there may be all that is left of it: it stays.
         QTest::newRow("restore of a missing year")
             << true << "-/copia" << QStringList{"nuovo/copia", "nuovo/copia", "nuovo/copia"};
         QTest::newRow("copy over the next year")
-            << false << "vecchio/copia" << QStringList{"vecchio/copia", "nuovo/copia", "nuovo/copia", "nuovo/copia"};
-        QTest::newRow("copy onto a new year") << false << "-/-" << QStringList{"nuovo/-", "nuovo/-", "nuovo/-"};
+            << false << "vecchio/copia"
+            << QStringList{"vecchio/copia", "nuovo/copia", "nuovo/copia", "nuovo/copia"};
+        QTest::newRow("copy onto a new year")
+            << false << "-/-" << QStringList{"nuovo/-", "nuovo/-", "nuovo/-"};
     }
     void interruptedReplacement() {
         QFETCH(bool, keepCopy);
@@ -115,7 +121,8 @@ private Q_SLOTS:
             make(replacement.content(), QStringLiteral("nuovo"));
             QString error;
             // Stopped with the old year moved aside into the work folder.
-            QVERIFY(!replacement.swapIn(FolderReplacement::Old::Drop, &error, [](int step) { return step < 2; }));
+            QVERIFY(
+                !replacement.swapIn(FolderReplacement::Old::Drop, &error, [](int step) { return step < 2; }));
         }
         QVERIFY(QDir().mkpath(path("2027"))); // a folder without its database at the year's place
         QCOMPARE(finishInterruptedReplacements(m_dir.path(), sound), QStringList());
@@ -123,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(kept.size(), lookAlikes.size() + 2);
         for (const QString& name : lookAlikes)
             QCOMPARE(who(name), name);
-        const QStringList work = kept.filter(QRegularExpression(QStringLiteral("^\\.2027~tolv~[0-9a-f]{8}$")));
+        const QStringList work =
+            kept.filter(QRegularExpression(QStringLiteral("^\\.2027~tolv~[0-9a-f]{8}$")));
         QCOMPARE(work.size(), 1);
         QCOMPARE(who(work[0] + QStringLiteral("/vecchio")), QStringLiteral("vecchio"));
         QCOMPARE(who(work[0] + QStringLiteral("/pronto")), QStringLiteral("nuovo"));

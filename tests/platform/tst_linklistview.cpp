@@ -112,10 +112,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("released");
         QTest::addColumn<QString>("address");
         const QString relativo = QStringLiteral("http://server.example/ovx/tolvbckp/backup/c001.zip");
-        QTest::newRow("on one link") << "relativo" << "relativo" << relativo;
-        QTest::newRow("from one link onto another") << "relativo" << "assoluto" << "";
-        QTest::newRow("from the text onto a link") << "testo" << "relativo" << "";
-        QTest::newRow("from a link off it") << "relativo" << "testo" << "";
+        QTest::newRow("on one link") << "relativo"
+                                     << "relativo" << relativo;
+        QTest::newRow("from one link onto another") << "relativo"
+                                                    << "assoluto"
+                                                    << "";
+        QTest::newRow("from the text onto a link") << "testo"
+                                                   << "relativo"
+                                                   << "";
+        QTest::newRow("from a link off it") << "relativo"
+                                            << "testo"
+                                            << "";
     }
     void aClickIsAPressAndAReleaseOnOneLink() {
         QFETCH(QString, pressed);
@@ -158,7 +165,9 @@ private Q_SLOTS:
             QTest::keyClick(&view, key);
             QCoreApplication::processEvents();
         };
-        const auto aperto = [&]() { return clicked.isEmpty() ? QString() : clicked.takeFirst().first().toUrl().toString(); };
+        const auto aperto = [&]() {
+            return clicked.isEmpty() ? QString() : clicked.takeFirst().first().toUrl().toString();
+        };
         for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
             premi(key);
         premi(Qt::Key_Return);

@@ -1,5 +1,5 @@
-#include "platform/network.h"
 #include "platform/folders.h"
+#include "platform/network.h"
 
 #include "support/localservers.h"
 #include "support/testfiles.h"

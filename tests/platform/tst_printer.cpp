@@ -262,8 +262,9 @@ private Q_SLOTS:
         writeTestFile(in("stampa~tolv~d4E5f6/job.pdf"), "%PDF");
         writeTestFile(in("stampa~tolv~d4E5f6/job.lock"),
                       QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        const QStringList restano{"Tolv-a1B2c3/job.pdf", "Tolv-g7H8i9/job.pdf", "Tolv-g7H8i9/job.lock",
-                                  "Tolv-abc/job.pdf", "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
+        const QStringList restano{"Tolv-a1B2c3/job.pdf",        "Tolv-g7H8i9/job.pdf",
+                                  "Tolv-g7H8i9/job.lock",       "Tolv-abc/job.pdf",
+                                  "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
         for (const QString& f : restano)
             writeTestFile(in(f), "x");
 

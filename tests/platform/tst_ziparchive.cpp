@@ -1,5 +1,5 @@
-#include "platform/ziparchive.h"
 #include "platform/folders.h"
+#include "platform/ziparchive.h"
 
 #include "support/testfiles.h"
 

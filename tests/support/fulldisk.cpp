@@ -58,11 +58,25 @@ int xDeviceCharacteristics(sqlite3_file* f) {
 }
 
 // Version 1: no shared memory and no memory mapping, which journal mode DELETE does not need.
-const sqlite3_io_methods kMethods = {1,         xClose,     xRead,       xWrite,
-                                     xTruncate, xSync,      xFileSize,   xLock,
-                                     xUnlock,   xCheckReservedLock, xFileControl, xSectorSize,
-                                     xDeviceCharacteristics, nullptr, nullptr, nullptr,
-                                     nullptr,   nullptr,    nullptr};
+const sqlite3_io_methods kMethods = {1,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr,
+                                     nullptr};
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     File* file = of(f);

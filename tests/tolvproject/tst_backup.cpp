@@ -391,10 +391,10 @@ private Q_SLOTS:
             << "L'archivio c001tolv2026_campo.zip non contiene un database di Tolv "
                "completo: la tabella Progetti non ha il campo Zona";
         // The report texts' folder is a file: the year restored would have no place for them.
-        QTest::newRow("a file where a folder belongs")
-            << "c001tolv2026_forma.zip"
-            << "L'archivio c001tolv2026_forma.zip non ha la forma di un anno di Tolv: Testo vi è un file e non "
-               "una cartella";
+        QTest::newRow("a file where a folder belongs") << "c001tolv2026_forma.zip"
+                                                       << "L'archivio c001tolv2026_forma.zip non ha la forma "
+                                                          "di un anno di Tolv: Testo vi è un file e non "
+                                                          "una cartella";
         // The rows of the works are there, their index is empty: the year would show no work.
         QTest::newRow("an index out of step")
             << "c001tolv2026_indice.zip"
@@ -496,13 +496,15 @@ private Q_SLOTS:
                 if (!altro) {
                     altro = db(2025);
                     (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
-                    (void)altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'C' || Denominazione"));
+                    (void)altro->exec(
+                        QStringLiteral("UPDATE Progetti SET Denominazione = 'C' || Denominazione"));
                 }
                 return true;
             });
         QVERIFY(altro);
-        QCOMPARE(esito.errore(),
-                 QStringLiteral("L'archivio dell'anno 2025 è in uso da un altro programma: chiudilo e riprova"));
+        QCOMPARE(
+            esito.errore(),
+            QStringLiteral("L'archivio dell'anno 2025 è in uso da un altro programma: chiudilo e riprova"));
         QVERIFY(altro->exec(QStringLiteral("COMMIT")));
         altro.reset();
         QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("CA2025 CB2025"));
@@ -518,9 +520,10 @@ private Q_SLOTS:
             FullDiskForSqlite pieno(QByteArray(platform::kOwnMark.data(), platform::kOwnMark.size()));
             backup().MnuDiscoRigidoClick();
         }
-        QCOMPARE(m_prompts.messages().last(),
-                 QStringLiteral("La copia di salvataggio non è riuscita.\n\nIl disco è pieno: la copia del "
-                                "database non si può scrivere.\nL'archivio dell'anno 2026 è rimasto com'era."));
+        QCOMPARE(
+            m_prompts.messages().last(),
+            QStringLiteral("La copia di salvataggio non è riuscita.\n\nIl disco è pieno: la copia del "
+                           "database non si può scrivere.\nL'archivio dell'anno 2026 è rimasto com'era."));
         QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
@@ -789,7 +792,8 @@ private Q_SLOTS:
         // Readable as a backup of the program is.
         if (!restaInBackUp.isEmpty())
             QCOMPARE(QFileInfo(path("BackUp/") + restaInBackUp).permissions(),
-                     QFileInfo(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip")).permissions());
+                     QFileInfo(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
+                         .permissions());
         QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
@@ -922,11 +926,12 @@ private Q_SLOTS:
     void aDownloadThatWouldNotRestoreReplacesNothing_data() {
         QTest::addColumn<QString>("guasto");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("an index out of step")
-            << "indice"
-            << "non contiene un database di Tolv integro: il database è danneggiato: l'indice Progetti_PrioGen "
-               "non corrisponde alla sua tabella";
-        QTest::newRow("no year database") << "vuoto" << "non contiene i dati di un anno di Tolv";
+        QTest::newRow("an index out of step") << "indice"
+                                              << "non contiene un database di Tolv integro: il database è "
+                                                 "danneggiato: l'indice Progetti_PrioGen "
+                                                 "non corrisponde alla sua tabella";
+        QTest::newRow("no year database") << "vuoto"
+                                          << "non contiene i dati di un anno di Tolv";
     }
     void aDownloadThatWouldNotRestoreReplacesNothing() {
         QFETCH(QString, guasto);
@@ -1038,15 +1043,17 @@ private Q_SLOTS:
         QCOMPARE(prima, finestra.screen()->availableGeometry());
         QCOMPARE(mostrata, finestra.screen()->availableGeometry());
         QVERIFY(aperta);
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{"Download effettuato con successo\n\rIl file leggimi.txt è nella cartella BackUp"});
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{"Download effettuato con successo\n\rIl file leggimi.txt è nella cartella BackUp"});
     }
 
     // The longest body code the settings take makes backup names a disk takes: the backup is written whole.
     void theLongestBodyCodeMakesBackupsThatFit() {
         const QString zip =
             path("BackUp/") + nomeBackup(QString(shared::kLunghezzaMassimaCodiceEnte, u'a'), "2026", kOggi);
-        const shared::Esito fatto = Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2026"), zip);
+        const shared::Esito fatto =
+            Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2026"), zip);
         QVERIFY2(fatto.ok(), qPrintable(fatto.errore()));
         QString error;
         QVERIFY2(platform::verifyZip(zip, QFileInfo(zip).fileName(), &error), qPrintable(error));

@@ -175,7 +175,8 @@ private Q_SLOTS:
                 if (!altro) {
                     altro = m_years->inspect(2017);
                     (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
-                    (void)altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'"));
+                    (void)altro->exec(
+                        QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'"));
                 }
                 return true;
             });

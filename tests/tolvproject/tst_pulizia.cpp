@@ -1,6 +1,6 @@
 #include "platform/folders.h"
-#include "platform/pdfprinter.h"
 #include "platform/paths.h"
+#include "platform/pdfprinter.h"
 #include "support/localservers.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -45,8 +45,8 @@ QString nomiLavori(const QString& database) {
     QString error;
     auto db = data::Connection::open(database, &error);
     QVector<QVariantList> rows;
-    if (!db || !db->rows(QStringLiteral("SELECT Denominazione FROM Progetti ORDER BY Denominazione"), {}, &rows,
-                         &error))
+    if (!db || !db->rows(QStringLiteral("SELECT Denominazione FROM Progetti ORDER BY Denominazione"), {},
+                         &rows, &error))
         return error;
     QStringList out;
     for (const QVariantList& r : rows)
@@ -93,7 +93,7 @@ class TestPulizia : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestInstallation> m_inst;
-    QTemporaryDir m_temp; // the system's temporary folder, as the start sees it
+    QTemporaryDir m_temp;    // the system's temporary folder, as the start sees it
     QTemporaryDir m_runtime; // the children's own, so that nothing of theirs but their work lands in m_temp
 
     QString path(const QString& relative) const { return m_inst->path(relative); }
@@ -146,12 +146,14 @@ private Q_SLOTS:
         }();
         QVERIFY(!buono.isEmpty());
         for (const char* copia : {".zip.giugno", ".zip.agosto", ".zip.copia1", ".zip.backup", ".zip.vecchi",
-                                     ".zip.bak", " (1).zip", ".zip.zip", "_copia.zip"})
+                                  ".zip.bak", " (1).zip", ".zip.zip", "_copia.zip"})
             writeTestFile(path("BackUp/c001tolv2026_01_01_26") + QLatin1String(copia), buono);
         // Folders named like a year's copy, or like what an older version of the program left aside, that
         // hold a year.
-        for (const char* anno : {"2026_copia1", "2026 copia", "2026.old-20250101120000123", ".2026.tmp-0123abcd"})
-            QVERIFY2(platform::copyFolder(path("data/2026"), path("data/") + QLatin1String(anno), nullptr), anno);
+        for (const char* anno :
+             {"2026_copia1", "2026 copia", "2026.old-20250101120000123", ".2026.tmp-0123abcd"})
+            QVERIFY2(platform::copyFolder(path("data/2026"), path("data/") + QLatin1String(anno), nullptr),
+                     anno);
         // Enough for the backup to be stopped while it writes its archive.
         writeTestFile(path("data/2026/Testo/allegato.bin"), QByteArray(4 << 20, 'x'));
         writeTestFile(m_temp.path() + QStringLiteral("/Tolv-giugno/job.pdf"), "il PDF del funzionario");
@@ -166,7 +168,9 @@ private Q_SLOTS:
         // Each leaves something of its own where it works: the backup its snapshot beside the year and its
         // archive half-written, the download its file arriving, the print its job's folder.
         const auto nostri = [](const QString& cartella) {
-            return QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(platform::kOwnMark);
+            return QDir(cartella)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                .filter(platform::kOwnMark);
         };
         uccidiDurante(QStringLiteral("backup"));
         QCOMPARE(nostri(path("data")).size(), 1);
@@ -198,7 +202,8 @@ private Q_SLOTS:
             QVERIFY(platform::removeFolder(anno));
             QVERIFY(platform::removeFolder(copia));
             m_inst->makeYear(2025, QStringLiteral("001"), QStringLiteral("PROVA"));
-            priofixture::inserisci(*m_inst->years().inspect(2025), QStringLiteral("XA2025 2 2 1 1 1; XB2025 6 33 2 1 1"));
+            priofixture::inserisci(*m_inst->years().inspect(2025),
+                                   QStringLiteral("XA2025 2 2 1 1 1; XB2025 6 33 2 1 1"));
             writeTestFile(copia + QStringLiteral("/vecchia.txt"), "copia di prima");
             bool fermato = false;
             const shared::Esito esito =
@@ -216,7 +221,8 @@ private Q_SLOTS:
                      : nomiLavori(copia + QStringLiteral("/tolv.sqlite")));
             QVERIFY2(trovato == attesi[ferma - 1],
                      qPrintable(QStringLiteral("stopped after step %1: %2").arg(ferma).arg(trovato)));
-            QStringList dati = QDir(path("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QStringList dati =
+                QDir(path("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             dati.sort();
             QCOMPARE(dati, QStringList({"2025", "2025_copia", "2026"}));
         }

@@ -32,7 +32,8 @@ void cancellaAggiornamento(const QString& folder) {
 }
 
 QStringList puliziaAllAvvio(const platform::Paths& paths, const QString& cartellaTemporanea) {
-    return rimuoviAvanziDiLavoriInterrotti(paths) + platform::VirtualPdfPrinter::removeLeftoverJobs(cartellaTemporanea);
+    return rimuoviAvanziDiLavoriInterrotti(paths) +
+           platform::VirtualPdfPrinter::removeLeftoverJobs(cartellaTemporanea);
 }
 
 int runTolvProject() {

@@ -102,8 +102,8 @@ bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto,
         return false;
     }
     const auto rifiuta = [&](const QString& come, const QString& motivo) {
-        *errore =
-            QStringLiteral("L'archivio %1 non contiene un database di Tolv %2: ").arg(archivio, come) + motivo;
+        *errore = QStringLiteral("L'archivio %1 non contiene un database di Tolv %2: ").arg(archivio, come) +
+                  motivo;
         return false;
     };
     {
@@ -235,8 +235,8 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
     (void)platform::removeFolder(appoggio); // the archive is written or not; the next start clears a leftover
     // Only the copy failed: the year was read, never written.
     if (!ok)
-        return shared::Esito::fallito(errore +
-                                      QStringLiteral("\nL'archivio dell'anno %1 è rimasto com'era.").arg(anno));
+        return shared::Esito::fallito(
+            errore + QStringLiteral("\nL'archivio dell'anno %1 è rimasto com'era.").arg(anno));
     return {};
 }
 
@@ -297,7 +297,8 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
 }
 
 shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, const QString& zip,
-                                              const QString& nome, const QString& idEnte, bool aggiornaModelli) {
+                                              const QString& nome, const QString& idEnte,
+                                              bool aggiornaModelli) {
     const auto anno = annoDelBackup(nome, idEnte);
     if (!anno)
         return shared::Esito::fallito(
@@ -402,8 +403,8 @@ shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString&
                                     const platform::ByteProgress& progress) {
     if (const shared::Esito carte = verificaArchivioCarte(zip, QFileInfo(zip).fileName()); !carte.ok())
         return carte;
-    return sostituisciDaArchivio(
-        zip, paths.mapsDir(), progress, [](const QString&, QString*) { return true; }, {}, {}, {});
+    return sostituisciDaArchivio(zip, paths.mapsDir(), progress,
+                                 [](const QString&, QString*) { return true; }, {}, {}, {});
 }
 
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths) {

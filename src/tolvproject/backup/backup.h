@@ -51,7 +51,8 @@ QString NomeFileDaUrl(const QUrl& indirizzo);
 // the template when `aggiornaModelli`), and its folders (Testo/, internet/...) are folders. The year, or why
 // the archive is refused, naming it by `nome`.
 shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, const QString& zip,
-                                              const QString& nome, const QString& idEnte, bool aggiornaModelli);
+                                              const QString& nome, const QString& idEnte,
+                                              bool aggiornaModelli);
 
 // Whether an archive holds what a maps backup holds: the zone maps mp<ID_Zona>.jpg and nothing else (the
 // cartography program's work picture tmpBitmap.bmp may come with them). Read from its list of names, at
@@ -62,9 +63,11 @@ shared::Esito verificaArchivioCarte(const QString& zip, const QString& nome);
 // (a failed or cancelled transfer leaves nothing and *errore says why). What the program would use passes
 // the checks of its restore before it takes the place of a file of the same name: a year backup
 // verificaBackupAnno (a backup of body `idEnte`), a maps backup verificaArchivioCarte with every entry read
-// through, a coat of arms is read as a picture. A file that fails them leaves the file of that name as it was.
+// through, a coat of arms is read as a picture. A file that fails them leaves the file of that name as it
+// was.
 [[nodiscard]] bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl& indirizzo,
-                               const QString& locale, QString* errore, const platform::ByteProgress& progress = {});
+                               const QString& locale, QString* errore,
+                               const platform::ByteProgress& progress = {});
 
 // Writes the zip of data/<anno> into `destinazione` (the folder is made when missing): every file and
 // folder with its path relative to the year folder, the database as a consistent snapshot taken while

@@ -175,7 +175,8 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
 
 void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
     const platform::Paths paths = m_app.paths();
-    const QString nonRipristinata = QStringLiteral("La cartella Carte non è stata ripristinata ed è rimasta com'era.\n\n");
+    const QString nonRipristinata =
+        QStringLiteral("La cartella Carte non è stata ripristinata ed è rimasta com'era.\n\n");
     // Checked before anything is asked: no answer is given for an archive that is then refused.
     if (const shared::Esito carte = verificaArchivioCarte(file, QFileInfo(file).fileName()); !carte.ok()) {
         m_app.prompts().error(nonRipristinata + carte.errore());
