@@ -249,6 +249,8 @@ int main(int argc, char** argv) {
         QStringLiteral("full list, 10,000 works"), runs,
         [&] {
             prompts.file = full;
+            // The pages of this run alone: the counter goes on from the last label printed.
+            stampe.state().ContaPagine = 0;
             const bool printed = stampe.run([&] {
                 stampe.state().TitoloListaBreve = title;
                 stampe.beginJob(QPageLayout::Landscape, QStringLiteral("Prova"));

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
-    libgl-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev
+    libgl-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev libjpeg-dev
     qt6-translations-l10n
     fonts-liberation fonts-dejavu-core
     poppler-utils unrtf python3 python3-pyftpdlib

@@ -192,6 +192,26 @@ void Query::addCalculatedField(const QString& name, FieldType type, int width, C
 bool Query::open() {
     if (isOpen())
         return true;
+    return load(false);
+}
+
+bool Query::reopen(const QString& sql, const QVariantMap& params) {
+    const QString sqlBefore = m_sql;
+    const QVariantMap paramsBefore = m_params;
+    m_sql = sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        m_params.insert(it.key(), it.value());
+    if (load(true))
+        return true;
+    // Rows that could not be read leave the query as it was, text and parameters included.
+    if (isOpen()) {
+        m_sql = sqlBefore;
+        m_params = paramsBefore;
+    }
+    return false;
+}
+
+bool Query::load(bool replacing) {
     m_error.clear();
     if (!m_connection || !m_connection->isOpen())
         return fail(QStringLiteral("%1: l'archivio dell'anno non è aperto").arg(m_name));
@@ -223,6 +243,16 @@ bool Query::open() {
             bindValue(stmt, at, m_params.value(p));
     }
 
+    // The first step takes the read lock or fails (another program holds the year): only once it is
+    // taken do the rows held so far go.
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        m_connection->waitOver();
+        return fail(m_connection->describeFailure(rc, QString::fromUtf8(sqlite3_errmsg(db))));
+    }
+    if (replacing)
+        close();
+
     QStringList columns;
     const int count = sqlite3_column_count(stmt);
     for (int i = 0; i < count; ++i)
@@ -240,9 +270,8 @@ bool Query::open() {
     m_shortTexts.clear();
     // Each row is kept as read, packed in one buffer, and turned into values when it is first used: a
     // list of ten thousand works opens without ten thousand rows' worth of strings being made.
-    int rc;
     QByteArray packed;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         packed.resize(0);
         for (int i = 0; i < m_columnCount; ++i) {
             const int type = sqlite3_column_type(stmt, i);
@@ -497,8 +526,7 @@ bool Query::refresh() {
     const int key = m_table ? keyIndex() : -1;
     const QVariant keyValue = (key >= 0 && m_current >= 0) ? currentRow().values[key] : QVariant();
     const int position = m_current;
-    close();
-    if (!open())
+    if (!load(true))
         return false;
     if (key >= 0 && !keyValue.isNull() && locate(m_fields[key].name, keyValue))
         return true;

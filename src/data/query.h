@@ -103,7 +103,12 @@ public:
     [[nodiscard]] bool open();
     void close(); // drops any cached edits
     bool isOpen() const { return m_state != State::Inactive; }
-    // Close and open again, back on the row with the same key when there is one.
+    // Opens the query on `sql`, with `params` set by name, in place of what it shows (cached edits go as
+    // with close()). When the new rows cannot be read at all (another program holds the year, the
+    // statement fails) an open query stays as it was, its text, parameters and rows included.
+    [[nodiscard]] bool reopen(const QString& sql, const QVariantMap& params = {});
+    // Close and open again, back on the row with the same key when there is one; rows that cannot be
+    // read again leave the query as it was, as with reopen().
     [[nodiscard]] bool refresh();
     const QString& lastError() const { return m_error; }
 
@@ -210,6 +215,8 @@ private:
     };
 
     bool fail(const QString& error);
+    // Reads the rows of the text; `replacing` an open query, it closes only once its rows can be read.
+    bool load(bool replacing);
     void connectionClosing() override;
     Row& rowAt(int r) const;
     void materialize(Row& row) const;

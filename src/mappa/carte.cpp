@@ -67,12 +67,14 @@ TFrmCarte::TFrmCarte(MappaApp& app) : QDialog(nullptr), m_app(app) {
 TFrmCarte::~TFrmCarte() = default;
 
 int TFrmCarte::mostraApertura() {
+    m_salvataggio = false;
     BtnApriFile->show();
     BtnSalva->hide();
     return m_app.prompts().exec(*this);
 }
 
 int TFrmCarte::mostraSalvataggio() {
+    m_salvataggio = true;
     BtnApriFile->hide();
     BtnSalva->show();
     return m_app.prompts().exec(*this);

@@ -29,6 +29,8 @@ public:
     int mostraApertura();
     // Shows the chooser modally in its saving form.
     int mostraSalvataggio();
+    // Whether it is shown in its opening form.
+    bool inApertura() const { return isVisible() && !m_salvataggio; }
 
     // The zone of the grid's current row; none when the list is empty.
     std::optional<ZonaAperta> zonaSelezionata() const;
@@ -47,6 +49,7 @@ public:
 
 private:
     MappaApp& m_app;
+    bool m_salvataggio = false;
 };
 
 // The message for a zone map that is not there (five lines, each pair parted by LF CR).

@@ -257,8 +257,9 @@ bool TFrmCartografia::apriZona(const ZonaAperta& zona, const QString& fileMappa)
     CartoImage->setMappa(immagine.valore());
     const bool caricata = LoadCartografia();
     if (editorAperto) {
-        // The chooser is modal: shown over it, the editor could not be reached.
-        if (m_app.FrmCarte->isVisible())
+        // The chooser is modal: shown over it, the editor could not be reached. Its saving form stays, so
+        // that the view just saved for this zone can be saved for others too.
+        if (m_app.FrmCarte->inApertura())
             m_app.FrmCarte->done(QDialog::Accepted);
         editor.mostra();
     }

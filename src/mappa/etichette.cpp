@@ -156,6 +156,10 @@ QString messaggioMappaTroppoGrande(QSize dimensione) {
         .arg(platform::LargestPicture.height());
 }
 
+QString messaggioMappaDanneggiata(const QString& file, const QString& motivo) {
+    return QStringLiteral("La mappa %1 è danneggiata e non si può usare: %2").arg(file, motivo);
+}
+
 shared::Risultato<QImage> leggiMappa(const QString& file) {
     platform::PictureFile letta = platform::readPicture(platform::Paths::resolveExisting(file));
     switch (letta.failure) {
@@ -163,6 +167,8 @@ shared::Risultato<QImage> leggiMappa(const QString& file) {
         return std::move(letta.image);
     case platform::PictureFile::Failure::TooLarge:
         return shared::Risultato<QImage>::fallito(messaggioMappaTroppoGrande(letta.size));
+    case platform::PictureFile::Failure::Damaged:
+        return shared::Risultato<QImage>::fallito(messaggioMappaDanneggiata(file, letta.reason));
     case platform::PictureFile::Failure::NotAPicture:
         break;
     }

@@ -77,12 +77,14 @@ shared::Esito scriviJpeg(const QImage& mappa, const QString& file);
 shared::Esito scriviMappaEtichettata(const QImage& mappa, const QVector<Etichetta>& etichette,
                                      const QString& file);
 
-// A zone map decoded at its natural size in 24-bit colour; the reason when the file is not a picture or
-// is larger than the programs open.
+// A zone map decoded at its natural size in 24-bit colour; the reason when the file is not a picture, is
+// not a whole one (platform::readPicture) or is larger than the programs open.
 [[nodiscard]] shared::Risultato<QImage> leggiMappa(const QString& file);
 
 // "La mappa è troppo grande (L x A pixel; al massimo 16000 x 12000 pixel)".
 QString messaggioMappaTroppoGrande(QSize dimensione);
+// "La mappa <file> è danneggiata e non si può usare: <motivo>".
+QString messaggioMappaDanneggiata(const QString& file, const QString& motivo);
 
 // The magnifier of the label editor: the part of the map around the pointer, enlarged about 2 x zoom
 // times. `sorgente` is the map area read (kept inside the map, shifted in the order left, top, right,

@@ -79,11 +79,12 @@ void TFrmWbMappe::aggiornaZoom(double zoom) {
 bool TFrmWbMappe::carica(const QString& file) {
     platform::PictureFile letta = platform::readPicture(file);
     if (!letta.ok()) {
-        // A picture larger than the programs open is not called "not a picture".
+        // A picture larger than the programs open, or not whole, is not called "not a picture".
+        using Failure = platform::PictureFile::Failure;
         m_app.prompts().error(
-            letta.failure == platform::PictureFile::Failure::TooLarge
-                ? messaggioMappaTroppoGrande(letta.size)
-                : QStringLiteral("Il file %1 non è un'immagine: %2").arg(file, letta.reason));
+            letta.failure == Failure::TooLarge  ? messaggioMappaTroppoGrande(letta.size)
+            : letta.failure == Failure::Damaged ? messaggioMappaDanneggiata(file, letta.reason)
+                                                : QStringLiteral("Il file %1 non è un'immagine: %2").arg(file, letta.reason));
         return false;
     }
     WbMappa->setPicture(letta.image, file);

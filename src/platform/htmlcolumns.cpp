@@ -1,26 +1,43 @@
 #include "platform/htmlcolumns.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <limits>
 #include <numeric>
 
 namespace platform {
 
 namespace {
 
+// How the text layout takes the lengths a page gives in pixels (borders, padding, fixed widths) on a
+// device: scaled from the screen's dots per inch to the device's.
+qreal deviceScale(QPaintDevice* device) {
+    if (!device)
+        return 1;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenDpi = QCoreApplication::testAttribute(Qt::AA_Use96Dpi) ? 96
+                          : screen ? qRound(screen->logicalDotsPerInchY())
+                                   : 100;
+    return qreal(device->logicalDpiY()) / screenDpi;
+}
+
 // The width of the longest word of a block (a word split by a change of font counts as two).
-qreal longestWord(const QTextBlock& block, const QFont& documentFont) {
+qreal longestWord(const QTextBlock& block, const QFont& documentFont, QPaintDevice* device) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     qreal longest = 0;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const QFontMetricsF metrics(fragment.charFormat().font().resolve(documentFont));
+        const QFont font = fragment.charFormat().font().resolve(documentFont);
+        const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
         for (const QString& word : fragment.text().split(blanks, Qt::SkipEmptyParts))
             longest = qMax(longest, metrics.horizontalAdvance(word));
     }
@@ -33,7 +50,8 @@ struct Wants {
     QList<qreal> least, most;
 };
 
-Wants columnWants(const QTextTable& table, const QTextDocument& document) {
+Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal scale) {
+    QPaintDevice* device = document.documentLayout()->paintDevice();
     const QTextTableFormat format = table.format();
     const int columns = table.columns();
     Wants wants{QList<qreal>(columns, 0), QList<qreal>(columns, 0)};
@@ -49,7 +67,7 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document) {
                 continue;
             const QTextTableCellFormat f = cell.format().toTableCellFormat();
             const auto padding = [&](QTextFormat::Property side, qreal value) {
-                return f.hasProperty(side) ? value : format.cellPadding();
+                return (f.hasProperty(side) ? value : format.cellPadding()) * scale;
             };
             const qreal pads = padding(QTextFormat::TableCellLeftPadding, f.leftPadding()) +
                                padding(QTextFormat::TableCellRightPadding, f.rightPadding());
@@ -62,9 +80,9 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document) {
                 const qreal margins = b.leftMargin() + b.rightMargin() + b.textIndent();
                 const qreal oneLine = block.layout()->maximumWidth() + margins;
                 most = qMax(most, oneLine);
-                least =
-                    qMax(least, b.nonBreakableLines() ? oneLine
-                                                      : longestWord(block, document.defaultFont()) + margins);
+                least = qMax(least, b.nonBreakableLines()
+                                        ? oneLine
+                                        : longestWord(block, document.defaultFont(), device) + margins);
             }
             if (cell.columnSpan() == 1) {
                 wants.least[c] = qMax(wants.least[c], least + pads);
@@ -104,9 +122,10 @@ QTextTable* largestTable(const QTextDocument& document) {
     return largest;
 }
 
-TableWidths tableWidths(const QString& page, qreal width, const QFont& font) {
+TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPaintDevice* device) {
     QTextDocument document;
     document.setDefaultFont(font);
+    document.documentLayout()->setPaintDevice(device);
     document.setHtml(page);
     // So wide that every cell is laid out on one line, which its layout then measures.
     document.setTextWidth(1e6);
@@ -114,35 +133,39 @@ TableWidths tableWidths(const QString& page, qreal width, const QFont& font) {
     if (!table)
         return {};
     document.documentLayout()->documentSize();
-    Wants wants = columnWants(*table, document);
+    const qreal scale = deviceScale(device);
+    Wants wants = columnWants(*table, document, scale);
     const int columns = table->columns();
     // Two pixels to spare in each column, against rounding.
     for (int c = 0; c < columns; ++c) {
-        wants.least[c] += 2;
-        wants.most[c] += 2;
+        wants.least[c] += 2 * scale;
+        wants.most[c] += 2 * scale;
     }
 
     // The room of the columns: the table's share of the page less its frame and the borders and spacing
-    // of its cells.
+    // of its cells (on a device, taken at its scale: a little less room than the layout may leave).
     const QTextTableFormat format = table->format();
-    const qreal pageWidth = width - 2 * document.documentMargin();
+    const qreal pageWidth = width - 2 * document.documentMargin() * scale;
     const QTextLength asked = format.width();
     const qreal tableWidth = asked.type() == QTextLength::PercentageLength
                                  ? pageWidth * asked.rawValue() / 100
-                             : asked.type() == QTextLength::FixedLength ? asked.rawValue()
+                             : asked.type() == QTextLength::FixedLength ? asked.rawValue() * scale
                                                                         : pageWidth;
-    const qreal frame = 2 * (format.border() + format.padding()) + format.leftMargin() +
-                        format.rightMargin() + columns * (2 * format.border() + format.cellSpacing()) +
-                        format.cellSpacing();
+    const qreal frame =
+        (2 * (format.border() + format.padding()) + format.leftMargin() + format.rightMargin() +
+         columns * (2 * format.border() + format.cellSpacing()) + format.cellSpacing()) *
+        scale;
     const qreal room = tableWidth - frame;
     const qreal least = std::accumulate(wants.least.cbegin(), wants.least.cend(), qreal(0));
     const qreal most = std::accumulate(wants.most.cbegin(), wants.most.cend(), qreal(0));
 
     TableWidths widths;
+    widths.overflow = room > 0 ? least / room : std::numeric_limits<qreal>::infinity();
     if (least > room) {
+        // Fixed lengths are given in the screen's pixels, which the layout scales to the device.
         for (const qreal w : wants.least)
-            widths.columns.append(QTextLength(QTextLength::FixedLength, w));
-        widths.table = QTextLength(QTextLength::FixedLength, least + frame);
+            widths.columns.append(QTextLength(QTextLength::FixedLength, w / scale));
+        widths.table = QTextLength(QTextLength::FixedLength, (least + frame) / scale);
         return widths;
     }
     for (int c = 0; c < columns; ++c) {

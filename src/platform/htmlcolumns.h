@@ -5,6 +5,7 @@
 #include <QTextLength>
 
 class QFont;
+class QPaintDevice;
 class QTextDocument;
 class QTextTable;
 
@@ -20,10 +21,14 @@ namespace platform {
 struct TableWidths {
     QList<QTextLength> columns;
     QTextLength table; // the table's own width, when it has to be wider than the page
+    // What the columns take at least, in times the room the page leaves them: above 1 when the table is
+    // wider than the page.
+    qreal overflow = 0;
 };
 
-// The widths for the largest table of `page` shown `width` pixels wide in `font`.
-TableWidths tableWidths(const QString& page, qreal width, const QFont& font);
+// The widths for the largest table of `page` shown `width` pixels wide in `font`, measured on `device`
+// (a printer; the screen when none), in whose pixels `width` is then given.
+TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPaintDevice* device = nullptr);
 
 // Sets them on `table` (nothing when its columns are not as many).
 void setTableWidths(QTextTable& table, const TableWidths& widths);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -74,10 +75,21 @@ std::vector<QStringView> rowsOf(QStringView rows) {
 
 struct Cell {
     int column;
-    qsizetype textLength;
+    qsizetype textLength = 0;
+    qsizetype longestWord = 0; // in characters; a word goes on across tags inside it
+    qsizetype word = 0;        // the word being read
+
+    void addText(QStringView text) {
+        textLength += text.size();
+        for (const QChar c : text) {
+            word = c.isSpace() ? 0 : word + 1;
+            longestWord = std::max(longestWord, word);
+        }
+    }
 };
 
-// The cells of a row with the column each starts in and the length of its text without tags.
+// The cells of a row with the column each starts in, the length of its text without tags and of its
+// longest word.
 std::vector<Cell> cellsOf(QStringView row) {
     std::vector<Cell> out;
     int column = 0;
@@ -88,24 +100,35 @@ std::vector<Cell> cellsOf(QStringView row) {
         const bool closes =
             tagAt(row, at, QLatin1StringView("td"), true) || tagAt(row, at, QLatin1StringView("th"), true);
         if (inCell)
-            out.back().textLength += at - textFrom;
+            out.back().addText(row.mid(textFrom, at - textFrom));
         const qsizetype end = tagEnd(row, at);
         if (opens) {
-            out.push_back({column, 0});
+            out.push_back({column});
             column += spanIn(row.mid(at, end - at), QLatin1StringView("colspan"));
             inCell = true;
         } else if (closes) {
             inCell = false;
+        } else if (inCell && tagAt(row, at, QLatin1StringView("br"))) {
+            out.back().word = 0;
         }
         textFrom = end;
         at = end - 1;
     }
     if (inCell)
-        out.back().textLength += row.size() - textFrom;
+        out.back().addText(row.mid(textFrom));
     return out;
 }
 
 } // namespace
+
+QString TableParts::widthSample() const {
+    return TableParts{before, start, {parts.value(0) + widestRows(parts.mid(1)).join(QString())}, after}
+        .partPage(0);
+}
+
+QString TableParts::firstPage() const {
+    return before + start + parts.value(0) + after;
+}
 
 QString TableParts::partPage(qsizetype i) const {
     static const QRegularExpression head(QStringLiteral("<head\\b.*</head\\s*>"),
@@ -189,19 +212,30 @@ QStringList widestRows(const QStringList& parts) {
         const std::vector<QStringView> some = rowsOf(part);
         rows.insert(rows.end(), some.begin(), some.end());
     }
-    std::vector<std::pair<qsizetype, size_t>> widest; // by column: the longest text and its row
+    // By column: the longest text and its row, the longest word and its row.
+    struct Widest {
+        qsizetype text = -1, word = -1;
+        size_t textRow = 0, wordRow = 0;
+    };
+    std::vector<Widest> widest;
     for (size_t r = 0; r < rows.size(); ++r) {
         for (const Cell& c : cellsOf(rows[r])) {
             if (size_t(c.column) >= widest.size())
-                widest.resize(size_t(c.column) + 1, {-1, 0});
-            if (c.textLength > widest[size_t(c.column)].first)
-                widest[size_t(c.column)] = {c.textLength, r};
+                widest.resize(size_t(c.column) + 1);
+            Widest& w = widest[size_t(c.column)];
+            if (c.textLength > w.text)
+                std::tie(w.text, w.textRow) = std::pair{c.textLength, r};
+            if (c.longestWord > w.word)
+                std::tie(w.word, w.wordRow) = std::pair{c.longestWord, r};
         }
     }
     std::set<size_t> chosen;
-    for (const auto& [length, row] : widest)
-        if (length >= 0)
-            chosen.insert(row);
+    for (const Widest& w : widest) {
+        if (w.text >= 0)
+            chosen.insert(w.textRow);
+        if (w.word >= 0)
+            chosen.insert(w.wordRow);
+    }
     QStringList out;
     for (const size_t r : chosen)
         out.append(rows[r].toString());

@@ -56,27 +56,26 @@ QTextDocument* HtmlView::newDocument() {
 void HtmlView::showHtml(const QUrl& address, const QString& html) {
     stopLoading();
     m_address = address;
-    std::optional<TableParts> cut = cutLongTable(html, kPartSize);
-    QTextDocument* document = newDocument();
+    const QString page = withNowrapCells(html);
+    std::optional<TableParts> cut = cutLongTable(page, kPartSize);
+    // The columns' widths, as wide as the view will show them (beside its scroll bar), from the whole
+    // table or, for a long one, from its first part and the rows that are widest in some column.
+    const int scrollBar = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
+    m_widths = tableWidths(cut ? cut->widthSample() : page, viewport()->width() - scrollBar, font());
     if (!cut) {
-        document->setHtml(withNowrapCells(html));
-        setDocument(document);
-        Q_EMIT loadFinished();
+        showWhole(page);
         return;
     }
-    // The columns' widths come from the first part and the rows that are widest in some column, as
-    // wide as the view will show them (beside its scroll bar).
-    const TableParts sample{cut->before,
-                            cut->start,
-                            {cut->parts.first() + widestRows(cut->parts.mid(1)).join(QString())},
-                            cut->after};
-    const int scrollBar = verticalScrollBar()->isVisible() ? 0 : verticalScrollBar()->sizeHint().width();
-    m_widths = tableWidths(withNowrapCells(sample.partPage(0)), viewport()->width() - scrollBar, font());
-
-    document->setHtml(withNowrapCells(cut->before + cut->start + cut->parts.first() + cut->after));
+    QTextDocument* document = newDocument();
+    document->setHtml(cut->firstPage());
     m_lastTable = largestTable(*document);
-    if (m_lastTable)
-        setTableWidths(*m_lastTable, m_widths);
+    // A first part that makes no table (rows without cells) leaves no table to go on from.
+    if (!m_lastTable) {
+        delete document;
+        showWhole(page);
+        return;
+    }
+    setTableWidths(*m_lastTable, m_widths);
     setDocument(document);
     m_parts = std::make_unique<TableParts>(std::move(*cut));
     m_nextPart = 1;
@@ -85,16 +84,25 @@ void HtmlView::showHtml(const QUrl& address, const QString& html) {
         m_partTimer.start();
 }
 
+void HtmlView::showWhole(const QString& page) {
+    QTextDocument* document = newDocument();
+    document->setHtml(page);
+    if (QTextTable* table = largestTable(*document))
+        setTableWidths(*table, m_widths);
+    setDocument(document);
+    Q_EMIT loadFinished();
+}
+
 void HtmlView::showNextPart() {
     if (!m_parts)
         return;
-    if (m_lastTable) {
-        // The part as a document of its own first, its columns set to their widths, so that the view
-        // lays its rows out once.
-        QTextDocument part;
-        part.setHtml(withNowrapCells(m_parts->partPage(m_nextPart)));
-        if (QTextTable* table = largestTable(part))
-            setTableWidths(*table, m_widths);
+    // The part as a document of its own first, its columns set to their widths, so that the view lays
+    // its rows out once. Rows that make no table show nothing; the parts after them go on after the last
+    // table shown.
+    QTextDocument part;
+    part.setHtml(m_parts->partPage(m_nextPart));
+    if (QTextTable* table = largestTable(part); table && m_lastTable) {
+        setTableWidths(*table, m_widths);
         const int at = m_lastTable->lastPosition() + 1;
         QTextCursor cursor(document());
         cursor.setPosition(at);
@@ -102,9 +110,18 @@ void HtmlView::showNextPart() {
         m_lastTable = tableAfter(*document(), at);
     }
     const int total = int(m_parts->parts.size());
-    const bool last = ++m_nextPart >= total || !m_lastTable;
+    ++m_nextPart;
+    if (!m_lastTable && m_nextPart < total) {
+        // The table the parts go on lost: the rest as the whole page, where the reader was.
+        const QString page = m_parts->page();
+        const int scrolled = verticalScrollBar()->value();
+        stopLoading();
+        showWhole(page);
+        verticalScrollBar()->setValue(scrolled);
+        return;
+    }
     Q_EMIT loadProgress(m_nextPart, total);
-    if (last) {
+    if (m_nextPart >= total) {
         stopLoading();
         Q_EMIT loadFinished();
     }

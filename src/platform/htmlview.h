@@ -62,6 +62,8 @@ protected:
 private:
     // A fresh document for a page, in place of the one shown.
     QTextDocument* newDocument();
+    // The whole page at once, its table's columns at the widths found.
+    void showWhole(const QString& page);
     void showNextPart();
     void stopLoading();
 

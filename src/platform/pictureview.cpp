@@ -1,5 +1,8 @@
 #include "platform/pictureview.h"
 
+#include "platform/picturedata.h"
+
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,7 +29,7 @@ bool pictureFits(QSize size) {
     return longer <= LargestPicture.width() && shorter <= LargestPicture.height();
 }
 
-PictureFile readPicture(const QString& file) {
+PictureFile readPicture(const QString& file, PictureColours colours) {
     // The limit is the process's: raised once, to what the largest picture takes in 32-bit colour.
     static const bool limitRaised = [] {
         const qint64 bytes = qint64(LargestPicture.width()) * LargestPicture.height() * 4;
@@ -38,7 +41,21 @@ PictureFile readPicture(const QString& file) {
     Q_UNUSED(limitRaised);
 
     PictureFile out;
-    QImageReader reader(file);
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly)) {
+        out.failure = PictureFile::Failure::NotAPicture;
+        out.reason = source.errorString();
+        return out;
+    }
+    // JPEG files are decoded here, so that a decoder's report of data cut short or corrupt is heard.
+    if (isJpeg(source.peek(3)))
+        return readJpegStrictly(source.readAll());
+    if (const QString shortfall = bmpShortfall(source.peek(64), source.size()); !shortfall.isEmpty()) {
+        out.failure = PictureFile::Failure::Damaged;
+        out.reason = shortfall;
+        return out;
+    }
+    QImageReader reader(&source);
     out.size = reader.size();
     if (out.size.isValid() && !pictureFits(out.size)) {
         out.failure = PictureFile::Failure::TooLarge;
@@ -50,7 +67,7 @@ PictureFile readPicture(const QString& file) {
         out.reason = reader.errorString();
         return out;
     }
-    if (picture.format() != QImage::Format_RGB32)
+    if (colours == PictureColours::Rgb32 && picture.format() != QImage::Format_RGB32)
         picture = picture.convertToFormat(QImage::Format_RGB32);
     out.image = std::move(picture);
     return out;

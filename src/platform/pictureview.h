@@ -18,19 +18,27 @@ inline constexpr QSize LargestPicture(16000, 12000);
 // Whether a picture of `size` is within LargestPicture, in landscape or in portrait.
 [[nodiscard]] bool pictureFits(QSize size);
 
-// A picture file read in 32-bit colour, or why it was not.
+// A picture file read, or why it was not.
 struct PictureFile {
-    enum class Failure { None, NotAPicture, TooLarge };
+    // Damaged: the file is a picture, but not a whole one (see readPicture).
+    enum class Failure { None, NotAPicture, TooLarge, Damaged };
     QImage image;
     Failure failure = Failure::None;
-    QSize size;     // as the file declares it (known for TooLarge)
-    QString reason; // the reader's reason for NotAPicture
+    QSize size;     // as the file declares it (known for TooLarge and Damaged)
+    QString reason; // why, for NotAPicture (the reader's words) and Damaged (a sentence in Italian)
     bool ok() const { return failure == Failure::None; }
 };
 
-// Reads a picture file in 32-bit colour. One beyond LargestPicture is refused from its header, before
-// anything is decoded; the reader may take what LargestPicture needs and no more.
-[[nodiscard]] PictureFile readPicture(const QString& file);
+// What colours a picture is read in: 32-bit colour (maps, which are drawn on), or as it is stored.
+enum class PictureColours { Rgb32, AsStored };
+
+// Reads a picture file, strictly: every picture a clerk relies on (a map, a coat of arms) is read here.
+// One beyond LargestPicture is refused from its header, before anything is decoded; the reader may take
+// what LargestPicture needs and no more. A picture that is not whole is Damaged, with the reason: a JPEG
+// whose data end early or that its decoder reports as corrupt, or whose header declares more pixels than
+// its bytes can hold (refused before anything is decoded); a BMP whose pixel data end before its header
+// says they do.
+[[nodiscard]] PictureFile readPicture(const QString& file, PictureColours colours = PictureColours::Rgb32);
 
 // What a picture view shows: the picture `zoom` times its natural size, scrolled so that the point
 // `scroll` of the enlarged picture is at the view's top-left corner.

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -138,7 +137,7 @@ void TFrmEnte::mostraStemma(const QImage& image) {
 int TFrmEnte::showModal() {
     const QString file = percorsoStemma(m_cartellaImmagini(), idEnte());
     if (QFileInfo::exists(file))
-        mostraStemma(QImageReader(file).read());
+        mostraStemma(immagineOVuota(file));
 
     // Reread: what was typed and never confirmed last time is gone.
     m_query.close();
@@ -192,14 +191,12 @@ bool TFrmEnte::InserisciStemma() {
 
 bool TFrmEnte::RicaricaStemma() {
     const QString file = percorsoStemma(m_cartellaImmagini(), idEnte());
-    QImageReader reader(file);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        m_prompts.error(QStringLiteral("Impossibile leggere l'immagine %1: %2")
-                            .arg(QDir::toNativeSeparators(file), reader.errorString()));
+    const Risultato<QImage> image = leggiImmagine(file);
+    if (!image.ok()) {
+        m_prompts.error(image.errore());
         return false;
     }
-    mostraStemma(image);
+    mostraStemma(image.valore());
     return true;
 }
 

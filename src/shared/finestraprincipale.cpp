@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -70,7 +69,7 @@ FinestraPrincipale::FinestraPrincipale(Programma& programma, Testi testi, QWidge
     ImgStemma->setAlignment(Qt::AlignCenter);
     // The default coat of arms, until the body's own is read.
     const QImage predefinito =
-        QImageReader(platform::Paths::resolveExisting(programma.paths().defaultCoatOfArms())).read();
+        immagineOVuota(platform::Paths::resolveExisting(programma.paths().defaultCoatOfArms()));
     if (!predefinito.isNull())
         ImgStemma->setPixmap(
             QPixmap::fromImage(predefinito.scaled(ImgStemma->size(), Qt::IgnoreAspectRatio)));
@@ -182,7 +181,7 @@ void FinestraPrincipale::caricaStemma() {
     const QString proprio =
         platform::Paths::resolveExisting(m_programma.paths().coatOfArms(m_programma.IdEnte()));
     if (QFileInfo(proprio).isFile()) {
-        const QImage image = QImageReader(proprio).read();
+        const QImage image = immagineOVuota(proprio);
         if (!image.isNull())
             ImgStemma->setPixmap(QPixmap::fromImage(image.scaled(ImgStemma->size(), Qt::IgnoreAspectRatio)));
     }

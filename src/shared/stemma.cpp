@@ -1,8 +1,9 @@
 #include "shared/stemma.h"
 
+#include "platform/pictureview.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 
 namespace shared {
@@ -11,15 +12,6 @@ namespace {
 
 QString below(const QString& folder, const QString& name) {
     return QDir::cleanPath(folder + u'/' + name);
-}
-
-Risultato<QImage> loadPicture(const QString& path) {
-    QImageReader reader(path);
-    QImage image = reader.read();
-    if (image.isNull())
-        return Risultato<QImage>::fallito(QStringLiteral("Impossibile leggere l'immagine %1: %2")
-                                              .arg(QDir::toNativeSeparators(path), reader.errorString()));
-    return image;
 }
 
 // Written beside the target and renamed over it, so a failure never leaves half a file.
@@ -34,6 +26,23 @@ Esito savePicture(const QImage& image, const QString& path, const char* format) 
 
 } // namespace
 
+Risultato<QImage> leggiImmagine(const QString& path) {
+    platform::PictureFile letta = platform::readPicture(path, platform::PictureColours::AsStored);
+    if (!letta.ok())
+        return Risultato<QImage>::fallito(
+            QStringLiteral("Impossibile leggere l'immagine %1: %2")
+                .arg(QDir::toNativeSeparators(path),
+                     letta.failure == platform::PictureFile::Failure::TooLarge
+                         ? QStringLiteral("%1 x %2 pixel sono troppi").arg(letta.size.width()).arg(letta.size.height())
+                         : letta.reason));
+    return std::move(letta.image);
+}
+
+QImage immagineOVuota(const QString& path) {
+    const Risultato<QImage> letta = leggiImmagine(path);
+    return letta.ok() ? letta.valore() : QImage();
+}
+
 QString percorsoStemma(const QString& cartellaImmagini, const QString& idEnte) {
     return below(cartellaImmagini, QStringLiteral("stm") + idEnte + QStringLiteral(".bmp"));
 }
@@ -43,7 +52,7 @@ QString percorsoStemmaJpeg(const QString& cartellaImmagini, const QString& idEnt
 }
 
 Esito ConvertiBmpInJpeg(const QString& source, const QString& target) {
-    const Risultato<QImage> image = loadPicture(source);
+    const Risultato<QImage> image = leggiImmagine(source);
     if (!image.ok())
         return image;
     return savePicture(image.valore(), target, "JPG");
@@ -58,7 +67,7 @@ Esito BitmapToJPegConvert(const QString& cartellaImmagini, const QString& idEnte
 
 Risultato<QImage> importaStemma(const QString& source, const QString& cartellaImmagini,
                                 const QString& idEnte) {
-    Risultato<QImage> image = loadPicture(source);
+    Risultato<QImage> image = leggiImmagine(source);
     if (!image.ok())
         return image;
     if (Esito scritto = savePicture(image.valore(), percorsoStemma(cartellaImmagini, idEnte), "BMP");

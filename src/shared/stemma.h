@@ -12,6 +12,13 @@ namespace shared {
 QString percorsoStemma(const QString& cartellaImmagini, const QString& idEnte);
 QString percorsoStemmaJpeg(const QString& cartellaImmagini, const QString& idEnte);
 
+// A picture the clerk relies on (a coat of arms, a signature) read strictly (platform::readPicture), in
+// the colours it is stored in; the reason when it is not a picture, or not a whole one.
+Risultato<QImage> leggiImmagine(const QString& path);
+// The same picture for a place that shows it, or an empty picture when it cannot be had: the place stays
+// empty, as for a missing file.
+QImage immagineOVuota(const QString& path);
+
 // Loads a bitmap file and writes it as a JPEG file with the writer's default quality, replacing the
 // target. Not done, with the reason, when the source cannot be read or the target cannot be written.
 Esito ConvertiBmpInJpeg(const QString& source, const QString& target);

@@ -682,6 +682,36 @@ private Q_SLOTS:
         QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Piazza rifatta"));
     }
 
+    // A reload that meets a year held by another program fails with the reason and leaves an open query
+    // as it was: its rows, its current row, its text and parameters, its pending edits. The same reload
+    // once the year is free reads the new text.
+    void reloadOfAHeldYearKeepsTheRows() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->moveTo(1));
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Scuola rifatta")));
+        QVERIFY(q->post());
+        const QString sql = q->sql();
+        auto altro = m_years.inspect(m_year);
+        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        m_db->setBusyTimeout(20);
+        const QString ente002 = QStringLiteral("Select * FROM Progetti WHERE Id_Ente=:vId_Ente");
+        QVERIFY(!q->reopen(ente002, {{QStringLiteral("vId_Ente"), QStringLiteral("002")}}));
+        QVERIFY2(q->lastError().contains(QStringLiteral("occupato da un altro programma")),
+                 qPrintable(q->lastError()));
+        QVERIFY(!q->refresh());
+        QVERIFY(q->isOpen());
+        QCOMPARE(visibleNames(*q), QStringLiteral("Strada comunale|Scuola rifatta"));
+        QVERIFY(q->updatesPending());
+        QCOMPARE(q->sql(), sql);
+        QCOMPARE(q->param(QStringLiteral("vId_Ente")).toString(), QStringLiteral("001"));
+        QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
+        QVERIFY2(q->reopen(ente002, {{QStringLiteral("vId_Ente"), QStringLiteral("002")}}),
+                 qPrintable(q->lastError()));
+        QCOMPARE(visibleNames(*q), QStringLiteral("Altro ente"));
+        QVERIFY(!q->updatesPending());
+    }
+
     void missingFileOrTableIsAnErrorNotANewDatabase() {
         QString error;
         QVERIFY(!data::Connection::open(m_years.root() + QStringLiteral("/data/1900/tolv.sqlite"), &error));

@@ -15,6 +15,7 @@
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/testfiles.h"
+#include "support/testpictures.h"
 #include "tolvproject/installation.h"
 
 #include <QAction>
@@ -245,18 +246,47 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages(), QStringList{mancante});
     }
 
-    void aMapThatIsNotAPictureChangesNothing() {
+    // A map that is not a picture, or not a whole one (cut short, or whose header claims more than its
+    // bytes hold), is refused with its name and the reason, in the viewer and with the label editor open:
+    // the open zone, its map and the editor stay, and nothing is written from the refused map.
+    void aMapThatIsNotAWholePictureChangesNothing_data() {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<bool>("conEditor");
+        QTest::addColumn<QString>("motivo");
+        const QByteArray intera = pictureBytes(fourColours(QSize(300, 200)), "JPEG");
+        QTest::newRow("not a picture") << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
+        QTest::newRow("cut at half") << intera.left(intera.size() / 2) << false
+                                     << "è danneggiata e non si può usare: i dati finiscono prima";
+        QTest::newRow("cut at half, in the editor") << intera.left(intera.size() / 2) << true
+                                                    << "è danneggiata e non si può usare: i dati finiscono prima";
+        QTest::newRow("claiming 16000 x 12000") << jpegClaiming(QSize(16000, 12000)) << true
+                                                << "è danneggiata e non si può usare: l'intestazione dichiara";
+    }
+    void aMapThatIsNotAWholePictureChangesNothing() {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(bool, conEditor);
+        QFETCH(QString, motivo);
         entra();
-        QVERIFY(apri(m_centro));
-        QFile f(m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_borgo)));
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("non una mappa");
-        f.close();
+        if (conEditor)
+            editorSulCentro();
+        else
+            QVERIFY(apri(m_centro));
+        const QString mappa = m_inst->path(QStringLiteral("Carte/mp%1.jpg").arg(m_borgo));
+        writeTestFile(mappa, contenuto);
+        const QString scritte = m_inst->path(QStringLiteral("data/2026/internet/tolvjpg"));
+        const QStringList prima = QDir(scritte).entryList(QDir::Files);
         QVERIFY(!apri(m_borgo));
+        QCOMPARE(m_prompts.shown.size(), 1);
         QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
+        QVERIFY2(m_prompts.shown.last().text.contains(mappa) && m_prompts.shown.last().text.contains(motivo),
+                 qPrintable(m_prompts.shown.last().text));
         QCOMPARE(vista().zonaAperta()->id, m_centro);
         QCOMPARE(vista().CartoImage->mappa().size(), QSize(1600, 1200));
         QCOMPARE(m_app->FrmModuloDati->QrProgetti.rowCount(), 3);
+        QCOMPARE(editor().isVisible(), conEditor);
+        if (conEditor)
+            QCOMPARE(editor().CartoImage->mappa().size(), QSize(1600, 1200));
+        QCOMPARE(QDir(scritte).entryList(QDir::Files), prima);
     }
 
     // Only the labels of the open map count, the topmost first; a label of another zone or body under

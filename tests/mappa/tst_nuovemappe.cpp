@@ -1,5 +1,6 @@
 #include "mappa/carte.h"
 #include "mappa/cartografia.h"
+#include "mappa/lblprogetti.h"
 #include "mappa/mappaapp.h"
 #include "mappa/modulodati.h"
 #include "mappa/vistamappa.h"
@@ -140,6 +141,42 @@ private Q_SLOTS:
                  QStringLiteral("Comune di Alfa 2026 - Tolv anno 2026 - Cartografia: Centro"));
     }
 
+    // Saving the view as the map of the open zone, with the label editor open, keeps the chooser open, so
+    // that the same view can be saved for another zone too; the editor follows the new map.
+    void savingTheOpenZonesMapKeepsTheChooser() {
+        QVERIFY(zone().locate(QStringLiteral("ID_Zona"), m_centro));
+        QVERIFY(m_app->FrmCarte->ApriFileClick());
+        vista().MnuCreaCollegamento->trigger();
+        QVERIFY(m_app->FrmLblProgetti->isVisible());
+        QVERIFY(scegli(m_figura));
+        const QSize attesa = pagina().WbMappa->size() - QSize(16, 16);
+        bool apertaDopo = false;
+        m_prompts.questionAnswers = {true};
+        m_prompts.onExec = [&](QDialog& d) {
+            mappa::TFrmCarte& scelta = *m_app->FrmCarte;
+            if (&d != &scelta)
+                return int(QDialog::Rejected);
+            d.show(); // as the modal loop shows it
+            if (!zone().locate(QStringLiteral("ID_Zona"), m_centro))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(scelta.BtnSalva, Qt::LeftButton); // replaces the open zone's map: Yes
+            apertaDopo = scelta.isVisible();
+            if (!zone().locate(QStringLiteral("ID_Zona"), m_borgo))
+                return int(QDialog::Rejected);
+            QTest::mouseClick(scelta.BtnSalva, Qt::LeftButton);
+            QTest::mouseClick(scelta.BtnChiudi, Qt::LeftButton);
+            return d.result();
+        };
+        pagina().BtnSalvaMappa->click();
+        QVERIFY(apertaDopo);
+        QCOMPARE(m_prompts.messages(),
+                 (QStringList{QStringLiteral("La mappa mp%1 è stata salvata correttamente").arg(m_centro),
+                              QStringLiteral("La mappa mp%1 è stata salvata correttamente").arg(m_borgo)}));
+        QCOMPARE(QImage(mappa(m_borgo)).size(), attesa);
+        QVERIFY(m_app->FrmLblProgetti->isVisible());
+        QCOMPARE(m_app->FrmLblProgetti->CartoImage->mappa().size(), attesa);
+    }
+
     // Only pictures are taken; without one there is nothing to save.
     void onlyPictures() {
         QVERIFY(!pagina().BtnSalvaMappa->isEnabled());
@@ -156,13 +193,23 @@ private Q_SLOTS:
         QCOMPARE(
             m_prompts.shown.last().text,
             QStringLiteral("La mappa è troppo grande (12000 x 16001 pixel; al massimo 16000 x 12000 pixel)"));
+        // One cut short is damaged, named with the reason, and nothing can be saved from it.
+        const QByteArray intera = pictureBytes(fourColours(QSize(400, 300)), "JPEG");
+        const QString tronca = fileDi(QStringLiteral("altrove/tronca.jpg"), intera.left(intera.size() / 2));
+        QVERIFY(!scegli(tronca));
+        QVERIFY(!pagina().isVisible());
+        QVERIFY2(m_prompts.shown.last().text.startsWith(QStringLiteral("La mappa ") + tronca +
+                                                        QStringLiteral(" è danneggiata e non si può usare: "
+                                                                       "i dati finiscono prima")),
+                 qPrintable(m_prompts.shown.last().text));
+        QVERIFY(!pagina().BtnSalvaMappa->isEnabled());
 
         QVERIFY(scegli(m_figura));
         QVERIFY(pagina().BtnSalvaMappa->isEnabled());
         m_prompts.fileAnswers = {testo};
         QVERIFY(!pagina().NuovaMappaClick());
         QCOMPARE(pagina().WbMappa->file(), m_figura);
-        QCOMPARE(m_prompts.messages().size(), 3);
+        QCOMPARE(m_prompts.messages().size(), 4);
 
         const QString altra = m_inst->path(QStringLiteral("altrove/altra.bmp"));
         QVERIFY(QImage(QSize(50, 40), QImage::Format_RGB32).save(altra, "BMP"));

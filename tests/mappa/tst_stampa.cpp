@@ -210,15 +210,21 @@ private Q_SLOTS:
         QCOMPARE(vista().zonaAperta()->id, m_centro);
     }
 
-    // A labelled map that cannot be read is left out, not the set: the other maps print, and the note
-    // after the set names each map left out with its reason.
+    // A labelled map that cannot be read, or is not whole, is left out, not the set: the other maps
+    // print, and the note after the set names each map left out with its reason.
     void anUnreadableMapIsLeftOut_data() {
         QTest::addColumn<QByteArray>("contenuto");
         QTest::addColumn<QString>("motivo");
+        const QByteArray intera = pictureBytes(fourColours(QSize(300, 200)), "JPEG");
         QTest::newRow("not a picture") << QByteArray("non una mappa") << "Impossibile leggere la mappa";
         QTest::newRow("too large") << jpegClaiming(QSize(20000, 15000))
                                    << "La mappa è troppo grande (20000 x 15000 pixel; al massimo 16000 x "
                                       "12000 pixel)";
+        QTest::newRow("cut at half") << intera.left(intera.size() / 2)
+                                     << "crt10.jpg è danneggiata e non si può usare: i dati finiscono prima";
+        QTest::newRow("claiming more than its bytes")
+            << jpegClaiming(QSize(16000, 12000))
+            << "crt10.jpg è danneggiata e non si può usare: l'intestazione dichiara 16000 x 12000 pixel";
     }
     void anUnreadableMapIsLeftOut() {
         QFETCH(QByteArray, contenuto);
@@ -236,7 +242,8 @@ private Q_SLOTS:
         QCOMPARE(righe.size(), 3);
         QCOMPARE(righe[0], QStringLiteral("Non sono state stampate queste mappe:"));
         QCOMPARE(righe[1], QStringLiteral("crt99.jpg: la zona non esiste più"));
-        QVERIFY2(righe[2].startsWith(QStringLiteral("crt10.jpg: ") + motivo), qPrintable(righe[2]));
+        QVERIFY2(righe[2].startsWith(QStringLiteral("crt10.jpg: ")) && righe[2].contains(motivo),
+                 qPrintable(righe[2]));
     }
 
     // Seven works to a page of the legend, and no page of heads alone after a full one.

@@ -219,6 +219,23 @@ private Q_SLOTS:
         interiSuRighe(view, false);
     }
 
+    // A long table whose first part makes no table of its own (rows without cells) is not left at its
+    // first part: every row comes into the view.
+    void primaParteSenzaTabella() {
+        HtmlView view;
+        view.resize(900, 600);
+        view.show();
+        QSignalSpy finita(&view, &HtmlView::loadFinished);
+        QString html = pagina(2000);
+        const qsizetype prima = html.indexOf(QLatin1String("<tr>"));
+        html.insert(prima, QString(QStringLiteral("<tr></tr>\r\n")).repeated(3000));
+        view.showHtml(QUrl(), html);
+        QVERIFY(finita.size() == 1 || finita.wait(60000));
+        QVERIFY(!view.loading());
+        QVERIFY(view.toPlainText().contains(QStringLiteral("lotto 2000\n")));
+        QVERIFY(view.toPlainText().contains(QStringLiteral("Fine elenco")));
+    }
+
     // A hidden view lays out no more parts; shown again, it goes on to the end.
     void nascostaSiFerma() {
         HtmlView view;
@@ -294,6 +311,42 @@ private Q_SLOTS:
         for (int r = 1; r <= righe; r += 149)
             QCOMPARE(testo.count(QStringLiteral("C%1 ").arg(r)), 1);
         QVERIFY(testo.contains(QStringLiteral("Fine elenco")));
+    }
+
+    // A table whose amounts, each on one line, are wider than the paper is printed in a smaller type:
+    // every amount whole, nothing beyond the paper's edge.
+    void stampaTabellaLarga() {
+        auto laser = std::make_shared<RecordingPrinter>(QStringLiteral("Laser"), 300);
+        PrinterRegistry printers({laser}, QStringLiteral("Laser"));
+        Printer printer(printers);
+        printer.setOrientation(QPageLayout::Landscape);
+        RecordingPresenter presenter;
+        LongTask task(presenter);
+        QString html = QStringLiteral("<html><head><style type=\"text/css\">td { font-size: 7pt; }</style>"
+                                      "</head><body><table width=\"96%\" border=\"1\" cellpadding=\"2\">");
+        QStringList importi;
+        for (int r = 0; r < 3; ++r) {
+            html += QStringLiteral("<tr>");
+            for (int c = 0; c < 24; ++c) {
+                importi.append(QStringLiteral("%1.%2.567,89").arg(r + 1).arg(100 + c));
+                html += QStringLiteral("<td align=\"right\" nowrap>%1</td>").arg(importi.last());
+            }
+            html += QStringLiteral("</tr>");
+        }
+        QString error;
+        QVERIFY2(printHtml(html + QStringLiteral("</table></body></html>"), printer, QStringLiteral("Larga"),
+                           task, &error),
+                 qPrintable(error));
+        const RecordedJob& job = *laser->jobs.first();
+        QCOMPARE(job.pages.size(), 1);
+        const qreal larghezza = 297.0 / 25.4 * 300;
+        QStringList stampati;
+        for (const Drawn& d : job.pages.first().all(Drawn::Kind::Text)) {
+            QVERIFY2(d.rect.right() <= larghezza, qPrintable(d.text));
+            stampati.append(d.text);
+        }
+        for (const QString& importo : std::as_const(importi))
+            QVERIFY2(stampati.contains(importo), qPrintable(importo));
     }
 };
 

@@ -153,6 +153,56 @@ private Q_SLOTS:
         QCOMPARE(letta.failure, platform::PictureFile::Failure::NotAPicture);
         QVERIFY(!letta.reason.isEmpty());
     }
+
+    // A picture is read only whole: a JPEG whose data end early or that its decoder finds corrupt, one
+    // whose header declares more than its bytes can hold, a BMP whose pixels end before its header says.
+    // A whole one reads as Qt's own reader reads it.
+    void strictReading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("damage"); // empty: read whole
+        const QImage mappa = fourColours(QSize(400, 300));
+        const QByteArray jpeg = pictureBytes(mappa, "JPEG");
+        const QByteArray progressive = pictureBytes(mappa, "JPEG", true);
+        const QByteArray bmp = pictureBytes(mappa.convertToFormat(QImage::Format_RGB888), "BMP");
+        QVERIFY(!jpeg.isEmpty() && !progressive.isEmpty() && !bmp.isEmpty());
+        QVERIFY(progressive != jpeg);
+        const qsizetype fine = jpeg.size() - 2; // the end marker
+        QTest::newRow("whole JPEG") << jpeg << "";
+        QTest::newRow("whole progressive JPEG") << progressive << "";
+        QTest::newRow("whole grey JPEG") << pictureBytes(mappa.convertToFormat(QImage::Format_Grayscale8), "JPEG")
+                                         << "";
+        QTest::newRow("bytes between the data and the end marker")
+            << QByteArray(jpeg).insert(fine, "\x00\x00\x00", 3) << "";
+        QTest::newRow("whole BMP") << bmp << "";
+        QTest::newRow("JPEG cut at half") << jpeg.left(jpeg.size() / 2) << "i dati finiscono prima";
+        QTest::newRow("JPEG without its end") << jpeg.left(fine) << "i dati finiscono prima";
+        QTest::newRow("progressive JPEG cut at half")
+            << progressive.left(progressive.size() / 2) << "i dati finiscono prima";
+        QTest::newRow("a marker inside the data")
+            << QByteArray(jpeg).replace(jpeg.size() / 2, 2, "\xFF\xD0") << "i dati dell'immagine sono danneggiati";
+        QTest::newRow("JPEG claiming 16000 x 12000")
+            << jpegClaiming(QSize(16000, 12000)) << "l'intestazione dichiara 16000 x 12000 pixel";
+        QTest::newRow("BMP cut at half") << bmp.left(bmp.size() / 2) << "i dati dei pixel finiscono prima";
+        QTest::newRow("BMP one byte short") << bmp.left(bmp.size() - 1) << "i dati dei pixel finiscono prima";
+    }
+    void strictReading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, damage);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("mp4.jpg")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        const platform::PictureFile letta = platform::readPicture(f.fileName());
+        if (damage.isEmpty()) {
+            QVERIFY2(letta.ok(), qPrintable(letta.reason));
+            QCOMPARE(letta.image.format(), QImage::Format_RGB32);
+            QCOMPARE(letta.image, QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32));
+            return;
+        }
+        QCOMPARE(letta.failure, platform::PictureFile::Failure::Damaged);
+        QVERIFY2(letta.reason.startsWith(damage), qPrintable(letta.reason));
+        QVERIFY(letta.image.isNull());
+    }
 };
 
 QTEST_MAIN(TestPictureView)

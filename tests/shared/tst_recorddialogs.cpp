@@ -9,6 +9,7 @@
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
+#include "support/testfiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -693,27 +694,30 @@ private Q_SLOTS:
         QCOMPARE(mainWindow.first().first().value<QImage>().size(), QSize(40, 50));
         QVERIFY(form.ImgStemma->pixmap().width() > 0);
 
-        // A file that is no picture: the message, and both files as they were.
-        QFile fake(elsewhere.path() + QStringLiteral("/finto.bmp"));
-        QVERIFY(fake.open(QIODevice::WriteOnly));
-        fake.write("non sono una bitmap");
-        fake.close();
-        QFile before(bmp);
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray bytes = before.readAll();
-        m_prompts = ScriptedPrompts();
-        m_prompts.fileAnswers = {fake.fileName()};
-        m_prompts.onExec = [&](QDialog&) {
-            form.MnuInserisciStemma->trigger();
-            return form.result();
-        };
-        form.showModal();
-        QCOMPARE(m_prompts.messages().size(), 1);
-        QVERIFY(m_prompts.messages().first().contains(QStringLiteral("finto.bmp")));
-        QFile after(bmp);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), bytes);
-        QCOMPARE(mainWindow.size(), 1);
+        // A file that is no picture, or half a bitmap: the message, and both files as they were.
+        QFile whole(chosen);
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray half = whole.readAll().left(whole.size() / 2);
+        for (const QByteArray& content : {QByteArray("non sono una bitmap"), half}) {
+            QFile fake(elsewhere.path() + QStringLiteral("/finto.bmp"));
+            QVERIFY(fake.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fake.write(content);
+            fake.close();
+            const QByteArray bytes = readTestFile(bmp);
+            const QByteArray jpeg = readTestFile(jpg);
+            m_prompts = ScriptedPrompts();
+            m_prompts.fileAnswers = {fake.fileName()};
+            m_prompts.onExec = [&](QDialog&) {
+                form.MnuInserisciStemma->trigger();
+                return form.result();
+            };
+            form.showModal();
+            QCOMPARE(m_prompts.messages().size(), 1);
+            QVERIFY(m_prompts.messages().first().contains(QStringLiteral("finto.bmp")));
+            QCOMPARE(readTestFile(bmp), bytes);
+            QCOMPARE(readTestFile(jpg), jpeg);
+            QCOMPARE(mainWindow.size(), 1);
+        }
     }
 
     // The other programs show a new coat of arms in the form only, and can show the stored one again.

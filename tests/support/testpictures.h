@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
 // A picture whose every part can be told apart: red and green quarters across the top, blue and yellow
@@ -36,4 +37,16 @@ inline QByteArray jpegClaiming(QSize claimed) {
     be16(sof + 5, claimed.height());
     be16(sof + 7, claimed.width());
     return jpeg;
+}
+
+// The bytes of `image` written as `format` ("JPEG", "BMP"), progressive when asked (JPEG); empty when the
+// writer failed.
+inline QByteArray pictureBytes(const QImage& image, const char* format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    return writer.write(image) ? bytes : QByteArray();
 }

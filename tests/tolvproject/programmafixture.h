@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pdfprinter.h"
 #include "platform/printers.h"
 #include "support/environment.h"
 #include "support/recordingprinter.h"
@@ -41,6 +42,13 @@ struct ProgrammaDiProva {
     void close() {
         app.reset();
         years.reset();
+    }
+    // The virtual PDF printer alone, the default: every print asks where to save its PDF.
+    void soloPdf() {
+        app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{
+                std::make_shared<platform::VirtualPdfPrinter>(prompts)},
+            platform::virtualPdfPrinterName()));
     }
 
     // A row of `table` with `values` by column name; its key.

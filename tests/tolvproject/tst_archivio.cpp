@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "shared/codetables.h"
 #include "shared/messaggio.h"
+#include "shared/openyear.h"
 #include "shared/yearmenu.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
@@ -289,6 +290,67 @@ private Q_SLOTS:
         QVERIFY(db()->exec(QStringLiteral("DELETE FROM Progetti")));
         ws().MnuRiordinaPriorita->trigger();
         QCOMPARE(ultimoTesto(), QStringLiteral("Archivio vuoto"));
+    }
+
+    // A year another program holds: each print and each reload of the workspace says so once, and the
+    // list of works and its header stay as they were (no "Archivio vuoto", no emptied list).
+    void heldYearLeavesTheListAsItWas_data() {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<int>("si");                // questions answered Yes
+        QTest::addColumn<QStringList>("risposte"); // input boxes
+        QTest::newRow("whole programme") << "Tutto il programma" << 1 << QStringList();
+        QTest::newRow("selected list") << "Lista selezionata" << 1 << QStringList();
+        QTest::newRow("priority list") << "Lista priorità generale" << 1 << QStringList{"0"};
+        QTest::newRow("annual list") << "Lista annuale" << 1 << QStringList{"0"};
+        QTest::newRow("budget list") << "Bilancio compilato" << 0 << QStringList();
+        QTest::newRow("last index") << "Stampa ultimo indice" << 0 << QStringList();
+        QTest::newRow("budget window") << "Articolazione finanziaria" << 0 << QStringList();
+        QTest::newRow("charts") << "Grafici" << 0 << QStringList();
+        QTest::newRow("list of works") << "Lista dei progetti" << 0 << QStringList();
+        QTest::newRow("priorities") << "Riordina priorità" << 0 << QStringList();
+        QTest::newRow("tree node") << "Depuratori" << 0 << QStringList();
+    }
+    void heldYearLeavesTheListAsItWas() {
+        QFETCH(QString, voce);
+        QFETCH(int, si);
+        QFETCH(QStringList, risposte);
+        const QHash<QString, QAction*> voci{
+            {QStringLiteral("Tutto il programma"), ws().MnuTuttoilprogramma},
+            {QStringLiteral("Lista selezionata"), ws().Listaselezionata1},
+            {QStringLiteral("Lista priorità generale"), ws().MnuListaPrioritaGeneraleCompleta},
+            {QStringLiteral("Lista annuale"), ws().MnuProgettiRealizzareAnnoIncorsoCompleta},
+            {QStringLiteral("Bilancio compilato"), ws().MnuBilancioInteroprogramma},
+            {QStringLiteral("Stampa ultimo indice"), ws().Stampaultimoindice1},
+            {QStringLiteral("Articolazione finanziaria"), ws().MnuArticolazioneFinanziaria},
+            {QStringLiteral("Grafici"), ws().MnuGrafici},
+            {QStringLiteral("Lista dei progetti"), ws().MnuListaProgetti},
+            {QStringLiteral("Riordina priorità"), ws().MnuRiordinaPriorita}};
+        QVERIFY(ws().ProgettiChangeAllSettore());
+        const QString header = ws().LblHeaderProgetti->text();
+        QCOMPARE(header, QStringLiteral("TOLV anno 2026 - Progetti n. 5"));
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers = QList<bool>(si, true);
+        for (const QString& r : risposte)
+            m_prompts.inputAnswers.append(r);
+        m_app->annoAperto().connection()->setBusyTimeout(20);
+
+        auto altroProgramma = db();
+        QVERIFY(altroProgramma->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        if (QAction* azione = voci.value(voce))
+            azione->trigger();
+        else
+            ws().selezionaNodo(shared::sectorTreeLeaf(19)->position);
+        QVERIFY(altroProgramma->exec(QStringLiteral("ROLLBACK")));
+
+        const QStringList messaggi = m_prompts.messages();
+        QCOMPARE(messaggi.size(), 1);
+        QVERIFY2(messaggi[0].startsWith(
+                     QStringLiteral("L'archivio dell'anno 2026 è occupato da un altro programma")),
+                 qPrintable(messaggi[0]));
+        QCOMPARE(ws().LblHeaderProgetti->text(), header);
+        QVERIFY(dm().QrProgetti.isOpen());
+        QCOMPARE(dm().QrProgetti.rowCount(), 5);
+        QCOMPARE(ws().DBGridSubSettore->model()->rowCount(), 5);
     }
 
     void emergencyAsksFirst() {

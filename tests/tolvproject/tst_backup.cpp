@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace tolvproject;
 
@@ -1023,7 +1024,9 @@ private Q_SLOTS:
         m_prompts.onExec = [&](QDialog& d) {
             if (&d != &finestra)
                 return int(QDialog::Rejected);
-            prima = d.geometry();
+            // With the frame the platform gives it.
+            prima =
+                d.geometry().marginsAdded(d.windowHandle() ? d.windowHandle()->frameMargins() : QMargins());
             d.show(); // as exec shows it
             if (!QTest::qWaitForWindowExposed(&d))
                 return int(QDialog::Rejected);
@@ -1057,6 +1060,43 @@ private Q_SLOTS:
         QVERIFY2(fatto.ok(), qPrintable(fatto.errore()));
         QString error;
         QVERIFY2(platform::verifyZip(zip, QFileInfo(zip).fileName(), &error), qPrintable(error));
+    }
+
+    // Half a coat of arms, sent without a length: refused as unreadable like any picture that is not one,
+    // nothing asked, and the coat of arms there was stays (its file, its JPEG copy, the main window's).
+    void aCoatOfArmsCutShortIsRefused() {
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        scriviServerIni(21, QStringLiteral("x"), web.url());
+        const QString nome = QStringLiteral("c001stmm2026_01_12_26.bmp");
+        QImage blu(300, 330, QImage::Format_RGB32);
+        blu.fill(Qt::blue);
+        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
+        QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/") + nome, "BMP"));
+        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+                      QStringLiteral("<p><a href=\"/stemma/%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
+        const QByteArray stemma = readTestFile(path("Images/stm001.bmp"));
+        const QByteArray copia = readTestFile(path("Images/stm001.jpg"));
+        const QImage mostrato = m_app->FrmMain->ImgStemma->pixmap().toImage();
+        QVERIFY(!mostrato.isNull());
+
+        apriElenco(QStringLiteral("vstemma"));
+        m_prompts.questionAnswers = {true};
+        clicca(QStringLiteral("troncato"));
+        const QStringList messaggi = m_prompts.messages();
+        QCOMPARE(messaggi.size(), 1);
+        QVERIFY2(
+            messaggi[0].startsWith(QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il "
+                                                  "download \n\nL'immagine %1 non si può leggere: i dati "
+                                                  "dei pixel finiscono prima")
+                                       .arg(nome)),
+            qPrintable(messaggi[0]));
+        QCOMPARE(m_prompts.questionAnswers.size(), 1); // nothing asked
+        QCOMPARE(readTestFile(path("Images/stm001.bmp")), stemma);
+        QCOMPARE(readTestFile(path("Images/stm001.jpg")), copia);
+        QCOMPARE(m_app->FrmMain->ImgStemma->pixmap().toImage(), mostrato);
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Settings that name no usable server are said to be that, before the connection is tested, by every

@@ -326,10 +326,17 @@ private Q_SLOTS:
         QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 40.0);
     }
 
-    // With the year held by another program the distribution is refused and nothing of it stays: the
-    // grid shows what the table holds, and a later " Salva  " writes only what was typed afterwards.
-    // Done, it writes every listed work without walking the grid.
+    // With the year held by another program the distribution is refused with one message and nothing of
+    // it stays: the grid shows what the table holds (kept as it was when the year cannot even be read),
+    // and a later " Salva  " writes only what was typed afterwards. Done, it writes every listed work
+    // without walking the grid.
+    void distributionRefusedLeavesNothingPending_data() {
+        QTest::addColumn<QString>("presa");
+        QTest::newRow("writing") << QStringLiteral("BEGIN IMMEDIATE");
+        QTest::newRow("held whole") << QStringLiteral("BEGIN EXCLUSIVE");
+    }
     void distributionRefusedLeavesNothingPending() {
+        QFETCH(QString, presa);
         const int opera = m_p.lavoro(QStringLiteral("Opera"), {{"Tolv_Anno", 2026},
                                                                {"Impegno_Spesa_Anno1", 40},
                                                                {"Impegno_Spesa_Anno2", 50},
@@ -344,12 +351,17 @@ private Q_SLOTS:
         m_p.app->annoAperto().connection()->setBusyTimeout(20);
         {
             auto altroProgramma = m_p.db();
-            QVERIFY(altroProgramma->begin());
+            QVERIFY(altroProgramma->exec(presa));
             f.Risorseperanno1->trigger();
-            altroProgramma->rollback();
+            QVERIFY(altroProgramma->exec(QStringLiteral("ROLLBACK")));
         }
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Errore"));
+        QVERIFY2(m_p.prompts.shown[0].text.startsWith(
+                     QStringLiteral("L'archivio dell'anno 2026 è occupato da un altro programma")),
+                 qPrintable(m_p.prompts.shown[0].text));
+        QCOMPARE(m_p.prompts.shown[0].text.count(QStringLiteral("occupato")), 1); // said once
+        QCOMPARE(progetti().rowCount(), 22);
         QVERIFY(!progetti().updatesPending());
         QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 40.0);
         QCOMPARE(f.DBGrid1->queryModel()->index(0, 1).data().toString(), QStringLiteral("40"));

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(colonna(job.pages, 820), (QStringList{"Casale", "Ex macello", "Magazzino"}));
         QCOMPARE(indice(145), 11);
         QVERIFY(job.pages[1].text(QStringLiteral("pagina 12")));
-        QCOMPARE(stato().ContaPagine, 2);
+        QCOMPARE(stato().ContaPagine, 12);
     }
 
     // A name that wraps: the other texts keep their places at the top of the row.

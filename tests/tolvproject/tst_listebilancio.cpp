@@ -183,7 +183,8 @@ private Q_SLOTS:
             QCOMPARE(paginelista::numeri(job.pages[i + 1], 1450), attesi);
         }
         QCOMPARE(indice(144), compilata ? 11 : 0);
-        QCOMPARE(stato().ContaPagine, compilata ? job.pages.size() : 11);
+        // The last label printed: the cover is 11, the list goes on from 12.
+        QCOMPARE(stato().ContaPagine, compilata ? 10 + int(job.pages.size()) : 11);
 
         const RecordedPage& ultima = job.pages.last();
         const int t = perPagina.last();

@@ -123,9 +123,9 @@ private Q_SLOTS:
         QCOMPARE(job.orientation, QPageLayout::Landscape);
         QCOMPARE(job.pages.size(), 2);
         QVERIFY(job.pages[0].text(copertina));
-        // The index gives the cover's page; the counter ends on the job's last page.
+        // The index gives the cover's page; the counter ends on the last label printed.
         QCOMPARE(indice(sezione), 11);
-        QCOMPARE(stato().ContaPagine, 2);
+        QCOMPARE(stato().ContaPagine, 12);
         QCOMPARE(stato().TitoloSezione, copertina);
 
         const RecordedPage& list = job.pages[1];

@@ -410,6 +410,24 @@ private Q_SLOTS:
             QVERIFY(!p.text(QStringLiteral("Scuola di un altro ente")));
     }
 
+    // A selection cancelled at the PDF printer's save dialog is not printed: it marks no section in the
+    // index and leaves the counter as it was.
+    void selectionCancelledAtTheSaveDialogMarksNothing() {
+        programma();
+        m_p.open();
+        m_p.soloPdf();
+        stato().ContaPagine = 3;
+        ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
+        m_p.prompts.questionAnswers = {true};
+        m_p.prompts.inputAnswers = {QStringLiteral("10")};
+        m_p.prompts.fileAnswers = {std::nullopt};
+        voce(QStringLiteral("&Soltanto la selezione"))->trigger();
+        QCOMPARE(m_p.prompts.shown.last().kind, QStringLiteral("save"));
+        QVERIFY(m_p.prompts.messages().isEmpty());
+        QCOMPARE(indici(), QStringLiteral("50:7"));
+        QCOMPARE(stato().ContaPagine, 3);
+    }
+
     void selectionAsksFirst() {
         m_p.open();
         voce(QStringLiteral("&Soltanto la selezione"))->trigger();
@@ -513,10 +531,7 @@ private Q_SLOTS:
         m_p.lavoro(QStringLiteral("Scuola"), {{"RealizazioneAnnoincorso", "si"}});
         m_p.open();
         QTemporaryDir cartella;
-        m_p.app->setPrinters(std::make_unique<platform::PrinterRegistry>(
-            std::vector<std::shared_ptr<platform::PrinterDriver>>{
-                std::make_shared<platform::VirtualPdfPrinter>(m_p.prompts)},
-            platform::virtualPdfPrinterName()));
+        m_p.soloPdf();
         ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
         auto stampa = [&](const QString& voceMenu, int n) {
             m_p.prompts.questionAnswers = {true};
@@ -537,6 +552,60 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(m_p.prompts.shown.last().text).fileName(), offerto);
         QCOMPARE(pdfInfo(cartella.filePath(QStringLiteral("2.pdf"))).value(QStringLiteral("Title")),
                  QFileInfo(offerto).completeBaseName());
+    }
+
+    // A programme printed section by section has rising page numbers: a print labelled on from a page
+    // number asked leaves the counter on its last label, and the prints that do not ask (the project
+    // forms, then the last index) go on from there. Each PDF read back.
+    void sectionBySectionPagesRise_data() {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QList<int>>("etichette");
+        // Eight works: a full list of two pages after its cover.
+        QTest::newRow("full priority list") << "Lista priorità generale" << QList<int>{12, 13};
+        QTest::newRow("annual list") << "Lista annuale" << QList<int>{12, 13};
+        QTest::newRow("budget-reference list") << "Bilancio compilato" << QList<int>{12, 13};
+        // Cover, the sector's report, then the forms of its works.
+        QTest::newRow("selection") << "&Soltanto la selezione" << QList<int>{12, 13, 14, 15, 16};
+    }
+    void sectionBySectionPagesRise() {
+        QFETCH(QString, prima);
+        QFETCH(QList<int>, etichette);
+        programma();
+        const int scolastica =
+            nodo(QStringLiteral("Settore Edilizia"), QStringLiteral("Edilizia scolastica")).idSubSettore;
+        for (int i = 0; i < 4; ++i)
+            m_p.lavoro(QStringLiteral("Opera %1").arg(i), {{"Id_Settore", 6}, {"Id_SubSettore", scolastica}});
+        QVERIFY(m_p.db()->exec(QStringLiteral("UPDATE Progetti SET RealizazioneAnnoincorso = 'si'")));
+        m_p.open();
+        QTemporaryDir cartella;
+        m_p.soloPdf();
+        ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
+        // The labels of a PDF, page after page.
+        auto stampa = [&](QAction* azione, const QString& file) {
+            m_p.prompts.questionAnswers = {true};
+            m_p.prompts.inputAnswers = {QStringLiteral("10")};
+            m_p.prompts.fileAnswers = {cartella.filePath(file)};
+            azione->trigger();
+            QList<int> lette;
+            const QList<PdfWord> parole = pdfWords(cartella.filePath(file));
+            for (qsizetype i = 0; i + 1 < parole.size(); ++i)
+                if (parole[i].text == QLatin1String("pagina") && parole[i + 1].page == parole[i].page)
+                    lette.append(parole[i + 1].text.toInt());
+            return lette;
+        };
+        const QHash<QString, QAction*> voci{
+            {QStringLiteral("Lista priorità generale"), ws().MnuListaPrioritaGeneraleCompleta},
+            {QStringLiteral("Lista annuale"), ws().MnuProgettiRealizzareAnnoIncorsoCompleta},
+            {QStringLiteral("Bilancio compilato"), ws().MnuBilancioInteroprogramma}};
+        QCOMPARE(stampa(voci.value(prima, nullptr) ? voci.value(prima) : voce(prima), "prima.pdf"), etichette);
+
+        const QList<int> schede = stampa(voce(QStringLiteral("Schede programma triennale")), "schede.pdf");
+        QVERIFY(!schede.isEmpty());
+        for (qsizetype i = 0; i < schede.size(); ++i)
+            QCOMPARE(schede[i], etichette.last() + 1 + int(i));
+        QCOMPARE(stampa(voce(QStringLiteral("Stampa ultimo indice")), "indice.pdf"),
+                 QList<int>{schede.last() + 1});
+        QCOMPARE(stato().ContaPagine, schede.last() + 1);
     }
 
     // "Stampa ultimo indice": the marks in the table, in page order, from the counter the last print left.

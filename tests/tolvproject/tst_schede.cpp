@@ -623,7 +623,8 @@ private Q_SLOTS:
         QVERIFY(a.pages[0].text(QStringLiteral("Annuale uno")) &&
                 a.pages[0].text(QStringLiteral("Annuale due")));
         QVERIFY(a.pages[1].text(QStringLiteral("Annuale tre")));
-        QCOMPARE(ws().Stampa.ContaPagine, 2);
+        // The counter is the last label printed: the next forms go on from it.
+        QCOMPARE(ws().Stampa.ContaPagine, 42);
 
         m_prompts.questionAnswers = {true};
         triennale->trigger();
@@ -631,7 +632,7 @@ private Q_SLOTS:
         QCOMPARE(ws().Stampa.CondizioneLista, QString());
         const RecordedJob& t = m_laser->lastJob();
         QCOMPARE(t.title, QStringLiteral("Schede dei progetti programma triennale"));
-        QCOMPARE(pagineDi(t.pages), QStringLiteral("1,2 griglia pagina 3 | 3,4 griglia pagina 4"));
+        QCOMPARE(pagineDi(t.pages), QStringLiteral("1,2 griglia pagina 43 | 3,4 griglia pagina 44"));
         QVERIFY(t.pages[0].text(QStringLiteral("Triennale")));
         for (const RecordedJob* j : {&a, &t})
             for (const RecordedPage& p : j->pages)

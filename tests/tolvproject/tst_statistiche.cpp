@@ -271,7 +271,7 @@ private Q_SLOTS:
     }
 
     // Many long names and large values in a small chart: every legend entry whole in what is drawn, and
-    // the marks that have no room left out rather than drawn over one another, the largest kept.
+    // the marks that have no room left out rather than drawn over one another.
     void legendaInteraEtichetteSenzaSovrapporsi_data() {
         QTest::addColumn<bool>("torta");
         QTest::newRow("bars") << false;
@@ -294,17 +294,14 @@ private Q_SLOTS:
         g.imposta(dati);
 
         const QMap<int, QRectF> mostrate = g.etichetteMostrate();
-        QVERIFY(!mostrate.isEmpty());
+        // Forty bars leave each mark a column narrower than its words: none is drawn over its neighbours.
+        QVERIFY(torta ? !mostrate.isEmpty() : mostrate.isEmpty());
         QVERIFY(mostrate.size() < dati.punti.size()); // not all of them fit
         const QList<QRectF> riquadri = mostrate.values();
         for (int a = 0; a < riquadri.size(); ++a)
             for (int b = a + 1; b < riquadri.size(); ++b)
                 QVERIFY2(!riquadri[a].intersects(riquadri[b]),
                          qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
-        // The largest value's mark has the first claim on the room (a pie's labels also have to fit the
-        // plot, which the top slices' may not).
-        if (!torta)
-            QVERIFY(mostrate.contains(39));
 
         // What is drawn: the legend names each point in full, beside the plot, within the chart.
         const QString svg = QString::fromUtf8(g.svg(QSizeF(700, 500)));
@@ -313,6 +310,38 @@ private Q_SLOTS:
         QVERIFY(!svg.contains(QStringLiteral("…")));
         QVERIFY(QRectF(QPointF(0, 0), g.chart()->size()).contains(g.rettangoloLegenda()));
         QVERIFY(g.rettangoloLegenda().top() >= g.chart()->plotArea().bottom());
+    }
+
+    // Marks of long zone names stay each within its bar's column, on more lines, and reach over no other
+    // bar; a mark whose word the column cannot hold is left out.
+    void etichetteNellaColonna() {
+        tolvproject::statistiche::DatiGrafico dati;
+        const QString lunghi[] = {QStringLiteral("Zona artigianale e industriale di località Piano Grande"),
+                                  QStringLiteral("Centro storico e borgo antico del capoluogo"),
+                                  QStringLiteral("Frazioni montane di San Rocco e Valle Oscura"),
+                                  QStringLiteral("Zonaindustrialeconsortiledellavallealtadelfiume")};
+        for (int i = 0; i < 4; ++i)
+            dati.punti.append({lunghi[i], 100.0 + 900 * (i % 2), tolvproject::statistiche::colorePunto(i)});
+        GraficoStatistiche g(Pagina::Zona);
+        g.resize(700, 500);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        tolvproject::statistiche::OpzioniGrafici opzioni;
+        opzioni.stile = tolvproject::statistiche::StileEtichette::DescrizionePercento;
+        g.applica(opzioni);
+        g.imposta(dati);
+
+        const QMap<int, QRectF> mostrate = g.etichetteMostrate();
+        QCOMPARE(mostrate.keys(), QList<int>({0, 1, 2}));
+        for (auto it = mostrate.cbegin(); it != mostrate.cend(); ++it) {
+            const QRectF colonna = g.colonnaBarra(it.key());
+            QVERIFY2(it->left() >= colonna.left() && it->right() <= colonna.right(),
+                     qPrintable(lunghi[it.key()]));
+            for (int j = 0; j < dati.punti.size(); ++j)
+                QVERIFY(j == it.key() || !it->intersects(g.rettangoloBarra(j).adjusted(0, -1000, 0, 0)));
+        }
+        // The marks read as they are, whatever their lines.
+        QVERIFY(g.etichette().value(0).startsWith(lunghi[0] + u' '));
     }
 
     // The pop-up menu depends on where the chart is clicked.

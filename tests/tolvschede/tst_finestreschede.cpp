@@ -6,6 +6,7 @@
 #include "shared/ente.h"
 #include "shared/openyear.h"
 #include "support/environment.h"
+#include "support/linkclick.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -26,7 +27,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -219,14 +219,9 @@ private Q_SLOTS:
         m_prompts.onExec = [](QDialog&) { return int(QDialog::Accepted); };
 
         // The link as the user sees it: scrolled into view, pressed in the middle of its text.
-        const QString link = QStringLiteral("stampa questa pagina");
-        const QTextCursor trovato = f.WBSchede->document()->find(link);
-        QVERIFY(!trovato.isNull());
-        QTextCursor mezzo(f.WBSchede->document());
-        mezzo.setPosition(trovato.selectionStart() + int(link.size()) / 2);
-        f.WBSchede->setTextCursor(mezzo);
-        f.WBSchede->ensureCursorVisible();
-        QTest::mouseClick(f.WBSchede->viewport(), Qt::LeftButton, {}, f.WBSchede->cursorRect(mezzo).center());
+        const std::optional<QPoint> link = puntoDelTesto(*f.WBSchede, QStringLiteral("stampa questa pagina"));
+        QVERIFY(link);
+        QTest::mouseClick(f.WBSchede->viewport(), Qt::LeftButton, {}, *link);
         QTRY_COMPARE(m_laser->jobs.size(), 1);
 
         const RecordedJob& job = *m_laser->jobs.first();

@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/printerchooser.h"
 #include "platform/prompts.h"
+#include "shared/stemma.h"
 
 #include <QImage>
 
@@ -133,9 +134,10 @@ void PageEngine::coverFrame(int armsHeight) {
 
 void PageEngine::coatOfArms(int armsHeight) {
     QImage arms;
+    // A picture that cannot be read, or not whole, leaves the arms box empty, like a missing one.
     if (!m_heading.coatOfArmsFile.isEmpty())
-        arms.load(
-            m_heading.coatOfArmsFile); // an unreadable picture leaves the arms box empty, like a missing one
+        if (const auto letta = leggiImmagine(m_heading.coatOfArmsFile); letta.ok())
+            arms = letta.valore();
     const int left = (X(6160) - X(500)) / 2 + X(500);
     m_printer.stretchDraw(left, Y(400), left + X(500), Y(400 + armsHeight), arms);
 }

@@ -7,11 +7,11 @@
 #include "platform/folders.h"
 #include "platform/network.h"
 #include "platform/paths.h"
+#include "platform/pictureview.h"
 #include "platform/ziparchive.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -367,8 +367,11 @@ bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl
             return carte.ok() && platform::verifyZip(arrivato, nome, motivo);
         }
         case TipoScaricato::Stemma:
-            if (QImageReader(arrivato, "bmp").read().isNull()) {
+            // Half a picture would be installed with its missing part as noise.
+            if (const platform::PictureFile letta = platform::readPicture(arrivato); !letta.ok()) {
                 *motivo = QStringLiteral("L'immagine %1 non si può leggere").arg(nome);
+                if (!letta.reason.isEmpty())
+                    *motivo += QStringLiteral(": ") + letta.reason;
                 return false;
             }
             return true;

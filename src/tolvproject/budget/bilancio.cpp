@@ -251,10 +251,9 @@ void TFrmBilancio::FormShow() {
 
 bool TFrmBilancio::carica(bool listaAnnuale) {
     data::Query& p = progetti();
-    p.close();
-    p.setSql(kSelezione + (listaAnnuale ? kAnnuale : QString()) + kOrdine);
-    p.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
-    if (!p.open()) {
+    // A year another program holds leaves the grid as it was.
+    if (!p.reopen(kSelezione + (listaAnnuale ? kAnnuale : QString()) + kOrdine,
+                  {{QStringLiteral("vId_Ente"), m_app.IdEnte()}})) {
         m_app.prompts().error(p.lastError());
         return false;
     }
@@ -365,17 +364,17 @@ bool TFrmBilancio::Risorseperanno1Click() {
         }
     } // a failure is rolled back here, before the grid reads the table again
     // Either way the grid shows what the table holds, reloaded once: nothing of a failed distribution
-    // stays behind for the next save. Done, it starts again from the first work.
-    bool letta = true;
-    if (esito.ok) {
-        p.close();
-        letta = p.open();
-    } else {
-        letta = p.refresh();
-        m_app.prompts().error(esito.errore);
-    }
+    // stays behind for the next save. Done, it starts again from the first work. A year another program
+    // holds keeps the grid as it was, and what stopped both is said once.
+    const bool letta = esito.ok ? p.reopen(p.sql()) : p.refresh();
+    QStringList errori;
+    if (!esito.ok)
+        errori.append(esito.errore);
     if (!letta)
-        m_app.prompts().error(p.lastError());
+        errori.append(p.lastError());
+    errori.removeDuplicates();
+    if (!errori.isEmpty())
+        m_app.prompts().error(errori.join(QStringLiteral("\n\n")));
     ImpostaParametri();
     return esito.ok && letta;
 }

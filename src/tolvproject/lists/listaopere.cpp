@@ -281,12 +281,13 @@ void TFrmListaOpere::aggiornaConteggio() {
 }
 
 bool TFrmListaOpere::caricaLista() {
-    QPrnProgetti.close();
-    QPrnProgetti.setSql(sqlListaOpere(kColonne, CondizioneFiltro));
-    QPrnProgetti.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
-    for (auto it = ParametriFiltro.cbegin(); it != ParametriFiltro.cend(); ++it)
-        QPrnProgetti.setParam(it.key(), it.value());
-    return apri(QPrnProgetti);
+    QVariantMap params = ParametriFiltro;
+    params.insert(QStringLiteral("vId_Ente"), m_app.IdEnte());
+    // A year another program holds leaves the list as it was.
+    if (QPrnProgetti.reopen(sqlListaOpere(kColonne, CondizioneFiltro), params))
+        return true;
+    m_app.prompts().error(QPrnProgetti.lastError());
+    return false;
 }
 
 // --- filters -----------------------------------------------------------------------------------------------

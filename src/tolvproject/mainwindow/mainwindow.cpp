@@ -3,6 +3,7 @@
 #include "platform/displaymode.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
+#include "shared/stemma.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
@@ -21,7 +22,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -162,8 +162,7 @@ void TFrmMain::caricaStemma() {
     const QString proprio = platform::Paths::resolveExisting(paths.coatOfArms(idEnte));
     if (!QFileInfo::exists(proprio))
         QFile::copy(platform::Paths::resolveExisting(paths.defaultCoatOfArms()), proprio);
-    QImageReader reader(proprio);
-    const QImage image = reader.read();
+    const QImage image = shared::immagineOVuota(proprio);
     if (image.isNull())
         ImgStemma->clear();
     else

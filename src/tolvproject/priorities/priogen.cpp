@@ -130,13 +130,12 @@ void TFrmPrio::aggiornaLista() {
 void TFrmPrio::Chiudi() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     data::Query& progetti = dm.QrProgetti;
-    progetti.close();
-    progetti.setSql(QStringLiteral(" Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore AND "
-                                   "Progetti.\"Id_Ente\"=:vId_Ente"));
-    progetti.setParam(QStringLiteral("vIdSettore"), m_idSubSettoreLista);
-    progetti.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
-    // Back on the work in the list, best effort: nothing is written here.
-    if (progetti.open())
+    // Back on the work in the list, best effort: nothing is written here. A year another program holds
+    // leaves the list as it was.
+    if (progetti.reopen(QStringLiteral(" Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore "
+                                       "AND Progetti.\"Id_Ente\"=:vId_Ente"),
+                        {{QStringLiteral("vIdSettore"), m_idSubSettoreLista},
+                         {QStringLiteral("vId_Ente"), m_app.IdEnte()}}))
         (void)progetti.locate(u"Id_Progetto", m_idProgetto);
     else
         m_app.prompts().error(progetti.lastError());

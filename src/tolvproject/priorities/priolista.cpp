@@ -51,13 +51,11 @@ QString sqlListaPriorita(AmbitoPriorita ambito) {
 
 bool caricaListaPriorita(TolvProjectApp& app, data::Query& lista, AmbitoPriorita ambito, int idSettore,
                          int idSubSettore, QString* error) {
-    lista.close();
     lista.setConnection(app.annoAperto().connection());
-    lista.setSql(sqlListaPriorita(ambito));
-    lista.setParam(QStringLiteral("vId_Ente"), app.IdEnte());
-    lista.setParam(QStringLiteral("vId_Settore"), idSettore);
-    lista.setParam(QStringLiteral("vId_SubSettore"), idSubSettore);
-    if (!lista.open()) {
+    // A year another program holds leaves the list as it was.
+    if (!lista.reopen(sqlListaPriorita(ambito), {{QStringLiteral("vId_Ente"), app.IdEnte()},
+                                                 {QStringLiteral("vId_Settore"), idSettore},
+                                                 {QStringLiteral("vId_SubSettore"), idSubSettore}})) {
         if (error)
             *error = lista.lastError();
         return false;

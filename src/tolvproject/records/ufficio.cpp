@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shared/fieldbinder.h"
 #include "shared/finestra.h"
+#include "shared/stemma.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/records/responsabiletolv.h"
@@ -13,7 +14,6 @@
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -113,7 +113,7 @@ int TFrmUfficio::showModal() {
     const QString firma = m_app.paths().imagesDir() + QStringLiteral("/ImgFirma.bmp");
     ImgFirma->clear();
     if (QFileInfo::exists(firma)) {
-        const QImage image = QImageReader(firma).read();
+        const QImage image = shared::immagineOVuota(firma);
         if (!image.isNull())
             ImgFirma->setPixmap(QPixmap::fromImage(
                 image.scaled(ImgFirma->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));

@@ -136,7 +136,7 @@ int ListaBeniAnnuale::PrnListaBeniDaAlienare(const std::vector<BeneAlienare>& be
             r.right(r.X(4860) + r.X(600) - r.X(150), s + 120, shared::formatN(b.valore, 8, 0), true);
             r.lines(r.X(5460) + r.X(100), s + 50, estremiCatastali(b), PageEngine::fromScreenPixels(150));
         });
-    stato.ContaPagine = m_stampe.printer().pageNumber();
+    stato.ContaPagine += pagine; // the last label printed
     return pagine;
 }
 
@@ -169,7 +169,7 @@ int ListaBeniAnnuale::PrintProgettiRealizzareAnnoIncorso(const ListeProgetti::Op
             shared::printing::layOutSources(r, r.X(5020) + r.X(50), s, o);
             r.right(r.X(6640) - r.X(200), s + 100, shared::formatN(o.cost, 8, 0));
         });
-    stato.ContaPagine = m_stampe.printer().pageNumber();
+    stato.ContaPagine += pagine; // the last label printed
     return pagine;
 }
 

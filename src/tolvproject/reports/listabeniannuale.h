@@ -51,14 +51,14 @@ public:
     // alienare", a new page and the list. Gives the pages printed.
     int PrintListaBeniAlienareCompleta(Inizio inizio = Inizio::PaginaCorrente);
     // The pages of the assets list under TitoloListaBreve from the current page, labelled from
-    // ContaPagine + 1; then ContaPagine := the job's page number. Gives the pages drawn.
+    // ContaPagine + 1; then ContaPagine := the last label. Gives the pages drawn.
     int PrnListaBeniDaAlienare(const std::vector<BeneAlienare>& beni);
     // The annual section from `inizio`, printed even without works: the index mark of row 143, the
     // cover "Lista annuale degli interventi", a new page and the list with its total. Gives the pages
     // printed.
     int PrintProgettiRealizzareAnnoIncorsoCompleta(Inizio inizio = Inizio::PaginaCorrente);
     // The pages of the annual list under TitoloListaBreve, labelled from ContaPagine + 1, with `totale`
-    // in the slot after the last row; then ContaPagine := the job's page number. Gives the pages drawn.
+    // in the slot after the last row; then ContaPagine := the last label. Gives the pages drawn.
     int PrintProgettiRealizzareAnnoIncorso(const ListeProgetti::Opere& opere, platform::Money totale);
 
     // --- menu entries (each a printout of its own; false when nothing was printed) ---

@@ -146,7 +146,7 @@ int ListeBilancio::PrnListaBilancioCompilato(const std::vector<RigaBilancio>& ri
         r.right(fine[3], s + 150, shared::formatN(riga.costo, 8, 0), true);
         r.lines(r.X(5760) + r.X(50), s + 50, riga.rifBilancio, PageEngine::fromScreenPixels(130));
     });
-    stato.ContaPagine = m_stampe.printer().pageNumber();
+    stato.ContaPagine += pagine; // the last label printed
     return pagine;
 }
 

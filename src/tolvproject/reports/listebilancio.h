@@ -41,7 +41,7 @@ public:
     // new page and the list. Gives the pages printed.
     int ListaRiferimentoBilancioCompilato(Inizio inizio = Inizio::PaginaCorrente);
     // The pages of the filled list under TitoloListaBreve, labelled from ContaPagine + 1, closed by the
-    // sums of the rows; then ContaPagine := the job's page number. Gives the pages drawn.
+    // sums of the rows; then ContaPagine := the last label. Gives the pages drawn.
     int PrnListaBilancioCompilato(const std::vector<RigaBilancio>& righe);
     // The pages of the blank list, labelled from 1, without amounts in the total row. ContaPagine stays.
     int PrnListaBilancioVuoto(const std::vector<RigaBilancio>& righe);

@@ -93,8 +93,8 @@ void ListeProgetti::PrnListaProgettiTolv(const Opere& opere) {
     // Labelled on from the counter, as the index marks the section: printed alone from a starting page,
     // the labels and the mark agree.
     opzioni.firstPage = m_stampe.state().ContaPagine + 1;
-    shared::printing::printFullList(m_stampe, opere, opzioni);
-    m_stampe.state().ContaPagine = m_stampe.printer().pageNumber();
+    // The counter is the last label printed, so that the next print goes on from it.
+    m_stampe.state().ContaPagine += shared::printing::printFullList(m_stampe, opere, opzioni);
 }
 
 int ListeProgetti::PrintListaCompleta(ListaPriorita l, Inizio inizio) {

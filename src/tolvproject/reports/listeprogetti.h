@@ -42,8 +42,7 @@ public:
     int PrintListaprioritaSettoreCompleta() { return PrintListaCompleta(ListaPriorita::Settore); }
     int PrintListaprioritaCategoriaCompleta() { return PrintListaCompleta(ListaPriorita::Categoria); }
     // The full list of `opere` under TitoloListaBreve from the current page, closed by the total of all
-    // the body's works, its pages labelled from ContaPagine + 1; ContaPagine becomes the job's page
-    // number.
+    // the body's works, its pages labelled from ContaPagine + 1; ContaPagine becomes the last label.
     void PrnListaProgettiTolv(const Opere& opere);
 
     // The brief list of `opere` under TitoloListaBreve, as a portrait job of its own titled so: twenty

@@ -309,10 +309,10 @@ private:
     data::Query& q;
 };
 
-// The sheets labelled on from ContaPagine, which then becomes the job's page number.
+// The sheets labelled on from ContaPagine, which then becomes the last label printed.
 int schedeDopoContaPagine(Stampe& s, data::Query& progetti, InizioSchede inizio) {
     const int fogli = disegnaSchede(s, progetti, s.state().ContaPagine, inizio);
-    s.state().ContaPagine = s.printer().pageNumber();
+    s.state().ContaPagine += fogli;
     return fogli;
 }
 

@@ -45,6 +45,8 @@ constexpr qreal kBordoTesto = 8;
 // Room above the highest bar for its mark.
 constexpr qreal kMargineValori = 1.2;
 const QColor kFondoEtichetta(255, 255, 225);
+// The room a bar's mark takes around its text.
+const QSizeF kBordoEtichetta(6, 2);
 
 // The categories of the bars must differ, while their labels may not (two groups of the comparison with
 // the same count): an invisible suffix keeps them apart.
@@ -53,6 +55,23 @@ QStringList categorie(const DatiGrafico& dati) {
     for (int i = 0; i < dati.punti.size(); ++i)
         out.append(dati.punti[i].etichetta + QString(i, QChar(0x200B)));
     return out;
+}
+
+// The text on as many lines as keep each within `larghezza`, broken only at blanks; a word wider than
+// that keeps a line of its own.
+QString aCapo(const QString& testo, const QFontMetricsF& metriche, qreal larghezza) {
+    QString out;
+    QString riga;
+    for (const QString& parola : testo.split(u' ')) {
+        const QString piu = riga.isEmpty() ? parola : riga + u' ' + parola;
+        if (!riga.isEmpty() && metriche.horizontalAdvance(piu) > larghezza) {
+            out += riga + u'\n';
+            riga = parola;
+        } else {
+            riga = piu;
+        }
+    }
+    return out + riga;
 }
 
 QBrush pennelloBarra(const QColor& colore, bool gradiente) {
@@ -219,12 +238,9 @@ void GraficoStatistiche::aggiornaEtichette() {
         fette[piu]->setExploded(true);
         fette[piu]->setExplodeDistanceFactor(m_opzioni.esplosione / 100.0);
     }
-    for (int i = 0; i < m_etichette.size(); ++i) {
-        auto* testo = static_cast<QGraphicsSimpleTextItem*>(m_etichette[i]->childItems().value(0));
-        testo->setText(statistiche::testoEtichetta(m_opzioni.stile, m_dati, i));
-        testo->setPos(3, 1);
-        m_etichette[i]->setRect(QRectF(QPointF(0, 0), testo->boundingRect().size() + QSizeF(6, 2)));
-    }
+    // The bars' marks take their lines where they are placed, from the width of their bar's column.
+    for (int i = 0; i < m_etichette.size(); ++i)
+        m_etichette[i]->setData(0, statistiche::testoEtichetta(m_opzioni.stile, m_dati, i));
 }
 
 QRectF GraficoStatistiche::rettangoloBarra(int indice) const {
@@ -236,6 +252,14 @@ QRectF GraficoStatistiche::rettangoloBarra(int indice) const {
         m_chart->mapToPosition(QPointF(indice - mezza, m_dati.punti[indice].valore), m_barre);
     const QPointF basso = m_chart->mapToPosition(QPointF(indice + mezza, 0), m_barre);
     return QRectF(alto, basso).normalized();
+}
+
+QRectF GraficoStatistiche::colonnaBarra(int indice) const {
+    // Category i is centred on x = i: its column reaches halfway to its neighbours.
+    const QPointF sinistra = m_chart->mapToPosition(QPointF(indice - 0.5, 0), m_barre);
+    const QPointF destra = m_chart->mapToPosition(QPointF(indice + 0.5, 0), m_barre);
+    const QRectF area = m_chart->plotArea();
+    return QRectF(QPointF(sinistra.x(), area.top()), QPointF(destra.x(), area.bottom()));
 }
 
 namespace {
@@ -264,22 +288,31 @@ void GraficoStatistiche::posizionaEtichette() {
         return;
     m_impaginando = true;
     const QRectF area = m_chart->plotArea();
+    QList<bool> entrano;
     for (int i = 0; i < m_etichette.size(); ++i) {
         const QRectF barra = rettangoloBarra(i);
-        const QSizeF dim = m_etichette[i]->rect().size();
+        // A mark keeps within its bar's column, its words on as many lines as that takes, so that it
+        // runs over no other bar.
+        const qreal colonna = std::abs(colonnaBarra(i).width());
+        auto* testo = static_cast<QGraphicsSimpleTextItem*>(m_etichette[i]->childItems().value(0));
+        testo->setText(aCapo(m_etichette[i]->data(0).toString(), QFontMetricsF(testo->font()),
+                             colonna - kBordoEtichetta.width()));
+        testo->setPos(kBordoEtichetta.width() / 2, kBordoEtichetta.height() / 2);
+        const QSizeF dim = testo->boundingRect().size() + kBordoEtichetta;
+        m_etichette[i]->setRect(QRectF(QPointF(0, 0), dim));
+        entrano.append(dim.width() <= colonna);
         QPointF pos(barra.center().x() - dim.width() / 2, barra.top() - dim.height() - 4);
-        // A mark stays within the chart when its bar is at an edge.
-        pos.setX(std::clamp(pos.x(), 0.0, std::max(0.0, m_chart->size().width() - dim.width())));
         pos.setY(std::max(pos.y(), area.top() - dim.height()));
         m_etichette[i]->setPos(pos);
     }
-    // A mark that would fall over another is left out, the largest values' marks kept.
+    // A mark that would fall over another, or that its column cannot hold, is left out, the largest
+    // values' marks kept.
     QList<QRectF> occupati;
     const QList<QPieSlice*> fette = m_torta->slices();
     for (int i : perValore(m_dati)) {
         if (i < m_etichette.size()) {
             QGraphicsRectItem* e = m_etichette[i];
-            e->setVisible(m_opzioni.etichette && !m_opzioni.torta &&
+            e->setVisible(m_opzioni.etichette && !m_opzioni.torta && entrano[i] &&
                           haPosto(occupati, QRectF(e->pos(), e->rect().size())));
         }
         // A label the plot cannot hold whole is left out too: the pie would cut it.
@@ -433,7 +466,7 @@ QStringList GraficoStatistiche::etichette() const {
         return out;
     }
     for (const QGraphicsRectItem* e : m_etichette)
-        out.append(static_cast<const QGraphicsSimpleTextItem*>(e->childItems().value(0))->text());
+        out.append(e->data(0).toString());
     return out;
 }
 

@@ -20,8 +20,9 @@ namespace tolvproject {
 // say. It draws itself on any painter at a size of the caller's choosing, for printing and the files.
 //
 // The legend is the chart's own: every entry whole, in as many rows (or columns, beside the plot) as the
-// names take, the plot keeping the rest. Marks that would fall over one another are left out, those of
-// the largest values kept.
+// names take, the plot keeping the rest. A bar's mark keeps within its bar's column, on more lines where
+// its words need them; marks that would fall over one another, or that their column cannot hold, are left
+// out, those of the largest values kept.
 class GraficoStatistiche : public QChartView {
     Q_OBJECT
 public:
@@ -51,8 +52,10 @@ public:
 
     // Where a point of the view falls.
     Zona zonaIn(const QPoint& posizione) const;
-    // The rectangle of a bar in the chart's coordinates.
+    // The rectangle of a bar in the chart's coordinates, and of its column: the plot's height, halfway to
+    // the bars beside it.
     QRectF rettangoloBarra(int indice) const;
+    QRectF colonnaBarra(int indice) const;
 
     // Draws the chart laid out at `dimensione` into `dove` of the painter's device.
     void disegna(QPainter& painter, const QRectF& dove, const QSizeF& dimensione,

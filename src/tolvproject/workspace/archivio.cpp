@@ -346,16 +346,14 @@ bool TFrmArchivio::puoRicaricare() {
 bool TFrmArchivio::caricaLista(const SelezioneLista& selezione, bool aggiornaIntestazione) {
     // A tree that gets the focus after its year closed has nothing to list.
     if (!m_app.annoAperto().isOpen())
-        return false;
+        return true;
     if (!puoRicaricare())
-        return false;
+        return true;
     data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
-    progetti.close();
-    progetti.setSql(selezione.sql);
-    progetti.setParam(QStringLiteral("vId_Ente"), m_app.IdEnte());
-    for (auto it = selezione.params.cbegin(); it != selezione.params.cend(); ++it)
-        progetti.setParam(it.key(), it.value());
-    if (!progetti.open()) {
+    QVariantMap params = selezione.params;
+    params.insert(QStringLiteral("vId_Ente"), m_app.IdEnte());
+    // A year another program holds leaves the list and its header as they were.
+    if (!progetti.reopen(selezione.sql, params)) {
         m_app.prompts().error(progetti.lastError());
         return false;
     }
@@ -367,8 +365,8 @@ bool TFrmArchivio::caricaLista(const SelezioneLista& selezione, bool aggiornaInt
     return true;
 }
 
-void TFrmArchivio::ProgettiChangeAllSettore() {
-    caricaLista(selezioneTutti());
+bool TFrmArchivio::ProgettiChangeAllSettore() {
+    return caricaLista(selezioneTutti());
 }
 
 void TFrmArchivio::TreeViewArchivioCambia() {
@@ -394,7 +392,9 @@ void TFrmArchivio::selezionaNodo(int posizione) {
 }
 
 bool TFrmArchivio::archivioNonVuoto() {
-    ProgettiChangeAllSettore();
+    // A list that could not be read has been told already: it is not an empty archive.
+    if (!ProgettiChangeAllSettore())
+        return false;
     if (m_app.FrmModuloDati->QrProgetti.isOpen() && !m_app.FrmModuloDati->QrProgetti.isEmpty())
         return true;
     m_app.prompts().showMessage(QStringLiteral("Archivio vuoto"));

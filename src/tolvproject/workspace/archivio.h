@@ -50,8 +50,9 @@ public:
     // The search by name (RicercaInCorso, NumeroTrovati).
     RicercaProgetti Ricerca;
 
-    // Reloads the list with all the body's works of the open year, as the header says.
-    void ProgettiChangeAllSettore();
+    // Reloads the list with all the body's works of the open year, as the header says. False when the
+    // year could not be read (told): the list stays as it was.
+    bool ProgettiChangeAllSettore();
     // Reloads the list for the node selected in the tree.
     void TreeViewArchivioCambia();
 
@@ -188,8 +189,9 @@ private:
     void creaMenuBilancio(QMenu* stampe);
     void creaMenuProgramma(QMenu* stampe);
     void creaAlbero();
-    // Loads QrProgetti with a selection and sets the header; false when the list was kept because the
-    // user chose to keep unsaved edits of the project card.
+    // Loads QrProgetti with a selection and sets the header. False only when the year could not be read
+    // (told to the user): the list and its header stay as they were. A list kept because the user chose
+    // to keep unsaved edits of the project card, or no year open, is not a failure.
     bool caricaLista(const SelezioneLista& selezione, bool aggiornaIntestazione = true);
     // Before a reload: a list that holds unsaved edits is reloaded only if the user agrees.
     bool puoRicaricare();
