@@ -15,6 +15,15 @@ QString shown(const PageLine& l) {
     return l.before + u'|' + l.anchor + u'|' + l.href + u'|' + l.after;
 }
 
+// A view shown as a window shows it, on a page.
+std::unique_ptr<LinkListView> mostra(const QUrl& page, const QByteArray& html) {
+    auto view = std::make_unique<LinkListView>();
+    view->resize(800, 600);
+    view->show();
+    view->showPage(page, html);
+    return view;
+}
+
 } // namespace
 
 // The server's list pages shown as lines with their links: a page read the way a browser breaks it into
@@ -81,15 +90,14 @@ private Q_SLOTS:
     void clicks() {
         QFETCH(QString, where);
         QFETCH(QString, address);
-        LinkListView view;
-        view.resize(800, 600);
-        view.show();
         const QUrl page(QStringLiteral("http://server.example/ovx/tolvbckp/listdown.php?tipo=c&codice=001"));
-        view.showPage(page, "<html><body><p>testo semplice</p>"
-                            "<p><a href=\"backup/c001.zip\">relativo</a></p>"
-                            "<p><a href=\"http://altro.example/files/c001tolv2015.zip\">assoluto</a></p>"
-                            "<p><a href=\"/files/stm.bmp\">radice</a></p>"
-                            "</body></html>");
+        const auto shown =
+            mostra(page, "<html><body><p>testo semplice</p>"
+                         "<p><a href=\"backup/c001.zip\">relativo</a></p>"
+                         "<p><a href=\"http://altro.example/files/c001tolv2015.zip\">assoluto</a></p>"
+                         "<p><a href=\"/files/stm.bmp\">radice</a></p>"
+                         "</body></html>");
+        LinkListView& view = *shown;
         QCOMPARE(view.address(), page);
         QPoint point;
         if (where == u"testo semplice") {
@@ -128,12 +136,10 @@ private Q_SLOTS:
         QFETCH(QString, pressed);
         QFETCH(QString, released);
         QFETCH(QString, address);
-        LinkListView view;
-        view.resize(800, 600);
-        view.show();
-        view.showPage(QUrl(QStringLiteral("http://server.example/ovx/tolvbckp/listdown.php")),
-                      "<p>testo semplice</p><p><a href=\"backup/c001.zip\">relativo</a></p>"
-                      "<p><a href=\"http://altro.example/c002.zip\">assoluto</a></p>");
+        const auto shown = mostra(QUrl(QStringLiteral("http://server.example/ovx/tolvbckp/listdown.php")),
+                                  "<p>testo semplice</p><p><a href=\"backup/c001.zip\">relativo</a></p>"
+                                  "<p><a href=\"http://altro.example/c002.zip\">assoluto</a></p>");
+        LinkListView& view = *shown;
         const auto at = [&](const QString& where) {
             if (where != u"testo")
                 return view.anchorRect(where).center();
@@ -152,12 +158,10 @@ private Q_SLOTS:
     // The arrows go from link to link, past the lines without one, and stay on the last at the end of the
     // page; Enter opens the link they are on.
     void arrowsAndEnterOpenALink() {
-        LinkListView view;
-        view.resize(800, 600);
-        view.show();
-        view.showPage(QUrl(QStringLiteral("http://s/elenco.php")),
-                      "<p>Archivi</p><p><a href=\"a.zip\">a</a></p><p>testo</p><p>altro testo</p>"
-                      "<p><a href=\"b.zip\">b</a></p><p><a href=\"c.zip\">c</a></p><p>fine</p>");
+        const auto shown = mostra(QUrl(QStringLiteral("http://s/elenco.php")),
+                                  "<p>Archivi</p><p><a href=\"a.zip\">a</a></p><p>testo</p><p>altro testo</p>"
+                                  "<p><a href=\"b.zip\">b</a></p><p><a href=\"c.zip\">c</a></p><p>fine</p>");
+        LinkListView& view = *shown;
         QVERIFY(QTest::qWaitForWindowActive(&view));
         view.setFocus();
         QSignalSpy clicked(&view, &LinkListView::linkClicked);

@@ -122,6 +122,21 @@ class TestBackup : public QObject {
     QString path(const QString& relative) const { return m_inst->path(relative); }
     std::shared_ptr<data::Connection> db(int year) { return m_inst->years().inspect(year); }
 
+    // The maker's web server: a server of the test on 127.0.0.1 on a folder of its own, named in
+    // Server.ini. False when it did not start.
+    struct SitoWeb {
+        QTemporaryDir cartella;
+        HttpTestServer web{cartella.path()};
+    };
+    std::unique_ptr<SitoWeb> m_sito;
+    [[nodiscard]] bool avviaSito() {
+        m_sito = std::make_unique<SitoWeb>();
+        if (!m_sito->web.ok())
+            return false;
+        scriviServerIni(21, QStringLiteral("x"), m_sito->web.url());
+        return true;
+    }
+
     void avvia(platform::Environment environment) {
         m_app.reset();
         m_app = std::make_unique<TolvProjectApp>(m_prompts, std::move(environment));
@@ -191,6 +206,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         m_app.reset();
+        m_sito.reset();
         m_inst.reset();
     }
 
@@ -705,27 +721,25 @@ private Q_SLOTS:
     }
     void downloadAndRestoreAYear() {
         QFETCH(QString, link);
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         // The server's backup of 2025 comes from a year without the forms program's tables.
         QVERIFY(db(2025)->exec(QStringLiteral("DROP TABLE Forniture")));
         QVERIFY(db(2025)->exec(QStringLiteral("UPDATE RiepilogoScheda1 SET Accantonamento = 999")));
         const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
         QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
-                                 sito.path() + QStringLiteral("/ovx/tolvbckp/backup/") + nome)
+                                 m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/backup/") + nome)
                     .ok());
         QVERIFY(db(2025)->exec(QStringLiteral("DELETE FROM Progetti")));
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-                      QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
-                                     "<p><a href=\"%2\">assoluto</a></p></body></html>")
-                          .arg(nome, web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
-                          .toUtf8());
+        writeTestFile(
+            m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+            QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
+                           "<p><a href=\"%2\">assoluto</a></p></body></html>")
+                .arg(nome, m_sito->web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
+                .toUtf8());
 
         apriElenco(QStringLiteral("archiviozip"));
         QCOMPARE(m_app->FrmWbDownLoad->WbDownLoad->address(),
-                 web.url(QStringLiteral("ovx/tolvbckp/listdown.php?tipo=c&codice=001")));
+                 m_sito->web.url(QStringLiteral("ovx/tolvbckp/listdown.php?tipo=c&codice=001")));
         m_prompts.questionAnswers = {true};
         clicca(link);
         QCOMPARE(m_prompts.shown.first().text,
@@ -770,15 +784,13 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QStringList, messaggi);
         QFETCH(QString, restaInBackUp);
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
         QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
-                                 sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
+                                 m_sito->cartella.path() +
+                                     QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
                     .ok());
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
                       "<p><a href=\"manca.zip\">mancante</a> <a href=\"leggimi.txt\">leggimi</a> "
                       "<a href=\"c001tolv2025_01_02_26.zip\">anno</a></p>");
         apriElenco(QStringLiteral("archiviozip"));
@@ -786,15 +798,16 @@ private Q_SLOTS:
         clicca(link);
         for (QString& m : messaggi)
             if (m.contains(u"%1"))
-                m = m.arg(web.url().toString());
+                m = m.arg(m_sito->web.url().toString());
         QCOMPARE(m_prompts.messages(), messaggi);
         QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden),
                  restaInBackUp.isEmpty() ? QStringList() : QStringList{restaInBackUp});
         // Readable as a backup of the program is.
         if (!restaInBackUp.isEmpty())
-            QCOMPARE(QFileInfo(path("BackUp/") + restaInBackUp).permissions(),
-                     QFileInfo(sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
-                         .permissions());
+            QCOMPARE(
+                QFileInfo(path("BackUp/") + restaInBackUp).permissions(),
+                QFileInfo(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
+                    .permissions());
         QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
@@ -804,22 +817,20 @@ private Q_SLOTS:
     // window shows it; a maps backup replaces Carte/, keeping the old one as Carte_copia/, and a copy kept
     // by an earlier restore goes only once the user agrees.
     void coatOfArmsAndMaps() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         QImage blu(30, 33, QImage::Format_RGB32);
         blu.fill(Qt::blue);
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
-        QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/stemma")));
+        QVERIFY(
+            blu.save(m_sito->cartella.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
         writeTestFile(path("mappe/mp1.jpg"), "nuova mappa");
         QString error;
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/carte")));
-        QVERIFY(platform::writeZip(sito.path() + QStringLiteral("/carte/c001carto2026.zip"),
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
+        QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2026.zip"),
                                    platform::folderEntries(path("mappe")), &error));
         writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
         writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
                       "href=\"/carte/c001carto2026.zip\">carte</a></p>");
 
@@ -894,18 +905,15 @@ private Q_SLOTS:
     // A server that stops halfway without saying the length: the download is refused as broken, nothing is
     // asked, and the good backup of the same name in BackUp/ stays as it was.
     void aDownloadCutShortReplacesNothing() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
         const platform::Paths paths(m_inst->root());
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"),
-                                 sito.path() + QStringLiteral("/ovx/tolvbckp/") + nome)
+                                 m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/") + nome)
                     .ok());
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), path("BackUp/") + nome).ok());
         const QByteArray buono = readTestFile(path("BackUp/") + nome);
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
                       QStringLiteral("<p><a href=\"%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
         apriElenco(QStringLiteral("archiviozip"));
         m_prompts.questionAnswers = {true};
@@ -937,15 +945,12 @@ private Q_SLOTS:
     void aDownloadThatWouldNotRestoreReplacesNothing() {
         QFETCH(QString, guasto);
         QFETCH(QString, motivo);
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         const QString nome = QStringLiteral("c001tolv2025_01_12_26.zip");
         const platform::Paths paths(m_inst->root());
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), path("BackUp/") + nome).ok());
         const QByteArray buono = readTestFile(path("BackUp/") + nome);
-        const QString remoto = sito.path() + QStringLiteral("/ovx/tolvbckp/") + nome;
+        const QString remoto = m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/") + nome;
         QString error;
         if (guasto == u"indice") {
             QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
@@ -958,7 +963,7 @@ private Q_SLOTS:
             QVERIFY2(platform::writeZip(remoto, {{"leggimi.txt", path("fuori/leggimi.txt")}}, &error),
                      qPrintable(error));
         }
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
                       QStringLiteral("<p><a href=\"%1\">scarica</a></p>").arg(nome).toUtf8());
         apriElenco(QStringLiteral("archiviozip"));
         m_prompts.questionAnswers = {true};
@@ -978,19 +983,16 @@ private Q_SLOTS:
     // A maps backup that holds anything but the zone maps is refused as it arrives, before anything is
     // asked: Carte/ and the copy kept by an earlier restore stay as they were.
     void aMapsBackupIsCheckedBeforeAnythingIsAsked() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         writeTestFile(path("mappe/mp1.jpg"), "nuova mappa");
         writeTestFile(path("mappe/leggimi.txt"), "altro");
         QString error;
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/carte")));
-        QVERIFY(platform::writeZip(sito.path() + QStringLiteral("/carte/c001carto2026.zip"),
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
+        QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2026.zip"),
                                    platform::folderEntries(path("mappe")), &error));
         writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
         writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       "<p><a href=\"/carte/c001carto2026.zip\">carte</a></p>");
         apriElenco(QStringLiteral("vstemma"));
         m_prompts.questionAnswers = {true, true};
@@ -1010,12 +1012,9 @@ private Q_SLOTS:
     // maximizes nothing), and a link there opens from the keyboard too: the arrows go to it and Enter
     // downloads it, the window staying open.
     void theDownloadWindowIsMaximizedAndWorksFromTheKeyboard() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
                       "<p>Archivi</p><p><a href=\"manca.zip\">mancante</a></p><p>del 2025:</p>"
                       "<p><a href=\"leggimi.txt\">leggimi</a></p>");
         TFrmWbDownLoad& finestra = *m_app->FrmWbDownLoad;
@@ -1065,16 +1064,13 @@ private Q_SLOTS:
     // Half a coat of arms, sent without a length: refused as unreadable like any picture that is not one,
     // nothing asked, and the coat of arms there was stays (its file, its JPEG copy, the main window's).
     void aCoatOfArmsCutShortIsRefused() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         const QString nome = QStringLiteral("c001stmm2026_01_12_26.bmp");
         QImage blu(300, 330, QImage::Format_RGB32);
         blu.fill(Qt::blue);
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
-        QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/") + nome, "BMP"));
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/stemma")));
+        QVERIFY(blu.save(m_sito->cartella.path() + QStringLiteral("/stemma/") + nome, "BMP"));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       QStringLiteral("<p><a href=\"/stemma/%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
         const QByteArray stemma = readTestFile(path("Images/stm001.bmp"));
         const QByteArray copia = readTestFile(path("Images/stm001.jpg"));

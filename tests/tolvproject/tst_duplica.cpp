@@ -137,47 +137,32 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"2016", "2017"}));
     }
 
-    // Another program writing into the next year (inside its transaction) keeps it: nothing is moved, the
-    // copy says why, and that program's work reaches its file.
-    void aNextYearInUseIsNotReplaced() {
-        m_years->makeYear(2016);
-        m_years->makeYear(2017);
-        addWorks(2016, {{"nuovo", 2016, "001"}});
-        addWorks(2017, {{"vecchio", 2017, "001"}});
-        auto altro = m_years->inspect(2017);
-        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        QVERIFY(altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'")));
-        const shared::Esito esito =
-            tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
-        QVERIFY(!esito.ok());
-        QCOMPARE(
-            esito.errore(),
-            QStringLiteral("L'archivio dell'anno 2017 è in uso da un altro programma: chiudilo e riprova"));
-        QVERIFY(altro->exec(QStringLiteral("COMMIT")));
-        altro.reset();
-        QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
-                 QStringLiteral("scritto da un altro"));
-        const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
-                                     .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        QCOMPARE(left, QStringList({"2016", "2017"}));
+    // Another program writing into the next year (inside its transaction) keeps it, whether it holds it
+    // when the copy begins or takes it while the year is being copied: nothing is moved, the copy says why
+    // ("in uso": refused at the swap itself in the second case), and that program's work reaches its file.
+    void aNextYearInUseIsNotReplaced_data() {
+        QTest::addColumn<bool>("duranteLaCopia");
+        QTest::newRow("held when the copy begins") << false;
+        QTest::newRow("taken while the year is copied") << true;
     }
-
-    // Another program that takes the next year while it is being copied keeps it: the copy is refused at
-    // the swap itself with "in uso", and that program's work reaches its file.
-    void aNextYearTakenDuringTheCopyIsNotReplaced() {
+    void aNextYearInUseIsNotReplaced() {
+        QFETCH(bool, duranteLaCopia);
         m_years->makeYear(2016);
         m_years->makeYear(2017);
         addWorks(2016, {{"nuovo", 2016, "001"}});
         addWorks(2017, {{"vecchio", 2017, "001"}});
         std::shared_ptr<data::Connection> altro;
+        const auto prendi = [&] {
+            altro = m_years->inspect(2017);
+            (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
+            (void)altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'"));
+        };
+        if (!duranteLaCopia)
+            prendi();
         const shared::Esito esito = tolvproject::duplicaArchivio(
             platform::Paths(m_years->root()), 2016, QStringLiteral("001"), [&](int, int, const QString&) {
-                if (!altro) {
-                    altro = m_years->inspect(2017);
-                    (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
-                    (void)altro->exec(
-                        QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'"));
-                }
+                if (!altro)
+                    prendi();
                 return true;
             });
         QVERIFY(altro);
