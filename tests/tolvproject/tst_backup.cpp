@@ -902,39 +902,14 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path("Carte_copia")));
     }
 
-    // A server that stops halfway without saying the length: the download is refused as broken, nothing is
-    // asked, and the good backup of the same name in BackUp/ stays as it was.
-    void aDownloadCutShortReplacesNothing() {
-        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
-        const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
-        const platform::Paths paths(m_inst->root());
-        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"),
-                                 m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/") + nome)
-                    .ok());
-        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), path("BackUp/") + nome).ok());
-        const QByteArray buono = readTestFile(path("BackUp/") + nome);
-        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-                      QStringLiteral("<p><a href=\"%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
-        apriElenco(QStringLiteral("archiviozip"));
-        m_prompts.questionAnswers = {true};
-        clicca(QStringLiteral("troncato"));
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
-                                            "\n\nL'archivio %1 non è un archivio zip")
-                                 .arg(nome)});
-        QCOMPARE(m_prompts.questionAnswers.size(), 1); // nothing asked
-        QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
-        QVERIFY(readTestFile(path("BackUp/") + nome) == buono);
-        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
-        verificaAnnoMostrato(QStringLiteral("2026"));
-    }
-
-    // The server's backup of the same name as a good one kept in BackUp/ is whole as a zip but would not
-    // restore: it is refused before it takes the name, saying why, nothing is asked, and the good backup
-    // stays as it was.
+    // The server's backup of the same name as a good one kept in BackUp/ would not restore: cut short by a
+    // server that stops halfway without saying the length, or whole as a zip but not a sound year. It is
+    // refused before it takes the name, saying why, nothing is asked, and the good backup stays as it was.
     void aDownloadThatWouldNotRestoreReplacesNothing_data() {
         QTest::addColumn<QString>("guasto");
         QTest::addColumn<QString>("motivo");
+        QTest::newRow("cut short") << "tronca"
+                                   << "non è un archivio zip";
         QTest::newRow("an index out of step") << "indice"
                                               << "non contiene un database di Tolv integro: il database è "
                                                  "danneggiato: l'indice Progetti_PrioGen "
@@ -946,13 +921,15 @@ private Q_SLOTS:
         QFETCH(QString, guasto);
         QFETCH(QString, motivo);
         QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
-        const QString nome = QStringLiteral("c001tolv2025_01_12_26.zip");
+        const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
         const platform::Paths paths(m_inst->root());
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), path("BackUp/") + nome).ok());
         const QByteArray buono = readTestFile(path("BackUp/") + nome);
         const QString remoto = m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/") + nome;
         QString error;
-        if (guasto == u"indice") {
+        if (guasto == u"tronca") {
+            QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), remoto).ok());
+        } else if (guasto == u"indice") {
             QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
             svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
             QVERIFY(Comprimiarchivio(paths, QStringLiteral("2024"), remoto).ok());
@@ -964,7 +941,9 @@ private Q_SLOTS:
                      qPrintable(error));
         }
         writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-                      QStringLiteral("<p><a href=\"%1\">scarica</a></p>").arg(nome).toUtf8());
+                      QStringLiteral("<p><a href=\"%1%2\">scarica</a></p>")
+                          .arg(nome, guasto == u"tronca" ? QStringLiteral("?tronca") : QString())
+                          .toUtf8());
         apriElenco(QStringLiteral("archiviozip"));
         m_prompts.questionAnswers = {true};
         clicca(QStringLiteral("scarica"));
