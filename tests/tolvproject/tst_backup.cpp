@@ -815,7 +815,8 @@ private Q_SLOTS:
 
     // The coat of arms from the server becomes the body's picture (and its JPEG copy) and the main
     // window shows it; a maps backup replaces Carte/, keeping the old one as Carte_copia/, and a copy kept
-    // by an earlier restore goes only once the user agrees.
+    // by an earlier restore goes only once the user agrees. One that holds anything but the zone maps is
+    // refused as it arrives, before anything is asked.
     void coatOfArmsAndMaps() {
         QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         QImage blu(30, 33, QImage::Format_RGB32);
@@ -828,11 +829,15 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
         QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2026.zip"),
                                    platform::folderEntries(path("mappe")), &error));
+        writeTestFile(path("mappe/leggimi.txt"), "altro");
+        QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2027.zip"),
+                                   platform::folderEntries(path("mappe")), &error));
         writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
         writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
         writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
-                      "href=\"/carte/c001carto2026.zip\">carte</a></p>");
+                      "href=\"/carte/c001carto2026.zip\">carte</a></p>"
+                      "<p><a href=\"/carte/c001carto2027.zip\">carte e altro</a></p>");
 
         apriElenco(QStringLiteral("vstemma"));
         m_prompts.questionAnswers = {true};
@@ -842,6 +847,19 @@ private Q_SLOTS:
         QCOMPARE(QImage(path("Images/stm001.jpg")).size(), QSize(30, 33));
         QCOMPARE(m_app->FrmMain->ImgStemma->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
         QVERIFY(!QFileInfo::exists(path("BackUp/c001stmm2026_01_12_26.bmp")));
+
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers = {true, true};
+        clicca(QStringLiteral("carte e altro"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
+                                            "\n\nL'archivio c001carto2027.zip non è una copia della cartella "
+                                            "Carte: contiene leggimi.txt")});
+        QCOMPARE(m_prompts.questionAnswers.size(), 2); // nothing asked
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
 
         // Yes to the download, No to replacing the copy: nothing changes.
         m_prompts.shown.clear();
@@ -957,34 +975,6 @@ private Q_SLOTS:
         QVERIFY(readTestFile(path("BackUp/") + nome) == buono);
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
-    }
-
-    // A maps backup that holds anything but the zone maps is refused as it arrives, before anything is
-    // asked: Carte/ and the copy kept by an earlier restore stay as they were.
-    void aMapsBackupIsCheckedBeforeAnythingIsAsked() {
-        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
-        writeTestFile(path("mappe/mp1.jpg"), "nuova mappa");
-        writeTestFile(path("mappe/leggimi.txt"), "altro");
-        QString error;
-        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
-        QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2026.zip"),
-                                   platform::folderEntries(path("mappe")), &error));
-        writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
-        writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
-        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
-                      "<p><a href=\"/carte/c001carto2026.zip\">carte</a></p>");
-        apriElenco(QStringLiteral("vstemma"));
-        m_prompts.questionAnswers = {true, true};
-        clicca(QStringLiteral("carte"));
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
-                                            "\n\nL'archivio c001carto2026.zip non è una copia della cartella "
-                                            "Carte: contiene leggimi.txt")});
-        QCOMPARE(m_prompts.questionAnswers.size(), 2); // nothing asked
-        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
-        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));
-        QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
     }
 
     // The download window opens over the whole screen, sized to it before it shows (a bare X server
