@@ -515,6 +515,8 @@ void Query::close() {
     m_filtered = false; // the filter itself stays for the next open
     m_shortTexts.clear();
     m_deleted.clear();
+    m_written = false;
+    m_writtenKeys.clear();
     m_buffer.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -1037,6 +1039,15 @@ Query::RowChange Query::rowChange(int row) const {
 }
 
 bool Query::applyUpdates() {
+    if (!writeUpdates())
+        return false;
+    confirmUpdates();
+    return true;
+}
+
+bool Query::writeUpdates() {
+    m_writtenKeys.clear();
+    m_written = false;
     if (!isOpen())
         return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
     if (!post())
@@ -1064,8 +1075,16 @@ bool Query::applyUpdates() {
     }
     if (!tx.commit())
         return fail(tx.error());
+    m_writtenKeys = std::move(keys);
+    m_written = true;
+    return true;
+}
 
+void Query::confirmUpdates() {
+    if (!std::exchange(m_written, false) || !isOpen())
+        return;
     // Only now that the transaction holds does the cache become the table's state.
+    const std::vector<std::pair<int, QVariant>> keys = std::exchange(m_writtenKeys, {});
     const int k = keyIndex();
     for (const auto& [i, key] : keys) {
         if (k >= 0)
@@ -1081,7 +1100,6 @@ bool Query::applyUpdates() {
     for (const auto& [i, key] : keys)
         if (const int position = positionOf(i); position >= 0)
             Q_EMIT rowChanged(position);
-    return true;
 }
 
 void Query::cancelUpdates() {

@@ -185,6 +185,12 @@ public:
     enum class RowChange { None, Modified, Inserted };
     RowChange rowChange(int row) const;
     [[nodiscard]] bool applyUpdates();
+    // applyUpdates in two steps, for a write that goes with others in the caller's transaction:
+    // writeUpdates writes every cached change (in a savepoint of the caller's transaction) and leaves the
+    // cache as it is; once the caller has committed, confirmUpdates makes the cache the table's state (new
+    // rows take their keys). Rolled back instead, the cache still holds every edit.
+    [[nodiscard]] bool writeUpdates();
+    void confirmUpdates();
     void cancelUpdates();
     // Key given to the last row inserted by post() or applyUpdates().
     QVariant lastInsertKey() const { return m_lastInsertKey; }
@@ -268,6 +274,9 @@ private:
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;
     QVariant m_lastInsertKey;
+    // What writeUpdates wrote and confirmUpdates has not taken as done yet: the new rows with their keys.
+    bool m_written = false;
+    std::vector<std::pair<int, QVariant>> m_writtenKeys;
 
     QString m_filterText;
     RowFilter m_filter;

@@ -67,6 +67,20 @@ QByteArray encodeCp1252(const QString& text, bool* lossless) {
     return out;
 }
 
+QStringList charactersOutsideCp1252(const QString& text) {
+    QStringList out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (encodeChar(text[i].unicode()) >= 0)
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const QString c = text.mid(i, pair ? 2 : 1);
+        if (!out.contains(c))
+            out.append(c);
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
 bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString s = decoder.decode(bytes);

@@ -200,11 +200,9 @@ int TFrmBeniAlieni::Mostra(const Lavoro& lavoro) {
     const int result = m_prompts.exec(*this);
 
     m_query.close(); // what was not written goes
-    // The main program's card brings the work's amount in line with what is stored however the dialog
-    // closed; the forms program's writes it only from "&Chiudi" with a name, since that write carries
-    // every pending change of its editor's rows.
+    // The main program's card shows the work's amount as stored however the dialog closed.
     if (m_variante == Variante::Principale)
-        (void)ApplyProgetti(); // a failure is shown there; the dialog has closed either way
+        mostraTotali();
     return result;
 }
 
@@ -264,16 +262,35 @@ bool TFrmBeniAlieni::ApplyAlieni() {
         m_prompts.error(m_query.lastError());
         return false;
     }
-    return saveRecord(m_query, m_prompts, m_idEnte ? m_idEnte() : QString());
+    if (!saveRecord(m_query, m_prompts, m_idEnte ? m_idEnte() : QString(),
+                    [this] { return totaliInsieme(); }))
+        return false;
+    mostraTotali();
+    return true;
+}
+
+Esito TFrmBeniAlieni::totaliInsieme() {
+    if (!m_lavoro.scriviTotali)
+        return {};
+    const Risultato<platform::Money> somma = sommaBeni(); // the assets as this transaction wrote them
+    if (!somma.ok())
+        return somma;
+    return m_lavoro.scriviTotali(*m_query.connection(), somma.valore());
+}
+
+void TFrmBeniAlieni::mostraTotali() {
+    if (!m_lavoro.totaliScritti)
+        return;
+    // As stored, whether or not the last write went through.
+    const Risultato<platform::Money> somma = sommaBeni();
+    if (somma.ok())
+        m_lavoro.totaliScritti(somma.valore());
+    else
+        m_prompts.error(somma.errore());
 }
 
 bool TFrmBeniAlieni::ApplyProgetti() {
-    const Risultato<platform::Money> somma = sommaBeni();
-    if (!somma.ok()) {
-        m_prompts.error(somma.errore());
-        return false;
-    }
-    return !m_lavoro.scriviSpesaAlieni || m_lavoro.scriviSpesaAlieni(somma.valore());
+    return !m_lavoro.scriviOpera || m_lavoro.scriviOpera();
 }
 
 bool TFrmBeniAlieni::Nuovo() {
@@ -303,21 +320,23 @@ bool TFrmBeniAlieni::Elimina() {
     if (!m_prompts.question(QStringLiteral("Conferma"),
                             QStringLiteral("Vuoi eliminare ik record selezionato ?")))
         return false;
-    if (QString error; !eliminaRiga(m_query, m_idEnte ? m_idEnte() : QString(), &error)) {
+    // The work's totals go with the deletion, however the dialog is left afterwards.
+    QString error;
+    const bool eliminato =
+        eliminaRiga(m_query, m_idEnte ? m_idEnte() : QString(), &error, [this] { return totaliInsieme(); });
+    mostraTotali(); // the edits saved before the deletion may have gone through alone
+    if (!eliminato)
         m_prompts.error(QStringLiteral("Eliminazione non riuscita: il bene è rimasto com'era.\n\n") + error);
-        return false;
-    }
-    return true;
+    return eliminato;
 }
 
 bool TFrmBeniAlieni::Chiudi() {
     if (nomeCompilato()) {
         if (!ApplyAlieni())
             return false; // shown; the dialog stays with what was typed
-        // The assets are stored: a failure of the work's amount is shown there and stays pending in the
-        // editor, which writes it with its next save.
-        if (m_variante == Variante::Schede)
-            (void)ApplyProgetti();
+        // The assets and the work's totals are stored: a failure of the editor's own rows is shown there
+        // and they stay pending in the editor, which writes them with its next save.
+        (void)ApplyProgetti();
     }
     done(QDialog::Rejected);
     return true;

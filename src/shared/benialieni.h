@@ -15,8 +15,9 @@ class QListWidget;
 class QPushButton;
 
 namespace data {
+class Connection;
 class Query;
-}
+} // namespace data
 namespace platform {
 class Prompts;
 }
@@ -46,8 +47,16 @@ public:
         int annoAperto = 0;
         // The year every asset written takes (the forms program); unset leaves Anno as typed.
         std::function<std::optional<int>()> annoLavoro;
-        // Writes the work's SpesaAlieni; false when the write failed (and was shown).
-        std::function<bool(platform::Money)> scriviSpesaAlieni;
+        // The work's totals that follow from the exact sum of its assets (SpesaAlieni, the cost), written
+        // in the table inside the transaction that writes the assets, so the two are stored together or
+        // not at all: refused when the work is no longer there or a total would leave a work's range.
+        std::function<Esito(data::Connection&, platform::Money somma)> scriviTotali;
+        // After such a write (and, in the main program, whenever the dialog closes): the window that
+        // opened the dialog shows the work's totals as they now stand.
+        std::function<void(platform::Money somma)> totaliScritti;
+        // "&Chiudi" with a name (the forms program): the window's own pending rows written, as that
+        // program does when this dialog closes. False when the write failed (and was shown).
+        std::function<bool()> scriviOpera;
     };
 
     TFrmBeniAlieni(data::Query& qrAlieni, platform::Prompts& prompts, std::function<QString()> idEnte,
@@ -60,25 +69,25 @@ public:
     QString sqlAlieni() const;
 
     // Shows the work's assets modally. However the dialog is closed, its assets query is then closed
-    // (a row not written is dropped). The main program's work then takes as SpesaAlieni the exact sum
-    // of the values of the assets stored in the table, however the dialog closed; the forms program's
-    // only when "&Chiudi" closes it with an asset name in its box.
+    // (a row not written is dropped). Every write of the assets (a save, a new asset, a deletion) writes
+    // the work's totals with them; the main program's card then shows the exact sum of the stored assets
+    // as the work's SpesaAlieni, however the dialog closed.
     int Mostra(const Lavoro& lavoro);
 
     // The exact sum of Valore_Stimato over the work's stored assets; nothing when the table could not
     // be read (the reason in `error`).
     Risultato<platform::Money> sommaBeni() const;
 
-    // The write of the current asset: its body and work set, every cached change applied. A failure is
-    // shown and the edits stay.
+    // The write of the current asset: its body and work set, every cached change applied, with the
+    // work's totals. A failure is shown and the edits stay.
     [[nodiscard]] bool ApplyAlieni();
-    // The work's SpesaAlieni := the sum of its stored assets.
+    // The work as its window holds it, written (scriviOpera).
     [[nodiscard]] bool ApplyProgetti();
     bool Nuovo();   // "&Nuovo"
     bool Salva();   // "Salva"
     bool Elimina(); // "Elimina", "Elinina bene selezionato"
-    // "&Chiudi": the asset with a name is written first (and, in the forms program, then the work's
-    // SpesaAlieni); a failed write of the asset keeps the dialog.
+    // "&Chiudi": the asset with a name is written first (and, in the forms program, then the work as its
+    // editor holds it); a failed write of the asset keeps the dialog.
     bool Chiudi();
 
     // Double clicks on the pick lists.
@@ -115,6 +124,10 @@ private:
     int beniMemorizzati() const;
     void messaggio(const QString& testo);
     void nascondiListe();
+    // What goes with every write of the assets: the work's totals from the sum now stored.
+    Esito totaliInsieme();
+    // The window that opened the dialog shows the work's totals as the stored assets make them.
+    void mostraTotali();
 
     data::Query& m_query;
     platform::Prompts& m_prompts;

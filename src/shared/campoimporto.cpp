@@ -16,7 +16,7 @@ namespace shared {
 CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, platform::Prompts& prompts,
                            QObject* parent)
     : QObject(parent), m_box(box), m_osservato(box), m_query(query), m_field(std::move(field)),
-      m_prompts(prompts) {
+      m_prompts(prompts), m_massimo(kMassimoImportoOpera) {
     box->installEventFilter(this);
     box->setValidator(new TestoInRiga(box));
     connect(box, &QLineEdit::textEdited, this, [this] { m_pending = true; });
@@ -37,7 +37,7 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
 }
 
 QString CampoImporto::didascalia() const {
-    return m_didascalia.isEmpty() ? shared::didascalia(m_box) : m_didascalia;
+    return m_didascalia ? m_didascalia() : shared::didascalia(m_box);
 }
 
 QString CampoImporto::formatoModifica(const QVariant& value) {
@@ -73,7 +73,10 @@ bool CampoImporto::conferma() {
     const QString testo = m_box->text();
     QVariant valore;
     if (!testo.trimmed().isEmpty()) {
-        const Risultato<platform::Money> importo = importoDigitato(testo, didascalia());
+        Risultato<platform::Money> importo = importoDigitato(testo, didascalia(), {m_massimo, !m_decimali});
+        if (importo.ok() && m_verifica)
+            if (Esito verificato = m_verifica(importo.valore()); !verificato.ok())
+                importo = std::move(verificato);
         if (!importo.ok()) {
             m_prompts.error(importo.errore());
             refresh(); // back to what the row holds, which it keeps

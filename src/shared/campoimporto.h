@@ -4,6 +4,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+
+#include "platform/money.h"
+#include "shared/esito.h"
 
 namespace data {
 class Query;
@@ -18,8 +22,9 @@ namespace shared {
 // format "#,###" and, while it has the focus, with the edit format "###" (whole thousands, nothing for
 // 0). What is typed reaches the row only when the box is left (or when the query writes or moves, see
 // Query::updateRecord): the whole text is read once as an amount the Italian way and stored, or refused
-// with a message naming the box's caption (not a number, beyond the range, negative), the box going back
-// to the stored amount.
+// with a message naming the box's caption (not a number, negative, beyond the box's largest amount: a
+// work's, in thousands of euro, unless set otherwise), the box going back to the stored amount. A box
+// that keeps whole thousands (the edit format "###") also refuses a decimal point ("1.25").
 class CampoImporto : public QObject {
     Q_OBJECT
 public:
@@ -30,12 +35,21 @@ public:
     const QString& field() const { return m_field; }
     // The name the user sees for the box, where no label names it (the card's amounts sit beside their
     // check boxes); otherwise the label's text.
-    void setDidascalia(const QString& didascalia) { m_didascalia = didascalia; }
+    void setDidascalia(const QString& didascalia) {
+        m_didascalia = [didascalia] { return didascalia; };
+    }
+    // ... or one that changes (a column headed by the open year).
+    void setDidascalia(std::function<QString()> didascalia) { m_didascalia = std::move(didascalia); }
     QString didascalia() const;
 
     // Amounts kept with their decimals (the forms program's): while the box has the focus it shows the
     // amount as stored ("20,5"), not rounded to the edit format.
     void setModificaConDecimali(bool decimali) { m_decimali = decimali; }
+    // The largest amount the box takes (amounts in euro: platform::Money::max()).
+    void setMassimo(platform::Money massimo) { m_massimo = massimo; }
+    // A check of the amount typed against the rest of the row (a total it enters); what it refuses is
+    // refused like the rest, with its message.
+    void setVerifica(std::function<Esito(platform::Money)> verifica) { m_verifica = std::move(verifica); }
 
     // Shows the current row's amount again.
     void refresh();
@@ -60,11 +74,13 @@ private:
     const QObject* m_osservato;
     data::Query& m_query;
     QString m_field;
-    QString m_didascalia;
+    std::function<QString()> m_didascalia;
     platform::Prompts& m_prompts;
     bool m_pending = false; // typed and not stored
     bool m_writing = false;
     bool m_decimali = false;
+    platform::Money m_massimo;
+    std::function<Esito(platform::Money)> m_verifica;
 };
 
 } // namespace shared

@@ -78,6 +78,14 @@ QString formatN(double value, int width, int decimals) {
     return text.rightJustified(width, u' ');
 }
 
+QString formatEsatto(platform::Money value) {
+    int decimali = 0;
+    for (qint64 resto = value.raw() % platform::Money::Scale; resto != 0;
+         resto = resto * 10 % platform::Money::Scale)
+        ++decimali;
+    return formatN(value, 0, decimali);
+}
+
 QString formatMigliaia(platform::Money value) {
     bool zero = true;
     const QString text = grouped(value, 0, &zero);

@@ -22,6 +22,10 @@ QString formatN(double value, int width, int decimals);
 QString formatMigliaia(platform::Money value);
 QString formatMigliaia(double value);
 
+// The exact amount with the decimals it has, nothing rounded ("99.999.999", "12.345,5"): for messages
+// that quote an amount or a limit.
+QString formatEsatto(platform::Money value);
+
 // The whole units an amount shows as by the rule above (the "%8.0n" digits without separators).
 [[nodiscard]] qint64 unitaIntere(platform::Money value);
 

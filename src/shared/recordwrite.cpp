@@ -1,21 +1,71 @@
 #include "shared/recordwrite.h"
 
+#include "data/connection.h"
 #include "data/query.h"
 #include "platform/prompts.h"
 
 namespace shared {
 
-bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& idEnte) {
-    if (data::writeRecord(query, idEnte))
+bool scriviInsieme(data::Query& query, const QString& idEnte, const ScritturaInsieme& insieme,
+                   QString* error) {
+    if (!insieme) {
+        if (data::writeRecord(query, idEnte))
+            return true;
+        *error = query.lastError();
+        return false;
+    }
+    const std::shared_ptr<data::Connection> db = query.connection();
+    if (!query.isOpen() || !db) {
+        *error = QStringLiteral("L'archivio dell'anno non è aperto");
+        return false;
+    }
+    // The cache takes the rows as written only once what goes with them is committed too.
+    data::Transaction tx(*db);
+    if (!tx.ok()) {
+        *error = tx.error();
+        return false;
+    }
+    query.updateRecord();
+    if (query.state() == data::Query::State::Browse && !query.isEmpty() && !query.edit()) {
+        *error = query.lastError();
+        return false;
+    }
+    if ((!idEnte.isEmpty() && query.state() != data::Query::State::Browse &&
+         !query.setValue(QStringLiteral("Id_Ente"), idEnte)) ||
+        !query.writeUpdates()) {
+        *error = query.lastError();
+        return false;
+    }
+    if (const Esito fatto = insieme(); !fatto.ok()) {
+        *error = fatto.errore();
+        return false;
+    }
+    if (!tx.commit()) {
+        *error = tx.error();
+        return false;
+    }
+    query.confirmUpdates();
+    return true;
+}
+
+bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& idEnte,
+                const ScritturaInsieme& insieme) {
+    QString error;
+    if (scriviInsieme(query, idEnte, insieme, &error))
         return true;
-    prompts.message(platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
-                    QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
-                        query.lastError());
+    prompts.message(
+        platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
+        QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") + error);
     return false;
 }
 
 QString messaggioListaVuota() {
     return QStringLiteral("La lista è vuota\n\rNon ci sono record da eliminare");
+}
+
+QString messaggioOperaNonInArchivio() {
+    return QStringLiteral("L'opera cui sono collegati i beni non è più in archivio: è stata eliminata da un "
+                          "altro utente o da un altro programma.");
 }
 
 bool appendRecord(data::Query& query, platform::Prompts& prompts) {
@@ -42,7 +92,7 @@ bool deleteRecord(data::Query& query, platform::Prompts& prompts, const QString&
     return false;
 }
 
-bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error) {
+bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error, const ScritturaInsieme& insieme) {
     auto fallita = [&] {
         *error = query.lastError();
         return false;
@@ -53,13 +103,12 @@ bool eliminaRiga(data::Query& query, const QString& idEnte, QString* error) {
                               query.rowChange(query.recNo()) != data::Query::RowChange::Inserted;
     if (!nellaTabella)
         return query.deleteRow() || fallita(); // never written: there is only the list's row to drop
-    if (query.updatesPending() && !data::writeRecord(query, idEnte))
-        return fallita();
+    if (query.updatesPending() && !scriviInsieme(query, idEnte, insieme, error))
+        return false;
     if (!query.deleteRow())
         return fallita();
-    if (query.applyUpdates())
+    if (scriviInsieme(query, QString(), insieme, error))
         return true;
-    fallita();
     query.cancelUpdates(); // the deletion was all that was pending
     return false;
 }

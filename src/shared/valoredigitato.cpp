@@ -6,16 +6,41 @@
 #include "platform/money.h"
 #include "platform/prompts.h"
 #include "shared/didascalia.h"
+#include "shared/formato.h"
 
 namespace shared {
 
-Risultato<platform::Money> importoDigitato(const QString& testo, const QString& didascalia) {
-    const std::optional<platform::Money> importo = platform::Money::fromText(testo);
-    if (!importo)
+Risultato<platform::Money> importoDigitato(const QString& testo, const QString& didascalia,
+                                           const LimitiImporto& limiti) {
+    const std::optional<platform::TypedNumber> numero = platform::readTypedNumber(testo);
+    if (!numero)
         return Esito::fallito(messaggioValoreNonValido(testo, didascalia));
-    if (*importo < platform::Money())
+    if (limiti.migliaiaIntere && numero->decimalMark && !numero->fraction.isEmpty() && !testo.contains(u','))
+        return Esito::fallito(
+            messaggioValoreNonValido(testo, didascalia) +
+            QStringLiteral(": per i decimali usa la virgola (%1)").arg(testo.trimmed().replace(u'.', u',')));
+    const QString cifre = numero->whole + numero->fraction;
+    if (numero->negative && cifre.count(u'0') != cifre.size())
         return Esito::fallito(messaggioImportoNegativo(didascalia));
+    const std::optional<platform::Money> importo = platform::Money::fromText(testo);
+    if (!importo) {
+        // A number all the same: more decimals than an amount keeps, or more digits.
+        QString decimali = numero->fraction;
+        while (decimali.endsWith(u'0'))
+            decimali.chop(1);
+        if (decimali.size() > 4)
+            return Esito::fallito(messaggioValoreNonValido(testo, didascalia));
+        return Esito::fallito(messaggioOltreMassimo(testo.trimmed(), limiti.massimo, didascalia));
+    }
+    if (*importo > limiti.massimo)
+        return Esito::fallito(messaggioOltreMassimo(testo.trimmed(), limiti.massimo, didascalia));
     return *importo;
+}
+
+Esito nelMassimoOpera(platform::Money importo, const QString& didascalia) {
+    if (importo <= kMassimoImportoOpera)
+        return {};
+    return Esito::fallito(messaggioOltreMassimo(importo, kMassimoImportoOpera, didascalia));
 }
 
 Risultato<QVariant> valoreDigitato(const data::FieldDef& campo, const QString& testo,
@@ -64,6 +89,15 @@ QString messaggioImportoNegativo(const QString& didascalia) {
     if (didascalia.isEmpty())
         return QStringLiteral("L'importo non può essere negativo");
     return QStringLiteral("L'importo non può essere negativo (campo %1)").arg(didascalia);
+}
+
+QString messaggioOltreMassimo(const QString& importo, platform::Money massimo, const QString& didascalia) {
+    const QString testo = QStringLiteral("'%1' supera il massimo di %2").arg(importo, formatEsatto(massimo));
+    return didascalia.isEmpty() ? testo : testo + QStringLiteral(" per il campo ") + didascalia;
+}
+
+QString messaggioOltreMassimo(platform::Money importo, platform::Money massimo, const QString& didascalia) {
+    return messaggioOltreMassimo(formatEsatto(importo), massimo, didascalia);
 }
 
 std::optional<int> interoRisposto(const QString& testo, platform::Prompts& prompts) {

@@ -153,6 +153,36 @@ private Q_SLOTS:
         QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione='guasto'").toInt(), 1);
     }
 
+    // A write that goes with another in the caller's transaction: rolled back there, the cache still
+    // holds every edit and the new row has no key; committed, the cache is the table's.
+    void writeUpdatesTakesEffectOnlyWithTheCallersCommit() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->setValue(u"CostoProgetto", 999));
+        QVERIFY(q->append());
+        QVERIFY(q->setValue(u"Id_Ente", QStringLiteral("001")));
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Piazza")));
+        {
+            data::Transaction tx(*m_db);
+            QVERIFY2(q->writeUpdates(), qPrintable(q->lastError()));
+            QCOMPARE(stored("SELECT COUNT(*) FROM Progetti").toInt(), 4);
+        } // the caller's other write failed: rolled back
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti").toInt(), 3);
+        QVERIFY(q->updatesPending());
+        QCOMPARE(q->rowChange(0), Query::RowChange::Modified);
+        QVERIFY(q->valueAt(2, u"Id_Progetto").isNull());
+
+        data::Transaction tx(*m_db);
+        QVERIFY2(q->writeUpdates(), qPrintable(q->lastError()));
+        QVERIFY(tx.commit());
+        q->confirmUpdates();
+        QVERIFY(!q->updatesPending());
+        QCOMPARE(q->valueAt(2, u"Id_Progetto").toLongLong(),
+                 stored("SELECT Id_Progetto FROM Progetti WHERE Denominazione = 'Piazza'").toLongLong());
+        QCOMPARE(stored("SELECT CostoProgetto FROM Progetti WHERE PrioGen=1 AND Id_Ente='001'").toDouble(),
+                 999.0);
+    }
+
     void twoProgramsEditingOtherColumnsBothSurvive() {
         auto a = progetti(Query::Mode::Cached, m_years.inspect(m_year));
         auto b = progetti(Query::Mode::Cached, m_years.inspect(m_year));

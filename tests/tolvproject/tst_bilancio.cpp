@@ -228,11 +228,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dopo");
         const QString enorme = QStringLiteral("100000000000000000000");
         QTest::newRow("too large twice") << QStringList{enorme, enorme, QStringLiteral("90")}
-                                         << QStringList{QStringLiteral("'%1' non è un valore valido per il "
-                                                                       "campo importo anno 2026")
+                                         << QStringList{QStringLiteral("'%1' supera il massimo di 99.999.999 "
+                                                                       "per il campo importo anno 2026")
                                                             .arg(enorme),
-                                                        QStringLiteral("'%1' non è un valore valido per il "
-                                                                       "campo importo anno 2027")
+                                                        QStringLiteral("'%1' supera il massimo di 99.999.999 "
+                                                                       "per il campo importo anno 2027")
                                                             .arg(enorme)}
                                          << "-,-,90 no";
         QTest::newRow("negative") << QStringList{QStringLiteral("-10"), QStringLiteral("100"), QString()}

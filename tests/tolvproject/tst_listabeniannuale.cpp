@@ -127,7 +127,6 @@ private Q_SLOTS:
         shared::TFrmBeniAlieni::Lavoro lavoro;
         lavoro.idProgetto = a;
         lavoro.annoAperto = 2026;
-        lavoro.scriviSpesaAlieni = [](platform::Money) { return true; };
         dialogo.Mostra(lavoro);
         QVERIFY(rinominato);
         QCOMPARE(m_p.app->FrmModuloDati->QrAlieni.sql(), dialogo.sqlAlieni());

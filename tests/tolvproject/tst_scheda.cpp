@@ -15,6 +15,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include "priofixture.h"
+#include "schedafixture.h"
 #include "support/strictwarnings.h"
 
 #include <QAction>
@@ -97,12 +98,7 @@ class TestScheda : public QObject {
     QString testoModulo() const { return m_app->FrmMessaggio->TestoMessaggio(); }
 
     // The workspace's list on all works, the card opened on one of them by a double click.
-    void consulta(const QString& nome) {
-        ws().ProgettiChangeAllSettore();
-        QVERIFY(progetti().locate(u"Id_Progetto", m_ids[nome]));
-        ws().DBGridSubSettoreDblClick();
-        QVERIFY(card().isVisible());
-    }
+    void consulta(const QString& nome) { schedafixture::consulta(*m_app, m_ids[nome]); }
     // The card on a category, as the report editor opens it.
     void categoria(int idSubSettore) {
         const shared::SectorNode* foglia = shared::sectorTreeLeaf(idSubSettore);
@@ -142,18 +138,7 @@ private Q_SLOTS:
     void init() {
         failOnDataWarnings();
         m_years = std::make_unique<TempYears>();
-        m_years->makeYear(2026);
-        auto c = db();
-        QVERIFY(c->exec(QStringLiteral("INSERT INTO Ente (ID_Ente, Nome_Ente) VALUES ('001', 'Prova')")));
-        m_ids = priofixture::inserisci(*c, QString::fromLatin1(kLavori));
-        QVERIFY(c->exec(QStringLiteral(
-            "UPDATE Progetti SET TipoProgetto = 7, LivelloProgetto = 1, FinProprio = 'si', SpesaProprio = "
-            "1000, "
-            "FinProvincia = 'no', FinRegione = 'no', FinStato = 'no', FinCEE = 'no', FinMutuoContributo = "
-            "'no', "
-            "FinMutuoSenzaContributo = 'no', FinProjectFinancing = 'no', FinAlieni = 'no', Tolv_Anno = 2026, "
-            "RealizazioneAnnoincorso = 'si', ConformitaUrbanistica = 'si'")));
-        c.reset();
+        m_ids = schedafixture::annoDiProva(*m_years, QString::fromLatin1(kLavori));
         m_si.clear();
         m_modale = {};
         m_prompts.shown.clear();
@@ -169,9 +154,7 @@ private Q_SLOTS:
             }
             return m_modale ? m_modale(d) : int(QDialog::Rejected);
         };
-        m_app->setIdEnte(QStringLiteral("001"));
-        m_app->FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
-        QVERIFY(m_app->FrmModuloDati->Inizializza_Database());
+        schedafixture::apri(*m_app);
     }
     void cleanup() {
         m_app.reset();
@@ -206,7 +189,7 @@ private Q_SLOTS:
         consulta(QStringLiteral("B"));
         card().ChkFonte[2]->click();
         scrivi(card().EdtImporto[0], QStringLiteral("1234,9"));
-        scrivi(card().EdtImporto[2], QStringLiteral("20.7"));
+        scrivi(card().EdtImporto[2], QStringLiteral("20,7"));
         QCOMPARE(progetti().asDouble(u"SpesaProprio"), 1234.0);
         QCOMPARE(progetti().asDouble(u"SpesaRegione"), 20.0);
         QCOMPARE(progetti().asDouble(u"CostoProgetto"), 1254.0);
@@ -243,9 +226,22 @@ private Q_SLOTS:
         QTest::newRow("blanks around") << " 12 " << 12.0 << "";
         QTest::newRow("empty") << "" << 0.0 << "";
         QTest::newRow("negative") << "-5" << 100.0 << "L'importo non può essere negativo (campo Propria)";
+        // A point before one or two digits is as often the clerk's 1.250 as 1,25: the box, which keeps
+        // whole thousands, asks for the comma rather than keeping 1.
+        QTest::newRow("point and two digits")
+            << "1.25" << 100.0
+            << "'1.25' non è un valore valido per il campo Propria: per i decimali usa la virgola (1,25)";
+        QTest::newRow("point and one digit")
+            << "12.5" << 100.0
+            << "'12.5' non è un valore valido per il campo Propria: per i decimali usa la virgola (12,5)";
+        QTest::newRow("comma and two digits") << "1,25" << 1.0 << "";
+        // The largest amount of a work is what the forms program still holds in euro.
+        QTest::newRow("a work's largest") << "99.999.999" << 99999999.0 << "";
+        QTest::newRow("beyond a work's largest")
+            << "100.000.000" << 100.0 << "'100.000.000' supera il massimo di 99.999.999 per il campo Propria";
         QTest::newRow("beyond what an amount holds")
             << "100000000000000000000" << 100.0
-            << "'100000000000000000000' non è un valore valido per il campo Propria";
+            << "'100000000000000000000' supera il massimo di 99.999.999 per il campo Propria";
     }
     void amountTypedIsWhatIsStored() {
         QFETCH(QString, digitato);
@@ -288,6 +284,32 @@ private Q_SLOTS:
                               {{"i", m_ids["B"]}})
                      .toString(),
                  atteso);
+    }
+
+    // A name that reaches the field's end on an emoji keeps all of it or none of it: never half of its
+    // pair, which no file or form could show.
+    void nameNeverKeepsHalfAnEmoji_data() {
+        QTest::addColumn<int>("prima");
+        QTest::addColumn<QString>("atteso");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("one place left") << 254 << QString(254, u'x');
+        QTest::newRow("two places left") << 253 << QString(253, u'x') + emoji;
+    }
+    void nameNeverKeepsHalfAnEmoji() {
+        QFETCH(int, prima);
+        QFETCH(QString, atteso);
+        consulta(QStringLiteral("B"));
+        QVERIFY(QTest::qWaitForWindowActive(&card()));
+        QPlainTextEdit* nome = card().MemoDenominazione;
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString(prima, u'x'));
+        QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+        QTest::sendKeyEvent(QTest::Click, nome, Qt::Key_unknown, QStringLiteral("\U0001F600"),
+                            Qt::NoModifier);
+        QCOMPARE(nome->toPlainText(), atteso);
+        card().TlbSalva->trigger();
+        QCOMPARE(stored(atteso, QStringLiteral("Id_Progetto")).toInt(), m_ids["B"]);
     }
 
     void workspaceOpensTheCardToLookAtAWork() {

@@ -273,6 +273,34 @@ private Q_SLOTS:
         QVERIFY(!n.isVisible());
     }
 
+    // Characters the notes' code page cannot hold are saved as "?", as the files have always been
+    // written, and the clerk is told which of them, note by note.
+    void noteConCaratteriFuoriCodifica() {
+        tolvschede::TFrmNote& n = *m_app->FrmNote;
+        n.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&n));
+        // Typed a character at a time, as a keyboard with those letters sends them.
+        const auto digita = [](QPlainTextEdit* memo, const QString& testo) {
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+            for (qsizetype i = 0; i < testo.size(); ++i) {
+                const qsizetype n = testo[i].isHighSurrogate() ? 2 : 1;
+                QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, testo.mid(i, n), Qt::NoModifier);
+                i += n - 1;
+            }
+        };
+        digita(n.MemoScheda2, QStringLiteral("città αβ α"));
+        digita(n.Memo1, QStringLiteral("ok \U0001F600"));
+        QTest::mouseClick(n.TlbClosePanel, Qt::LeftButton);
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda2.txt"))),
+                 QByteArray("citt\xE0 ?? ?\r\n"));
+        QCOMPARE(leggi(paths().formsFile(QStringLiteral("MemoScheda4.txt"))), QByteArray("ok ?\r\n"));
+        QCOMPARE(m_prompts.messages(), QStringList{QStringLiteral(
+                                           "Questi caratteri non si possono scrivere nelle note e sono stati "
+                                           "salvati come \"?\":\nnota  - scheda 2: α β\nnota  - scheda 4: "
+                                           "\U0001F600")});
+        n.hide();
+    }
+
     // "   Predispone   XML": the summaries rebuilt first, the question about the missing ID, the notes of
     // the files, the file written and shown.
     void predisponeXml() {

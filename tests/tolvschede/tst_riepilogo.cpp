@@ -196,6 +196,52 @@ private Q_SLOTS:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM RiepilogoScheda1")).toInt(), 1);
     }
 
+    // What a summary cannot hold in euro is refused with a message that names it, and nothing changes:
+    // a work beyond the largest of a work (in thousands, from an older year), a cell or a total of form 1
+    // beyond an amount's range (the user's Altro counts in the totals).
+    void oltreIlMassimo_data() {
+        QTest::addColumn<QStringList>("opere");
+        QTest::addColumn<QString>("altro1");
+        QTest::addColumn<QString>("messaggio");
+        const QString lavoro =
+            QStringLiteral("Tolv_Anno=%1 CostoProgetto=99999999 Impegno_Spesa_Anno1=99999999 "
+                           "SpesaProprio=99999999")
+                .arg(Y);
+        QTest::newRow("a work's amount")
+            << QStringList{QStringLiteral("Denominazione='Diga' CostoProgetto=1 "
+                                          "SpesaProprio=100000000")}
+            << "0"
+            << "l'opera \"Diga\" ha un importo oltre il massimo di 99.999.999 (in "
+               "migliaia di euro); correggilo nella scheda dell'opera.";
+        QTest::newRow("a cell") << QStringList{lavoro, lavoro} << "0"
+                                << "'199.999.998.000' supera il massimo di 99.999.999.999,9999 per il campo "
+                                   "Stanziamenti di bilancio - impegni anno 2030";
+        QTest::newRow("a year's total with Altro")
+            << QStringList{lavoro} << "1000"
+            << "'100.000.000.000' supera il massimo di 99.999.999.999,9999 per il campo TOTALI - impegni "
+               "anno "
+               "2030";
+    }
+    void oltreIlMassimo() {
+        QFETCH(QStringList, opere);
+        QFETCH(QString, altro1);
+        QFETCH(QString, messaggio);
+        opera(
+            QStringLiteral("Id_Progetto=9 Tolv_Anno=%1 CostoProgetto=2 Impegno_Spesa_Anno2=2 SpesaRegione=2")
+                .arg(Y + 1));
+        ricostruisci();
+        QVERIFY(
+            db().exec(QStringLiteral("UPDATE RiepilogoScheda1 SET Altro1 = :a"), {{"a", altro1.toDouble()}}));
+        const QString prima = riepilogo(QStringLiteral("*"));
+        const QString primaScheda1 = scheda1();
+        for (int i = 0; i < opere.size(); ++i)
+            opera(QStringLiteral("Id_Progetto=%1 ").arg(i + 1) + opere[i]);
+        const shared::Esito esito = tolvschede::ImpostaRiepilogoScheda1(db(), kEnte, Y);
+        QCOMPARE(esito.errore(), QStringLiteral("Riepilogo finanziario non aggiornato: ") + messaggio);
+        QCOMPARE(riepilogo(QStringLiteral("*")), prima);
+        QCOMPARE(scheda1(), primaScheda1);
+    }
+
     // A failure part-way leaves both tables as they were.
     void fallimento() {
         opera(QStringLiteral("Id_Progetto=1 CostoProgetto=2 Impegno_Spesa_Anno1=2 SpesaProprio=2"));

@@ -1,4 +1,5 @@
 #include "data/query.h"
+#include "editorfixture.h"
 #include "osfixture.h"
 #include "shared/benialieni.h"
 #include "shared/ente.h"
@@ -116,11 +117,9 @@ class TestSchede : public QObject {
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
-        m_inst = std::make_unique<TestInstallation>();
-        m_inst->writeIni(kEnte, QStringLiteral("Alfa"), QStringLiteral("Comune"));
-        m_inst->makeYear(2026, kEnte, QStringLiteral("PROVA"));
+        m_inst = editorfixture::installazione();
         auto c = db();
-        const QString comune = QStringLiteral("Tolv_Anno=2026 RealizazioneAnnoincorso='si' Priorita=1 ");
+        const QString& comune = editorfixture::kListaAnnuale;
         osfixture::dellEnte(*c, QStringLiteral("ProgettiOsservatorio"),
                             comune +
                                 "Id_Progetto=1 Denominazione='Alfa' TipoProgetto=7 LivelloProgetto=1 "
@@ -149,12 +148,7 @@ private Q_SLOTS:
                             QStringLiteral("Titolo='Arch.' Nome='Bruno' Cognome='Verdi'"), kEnte);
         osfixture::dellEnte(*c, QStringLiteral("Zone"), QStringLiteral("Denominazione='Centro'"), kEnte);
 
-        m_prompts = ScriptedPrompts();
-        m_app =
-            std::make_unique<TolvSchedeApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
-        m_app->setIdEnte(kEnte);
-        m_app->FrmMain->AnnoSelezionato = QStringLiteral("2026");
-        QVERIFY(m_app->FrmMain->ApreAnnoSelezionato());
+        editorfixture::apri(m_app, m_prompts, *m_inst);
     }
     void cleanup() {
         m_app.reset();
@@ -219,11 +213,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("memorizzato");
         QTest::addColumn<QString>("messaggio");
-        QTest::newRow("thousands and decimals") << "1.500,25" << "1500.25" << "";
-        QTest::newRow("four decimals") << "0,0001" << "0.0001" << "";
-        QTest::newRow("five decimals") << "0,00005" << "10" << "'0,00005' non è un valore valido per il campo Propria";
-        QTest::newRow("negative") << "-5" << "10" << "L'importo non può essere negativo (campo Propria)";
-        QTest::newRow("letter O") << "2.75O" << "10" << "'2.75O' non è un valore valido per il campo Propria";
+        QTest::newRow("thousands and decimals") << "1.500,25"
+                                                << "1500.25"
+                                                << "";
+        QTest::newRow("four decimals") << "0,0001"
+                                       << "0.0001"
+                                       << "";
+        QTest::newRow("five decimals") << "0,00005"
+                                       << "10"
+                                       << "'0,00005' non è un valore valido per il campo Propria";
+        QTest::newRow("negative") << "-5"
+                                  << "10"
+                                  << "L'importo non può essere negativo (campo Propria)";
+        QTest::newRow("letter O") << "2.75O"
+                                  << "10"
+                                  << "'2.75O' non è un valore valido per il campo Propria";
     }
     void importoDigitato() {
         QFETCH(QString, digitato);

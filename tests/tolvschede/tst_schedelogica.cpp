@@ -1,5 +1,6 @@
 #include "data/query.h"
 #include "osfixture.h"
+#include "shared/recordwrite.h"
 #include "support/strictwarnings.h"
 #include "tolvschede/editor/schedelogica.h"
 
@@ -67,7 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, importi);
         QFETCH(QString, costo);
         data::Query& q = riga(importi + QStringLiteral(" CostoProgetto=999"));
-        QVERIFY(tolvschede::CalcolaCostoProgetto(q));
+        QVERIFY(tolvschede::CalcolaCostoProgetto(q).ok());
         QCOMPARE(q.asMoney(u"CostoProgetto"), soldi(costo));
         QVERIFY(q.applyUpdates());
         QCOMPARE(righe(*m_db, QStringLiteral("SELECT CostoProgetto FROM ProgettiOsservatorio")), costo);
@@ -88,7 +89,7 @@ private Q_SLOTS:
         data::Query& q =
             riga(QStringLiteral("SpesaProprio=10 FinStato='si' FinProprio='no' CostoProgetto=1"));
         QVERIFY(q.setValue(u"SpesaStato", importo));
-        QVERIFY(tolvschede::importoLasciato(q, 3));
+        QVERIFY(tolvschede::importoLasciato(q, 3).ok());
         QCOMPARE(q.asString(u"FinStato"), flag);
         QCOMPARE(q.asString(u"FinProprio"), QStringLiteral("no")); // only the source left
         QCOMPARE(q.asMoney(u"CostoProgetto"), Money::fromUnits(10) + Money::fromVariant(importo));
@@ -181,7 +182,7 @@ private Q_SLOTS:
     // Unticking the asset sale: the work's assets go and its stored row adds up without them, together;
     // other works, other bodies and other rows are untouched.
     void eliminaBeniAlienare() {
-        const qint64 os = osfixture::dellEnte(
+        osfixture::dellEnte(
             *m_db, QStringLiteral("ProgettiOsservatorio"),
             QStringLiteral("Id_Progetto=7 FinAlieni='si' SpesaAlieni=150.5 SpesaProprio=10.25 SpesaCEE=20.5 "
                            "CostoProgetto=181.25"),
@@ -190,7 +191,8 @@ private Q_SLOTS:
                             QStringLiteral("Id_Progetto=8 FinAlieni='si' SpesaAlieni=5 CostoProgetto=5"),
                             kEnte);
         for (const char* bene : {"Id_Progetto=7 Valore_Stimato=100", "Id_Progetto=7 Valore_Stimato=50.5",
-                                 "Id_Progetto=7 Valore_Stimato=0", "Id_Progetto=8 Valore_Stimato=5"})
+                                 "Id_Progetto=7 Valore_Stimato=0", "Id_Progetto=8 Valore_Stimato=5",
+                                 "Id_Progetto=9 Valore_Stimato=3"})
             osfixture::dellEnte(*m_db, QStringLiteral("Beni_Alienare"), QString::fromLatin1(bene), kEnte);
         osfixture::dellEnte(*m_db, QStringLiteral("Beni_Alienare"),
                             QStringLiteral("Id_Progetto=7 Valore_Stimato=1"), QStringLiteral("002"));
@@ -198,14 +200,15 @@ private Q_SLOTS:
         const QString righeOs = QStringLiteral(
             "SELECT Id_Progetto, FinAlieni, SpesaAlieni, CostoProgetto FROM ProgettiOsservatorio ORDER BY 1");
 
-        // A row that is not there: nothing changes.
-        shared::Esito esito = tolvschede::EliminaBeniAlienare(*m_db, kEnte, 7, os + 100);
-        QVERIFY(!esito.ok());
-        QCOMPARE(righe(*m_db, beni), QStringLiteral("001,7,100; 001,7,50.5; 001,7,0; 001,8,5; 002,7,1"));
+        // A work without an observatory row: nothing changes.
+        shared::Esito esito = tolvschede::EliminaBeniAlienare(*m_db, kEnte, 9);
+        QCOMPARE(esito.errore(), shared::messaggioOperaNonInArchivio());
+        QCOMPARE(righe(*m_db, beni),
+                 QStringLiteral("001,7,100; 001,7,50.5; 001,7,0; 001,8,5; 001,9,3; 002,7,1"));
 
-        esito = tolvschede::EliminaBeniAlienare(*m_db, kEnte, 7, os);
+        esito = tolvschede::EliminaBeniAlienare(*m_db, kEnte, 7);
         QVERIFY2(esito.ok(), qPrintable(esito.errore()));
-        QCOMPARE(righe(*m_db, beni), QStringLiteral("001,8,5; 002,7,1"));
+        QCOMPARE(righe(*m_db, beni), QStringLiteral("001,8,5; 001,9,3; 002,7,1"));
         QCOMPARE(righe(*m_db, righeOs), QStringLiteral("7,no,0,30.75; 8,si,5,5"));
     }
 };

@@ -222,6 +222,9 @@ QWidget* TFrmScheda::creaPannelli() {
         m_importi[i] = new shared::CampoImporto(EdtImporto[i], progetti(), fontiFinanziamento()[i].importo,
                                                 m_app.prompts(), this);
         m_importi[i]->setDidascalia(fontiFinanziamento()[i].casella);
+        // An amount that would take the cost beyond a work's largest is refused in its box.
+        m_importi[i]->setVerifica(
+            [this, i](platform::Money importo) { return verificaCosto(progetti().record(), i, importo); });
         connect(m_importi[i], &shared::CampoImporto::lasciato, this, [this] {
             if (progetti().isOpen() && progetti().recNo() >= 0)
                 (void)CalcolaCostoProgetto(); // a failure is shown there

@@ -160,7 +160,8 @@ private:
     [[nodiscard]] bool nuovoInPosto();
     void scarta();
     void apriBeniAlieni();
-    [[nodiscard]] bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
+    // The work's SpesaAlieni as its stored assets make it, shown on its row (stored with the next save).
+    void mostraSpesaAlieni(int idProgetto, platform::Money somma);
     void mostraLista(QWidget* lista, QWidget* box, int spostamento = 0);
 
     TolvProjectApp& m_app;

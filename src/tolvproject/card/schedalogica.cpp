@@ -2,6 +2,8 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "shared/recordwrite.h"
+#include "shared/valoredigitato.h"
 #include "tolvproject/priorities/priorita.h"
 
 #include <QHash>
@@ -55,17 +57,69 @@ CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi) {
     return c;
 }
 
-bool CalcolaCostoProgetto(data::Query& progetti) {
-    if (!progetti.edit())
-        return false;
+namespace {
+
+std::array<QVariant, NumeroFonti> importiDi(const data::RecordView& progetto) {
     std::array<QVariant, NumeroFonti> importi;
     for (int i = 0; i < NumeroFonti; ++i)
-        importi[i] = progetti.value(fontiFinanziamento()[i].importo);
-    const CostoCalcolato c = calcolaCosto(importi);
+        importi[i] = progetto.value(fontiFinanziamento()[i].importo);
+    return importi;
+}
+
+} // namespace
+
+shared::Esito verificaCosto(const data::RecordView& progetto, int fonte, platform::Money importo) {
+    std::array<QVariant, NumeroFonti> importi = importiDi(progetto);
+    importi[fonte] = importo.toVariant();
+    return shared::nelMassimoOpera(calcolaCosto(importi).costo, kDidascaliaCosto);
+}
+
+shared::Esito CalcolaCostoProgetto(data::Query& progetti) {
+    const auto rifiutato = [&] { return shared::Esito::fallito(progetti.lastError()); };
+    if (!progetti.edit())
+        return rifiutato();
+    const CostoCalcolato c = calcolaCosto(importiDi(progetti.record()));
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(c.costo, kDidascaliaCosto); !nelMassimo.ok())
+        return nelMassimo;
     for (int i = 0; i < NumeroFonti; ++i)
         if (!imposta(progetti, fontiFinanziamento()[i].importo, c.importi[i].toVariant()))
-            return false;
-    return imposta(progetti, QStringLiteral("CostoProgetto"), c.costo.toVariant());
+            return rifiutato();
+    if (!imposta(progetti, QStringLiteral("CostoProgetto"), c.costo.toVariant()))
+        return rifiutato();
+    return {};
+}
+
+shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int idProgetto,
+                               platform::Money somma) {
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(somma, fontiFinanziamento()[FonteAlieni].casella);
+        !nelMassimo.ok())
+        return nelMassimo;
+    QStringList colonne;
+    for (const FonteFinanziamento& f : fontiFinanziamento())
+        colonne.append(f.importo);
+    const QVariantMap chiave{{QStringLiteral("e"), idEnte}, {QStringLiteral("p"), idProgetto}};
+    QVariantList riga;
+    QString errore;
+    if (!db.firstRow(QStringLiteral("SELECT %1 FROM Progetti WHERE Id_Ente = :e AND Id_Progetto = :p")
+                         .arg(colonne.join(QStringLiteral(", "))),
+                     chiave, &riga, &errore))
+        return shared::Esito::fallito(errore);
+    if (riga.isEmpty())
+        return shared::Esito::fallito(shared::messaggioOperaNonInArchivio());
+    std::array<QVariant, NumeroFonti> importi;
+    for (int i = 0; i < NumeroFonti; ++i)
+        importi[i] = i == FonteAlieni ? somma.toVariant() : riga.value(i);
+    const platform::Money costo = calcolaCosto(importi).costo;
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(costo, kDidascaliaCosto); !nelMassimo.ok())
+        return nelMassimo;
+    QVariantMap valori = chiave;
+    valori.insert(QStringLiteral("s"), somma.toVariant());
+    valori.insert(QStringLiteral("c"), costo.toVariant());
+    if (!db.exec(QStringLiteral("UPDATE Progetti SET SpesaAlieni = :s, CostoProgetto = :c "
+                                "WHERE Id_Ente = :e AND Id_Progetto = :p"),
+                 valori, &errore))
+        return shared::Esito::fallito(errore);
+    return {};
 }
 
 bool allineaFonti(data::Query& progetti) {

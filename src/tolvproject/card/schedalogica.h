@@ -40,9 +40,26 @@ struct CostoCalcolato {
 };
 CostoCalcolato calcolaCosto(const std::array<QVariant, NumeroFonti>& importi);
 
+// The caption of the cost on the card, which a refusal of the cost names.
+inline const QString kDidascaliaCosto = QStringLiteral("COSTO COMPLESSIVO DELL'OPERA");
+
+// The cost a work would have with `importo` as the amount of source `fonte`: refused, naming the cost's
+// caption, when it goes beyond the largest amount of a work.
+[[nodiscard]] shared::Esito verificaCosto(const data::RecordView& progetto, int fonte,
+                                          platform::Money importo);
+
 // The cost computation on the current row of a list of works: the nine amounts cut, CostoProgetto
-// their sum. False when the row cannot be edited (the reason in the list's lastError()).
-[[nodiscard]] bool CalcolaCostoProgetto(data::Query& progetti);
+// their sum. Refused when the row cannot be edited, or the cost would be beyond the largest amount of a
+// work (the row then keeps its cost).
+shared::Esito CalcolaCostoProgetto(data::Query& progetti);
+
+// The totals of a work that follow from the exact sum of its assets to be sold, written to the table:
+// SpesaAlieni := somma and CostoProgetto := the card's cost of the stored amounts with it (each cut to
+// whole thousands). Refused, naming the caption the clerk sees, when the sum or the cost would be beyond
+// the largest amount of a work, and when the work is no longer in the table. For the caller's
+// transaction, which writes the assets.
+[[nodiscard]] shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int idProgetto,
+                                             platform::Money somma);
 
 // Each flag of the current row: "si" when its amount is above 0, otherwise "no". Nothing is written.
 [[nodiscard]] bool allineaFonti(data::Query& progetti);

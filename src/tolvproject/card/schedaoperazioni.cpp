@@ -74,10 +74,10 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
 }
 
 bool TFrmScheda::CalcolaCostoProgetto() {
-    if (tolvproject::CalcolaCostoProgetto(progetti()))
-        return true;
-    errore(progetti().lastError());
-    return false;
+    const shared::Esito fatto = tolvproject::CalcolaCostoProgetto(progetti());
+    if (!fatto.ok())
+        errore(fatto.errore());
+    return fatto.ok();
 }
 
 bool TFrmScheda::ApplyProgetto() {
@@ -292,28 +292,26 @@ bool TFrmScheda::EliminaAlieni() {
         return false;
     }
     QString err;
-    // The work's stored amount, flag and cost go with its assets, so the stored row always adds up: the
-    // cost is the sum of the other eight amounts as stored, each cut to whole thousands as the card does.
+    // The work's stored amount, flag and cost go with its assets, so the stored row always adds up.
     data::Connection& db = prio->connection();
     const QVariantMap params{{QStringLiteral("e"), m_app.IdEnte()}, {QStringLiteral("p"), id}};
     data::Transaction tx(db);
-    const bool ok =
-        tx.ok() &&
-        db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
-                &err) &&
-        db.exec(
-            QStringLiteral(
-                "UPDATE Progetti SET SpesaAlieni = 0, FinAlieni = 'no', CostoProgetto = "
-                "IFNULL(CAST(SpesaProprio AS INTEGER), 0) + IFNULL(CAST(SpesaProvincia AS INTEGER), 0) + "
-                "IFNULL(CAST(SpesaRegione AS INTEGER), 0) + IFNULL(CAST(SpesaStato AS INTEGER), 0) + "
-                "IFNULL(CAST(SpesaCEE AS INTEGER), 0) + IFNULL(CAST(SpesaMutuoContributo AS INTEGER), 0) + "
-                "IFNULL(CAST(SpesaMutuoSenzaContributo AS INTEGER), 0) + "
-                "IFNULL(CAST(SpesaProjectFinancing AS INTEGER), 0) "
-                "WHERE Id_Ente = :e AND Id_Progetto = :p"),
-            params, &err) &&
-        tx.commit();
-    if (!ok) {
+    if (!tx.ok() ||
+        !db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"), params,
+                 &err) ||
+        !db.exec(
+            QStringLiteral("UPDATE Progetti SET FinAlieni = 'no' WHERE Id_Ente = :e AND Id_Progetto = :p"),
+            params, &err)) {
         errore(err.isEmpty() ? tx.error() : err);
+        return false;
+    }
+    if (const shared::Esito totali = scriviTotaliBeni(db, m_app.IdEnte(), id, platform::Money());
+        !totali.ok()) {
+        errore(totali.errore());
+        return false;
+    }
+    if (!tx.commit()) {
+        errore(tx.error());
         return false;
     }
     return true;
@@ -332,22 +330,22 @@ void TFrmScheda::apriBeniAlieni() {
     shared::TFrmBeniAlieni::Lavoro lavoro;
     lavoro.idProgetto = id;
     lavoro.annoAperto = annoAperto();
-    lavoro.scriviSpesaAlieni = [this, id](platform::Money somma) { return scriviSpesaAlieni(id, somma); };
+    lavoro.scriviTotali = [this, id](data::Connection& db, platform::Money somma) {
+        return scriviTotaliBeni(db, m_app.IdEnte(), id, somma);
+    };
+    lavoro.totaliScritti = [this, id](platform::Money somma) { mostraSpesaAlieni(id, somma); };
     beni.Mostra(lavoro);
     // The amounts, the assets' total among them, cut to whole thousands; stored by the next save.
     if (p.isOpen() && p.recNo() >= 0 && p.asInt(u"Id_Progetto") == id)
         (void)CalcolaCostoProgetto(); // a failure is shown there
 }
 
-bool TFrmScheda::scriviSpesaAlieni(int idProgetto, platform::Money somma) {
+void TFrmScheda::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
     data::Query& p = progetti();
     if (!p.isOpen() || (p.asInt(u"Id_Progetto") != idProgetto && !p.locate(u"Id_Progetto", idProgetto)))
-        return false;
-    if (!p.setValue(u"SpesaAlieni", somma.toVariant())) {
+        return; // not listed: nothing shows it
+    if (p.asMoney(u"SpesaAlieni") != somma && !p.setValue(u"SpesaAlieni", somma.toVariant()))
         errore(p.lastError());
-        return false;
-    }
-    return scrivi();
 }
 
 void TFrmScheda::VerificaPriorita(const QString& tipo) {

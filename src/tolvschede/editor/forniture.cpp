@@ -55,6 +55,7 @@ Forniture::Forniture(data::Query& qrForniture, data::Query& qrResponsabile, plat
     EdtImporto->setAlignment(Qt::AlignRight);
     m_importo = new shared::CampoImporto(EdtImporto, qrForniture, QStringLiteral("Importo"), prompts, this);
     m_importo->setModificaConDecimali(true);
+    m_importo->setMassimo(platform::Money::max()); // euro, not a work's thousands
     EdtFonte = m_binder->lineEdit(this, QStringLiteral("Fonte"));
     EdtFonte->setReadOnly(true);
 

@@ -220,7 +220,12 @@ private:
     void notifica(const QString& testo);
     void errore(const QString& testo);
     bool rigaCorrente() const;
-    [[nodiscard]] bool scriviSpesaAlieni(int idProgetto, platform::Money somma);
+    // The work's SpesaAlieni as its stored assets make it, shown on its row with its flag and cost.
+    void mostraSpesaAlieni(int idProgetto, platform::Money somma);
+    // Every pending change of the observatory rows written (the assets dialog closed with "&Chiudi").
+    bool scriviOsservatorio();
+    // An amount typed on the summary: refused when a total of form 1 would leave what an amount holds.
+    shared::Esito verificaRiepilogo(const QString& campo, platform::Money valore) const;
     void apriBeniAlieni();
 
     TolvSchedeApp& m_app;

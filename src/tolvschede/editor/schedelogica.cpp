@@ -2,6 +2,8 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "shared/recordwrite.h"
+#include "shared/valoredigitato.h"
 #include "tolvschede/osservatorio/importi.h"
 
 namespace tolvschede {
@@ -38,14 +40,26 @@ platform::Money costoEsatto(const data::RecordView& riga) {
     return costo;
 }
 
-bool CalcolaCostoProgetto(data::Query& osservatorio) {
-    return osservatorio.setValue(u"CostoProgetto", costoEsatto(osservatorio.record()).toVariant());
+shared::Esito verificaCosto(const data::RecordView& riga, int fonte, platform::Money importo) {
+    return shared::nelMassimoOpera(
+        costoEsatto(riga) - riga.asMoney(fontiOsservatorio()[fonte].importo) + importo, kDidascaliaCosto);
 }
 
-bool importoLasciato(data::Query& osservatorio, int fonte) {
+shared::Esito CalcolaCostoProgetto(data::Query& osservatorio) {
+    const platform::Money costo = costoEsatto(osservatorio.record());
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(costo, kDidascaliaCosto); !nelMassimo.ok())
+        return nelMassimo;
+    if (!osservatorio.setValue(u"CostoProgetto", costo.toVariant()))
+        return shared::Esito::fallito(osservatorio.lastError());
+    return {};
+}
+
+shared::Esito importoLasciato(data::Query& osservatorio, int fonte) {
     const FonteOsservatorio& f = fontiOsservatorio()[fonte];
     const bool finanziato = osservatorio.asMoney(f.importo) > platform::Money();
-    return osservatorio.setValue(f.flag, finanziato ? kSi : kNo) && CalcolaCostoProgetto(osservatorio);
+    if (!osservatorio.setValue(f.flag, finanziato ? kSi : kNo))
+        return shared::Esito::fallito(osservatorio.lastError());
+    return CalcolaCostoProgetto(osservatorio);
 }
 
 bool spostaCosto(data::Query& osservatorio, int anno, int annoAperto) {
@@ -106,33 +120,53 @@ const QList<FonteFornitura>& fontiForniture() {
     return fonti;
 }
 
-shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, int idProgetto,
-                                  qint64 idProgettoOs) {
-    // The cost of what stays, added in ten-thousandths so that it is exact.
-    QStringList altri;
+shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int idProgetto,
+                               platform::Money somma) {
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(somma, fontiOsservatorio()[FonteAlieni].casella);
+        !nelMassimo.ok())
+        return nelMassimo;
+    // The cost of each row, added in ten-thousandths so that it is exact.
+    QStringList addendi{QStringLiteral(":s")};
     for (int i = 0; i < NumeroFonti; ++i)
         if (i != FonteAlieni)
-            altri.append(sqlDiecimillesimi(fontiOsservatorio()[i].importo));
-    const QVariantMap params{{QStringLiteral("e"), idEnte},
-                             {QStringLiteral("p"), idProgetto},
-                             {QStringLiteral("k"), idProgettoOs}};
+            addendi.append(sqlDiecimillesimi(fontiOsservatorio()[i].importo));
+    const QString costo = addendi.join(QStringLiteral(" + "));
+    const QVariantMap params{
+        {QStringLiteral("e"), idEnte}, {QStringLiteral("p"), idProgetto}, {QStringLiteral("s"), somma.raw()}};
+    QVariantList massimo;
+    QString errore;
+    if (!db.firstRow(QStringLiteral("SELECT COUNT(*), MAX(%1) FROM ProgettiOsservatorio "
+                                    "WHERE Id_Ente = :e AND Id_Progetto = :p")
+                         .arg(costo),
+                     params, &massimo, &errore))
+        return shared::Esito::fallito(errore);
+    if (massimo.value(0).toInt() == 0)
+        return shared::Esito::fallito(shared::messaggioOperaNonInArchivio());
+    if (shared::Esito nelMassimo = shared::nelMassimoOpera(
+            platform::Money::fromRaw(massimo.value(1).toLongLong()), kDidascaliaCosto);
+        !nelMassimo.ok())
+        return nelMassimo;
+    if (!db.exec(QStringLiteral("UPDATE ProgettiOsservatorio SET SpesaAlieni = :s / 10000.0, "
+                                "FinAlieni = CASE WHEN :s > 0 THEN 'si' ELSE 'no' END, "
+                                "CostoProgetto = (%1) / 10000.0 WHERE Id_Ente = :e AND Id_Progetto = :p")
+                     .arg(costo),
+                 params, &errore))
+        return shared::Esito::fallito(errore);
+    return {};
+}
+
+shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, int idProgetto) {
     QString errore;
     data::Transaction tx(db);
-    int righe = 0;
-    const bool ok =
-        tx.ok() &&
-        db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"),
-                {{QStringLiteral("e"), idEnte}, {QStringLiteral("p"), idProgetto}}, &errore) &&
-        db.exec(QStringLiteral("UPDATE ProgettiOsservatorio SET SpesaAlieni = 0, FinAlieni = 'no', "
-                               "CostoProgetto = (%1) / 10000.0 WHERE Id_ProgettoOs = :k AND Id_Ente = :e "
-                               "AND Id_Progetto = :p")
-                    .arg(altri.join(QStringLiteral(" + "))),
-                params, &errore, &righe);
-    if (ok && righe == 0)
-        return shared::Esito::fallito(
-            QStringLiteral("Il progetto non è più nell'archivio dell'Osservatorio"));
-    if (!ok || !tx.commit())
-        return shared::Esito::fallito(errore.isEmpty() ? tx.error() : errore);
+    if (!tx.ok())
+        return shared::Esito::fallito(tx.error());
+    if (!db.exec(QStringLiteral("DELETE FROM Beni_Alienare WHERE Id_Ente = :e AND Id_Progetto = :p"),
+                 {{QStringLiteral("e"), idEnte}, {QStringLiteral("p"), idProgetto}}, &errore))
+        return shared::Esito::fallito(errore);
+    if (shared::Esito totali = scriviTotaliBeni(db, idEnte, idProgetto, platform::Money()); !totali.ok())
+        return totali;
+    if (!tx.commit())
+        return shared::Esito::fallito(tx.error());
     return {};
 }
 

@@ -31,12 +31,17 @@ const std::array<FonteOsservatorio, NumeroFonti>& fontiOsservatorio();
 // The cost of a row: the exact sum of its nine amounts (an empty one counts 0), without the main
 // program's cut to whole thousands.
 platform::Money costoEsatto(const data::RecordView& riga);
-// CostoProgetto of the current row := costoEsatto. False when the row cannot be edited (the reason in
-// the query's lastError()).
-[[nodiscard]] bool CalcolaCostoProgetto(data::Query& osservatorio);
+// The caption of the cost on the card, which a refusal of the cost names.
+inline const QString kDidascaliaCosto = QStringLiteral("COSTO COMPLESSIVO DELL'OPERA");
+// The cost a row would have with `importo` as the amount of source `fonte`: refused, naming the cost's
+// caption, beyond the largest amount of a work.
+shared::Esito verificaCosto(const data::RecordView& riga, int fonte, platform::Money importo);
+// CostoProgetto of the current row := costoEsatto. Refused when the row cannot be edited or the cost
+// would be beyond the largest amount of a work (the row then keeps its cost).
+shared::Esito CalcolaCostoProgetto(data::Query& osservatorio);
 // An amount left by the user: the source's flag "si" when the amount is above 0, otherwise "no"; then
 // the cost.
-[[nodiscard]] bool importoLasciato(data::Query& osservatorio, int fonte);
+shared::Esito importoLasciato(data::Query& osservatorio, int fonte);
 
 // The reference year chosen among y .. y + 2 (y the open year): Tolv_Anno, the whole cost as that
 // year's commitment and 0 in the other two, "si" in the annual list exactly for y. Priorita stays.
@@ -74,11 +79,17 @@ struct FonteFornitura {
 const QList<FonteFornitura>& fontiForniture();
 inline const QString kFonteNonScelta = QStringLiteral("99");
 
+// The totals of a work that follow from the exact sum of its assets to be sold, written to its
+// observatory rows (those of the body with that Id_Progetto): SpesaAlieni := somma, FinAlieni "si" when
+// it is above 0, CostoProgetto := the exact sum of the stored amounts with it. Refused, naming the
+// caption the clerk sees, when the sum or a cost would be beyond the largest amount of a work, and when
+// the work has no observatory row. For the caller's transaction, which writes the assets.
+shared::Esito scriviTotaliBeni(data::Connection& db, const QString& idEnte, int idProgetto,
+                               platform::Money somma);
+
 // "Alienazione imm." unticked and confirmed, in one transaction: the work's assets to be sold (the
-// body's rows of Beni_Alienare for idProgetto) are deleted and its observatory row (key idProgettoOs)
-// stores SpesaAlieni 0, FinAlieni "no" and the cost of its other eight stored amounts. Nothing changes
-// on failure.
-shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, int idProgetto,
-                                  qint64 idProgettoOs);
+// body's rows of Beni_Alienare for idProgetto) are deleted and its observatory rows store SpesaAlieni 0,
+// FinAlieni "no" and the cost of their other eight stored amounts. Nothing changes on failure.
+shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, int idProgetto);
 
 } // namespace tolvschede

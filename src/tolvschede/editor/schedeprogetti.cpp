@@ -162,6 +162,10 @@ QWidget* TFrmSchede::creaRigaFinanziamento(QWidget* parent) {
                                                 m_app.prompts(), this);
         m_importi[i]->setDidascalia(fontiOsservatorio()[i].casella);
         m_importi[i]->setModificaConDecimali(true);
+        // An amount that would take the cost beyond a work's largest is refused in its box.
+        m_importi[i]->setVerifica([this, i](platform::Money importo) {
+            return verificaCosto(osservatorio().record(), i, importo);
+        });
         connect(m_importi[i], &shared::CampoImporto::lasciato, this, [this, i] { importoLasciato(i); });
         li->addWidget(EdtImporto[i], r++, 0);
     }
@@ -438,8 +442,8 @@ void TFrmSchede::fonteCliccata(int fonte, bool spuntata) {
         if (fonte == FonteAlieni) {
             // The assets go, and the row is written without them, together.
             IdProgettoCorrente = q.asInt(u"Id_Progetto");
-            const shared::Esito fatto = EliminaBeniAlienare(
-                *q.connection(), m_app.IdEnte(), IdProgettoCorrente, q.value(u"Id_ProgettoOs").toLongLong());
+            const shared::Esito fatto =
+                EliminaBeniAlienare(*q.connection(), m_app.IdEnte(), IdProgettoCorrente);
             if (!fatto.ok()) {
                 errore(fatto.errore());
                 aggiornaFlag();
@@ -453,9 +457,10 @@ void TFrmSchede::fonteCliccata(int fonte, bool spuntata) {
         // The row shows what the choice left: no amount, no mode, and the cost without it.
         const bool ok = q.setValue(f.importo, 0.0) &&
                         (fonte != FonteProjectFinancing || q.setValue(u"ModCapitalePrivato", QVariant())) &&
-                        q.setValue(f.flag, kNo) && CalcolaCostoProgetto(q);
-        if (!ok)
-            errore(q.lastError());
+                        q.setValue(f.flag, kNo);
+        if (const shared::Esito costo = ok ? CalcolaCostoProgetto(q) : shared::Esito::fallito(q.lastError());
+            !costo.ok())
+            errore(costo.errore());
         aggiornaFlag();
         return;
     }
@@ -510,8 +515,10 @@ void TFrmSchede::importoCliccato(int fonte) {
 }
 
 void TFrmSchede::importoLasciato(int fonte) {
-    if (rigaCorrente() && !tolvschede::importoLasciato(osservatorio(), fonte))
-        errore(osservatorio().lastError());
+    if (!rigaCorrente())
+        return;
+    if (const shared::Esito fatto = tolvschede::importoLasciato(osservatorio(), fonte); !fatto.ok())
+        errore(fatto.errore());
 }
 
 void TFrmSchede::apriBeniAlieni() {
@@ -532,24 +539,39 @@ void TFrmSchede::apriBeniAlieni() {
             return std::nullopt;
         return os.asInt(u"Tolv_Anno");
     };
-    lavoro.scriviSpesaAlieni = [this, id](platform::Money somma) { return scriviSpesaAlieni(id, somma); };
+    lavoro.scriviTotali = [this, id](data::Connection& db, platform::Money somma) {
+        // The card's row, with what the clerk typed on it, must take the total as well.
+        data::Query& os = osservatorio();
+        if (os.isOpen() && (os.asInt(u"Id_Progetto") == id || os.locate(u"Id_Progetto", id)))
+            if (shared::Esito costo = verificaCosto(os.record(), FonteAlieni, somma); !costo.ok())
+                return costo;
+        return scriviTotaliBeni(db, m_app.IdEnte(), id, somma);
+    };
+    lavoro.totaliScritti = [this, id](platform::Money somma) { mostraSpesaAlieni(id, somma); };
+    lavoro.scriviOpera = [this] { return scriviOsservatorio(); };
     beni.Mostra(lavoro);
 }
 
-bool TFrmSchede::scriviSpesaAlieni(int idProgetto, platform::Money somma) {
+void TFrmSchede::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
     data::Query& q = osservatorio();
     if (!q.isOpen() || (q.asInt(u"Id_Progetto") != idProgetto && !q.locate(u"Id_Progetto", idProgetto)))
-        return false;
+        return; // not in the selection: nothing shows it
     if (q.asMoney(u"SpesaAlieni") == somma)
-        return true; // the amount already says so: nothing to write
-    // The amount, its flag and the cost that includes it are written together, with the rest of the
-    // list's changes.
-    if (!q.setValue(u"SpesaAlieni", somma.toVariant()) || !tolvschede::importoLasciato(q, FonteAlieni) ||
-        !data::writeRecord(q, m_app.IdEnte())) {
-        errore(q.lastError());
-        return false;
-    }
-    return true;
+        return;
+    // The amount, its flag and the cost that includes it, as the table now holds them for the row as
+    // stored; the rest of what was typed on the row stays pending with them.
+    shared::Esito fatto = q.setValue(u"SpesaAlieni", somma.toVariant())
+                              ? tolvschede::importoLasciato(q, FonteAlieni)
+                              : shared::Esito::fallito(q.lastError());
+    if (!fatto.ok())
+        errore(fatto.errore());
+}
+
+bool TFrmSchede::scriviOsservatorio() {
+    if (data::writeRecord(osservatorio(), m_app.IdEnte()))
+        return true;
+    errore(osservatorio().lastError());
+    return false;
 }
 
 // --- choosers ------------------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "shared/formato.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/osservatorio/riepilogo.h"
+#include "tolvschede/schede/lettura.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,34 +20,6 @@
 #include <QVBoxLayout>
 
 namespace tolvschede {
-
-namespace {
-
-struct RigaRiepilogo {
-    QString testo;
-    QString campo;  // the yearly fields are campo + 1, 2, 3
-    QString totale; // the triennium's sum
-    bool modificabile;
-};
-
-const QList<RigaRiepilogo>& righeRiepilogo() {
-    static const QList<RigaRiepilogo> righe = {
-        {QStringLiteral("Stanziamenti di bilancio"), QStringLiteral("Staziamenti_bilancio"),
-         QStringLiteral("vSommaBilancio"), true},
-        {QStringLiteral("Entrate aventi destinazione vincolata per legge"),
-         QStringLiteral("Entrate_vincolate"), QStringLiteral("vSommaVincolate"), true},
-        {QStringLiteral("Entrate acquisite mediante contrazione di mutuo"), QStringLiteral("Mutui"),
-         QStringLiteral("vSommaMutuo"), true},
-        {QStringLiteral("Entrate acquisite mediante apporti di capitali privati"),
-         QStringLiteral("Capitali_privati"), QStringLiteral("vSommaCapitali_privati"), false},
-        {QStringLiteral("Trasferimento di immobili art. 53, commi 6-7 decreto legislativo n. 163/2006"),
-         QStringLiteral("Trasferimento_immobili"), QStringLiteral("vSommaTrasferimento_immobili"), false},
-        {QStringLiteral("Altro"), QStringLiteral("Altro"), QStringLiteral("vSommaAltro"), true},
-    };
-    return righe;
-}
-
-} // namespace
 
 QWidget* TFrmSchede::creaSchedaRiepilogo() {
     auto* scorrimento = new QScrollArea(PgcSchede);
@@ -65,7 +39,9 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
     QPalette evidenziata = palette();
     evidenziata.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
     data::Query& scheda1 = m_dm->QrScheda1;
-    const auto casella = [&](const QString& campo, bool modificabile) {
+    // Each box is named by its row and its column, whose year is the open one; its amount is in euro,
+    // and no total it enters may leave what an amount holds.
+    const auto casella = [&](const QString& campo, bool modificabile, const QString& riga, int anno) {
         auto* e = new QLineEdit(pagina);
         e->setAlignment(Qt::AlignRight);
         e->setMinimumWidth(110);
@@ -74,6 +50,10 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
             e->setPalette(evidenziata);
         auto* importo = new shared::CampoImporto(e, scheda1, campo, m_app.prompts(), this);
         importo->setModificaConDecimali(true);
+        importo->setMassimo(platform::Money::max());
+        importo->setDidascalia([this, riga, anno] { return didascaliaRiepilogo(riga, anno, annoAperto()); });
+        importo->setVerifica(
+            [this, campo](platform::Money valore) { return verificaRiepilogo(campo, valore); });
         EdtRiepilogo.insert(campo, e);
         return e;
     };
@@ -90,18 +70,19 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
         etichetta->setWordWrap(true);
         tabella->addWidget(etichetta, r, 0);
         for (int k = 1; k <= 3; ++k)
-            tabella->addWidget(casella(riga.campo + QString::number(k), riga.modificabile), r, k);
-        tabella->addWidget(casella(riga.totale, false), r, 4);
+            tabella->addWidget(casella(riga.campo + QString::number(k), riga.modificabile, riga.testo, k), r,
+                               k);
+        tabella->addWidget(casella(riga.totale, false, riga.testo, 0), r, 4);
         ++r;
     }
-    auto* totali = new QLabel(QStringLiteral("TOTALI"), pagina);
+    auto* totali = new QLabel(kRigaTotali, pagina);
     QFont grassetto = totali->font();
     grassetto.setBold(true);
     totali->setFont(grassetto);
     tabella->addWidget(totali, r, 0);
     for (int k = 1; k <= 3; ++k)
-        tabella->addWidget(casella(QStringLiteral("vSommaAnno%1").arg(k), false), r, k);
-    tabella->addWidget(casella(QStringLiteral("vSommaTotaleTriennio"), false), r, 4);
+        tabella->addWidget(casella(QStringLiteral("vSommaAnno%1").arg(k), false, kRigaTotali, k), r, k);
+    tabella->addWidget(casella(QStringLiteral("vSommaTotaleTriennio"), false, kRigaTotali, 0), r, 4);
     ++r;
     // The provision is of the first year; the goods and services are of the whole triennium.
     auto* accantonamento = new QLabel(
@@ -110,7 +91,7 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
         pagina);
     accantonamento->setWordWrap(true);
     tabella->addWidget(accantonamento, r, 0);
-    tabella->addWidget(casella(QStringLiteral("Accantonamento"), true), r++, 1);
+    tabella->addWidget(casella(QStringLiteral("Accantonamento"), true, accantonamento->text(), 1), r++, 1);
     EdtTotaleForniture = new QLineEdit(pagina);
     EdtTotaleForniture->setReadOnly(true);
     EdtTotaleForniture->setAlignment(Qt::AlignRight);
@@ -123,6 +104,21 @@ QWidget* TFrmSchede::creaSchedaRiepilogo() {
     colonna->addWidget(new QLabel(QStringLiteral("Inserire eventuali valori nei campi evidenziati"), pagina));
     colonna->addStretch();
     return scorrimento;
+}
+
+shared::Esito TFrmSchede::verificaRiepilogo(const QString& campo, platform::Money valore) const {
+    const data::Query& q = m_dm->QrScheda1;
+    RigaScheda1 riga;
+    RigaScheda1::Anni* anni[] = {&riga.Staziamenti_bilancio, &riga.Entrate_vincolate,      &riga.Mutui,
+                                 &riga.Capitali_privati,     &riga.Trasferimento_immobili, &riga.Altro};
+    for (int i = 0; i < righeRiepilogo().size(); ++i)
+        for (int k = 1; k <= 3; ++k) {
+            const QString nome = righeRiepilogo()[i].campo + QString::number(k);
+            (*anni[i])[k - 1] = nome == campo ? valore : q.asMoney(nome);
+        }
+    if (const QString fuori = totaleOltreMassimo(riga, annoAperto()); !fuori.isEmpty())
+        return shared::Esito::fallito(fuori);
+    return {};
 }
 
 bool TFrmSchede::AggiornaRiepilogo() {

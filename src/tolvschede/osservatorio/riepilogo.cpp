@@ -2,7 +2,10 @@
 
 #include "data/connection.h"
 #include "platform/money.h"
+#include "shared/formato.h"
+#include "shared/valoredigitato.h"
 #include "tolvschede/osservatorio/importi.h"
+#include "tolvschede/schede/lettura.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -163,7 +166,69 @@ bool scriviScheda1(data::Connection& db, const QString& idEnte, QString* error) 
                    params, error);
 }
 
+// The first of the body's works with an amount beyond the largest of a work (in thousands of euro), which
+// its summary row could not hold in euro.
+QString sqlOperaOltreMassimo() {
+    QStringList campi{QStringLiteral("CostoProgetto"),         QStringLiteral("Impegno_Spesa_Anno1"),
+                      QStringLiteral("Impegno_Spesa_Anno2"),   QStringLiteral("Impegno_Spesa_Anno3"),
+                      QStringLiteral("SpesaProjectFinancing"), QStringLiteral("SpesaAlieni")};
+    for (const Fonte& f : kFonti)
+        campi.append(s(f.spesa));
+    QStringList oltre;
+    for (const QString& c : campi)
+        oltre.append(QStringLiteral("ABS(%1) > :m").arg(sqlDiecimillesimi(c)));
+    return QStringLiteral("SELECT Denominazione FROM ProgettiOsservatorio WHERE Id_Ente = :e AND (%1) "
+                          "ORDER BY Id_ProgettoOs LIMIT 1")
+        .arg(oltre.join(QStringLiteral(" OR ")));
+}
+
 } // namespace
+
+const QList<RigaRiepilogo>& righeRiepilogo() {
+    static const QList<RigaRiepilogo> righe = {
+        {QStringLiteral("Stanziamenti di bilancio"), QStringLiteral("Staziamenti_bilancio"),
+         QStringLiteral("vSommaBilancio"), true},
+        {QStringLiteral("Entrate aventi destinazione vincolata per legge"),
+         QStringLiteral("Entrate_vincolate"), QStringLiteral("vSommaVincolate"), true},
+        {QStringLiteral("Entrate acquisite mediante contrazione di mutuo"), QStringLiteral("Mutui"),
+         QStringLiteral("vSommaMutuo"), true},
+        {QStringLiteral("Entrate acquisite mediante apporti di capitali privati"),
+         QStringLiteral("Capitali_privati"), QStringLiteral("vSommaCapitali_privati"), false},
+        {QStringLiteral("Trasferimento di immobili art. 53, commi 6-7 decreto legislativo n. 163/2006"),
+         QStringLiteral("Trasferimento_immobili"), QStringLiteral("vSommaTrasferimento_immobili"), false},
+        {QStringLiteral("Altro"), QStringLiteral("Altro"), QStringLiteral("vSommaAltro"), true},
+    };
+    return righe;
+}
+
+QString didascaliaRiepilogo(const QString& riga, int anno, int annoAperto) {
+    return riga + QStringLiteral(" - ") +
+           (anno > 0 ? QStringLiteral("impegni anno %1").arg(annoAperto + anno - 1)
+                     : QStringLiteral("TOTALE TRIENNIO"));
+}
+
+QString totaleOltreMassimo(const RigaScheda1& scheda1, int annoAperto) {
+    const platform::Money massimo = platform::Money::max();
+    const auto oltre = [&](platform::Money valore, const QString& riga, int anno) {
+        return valore > massimo ? shared::messaggioOltreMassimo(valore, massimo,
+                                                                didascaliaRiepilogo(riga, anno, annoAperto))
+                                : QString();
+    };
+    const RigaScheda1::Anni* righe[] = {
+        &scheda1.Staziamenti_bilancio, &scheda1.Entrate_vincolate,      &scheda1.Mutui,
+        &scheda1.Capitali_privati,     &scheda1.Trasferimento_immobili, &scheda1.Altro};
+    QStringList fuori;
+    for (int i = 0; i < righeRiepilogo().size(); ++i) {
+        for (int k = 1; k <= 3; ++k)
+            fuori.append(oltre((*righe[i])[k - 1], righeRiepilogo()[i].testo, k));
+        fuori.append(oltre(RigaScheda1::triennio(*righe[i]), righeRiepilogo()[i].testo, 0));
+    }
+    for (int k = 1; k <= 3; ++k)
+        fuori.append(oltre(scheda1.anno(k), kRigaTotali, k));
+    fuori.append(oltre(scheda1.totaleTriennio(), kRigaTotali, 0));
+    fuori.removeAll(QString());
+    return fuori.value(0);
+}
 
 shared::Esito ImpostaRiepilogoScheda1(data::Connection& db, const QString& idEnte, int anno) {
     static const QString righe = sqlRighe();
@@ -174,10 +239,25 @@ shared::Esito ImpostaRiepilogoScheda1(data::Connection& db, const QString& idEnt
     if (!tx.ok())
         return fallito(tx.error());
     QString error;
+    static const QString oltreMassimo = sqlOperaOltreMassimo();
+    QVariantList opera;
+    if (!db.firstRow(
+            oltreMassimo,
+            {{QStringLiteral("e"), idEnte}, {QStringLiteral("m"), shared::kMassimoImportoOpera.raw()}},
+            &opera, &error))
+        return fallito(error);
+    if (!opera.isEmpty())
+        return fallito(
+            QStringLiteral("l'opera \"%1\" ha un importo oltre il massimo di %2 (in migliaia di "
+                           "euro); correggilo nella scheda dell'opera.")
+                .arg(opera.value(0).toString(), shared::formatEsatto(shared::kMassimoImportoOpera)));
+    RigaScheda1 scheda1;
     if (!db.exec(QStringLiteral("DELETE FROM RiepilogoProgetti"), {}, &error) ||
         !db.exec(righe, {{QStringLiteral("e"), idEnte}, {QStringLiteral("y"), anno}}, &error) ||
-        !scriviScheda1(db, idEnte, &error))
+        !scriviScheda1(db, idEnte, &error) || !leggiScheda1(db, idEnte, &scheda1, &error))
         return fallito(error);
+    if (const QString fuori = totaleOltreMassimo(scheda1, anno); !fuori.isEmpty())
+        return fallito(fuori);
     if (!tx.commit())
         return fallito(tx.error());
     return {};

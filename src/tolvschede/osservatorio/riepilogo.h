@@ -2,6 +2,7 @@
 
 #include "shared/esito.h"
 
+#include <QList>
 #include <QString>
 
 namespace data {
@@ -21,7 +22,27 @@ namespace tolvschede {
 // summaries euro: cost, commitments and shares are converted to euro and then rounded to the nearest
 // euro, halves to the even one, all worked out exactly; private capital and transferred assets are
 // converted and kept as they are. A work whose cost rounds to 0 euro has no split: its shares are 0.
+// A work with an amount beyond the largest of a work, or a total of form 1 beyond what an amount holds,
+// is refused with the message that names it: a summary never holds a total it cannot show.
 // On failure nothing is changed.
 shared::Esito ImpostaRiepilogoScheda1(data::Connection& db, const QString& idEnte, int anno);
+
+struct RigaScheda1;
+
+// The rows of form 1 as the summary tab shows them, in the order of RigaScheda1.
+struct RigaRiepilogo {
+    QString testo;
+    QString campo;  // the yearly fields of RiepilogoScheda1 are campo + 1, 2, 3
+    QString totale; // the triennium's sum, a calculated field of the summary
+    bool modificabile;
+};
+const QList<RigaRiepilogo>& righeRiepilogo();
+inline const QString kRigaTotali = QStringLiteral("TOTALI");
+// The caption of a cell of the summary tab: its row and its column ("Altro - impegni anno 2027";
+// anno 0 is the triennium's column, "TOTALE TRIENNIO").
+QString didascaliaRiepilogo(const QString& riga, int anno, int annoAperto);
+// The first amount of form 1 that an amount cannot hold, a cell or a total, as the message that names
+// it; empty when they all fit.
+QString totaleOltreMassimo(const RigaScheda1& scheda1, int annoAperto);
 
 } // namespace tolvschede

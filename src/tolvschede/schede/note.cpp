@@ -1,5 +1,6 @@
 #include "tolvschede/schede/note.h"
 
+#include "platform/cp1252.h"
 #include "platform/prompts.h"
 #include "shared/finestra.h"
 #include "tolvschede/app/tolvschedeapp.h"
@@ -25,11 +26,11 @@ TFrmNote::TFrmNote(TolvSchedeApp& app) : m_app(app) {
         colonna->addWidget(m, 1);
         return m;
     };
-    MemoScheda1 = aggiungi(QStringLiteral("MemoScheda1"), QStringLiteral("nota  - scheda 1"));
-    MemoScheda2 = aggiungi(QStringLiteral("MemoScheda2"), QStringLiteral("nota  - scheda 2"));
-    MemoScheda2b = aggiungi(QStringLiteral("MemoScheda2b"), QStringLiteral("nota  - scheda 2 B"));
-    MemoScheda3 = aggiungi(QStringLiteral("MemoScheda3"), QStringLiteral("nota  - scheda 3"));
-    Memo1 = aggiungi(QStringLiteral("Memo1"), QStringLiteral("nota  - scheda 4"));
+    MemoScheda1 = aggiungi(QStringLiteral("MemoScheda1"), etichetta(Scheda::S1));
+    MemoScheda2 = aggiungi(QStringLiteral("MemoScheda2"), etichetta(Scheda::S2));
+    MemoScheda2b = aggiungi(QStringLiteral("MemoScheda2b"), etichetta(Scheda::S2b));
+    MemoScheda3 = aggiungi(QStringLiteral("MemoScheda3"), etichetta(Scheda::S3));
+    Memo1 = aggiungi(QStringLiteral("Memo1"), etichetta(Scheda::S4));
     TlbClosePanel = new QPushButton(QStringLiteral("salva"), this);
     TlbClosePanel->setObjectName(QStringLiteral("TlbClosePanel"));
     ToolButton2 = new QPushButton(QStringLiteral("esci"), this);
@@ -39,6 +40,22 @@ TFrmNote::TFrmNote(TolvSchedeApp& app) : m_app(app) {
 
     connect(TlbClosePanel, &QPushButton::clicked, this, &TFrmNote::Salva);
     connect(ToolButton2, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+QString TFrmNote::etichetta(Scheda scheda) {
+    switch (scheda) {
+    case Scheda::S1:
+        return QStringLiteral("nota  - scheda 1");
+    case Scheda::S2:
+        return QStringLiteral("nota  - scheda 2");
+    case Scheda::S2b:
+        return QStringLiteral("nota  - scheda 2 B");
+    case Scheda::S3:
+        return QStringLiteral("nota  - scheda 3");
+    case Scheda::S4:
+        break;
+    }
+    return QStringLiteral("nota  - scheda 4");
 }
 
 QPlainTextEdit* TFrmNote::memo(Scheda scheda) const {
@@ -75,11 +92,22 @@ void TFrmNote::Mostra() {
 
 bool TFrmNote::Salva() {
     QStringList errori;
+    QStringList persi; // by note: the characters its file could not hold
     for (Scheda s : kSchede) {
-        const shared::Esito e = scriviFile(fileNota(m_app.paths(), s), testoNotaFile(memo(s)->toPlainText()));
+        const QString testo = memo(s)->toPlainText();
+        const shared::Esito e = scriviFile(fileNota(m_app.paths(), s), testoNotaFile(testo));
         if (!e.ok())
             errori.append(e.errore());
+        else if (const QStringList fuori = platform::charactersOutsideCp1252(testo); !fuori.isEmpty())
+            persi.append(etichetta(s) + QStringLiteral(": ") + fuori.join(u' '));
     }
+    // The files keep the code page the forms and the XML file are read in; what it lacks is told.
+    if (!persi.isEmpty())
+        m_app.prompts().message(
+            platform::Prompts::Icon::Warning, QStringLiteral("Messaggio"),
+            QStringLiteral("Questi caratteri non si possono scrivere nelle note e sono stati salvati come "
+                           "\"?\":\n") +
+                persi.join(u'\n'));
     if (!errori.isEmpty())
         m_app.prompts().error(errori.join(QStringLiteral("\n\n")));
     return errori.isEmpty();

@@ -21,8 +21,11 @@ public:
     // The editor's "   Note " and "Note": the window, not modal, each control with its file's text (a
     // missing file leaves its control as it was).
     void Mostra();
-    // "salva": each control to its own file. Every file that could not be written is told; false then.
+    // "salva": each control to its own file, in the files' code page. Every file that could not be
+    // written is told (false then), and so are the characters a file could not hold, saved as "?".
     [[nodiscard]] bool Salva();
+    // The label over a note's control: "nota  - scheda 2 B".
+    static QString etichetta(Scheda scheda);
 
     QPlainTextEdit* memo(Scheda scheda) const;
 
