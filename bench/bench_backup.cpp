@@ -1,10 +1,13 @@
 // The backup of a year of 10,000 works with its report texts, and its restore, against the zip tools on
-// the same folder: `zip -r -q` for the backup, `unzip -q` of the same archive for the restore.
+// the same folder: `zip -r -q` for the backup, `unzip -q` of the same archive for the restore; the checks a
+// downloaded backup passes before it takes its name (those of the restore, without the swap); the
+// duplication of the year onto the next.
 #include "benchutil.h"
 #include "installer/installer.h"
 #include "platform/paths.h"
 #include "shared/codetables.h"
 #include "tolvproject/backup/backup.h"
+#include "tolvproject/workspace/duplica.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -88,5 +91,23 @@ int main(int argc, char** argv) {
         [&] { QDir(target).removeRecursively(); });
     report(QStringLiteral("unzip -q of the same archive"), unzipped);
     reportRatio(QStringLiteral("restore / unzip -q"), restored.medianMs / unzipped.medianMs, 1.5);
+
+    // As a download arrives: extracted beside it, checked, removed.
+    const BenchResult checked = timeIt(runs, [&] {
+        const auto anno = tolvproject::verificaBackupAnno(paths, backup, QFileInfo(backup).fileName(),
+                                                          QString::fromLatin1(installer::BodyCode), true);
+        if (!anno.ok())
+            qFatal("%s", qPrintable(anno.errore()));
+    });
+    report(QStringLiteral("check of a downloaded backup (extract, check)"), checked);
+    reportRatio(QStringLiteral("download check / restore"), checked.medianMs / restored.medianMs, 1.0);
+
+    const BenchResult duplicated = timeIt(runs, [&] {
+        if (const shared::Esito e =
+                tolvproject::duplicaArchivio(paths, year, QString::fromLatin1(installer::BodyCode));
+            !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
+    });
+    report(QStringLiteral("duplication of the year (copy, roll, check, swap)"), duplicated);
     return 0;
 }

@@ -473,10 +473,30 @@ bool Connection::backupTo(const QString& targetFile, QString* error) {
     sqlite3_close(target);
     if (rc != SQLITE_OK) {
         QFile::remove(targetFile);
-        setError(error, describeFailure(rc, detail));
+        setError(error, copyFailure(rc).value_or(describeFailure(rc, detail)));
         return false;
     }
     return true;
+}
+
+std::optional<QString> Connection::copyFailure(int code) {
+    // The database copied from is only read: a disk that is full or refuses a write fails the copy, and the
+    // message must not send the user looking at the year.
+    if (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ)
+        return std::nullopt;
+    const QString copy = QStringLiteral("la copia del database non si può scrivere.");
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Il disco è pieno: ") + copy;
+    case SQLITE_IOERR:
+        return QStringLiteral("Errore di scrittura sul disco: ") + copy;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("Accesso negato: ") + copy;
+    default:
+        return std::nullopt;
+    }
 }
 
 // --- transaction ---------------------------------------------------------------------------------------

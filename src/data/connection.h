@@ -8,6 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -82,7 +83,8 @@ public:
     // Consistent copy of the whole database into a new file (VACUUM INTO), safe while others use it.
     [[nodiscard]] bool snapshotTo(const QString& targetFile, QString* error = nullptr);
     // The same consistent copy through SQLite's online backup: pages copied as they are, several times
-    // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt).
+    // quicker than snapshotTo on a large year (free pages are kept, nothing is rebuilt). A copy that
+    // cannot be written (a full disk) is said of the copy, never of this database.
     [[nodiscard]] bool backupTo(const QString& targetFile, QString* error = nullptr);
 
     // Whether the file this connection opened is no longer the one at its path: a restore or a copy of
@@ -114,6 +116,9 @@ public:
 private:
     Connection(QString file, sqlite3* db);
     QString lastFailure() const;
+    // What a failure of backupTo says when the copy could not be written; nothing for a failure of this
+    // database.
+    static std::optional<QString> copyFailure(int code);
     static int onBusy(void* self, int attempt);
 
     QString m_file;

@@ -1,6 +1,5 @@
 #include "platform/folders.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +15,11 @@ namespace {
 void setError(QString* error, const QString& text) {
     if (error)
         *error = text;
+}
+// Something stands at the path: a file, a folder, or a link (even one to nothing).
+bool present(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 } // namespace
 
@@ -81,115 +85,170 @@ bool removeFolder(const QString& path, QString* error) {
     return true;
 }
 
-QString makeSiblingTempFolder(const QString& near, QString* error) {
+bool hasOwnMark(const QString& fileName) {
+    return fileName.contains(kOwnMark);
+}
+
+QString ownTempPath(const QString& near) {
     const QFileInfo info(near);
-    const QString parent = info.absolutePath();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const QString candidate = QStringLiteral("%1/.%2.tmp-%3")
-                                      .arg(parent, info.fileName())
+    for (;;) {
+        const QString candidate = QStringLiteral("%1/.%2%3%4")
+                                      .arg(info.absolutePath(), info.fileName(), kOwnMark)
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (QFileInfo::exists(candidate))
-            continue;
-        if (QDir().mkpath(candidate))
+        if (!present(candidate))
             return candidate;
     }
-    setError(error, QStringLiteral("Impossibile creare una cartella temporanea in %1").arg(parent));
+}
+
+QString makeSiblingTempFolder(const QString& near, QString* error) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const QString candidate = ownTempPath(near);
+        // mkdir, not mkpath: a folder another work made at the same moment is not taken over.
+        if (QDir().mkdir(candidate))
+            return candidate;
+    }
+    setError(error, QStringLiteral("Impossibile creare una cartella temporanea in %1")
+                        .arg(QFileInfo(near).absolutePath()));
     return QString();
 }
 
-QStringList removeStaleSwapFolders(const QString& parent, const FolderCheck& sound) {
-    static const QRegularExpression leftover(
-        QStringLiteral("^(\\.[^/]+\\.tmp-[0-9a-f]{8}|([^/.][^/]*)\\.old-\\d{17})$"));
-    const auto isSound = [&](const QString& path) {
-        const QFileInfo info(path);
-        return info.isDir() && !info.isSymLink() && (!sound || sound(path));
-    };
+QStringList removeOwnTemporaries(const QString& folder) {
     QStringList removed;
-    QDir dir(parent);
-    // Sorted by name, so of a folder's moved-aside copies the newest comes last.
-    QStringList names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    // A folder moved aside whose replacement never arrived is the only copy left: it goes back first.
-    // A rename that fails (a broken link at the name, a folder that refuses it) leaves it where it is.
-    for (auto it = names.crbegin(); it != names.crend(); ++it) {
-        const QRegularExpressionMatch m = leftover.match(*it);
-        if (m.hasMatch() && !m.captured(2).isEmpty() && !QFileInfo::exists(dir.filePath(m.captured(2))))
-            dir.rename(*it, m.captured(2));
-    }
-    names = dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch m = leftover.match(name);
-        if (!m.hasMatch())
+    const QDir dir(folder);
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!hasOwnMark(entry.fileName()))
             continue;
-        // A copy moved aside stays unless the folder it would stand for is there and sound.
-        if (!m.captured(2).isEmpty() && !isSound(dir.filePath(m.captured(2))))
-            continue;
-        if (removeFolder(dir.filePath(name)))
-            removed.append(dir.filePath(name));
+        const bool gone = entry.isDir() && !entry.isSymLink() ? removeFolder(entry.absoluteFilePath())
+                                                              : QFile::remove(entry.absoluteFilePath());
+        if (gone)
+            removed.append(entry.absoluteFilePath());
     }
     return removed;
 }
 
-bool swapFolderIn(const QString& staged, const QString& target, QString* previous, QString* error) {
-    QString aside;
-    if (previous)
-        previous->clear();
-    if (QFileInfo::exists(target)) {
-        aside = target + QStringLiteral(".old-") +
-                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-        if (!QDir().rename(target, aside)) {
-            setError(error, QStringLiteral("Impossibile spostare %1").arg(target));
-            return false;
-        }
-    }
-    if (!QDir().rename(staged, target)) {
-        if (!aside.isEmpty())
-            QDir().rename(aside, target);
-        setError(error, QStringLiteral("Impossibile sostituire %1").arg(target));
-        return false;
-    }
-    if (previous)
-        *previous = aside;
-    return true;
+// --- replacing a folder --------------------------------------------------------------------------------
+
+namespace {
+
+// The parts of a work folder: the content while it is made, once checked, and what steps out of the way.
+const QString kMaking = QStringLiteral("/nuovo");
+const QString kReady = QStringLiteral("/pronto");
+const QString kOld = QStringLiteral("/vecchio");
+const QString kEarlierCopy = QStringLiteral("/copia");
+
+bool isSound(const QString& path, const FolderCheck& sound) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() && (!sound || sound(path));
 }
 
-bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const QString& copy,
-                             QString* error) {
-    // The copy kept before steps aside into a staging folder first: it goes only once the new folder is
-    // in place (and a killed program leaves it where the next start clears it away).
-    QString aside;
-    QString oldCopy;
-    if (QFileInfo::exists(copy)) {
-        aside = makeSiblingTempFolder(copy, error);
-        if (aside.isEmpty())
-            return false;
-        oldCopy = aside + QStringLiteral("/copia");
-        if (!QDir().rename(copy, oldCopy)) {
-            (void)removeFolder(aside); // an empty staging folder: the next start clears it if this fails
-            setError(error, QStringLiteral("Impossibile spostare %1").arg(copy));
+// Puts every folder a work folder holds back at its place when nothing stands there, the checked new
+// content first, then removes the work folder unless what it still holds is the only copy of something.
+bool settle(const QString& work, const QString& target, const FolderCheck& sound) {
+    const QString copy = FolderReplacement::copyOf(target);
+    const auto home = [&](const QString& part, const QString& place) {
+        if (QFileInfo(work + part).isDir() && !present(place))
+            QDir().rename(work + part, place); // a failure keeps it here, and the work folder with it
+    };
+    home(kReady, target);
+    home(kOld, target);
+    home(kEarlierCopy, copy);
+    const auto holds = [&](const QString& part) { return present(work + part); };
+    if (((holds(kReady) || holds(kOld)) && !isSound(target, sound)) ||
+        (holds(kEarlierCopy) && !isSound(copy, sound)))
+        return false;
+    return removeFolder(work);
+}
+
+} // namespace
+
+FolderReplacement::FolderReplacement(const QString& target, const FolderCheck& sound)
+    : m_target(QFileInfo(target).absoluteFilePath()), m_sound(sound) {
+    m_work = makeSiblingTempFolder(m_target, &m_error);
+    if (m_work.isEmpty())
+        return;
+    m_content = m_work + kMaking;
+    if (!QDir().mkdir(m_content)) {
+        m_error = QStringLiteral("Impossibile creare la cartella %1").arg(m_content);
+        (void)removeFolder(m_work); // empty: the next start clears it if this fails
+        m_work.clear();
+    }
+}
+
+FolderReplacement::~FolderReplacement() {
+    if (!m_done && !m_work.isEmpty())
+        (void)settle(m_work, m_target, m_sound); // what cannot go now is cleared by the next start
+}
+
+QString FolderReplacement::copyOf(const QString& target) {
+    return target + QStringLiteral("_copia");
+}
+
+bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterStep) {
+    if (m_work.isEmpty()) {
+        setError(error, m_error);
+        return false;
+    }
+    struct Rename {
+        QString from, to;
+    };
+    QList<Rename> done;
+    int step = 0;
+    bool failed = false;
+    // One rename; false when it fails, or when the hook stops the swap there.
+    const auto move = [&](const QString& from, const QString& to, const QString& shown) {
+        if (!QDir().rename(from, to)) {
+            setError(error, QStringLiteral("Impossibile spostare %1").arg(shown));
+            failed = true;
             return false;
         }
-    }
-    auto putBackCopy = [&] {
-        if (!aside.isEmpty() && QDir().rename(oldCopy, copy))
-            (void)removeFolder(aside); // empty again: the next start clears it if this fails
+        done.append({from, to});
+        if (afterStep && !afterStep(++step)) {
+            m_done = true;
+            setError(error, QStringLiteral("Sostituzione di %1 interrotta").arg(m_target));
+            return false;
+        }
+        return true;
     };
-    const bool hadTarget = QFileInfo::exists(target);
-    if (hadTarget && !QDir().rename(target, copy)) {
-        putBackCopy();
-        setError(error, QStringLiteral("Impossibile spostare %1").arg(target));
-        return false;
+    const QString ready = m_work + kReady;
+    const QString copy = copyOf(m_target);
+    const bool hadTarget = present(m_target);
+    bool ok = move(m_content, ready, m_content);
+    if (ok && hadTarget) {
+        if (old == Old::KeepAsCopy) {
+            // The copy kept before steps aside only when there is a folder to take its place.
+            if (present(copy))
+                ok = move(copy, m_work + kEarlierCopy, copy);
+            ok = ok && move(m_target, copy, m_target);
+        } else {
+            ok = move(m_target, m_work + kOld, m_target);
+        }
     }
-    if (!QDir().rename(staged, target)) {
-        if (hadTarget)
-            QDir().rename(copy, target);
-        putBackCopy();
-        setError(error, QStringLiteral("Impossibile sostituire %1").arg(target));
-        return false;
+    ok = ok && move(ready, m_target, m_target);
+    if (ok) {
+        m_done = true;
+        (void)removeFolder(m_work); // the swap is done: the next start clears what is left of it
+        return true;
     }
-    // The swap is done; an old copy left in its staging folder is cleared by the next start.
-    if (!aside.isEmpty())
-        (void)removeFolder(aside);
-    return true;
+    if (failed) {
+        // Back as it was; the content stays to go with the work folder.
+        for (auto it = done.crbegin(); it != done.crend(); ++it)
+            QDir().rename(it->to, it->from);
+    }
+    return false;
+}
+
+QStringList finishInterruptedReplacements(const QString& parent, const FolderCheck& sound) {
+    static const QRegularExpression work(
+        QStringLiteral("^\\.(.+)%1[0-9a-f]{8}$").arg(QRegularExpression::escape(kOwnMark)));
+    QStringList removed;
+    const QDir dir(parent);
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = work.match(name);
+        if (m.hasMatch() && settle(dir.absoluteFilePath(name), dir.absoluteFilePath(m.captured(1)), sound))
+            removed.append(dir.absoluteFilePath(name));
+    }
+    return removed;
 }
 
 QString systemReason(int code) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace platform {
@@ -21,30 +23,71 @@ QString systemReason(int code);
 // Removes a folder and everything below it. A missing folder is not an error.
 [[nodiscard]] bool removeFolder(const QString& path, QString* error = nullptr);
 
-// A fresh empty folder beside `near` (same file system, so it can be renamed into place).
+// The mark in the name of every temporary file and folder the programs make: no person types it, so a
+// clean-up removes what carries it and nothing else.
+inline constexpr QLatin1StringView kOwnMark("~tolv~");
+bool hasOwnMark(const QString& fileName);
+
+// A name beside `near`, in the same folder, that nothing has yet: ".<name of near>~tolv~<8 hex digits>".
+QString ownTempPath(const QString& near);
+
+// A fresh empty folder beside `near` (same file system, so it can be renamed into place), named as
+// ownTempPath.
 [[nodiscard]] QString makeSiblingTempFolder(const QString& near, QString* error);
+
+// Removes every file and folder directly in `folder` whose name carries the mark; returns them.
+QStringList removeOwnTemporaries(const QString& folder);
 
 // Whether a folder is sound: what it should be and whole (a year folder with its database). Unset, any
 // real folder counts.
 using FolderCheck = std::function<bool(const QString& path)>;
 
-// Removes what a replacement of a folder in `parent` left behind when it was killed half-way: the
-// staging folders (".<name>.tmp-<8 hex digits>") and the folders moved aside (<name>.old-<17 digits>),
-// and nothing else. A folder moved aside may be the only copy left: when nothing stands at <name>
-// (killed between the two renames of a swap) it is renamed back, the newest when there are several;
-// otherwise it goes only when <name> is a sound folder (`sound`), so a plain file, a link or a broken
-// folder in the way never costs the copy. Returns the folders removed.
-QStringList removeStaleSwapFolders(const QString& parent, const FolderCheck& sound = {});
+// Replaces a folder with one made beside it, so that a kill between any two steps loses nothing: the next
+// start finishes or undoes the replacement (finishInterruptedReplacements). The work folder, beside the
+// target and named as ownTempPath, holds the new content in content() while it is made and checked; swapIn
+// marks it checked ("pronto") and moves it into place, the old folder moving first into the work folder
+// ("vecchio", dropped at the end) or to <target>_copia, whose earlier content moves into the work folder
+// ("copia") until the new folder is in place.
+class FolderReplacement {
+public:
+    enum class Old { Drop, KeepAsCopy };
+    // Called after each rename of swapIn with its number, from 1; false stops the swap there as a kill
+    // would, leaving every folder as it is at that moment (how a power cut is reproduced).
+    using StepHook = std::function<bool(int step)>;
 
-// Puts `staged` where `target` is, atomically per rename: the old target (if any) is moved aside first
-// and put back when the second rename fails. On success the old content is in *previous (empty when
-// there was none); the caller removes or keeps it.
-[[nodiscard]] bool swapFolderIn(const QString& staged, const QString& target, QString* previous,
-                                QString* error);
+    // `sound` says whether a folder at the target's or the copy's place is whole (see FolderCheck).
+    explicit FolderReplacement(const QString& target, const FolderCheck& sound = {});
+    // A replacement not swapped in goes, with what was made for it.
+    ~FolderReplacement();
+    FolderReplacement(const FolderReplacement&) = delete;
+    FolderReplacement& operator=(const FolderReplacement&) = delete;
 
-// As swapFolderIn, keeping the old target as `copy` (a copy there before is replaced): a restore keeps
-// the year it replaces as data/<year>_copia. Any failure puts every folder back as it was.
-[[nodiscard]] bool swapFolderInKeepingCopy(const QString& staged, const QString& target, const QString& copy,
-                                           QString* error);
+    // False, with the reason, when the work folder could not be made.
+    bool valid() const { return !m_work.isEmpty(); }
+    const QString& error() const { return m_error; }
+    // Where the new content is made (an empty folder at first).
+    const QString& content() const { return m_content; }
+
+    // Puts the checked content in the target's place. On a failure every folder is put back as it was.
+    [[nodiscard]] bool swapIn(Old old, QString* error, const StepHook& afterStep = {});
+
+    // Where a replacement keeping a copy keeps it: data/2026 -> data/2026_copia.
+    static QString copyOf(const QString& target);
+
+private:
+    QString m_target;
+    FolderCheck m_sound;
+    QString m_work;
+    QString m_content;
+    QString m_error;
+    bool m_done = false; // swapped in, or stopped as by a kill: nothing is to be cleared
+};
+
+// At start: finishes or undoes what a replacement in `parent` left when it was stopped, and clears its work
+// folders. A target missing is given its checked new content, or else its old folder back; the copy kept
+// before comes back when nothing took its place; a work folder goes only when every folder it still holds
+// stands, sound, at its place (so it is never removed while the year it belongs to is missing). Returns
+// the work folders removed.
+QStringList finishInterruptedReplacements(const QString& parent, const FolderCheck& sound = {});
 
 } // namespace platform

@@ -350,7 +350,12 @@ public:
             QFont link = option.font;
             link.setUnderline(true);
             painter->setFont(link);
-            painter->setPen(option.palette.color(QPalette::Link));
+            // The link the arrows went to shows as chosen, as a browser shows the link Enter follows.
+            const bool chosen = option.state & QStyle::State_HasFocus;
+            if (chosen)
+                painter->fillRect(QRect(r.x() + p.anchorX, r.y(), p.afterX - p.anchorX, r.height()),
+                                  option.palette.color(QPalette::Highlight));
+            painter->setPen(option.palette.color(chosen ? QPalette::HighlightedText : QPalette::Link));
             painter->drawText(r.x() + p.anchorX, y, p.anchor);
             painter->setFont(option.font);
             painter->setPen(option.palette.color(QPalette::Text));
@@ -409,14 +414,17 @@ QRect LinkListView::anchorRectAt(int row) const {
     return QRect(r.x() + p.anchorX, r.y(), p.afterX - p.anchorX, r.height());
 }
 
-QUrl LinkListView::linkAt(const QPoint& viewportPoint) const {
+int LinkListView::linkRowAt(const QPoint& viewportPoint) const {
     const QModelIndex index = indexAt(viewportPoint);
-    if (!index.isValid())
-        return {};
-    const PageLine& l = m_model->lines.at(index.row());
-    if (l.href.isEmpty() || !anchorRectAt(index.row()).contains(viewportPoint))
-        return {};
-    return m_address.resolved(QUrl(l.href));
+    if (!index.isValid() || m_model->lines.at(index.row()).href.isEmpty() ||
+        !anchorRectAt(index.row()).contains(viewportPoint))
+        return -1;
+    return index.row();
+}
+
+QUrl LinkListView::linkAt(const QPoint& viewportPoint) const {
+    const int row = linkRowAt(viewportPoint);
+    return row < 0 ? QUrl() : m_address.resolved(QUrl(m_model->lines.at(row).href));
 }
 
 QRect LinkListView::anchorRect(const QString& anchor) {
@@ -429,13 +437,58 @@ QRect LinkListView::anchorRect(const QString& anchor) {
     return {};
 }
 
-void LinkListView::mouseReleaseEvent(QMouseEvent* event) {
-    const QUrl link = event->button() == Qt::LeftButton ? linkAt(event->position().toPoint()) : QUrl();
-    QListView::mouseReleaseEvent(event);
+void LinkListView::open(int row) {
+    const QUrl link = m_address.resolved(QUrl(m_model->lines.at(row).href));
     // What a click starts (a download, a new page in this view) runs once the event is over.
-    if (!link.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, link] { Q_EMIT linkClicked(link); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, link] { Q_EMIT linkClicked(link); }, Qt::QueuedConnection);
+}
+
+void LinkListView::mousePressEvent(QMouseEvent* event) {
+    m_pressedRow = event->button() == Qt::LeftButton ? linkRowAt(event->position().toPoint()) : -1;
+    QListView::mousePressEvent(event);
+}
+
+void LinkListView::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a press and a release on the same link: pressed elsewhere and released here, or pressed
+    // here and dragged away, it opens nothing.
+    const int row = event->button() == Qt::LeftButton ? linkRowAt(event->position().toPoint()) : -1;
+    const bool click = row >= 0 && row == m_pressedRow;
+    if (event->button() == Qt::LeftButton)
+        m_pressedRow = -1;
+    QListView::mouseReleaseEvent(event);
+    if (click)
+        open(row);
+}
+
+void LinkListView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && !m_model->lines.at(current.row()).href.isEmpty())
+            open(current.row());
+        event->accept(); // not the dialog's default button
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+QModelIndex LinkListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex moved = QListView::moveCursor(action, modifiers);
+    if (!moved.isValid())
+        return moved;
+    const auto hasLink = [this](int row) { return !m_model->lines.at(row).href.isEmpty(); };
+    // From line to line of the page, the arrows stop only on links: on to the next one the way they went,
+    // or back to the nearest the other way at the end of the page.
+    const int from = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int step = moved.row() < from ? -1 : 1;
+    const int rows = int(m_model->lines.size());
+    for (int row = moved.row(); row >= 0 && row < rows; row += step)
+        if (hasLink(row))
+            return m_model->index(row);
+    for (int row = moved.row(); row >= 0 && row < rows; row -= step)
+        if (hasLink(row))
+            return m_model->index(row);
+    return currentIndex();
 }
 
 } // namespace platform

@@ -23,8 +23,10 @@ struct PageLine {
 QVector<PageLine> pageLines(const QString& html);
 
 // Shows the lines of a web server's page (the server's lists of stored files) and hands every click on a
-// link's text to the program. A list rather than a rendered page: a list of a hundred thousand files shows
-// at once, where laying out such a page takes minutes. It never follows a link or loads anything.
+// link's text to the program: a press and a release of the left button on the same link, or Enter on the
+// link the arrows went to (they move from link to link). A list rather than a rendered page: a list of a
+// hundred thousand files shows at once, where laying out such a page takes minutes. It never follows a
+// link or loads anything.
 class LinkListView : public QListView {
     Q_OBJECT
 public:
@@ -53,15 +55,23 @@ Q_SIGNALS:
     void linkClicked(const QUrl& address);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     class Model;
     class Delegate;
     QRect anchorRectAt(int row) const;
+    // The row whose link's text is under a point of the viewport; -1 when none.
+    int linkRowAt(const QPoint& viewportPoint) const;
+    // Tells the program of the link of a row, once the event that chose it is over.
+    void open(int row);
 
     Model* m_model;
     QUrl m_address;
+    int m_pressedRow = -1; // the link the left button went down on
 };
 
 } // namespace platform

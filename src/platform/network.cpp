@@ -1,9 +1,10 @@
 #include "platform/network.h"
 
+#include "platform/folders.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <curl/curl.h>
 
@@ -252,10 +253,24 @@ bool ftpUpload(const FtpAccount& account, const QString& localFile, const QStrin
 
 bool httpDownload(const QUrl& address, const QString& localFile, QString* error, const ByteProgress& progress,
                   const NetworkTimeouts& timeouts, const DownloadCheck& check) {
-    // Beside the file, so it can be renamed into place; removed by `file` on every path but success.
-    QTemporaryFile file(localFile + QStringLiteral(".download-XXXXXX"));
-    if (!file.open())
+    // Beside the file, so it can be renamed into place, under a name of our own. Made as every file the
+    // program writes (0666 less the user's mask), so a download is readable as a backup of the program is.
+    QFile file;
+    for (int attempt = 0; attempt < 20 && !file.isOpen(); ++attempt) {
+        file.setFileName(ownTempPath(localFile));
+        (void)file.open(QIODevice::WriteOnly | QIODevice::NewOnly); // a name taken meanwhile: another try
+    }
+    if (!file.isOpen())
         return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(localFile, file.errorString()));
+    // Removed on every road but success.
+    struct Remove {
+        QFile& file;
+        bool keep = false;
+        ~Remove() {
+            if (!keep)
+                file.remove();
+        }
+    } remove{file};
     Transfer transfer;
     transfer.progress = &progress;
     transfer.sink = [&file](const char* data, size_t bytes) {
@@ -272,13 +287,8 @@ bool httpDownload(const QUrl& address, const QString& localFile, QString* error,
     if (std::rename(QFile::encodeName(file.fileName()).constData(),
                     QFile::encodeName(localFile).constData()) != 0)
         return fail(error, QStringLiteral("Impossibile scrivere %1").arg(localFile));
-    file.setAutoRemove(false);
+    remove.keep = true;
     return true;
-}
-
-bool isPartialDownload(const QString& fileName) {
-    static const QRegularExpression partial(QStringLiteral("^.+\\.download-[0-9A-Za-z]{6}$"));
-    return partial.match(fileName).hasMatch();
 }
 
 bool httpGet(const QUrl& address, QByteArray* body, QString* error, const ByteProgress& progress,

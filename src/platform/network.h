@@ -39,17 +39,14 @@ struct FtpAccount {
 // length has sent a clean, short file.
 using DownloadCheck = std::function<bool(const QString& file, QString* error)>;
 
-// Downloads an http(s) address into localFile: written to a temporary file beside it
-// (<localFile>.download-XXXXXX), checked by `check` when given, and renamed into place only after a clean
+// Downloads an http(s) address into localFile: written to a file beside it under a name carrying the
+// programs' own mark (ownTempPath), checked by `check` when given, and renamed into place only after a clean
 // transfer and a passed check, so a failure (an error status such as 404 included), a cancel or a file
 // that fails the check leaves no file and the previous one, if any, unchanged. Redirections are followed.
+// The file is made as the programs make every file (0666 less the user's mask).
 [[nodiscard]] bool httpDownload(const QUrl& address, const QString& localFile, QString* error,
                                 const ByteProgress& progress = {}, const NetworkTimeouts& timeouts = {},
                                 const DownloadCheck& check = {});
-
-// Whether a file name is that of a download the program was killed in the middle of: the temporary
-// file httpDownload writes.
-bool isPartialDownload(const QString& fileName);
 
 // Downloads an http(s) address into memory (a list page).
 [[nodiscard]] bool httpGet(const QUrl& address, QByteArray* body, QString* error,

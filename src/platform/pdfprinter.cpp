@@ -1,5 +1,6 @@
 #include "platform/pdfprinter.h"
 
+#include "platform/folders.h"
 #include "platform/prompts.h"
 
 #include <QDir>
@@ -12,13 +13,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
-
 namespace platform {
 
 namespace {
 // The layout of a job being written: one place for the job and for removeLeftoverJobs.
-const QString kJobFolderPrefix = QStringLiteral("Tolv-");
+// "stampa~tolv~XXXXXX": a name of our own, so the start-up never takes a person's folder for a job's.
+const QString kJobFolderPrefix = QStringLiteral("stampa") + kOwnMark;
 const QString kJobFile = QStringLiteral("job.pdf");
 const QString kJobLock = QStringLiteral("job.lock");
 } // namespace
@@ -105,27 +105,22 @@ std::unique_ptr<PrintJob> VirtualPdfPrinter::startJob(const JobSettings& setting
 }
 
 QStringList VirtualPdfPrinter::removeLeftoverJobs(const QString& tempFolder) {
-    static const QRegularExpression jobFolder(QStringLiteral("^%1[0-9A-Za-z]{6}$").arg(kJobFolderPrefix));
+    static const QRegularExpression jobFolder(
+        QStringLiteral("^%1[0-9A-Za-z]{6}$").arg(QRegularExpression::escape(kJobFolderPrefix)));
     QStringList removed;
     const QDir temp(tempFolder);
     for (const QString& name : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         if (!jobFolder.match(name).hasMatch())
             continue;
         const QDir folder(temp.filePath(name));
-        const QStringList content = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        // A job's folder holds its file and its lock, nothing else.
-        if (!content.contains(kJobFile) ||
-            !std::all_of(content.cbegin(), content.cend(),
-                         [](const QString& f) { return f == kJobFile || f == kJobLock; }))
+        // Taken only when the program that held it is gone; a folder without it is one being made now.
+        if (!folder.exists(kJobLock))
             continue;
-        if (content.contains(kJobLock)) {
-            // Taken only when the program that held it is gone.
-            QLockFile lock(folder.filePath(kJobLock));
-            lock.setStaleLockTime(0);
-            if (!lock.tryLock(0))
-                continue;
-            lock.unlock();
-        }
+        QLockFile lock(folder.filePath(kJobLock));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
         if (QDir(folder).removeRecursively())
             removed.append(folder.absolutePath());
     }

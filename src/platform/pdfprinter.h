@@ -25,9 +25,10 @@ public:
     const QString& folder() const { return m_folder; }
     void setFolder(const QString& folder) { m_folder = folder; }
 
-    // Until the user saves it, a job is written into a folder of its own, <tempFolder>/Tolv-XXXXXX, as
-    // job.pdf, and the program that prints holds job.lock there. Removes the folders of jobs whose program
-    // is gone (killed while it printed), recognised by that layout and nothing else; returns them.
+    // Until the user saves it, a job is written into a folder of its own, <tempFolder>/stampa~tolv~XXXXXX
+    // (the programs' own mark), as job.pdf, and the program that prints holds job.lock there. Removes the
+    // folders of jobs whose program is gone (killed while it printed), recognised by that name and a lock
+    // nobody holds, and nothing else; returns them.
     static QStringList removeLeftoverJobs(const QString& tempFolder);
 
     // The file name offered for a job title: the title with ".pdf" added when it lacks it, and the

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -241,8 +242,11 @@ bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* e
               const ByteProgress& progress) {
     if (entries.isEmpty())
         return fail(error, QStringLiteral("Non c'è nulla da salvare in %1").arg(zipFile));
+    // Built under a name of our own beside the archive (libzip adds its own temporary file beside that)
+    // and renamed into place once whole.
+    const QString building = ownTempPath(zipFile);
     int code = 0;
-    Archive archive(zip_open(QFile::encodeName(zipFile).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    Archive archive(zip_open(QFile::encodeName(building).constData(), ZIP_CREATE | ZIP_EXCL, &code));
     if (!archive)
         return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(zipFile, zipReason(code)));
     WriteState state{&progress, 0, false};
@@ -286,16 +290,15 @@ bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* e
         return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(zipFile, reason));
     }
     archive.release(); // zip_close freed it
+    // rename() replaces the archive there before in one step.
+    if (std::rename(QFile::encodeName(building).constData(), QFile::encodeName(zipFile).constData()) != 0) {
+        const int why = errno;
+        QFile::remove(building);
+        return fail(error, QStringLiteral("Impossibile scrivere %1: %2").arg(zipFile, systemReason(why)));
+    }
     if (progress)
         progress(state.total, state.total);
     return true;
-}
-
-bool isPartialZip(const QString& fileName, const std::function<bool(const QString&)>& finalName) {
-    // libzip writes <file>.XXXXXX, the X letters and digits, and renames it to <file> once whole.
-    static const QRegularExpression partial(QStringLiteral("^(.+)\\.[0-9A-Za-z]{6}$"));
-    const QRegularExpressionMatch m = partial.match(fileName);
-    return m.hasMatch() && finalName(m.captured(1));
 }
 
 bool isSafeEntryName(const QString& name) {
@@ -336,8 +339,8 @@ bool verifyZip(const QString& zipFile, const QString& shownName, QString* error,
 }
 
 bool extractZip(const QString& zipFile, const QString& targetFolder, QString* error,
-                const ByteProgress& progress) {
-    const QString archiveName = QFileInfo(zipFile).fileName();
+                const ByteProgress& progress, const QString& shownName) {
+    const QString archiveName = shownName.isEmpty() ? QFileInfo(zipFile).fileName() : shownName;
     const Archive archive = openForReading(zipFile, archiveName, error);
     if (!archive)
         return false;

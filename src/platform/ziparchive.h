@@ -20,15 +20,11 @@ struct ZipEntry {
 // what it holds). `include` decides on each relative path (folders end in '/'); unset, all are taken.
 QList<ZipEntry> folderEntries(const QString& folder, const std::function<bool(const QString&)>& include = {});
 
-// Writes the archive. libzip builds it in a temporary file beside zipFile and renames it into place once
-// whole, so a failure or a cancel leaves the previous file (if any) as it was and nothing else behind.
+// Writes the archive: built beside zipFile under a name carrying the programs' own mark (ownTempPath) and
+// renamed into place once whole, so a failure or a cancel leaves the previous file (if any) as it was and
+// nothing else behind, and a kill leaves only names the next start clears.
 [[nodiscard]] bool writeZip(const QString& zipFile, const QList<ZipEntry>& entries, QString* error,
                             const ByteProgress& progress = {});
-
-// Whether a file is an archive that writeZip was writing when the program was killed: libzip writes
-// <file>.XXXXXX beside the archive and renames it to <file> once whole. `finalName` says whether <file>
-// is one of the caller's archives.
-bool isPartialZip(const QString& fileName, const std::function<bool(const QString&)>& finalName);
 
 // Whether a name may be extracted: relative, '/' between folders, no "." or ".." step, no backslash, no
 // colon, no control character, no step longer than a file system takes (255 bytes).
@@ -47,8 +43,9 @@ bool isSafeEntryName(const QString& name);
 // same name; every entry's checksum is verified. An archive with an unsafe name, or whose contents would
 // not fit in the free space of the disk, is refused before anything is written. A failure may leave part
 // of the archive behind: extract into a folder of its own and move it into place only when this succeeds.
-// Messages are in Italian and name the archive by its file name and its entries by their own names.
+// Messages are in Italian and name the archive by `shownName` (its file name when empty) and its entries by
+// their own names.
 [[nodiscard]] bool extractZip(const QString& zipFile, const QString& targetFolder, QString* error,
-                              const ByteProgress& progress = {});
+                              const ByteProgress& progress = {}, const QString& shownName = {});
 
 } // namespace platform

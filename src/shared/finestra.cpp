@@ -12,7 +12,7 @@
 
 namespace shared {
 
-void mostraATuttoSchermo(QWidget* window) {
+void adattaAlloSchermo(QWidget* window) {
     if (const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
         // The frame too must stay on the screen: where the platform knows it before the window is shown,
         // the client area is made that much smaller.
@@ -20,6 +20,10 @@ void mostraATuttoSchermo(QWidget* window) {
         const QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
         window->setGeometry(screen->availableGeometry().marginsRemoved(frame));
     }
+}
+
+void mostraATuttoSchermo(QWidget* window) {
+    adattaAlloSchermo(window);
     window->showMaximized();
 }
 

@@ -15,6 +15,9 @@ namespace shared {
 // Shows a window over the whole screen: maximised where a window manager honours it, and sized to the
 // screen in any case (a bare X server has none to maximise it).
 void mostraATuttoSchermo(QWidget* window);
+// Sizes a window, before it is shown, to the whole screen, its frame included: what mostraATuttoSchermo
+// does first, for a dialog that is then shown modally.
+void adattaAlloSchermo(QWidget* window);
 
 // A label in a face and colour of its own, sized in pixels (the main windows' body and year labels).
 QLabel* etichetta(QWidget* parent, const QString& name, const QColor& colour, const QString& family,

@@ -154,10 +154,11 @@ bool FinestraPrincipale::ReadyIni() {
         m_programma.terminate(0);
         return false;
     }
-    // The body code becomes part of the names of backups, pictures and exports: letters and digits only.
+    // The body code becomes part of the names of backups, pictures and exports: letters and digits only,
+    // and no longer than those names allow.
     const QString idEnte = ini.value(kSezione, u"cdEnte", QString());
     static const QRegularExpression codice(QStringLiteral("^[A-Za-z0-9]+$"));
-    if (!codice.match(idEnte).hasMatch()) {
+    if (!codice.match(idEnte).hasMatch() || idEnte.size() > kLunghezzaMassimaCodiceEnte) {
         m_programma.prompts().showMessage(QStringLiteral("Codice ente non valido in Tolv.ini"));
         m_programma.terminate(0);
         return false;

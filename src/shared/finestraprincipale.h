@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/folders.h"
 #include "shared/esito.h"
 
 #include <QIcon>
@@ -16,6 +17,13 @@ namespace shared {
 class Programma;
 class TFrmMessaggio;
 class TfrmGetPass;
+
+// The longest body code a settings file may give: the longest name built from it, a backup while it is
+// written (".c" + code + "tolv2026_10_12_26.zip" with the programs' own mark, 8 hex digits and the zip
+// library's ".XXXXXX" after it), stays within the 255 bytes a file name may take. A longer one is refused
+// at start with "Codice ente non valido in Tolv.ini".
+inline constexpr int kLunghezzaMassimaCodiceEnte =
+    255 - int(sizeof(".ctolv2026_10_12_26.zip") - 1 + platform::kOwnMark.size() + 8 + sizeof(".XXXXXX") - 1);
 
 // The main window of the three programs: the body's label and coat of arms, the choice of the programme
 // year ("&Archivio": five year items and an input box, "Fine") and the login at the first activation.

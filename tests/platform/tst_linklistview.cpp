@@ -15,6 +15,15 @@ QString shown(const PageLine& l) {
     return l.before + u'|' + l.anchor + u'|' + l.href + u'|' + l.after;
 }
 
+// A view shown as a window shows it, on a page.
+std::unique_ptr<LinkListView> mostra(const QUrl& page, const QByteArray& html) {
+    auto view = std::make_unique<LinkListView>();
+    view->resize(800, 600);
+    view->show();
+    view->showPage(page, html);
+    return view;
+}
+
 } // namespace
 
 // The server's list pages shown as lines with their links: a page read the way a browser breaks it into
@@ -81,15 +90,14 @@ private Q_SLOTS:
     void clicks() {
         QFETCH(QString, where);
         QFETCH(QString, address);
-        LinkListView view;
-        view.resize(800, 600);
-        view.show();
         const QUrl page(QStringLiteral("http://server.example/ovx/tolvbckp/listdown.php?tipo=c&codice=001"));
-        view.showPage(page, "<html><body><p>testo semplice</p>"
-                            "<p><a href=\"backup/c001.zip\">relativo</a></p>"
-                            "<p><a href=\"http://altro.example/files/c001tolv2015.zip\">assoluto</a></p>"
-                            "<p><a href=\"/files/stm.bmp\">radice</a></p>"
-                            "</body></html>");
+        const auto shown =
+            mostra(page, "<html><body><p>testo semplice</p>"
+                         "<p><a href=\"backup/c001.zip\">relativo</a></p>"
+                         "<p><a href=\"http://altro.example/files/c001tolv2015.zip\">assoluto</a></p>"
+                         "<p><a href=\"/files/stm.bmp\">radice</a></p>"
+                         "</body></html>");
+        LinkListView& view = *shown;
         QCOMPARE(view.address(), page);
         QPoint point;
         if (where == u"testo semplice") {
@@ -102,6 +110,79 @@ private Q_SLOTS:
             point = view.anchorRect(where).center();
         }
         verificaClicLink(view, point, address);
+    }
+
+    // A click is a press and a release of the left button on one link: pressed on one link and released on
+    // another, pressed beside a link and released on it, or pressed on it and released beside it, it opens
+    // nothing.
+    void aClickIsAPressAndAReleaseOnOneLink_data() {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("released");
+        QTest::addColumn<QString>("address");
+        const QString relativo = QStringLiteral("http://server.example/ovx/tolvbckp/backup/c001.zip");
+        QTest::newRow("on one link") << "relativo"
+                                     << "relativo" << relativo;
+        QTest::newRow("from one link onto another") << "relativo"
+                                                    << "assoluto"
+                                                    << "";
+        QTest::newRow("from the text onto a link") << "testo"
+                                                   << "relativo"
+                                                   << "";
+        QTest::newRow("from a link off it") << "relativo"
+                                            << "testo"
+                                            << "";
+    }
+    void aClickIsAPressAndAReleaseOnOneLink() {
+        QFETCH(QString, pressed);
+        QFETCH(QString, released);
+        QFETCH(QString, address);
+        const auto shown = mostra(QUrl(QStringLiteral("http://server.example/ovx/tolvbckp/listdown.php")),
+                                  "<p>testo semplice</p><p><a href=\"backup/c001.zip\">relativo</a></p>"
+                                  "<p><a href=\"http://altro.example/c002.zip\">assoluto</a></p>");
+        LinkListView& view = *shown;
+        const auto at = [&](const QString& where) {
+            if (where != u"testo")
+                return view.anchorRect(where).center();
+            const QRect line = view.visualRect(view.model()->index(0, 0));
+            return QPoint(20, line.center().y());
+        };
+        QSignalSpy clicked(&view, &LinkListView::linkClicked);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, at(pressed));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at(released));
+        QCoreApplication::processEvents();
+        QCOMPARE(clicked.size(), address.isEmpty() ? 0 : 1);
+        if (!address.isEmpty())
+            QCOMPARE(clicked.first().first().toUrl().toString(), address);
+    }
+
+    // The arrows go from link to link, past the lines without one, and stay on the last at the end of the
+    // page; Enter opens the link they are on.
+    void arrowsAndEnterOpenALink() {
+        const auto shown = mostra(QUrl(QStringLiteral("http://s/elenco.php")),
+                                  "<p>Archivi</p><p><a href=\"a.zip\">a</a></p><p>testo</p><p>altro testo</p>"
+                                  "<p><a href=\"b.zip\">b</a></p><p><a href=\"c.zip\">c</a></p><p>fine</p>");
+        LinkListView& view = *shown;
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        view.setFocus();
+        QSignalSpy clicked(&view, &LinkListView::linkClicked);
+        const auto premi = [&](Qt::Key key) {
+            QTest::keyClick(&view, key);
+            QCoreApplication::processEvents();
+        };
+        const auto aperto = [&]() {
+            return clicked.isEmpty() ? QString() : clicked.takeFirst().first().toUrl().toString();
+        };
+        for (Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+            premi(key);
+        premi(Qt::Key_Return);
+        QCOMPARE(aperto(), QStringLiteral("http://s/b.zip"));
+        premi(Qt::Key_Up);
+        premi(Qt::Key_Enter);
+        QCOMPARE(aperto(), QStringLiteral("http://s/a.zip"));
+        premi(Qt::Key_End);
+        premi(Qt::Key_Return);
+        QCOMPARE(aperto(), QStringLiteral("http://s/c.zip"));
+        QVERIFY(clicked.isEmpty());
     }
 
     // A list of a hundred thousand files, one the list pages used to take minutes to lay out, is read and

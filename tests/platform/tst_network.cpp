@@ -1,3 +1,4 @@
+#include "platform/folders.h"
 #include "platform/network.h"
 
 #include "support/localservers.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         bool checkedWhole = false;
         const DownloadCheck check = [&](const QString& file, QString* why) {
             checkedWhole = file != local && readTestFile(file) == bytes &&
-                           isPartialDownload(QFileInfo(file).fileName()) && QFileInfo(file).path() == folder;
+                           hasOwnMark(QFileInfo(file).fileName()) && QFileInfo(file).path() == folder;
             *why = QStringLiteral("non integro");
             return !refuse;
         };
@@ -168,8 +169,7 @@ private Q_SLOTS:
         // While it arrives the file may have no name yet (the system's unnamed temporary files).
         QVERIFY(arriving.size() <= 1);
         for (const QString& name : arriving)
-            QVERIFY2(isPartialDownload(name), qPrintable(name));
-        QVERIFY(!isPartialDownload(QStringLiteral("arrivo.zip")));
+            QVERIFY2(hasOwnMark(name), qPrintable(name));
     }
 
     void pageIntoMemory() {

@@ -241,8 +241,8 @@ private Q_SLOTS:
     }
 
     // A job killed while it printed leaves its folder among the temporary files: the next start removes
-    // it, recognised by its layout (an older program's without a lock, or one whose lock's program is
-    // gone). A job still printing and folders that only look alike stay.
+    // it, recognised by its name (the programs' own mark) and a lock whose program is gone. A job still
+    // printing, and folders of a person's that only look alike, stay.
     void leftoverJobsGo() {
         QTemporaryDir temp;
         const QByteArray tmpdir = qgetenv("TMPDIR");
@@ -259,18 +259,18 @@ private Q_SLOTS:
         const qint64 morto = finito.processId();
         QVERIFY(finito.waitForFinished());
         const auto in = [&](const QString& relative) { return temp.path() + u'/' + relative; };
-        writeTestFile(in("Tolv-a1B2c3/job.pdf"), "%PDF");
-        writeTestFile(in("Tolv-d4E5f6/job.pdf"), "%PDF");
-        writeTestFile(in("Tolv-d4E5f6/job.lock"),
+        writeTestFile(in("stampa~tolv~d4E5f6/job.pdf"), "%PDF");
+        writeTestFile(in("stampa~tolv~d4E5f6/job.lock"),
                       QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        const QStringList restano{"Tolv-g7H8i9/job.pdf", "Tolv-g7H8i9/altro.txt", "Tolv-abc/job.pdf",
-                                  "Altro-a1b2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
+        const QStringList restano{"Tolv-a1B2c3/job.pdf",        "Tolv-g7H8i9/job.pdf",
+                                  "Tolv-g7H8i9/job.lock",       "Tolv-abc/job.pdf",
+                                  "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
         for (const QString& f : restano)
             writeTestFile(in(f), "x");
 
         QStringList rimossi = platform::VirtualPdfPrinter::removeLeftoverJobs(temp.path());
         rimossi.sort();
-        QCOMPARE(rimossi, QStringList({in("Tolv-a1B2c3"), in("Tolv-d4E5f6")}));
+        QCOMPARE(rimossi, QStringList({in("stampa~tolv~d4E5f6")}));
         for (const QString& f : restano)
             QVERIFY2(QFileInfo::exists(in(f)), qPrintable(f));
         QVERIFY(QFileInfo::exists(in(inCorso.first() + QStringLiteral("/job.lock"))));

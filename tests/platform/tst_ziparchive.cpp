@@ -1,3 +1,4 @@
+#include "platform/folders.h"
 #include "platform/ziparchive.h"
 
 #include "support/testfiles.h"
@@ -229,8 +230,8 @@ private Q_SLOTS:
         QVERIFY(!extractZip(path("a.zip"), path("out"), &error));
         QVERIFY2(matches(error), qPrintable(error));
         // Checked where it arrived, it is named as it will be called.
-        writeTestFile(path("a.zip.download-x1y2z3"), bytes);
-        QVERIFY(!verifyZip(path("a.zip.download-x1y2z3"), QStringLiteral("a.zip"), &error));
+        writeTestFile(path(".a.zip~tolv~x1y2z3a4"), bytes);
+        QVERIFY(!verifyZip(path(".a.zip~tolv~x1y2z3a4"), QStringLiteral("a.zip"), &error));
         QVERIFY2(matches(error), qPrintable(error));
     }
 
@@ -254,11 +255,11 @@ private Q_SLOTS:
         QVERIFY2(verifyZip(path("a.zip"), QStringLiteral("a.zip"), &error), qPrintable(error));
     }
 
-    // While an archive is written, the file beside it is one the next start recognises as left behind.
+    // While an archive is written, what lies beside it carries the programs' own mark, which the next
+    // start clears; the archive itself does not.
     void anArchiveBeingWrittenIsRecognised() {
         writeTestFile(path("src/dati.bin"), randomBytes(2000000));
         const QString nome = QStringLiteral("c001tolv2026_10_12_26.zip");
-        const auto nostro = [&](const QString& n) { return n == nome; };
         QStringList seen;
         QString error;
         QVERIFY(QDir().mkpath(path("out")));
@@ -269,11 +270,11 @@ private Q_SLOTS:
             }));
         seen.removeDuplicates();
         seen.removeAll(nome);
-        QCOMPARE(seen.size(), 1);
-        QVERIFY2(isPartialZip(seen.first(), nostro), qPrintable(seen.first()));
-        QVERIFY(!isPartialZip(nome, nostro));
-        QVERIFY(!isPartialZip(QStringLiteral("altro.zip.abc123"), nostro));
-        QVERIFY(!isPartialZip(nome + QStringLiteral(".abc12"), nostro));
+        QVERIFY(!seen.isEmpty());
+        for (const QString& name : seen)
+            QVERIFY2(hasOwnMark(name), qPrintable(name));
+        QVERIFY(!hasOwnMark(nome));
+        QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
     }
 
     // Cancelled while it writes: no archive, no temporary file, and the archive there before unchanged.

@@ -133,6 +133,11 @@ private Q_SLOTS:
         QTest::newRow("a blank") << "0 1" << false;
         QTest::newRow("a separator") << "001/" << false;
         QTest::newRow("a drive") << "c:x" << false;
+        // Longer than the names built from it allow (the longest is a backup while it is written).
+        QTest::newRow("300 letters") << QString(300, u'a') << false;
+        QTest::newRow("the longest the names allow")
+            << QString(shared::kLunghezzaMassimaCodiceEnte, u'b') << true;
+        QTest::newRow("one letter more") << QString(shared::kLunghezzaMassimaCodiceEnte + 1, u'c') << false;
     }
     void bodyCodeIsLettersAndDigits() {
         QFETCH(QString, codice);

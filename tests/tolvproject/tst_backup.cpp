@@ -4,8 +4,10 @@
 #include "platform/linklistview.h"
 #include "platform/richtextview.h"
 #include "platform/ziparchive.h"
+#include "shared/finestraprincipale.h"
 #include "shared/openyear.h"
 #include "support/environment.h"
+#include "support/fulldisk.h"
 #include "support/localservers.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -29,8 +31,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace tolvproject;
 
@@ -118,6 +122,21 @@ class TestBackup : public QObject {
     QString path(const QString& relative) const { return m_inst->path(relative); }
     std::shared_ptr<data::Connection> db(int year) { return m_inst->years().inspect(year); }
 
+    // The maker's web server: a server of the test on 127.0.0.1 on a folder of its own, named in
+    // Server.ini. False when it did not start.
+    struct SitoWeb {
+        QTemporaryDir cartella;
+        HttpTestServer web{cartella.path()};
+    };
+    std::unique_ptr<SitoWeb> m_sito;
+    [[nodiscard]] bool avviaSito() {
+        m_sito = std::make_unique<SitoWeb>();
+        if (!m_sito->web.ok())
+            return false;
+        scriviServerIni(21, QStringLiteral("x"), m_sito->web.url());
+        return true;
+    }
+
     void avvia(platform::Environment environment) {
         m_app.reset();
         m_app = std::make_unique<TolvProjectApp>(m_prompts, std::move(environment));
@@ -187,6 +206,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         m_app.reset();
+        m_sito.reset();
         m_inst.reset();
     }
 
@@ -387,6 +407,11 @@ private Q_SLOTS:
             << "c001tolv2026_campo.zip"
             << "L'archivio c001tolv2026_campo.zip non contiene un database di Tolv "
                "completo: la tabella Progetti non ha il campo Zona";
+        // The report texts' folder is a file: the year restored would have no place for them.
+        QTest::newRow("a file where a folder belongs") << "c001tolv2026_forma.zip"
+                                                       << "L'archivio c001tolv2026_forma.zip non ha la forma "
+                                                          "di un anno di Tolv: Testo vi è un file e non "
+                                                          "una cartella";
         // The rows of the works are there, their index is empty: the year would show no work.
         QTest::newRow("an index out of step")
             << "c001tolv2026_indice.zip"
@@ -406,10 +431,13 @@ private Q_SLOTS:
             if (guasto(u"corrotto"))
                 bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
             writeTestFile(zip, bytes);
-        } else if (guasto(u"tabella") || guasto(u"campo") || guasto(u"indice")) {
+        } else if (guasto(u"tabella") || guasto(u"campo") || guasto(u"indice") || guasto(u"forma")) {
             // Year 2025 cut short or damaged, archived as 2026.
             QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
-            if (guasto(u"indice"))
+            if (guasto(u"forma")) {
+                QVERIFY(platform::removeFolder(path("data/2024/Testo")));
+                writeTestFile(path("data/2024/Testo"), "un file");
+            } else if (guasto(u"indice"))
                 svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
             else
                 QVERIFY(db(2024)->exec(guasto(u"tabella")
@@ -470,6 +498,53 @@ private Q_SLOTS:
         altro.reset();
         QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("CA2026 CB2026"));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+        verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // Another program that takes the year while the archive is being extracted keeps it: the restore is
+    // refused at the swap itself with "in uso", and that program's work reaches its file.
+    void aYearTakenDuringTheRestoreIsNotReplaced() {
+        const platform::Paths paths(m_inst->root());
+        const QString zip = path("BackUp/c001tolv2025_01_02_26.zip");
+        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), zip).ok());
+        std::shared_ptr<data::Connection> altro;
+        const shared::Esito esito =
+            RipristinaTolvZip(paths, zip, QStringLiteral("2025"), false, [&](qint64, qint64) {
+                if (!altro) {
+                    altro = db(2025);
+                    (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
+                    (void)altro->exec(
+                        QStringLiteral("UPDATE Progetti SET Denominazione = 'C' || Denominazione"));
+                }
+                return true;
+            });
+        QVERIFY(altro);
+        QCOMPARE(
+            esito.errore(),
+            QStringLiteral("L'archivio dell'anno 2025 è in uso da un altro programma: chiudilo e riprova"));
+        QVERIFY(altro->exec(QStringLiteral("COMMIT")));
+        altro.reset();
+        QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("CA2025 CB2025"));
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+    }
+
+    // On a disk too full for the copy of the database, the backup says that it could not be written and
+    // that the year is as it was, names no file of the year, and leaves nothing behind.
+    void aBackupOnAFullDiskSaysTheYearIsAsItWas() {
+        const QByteArray anno = readTestFile(path("data/2026/tolv.sqlite"));
+        m_prompts.questionAnswers = {true};
+        {
+            FullDiskForSqlite pieno(QByteArray(platform::kOwnMark.data(), platform::kOwnMark.size()));
+            backup().MnuDiscoRigidoClick();
+        }
+        QCOMPARE(
+            m_prompts.messages().last(),
+            QStringLiteral("La copia di salvataggio non è riuscita.\n\nIl disco è pieno: la copia del "
+                           "database non si può scrivere.\nL'archivio dell'anno 2026 è rimasto com'era."));
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
+        QVERIFY(readTestFile(path("data/2026/tolv.sqlite")) == anno);
         verificaAnnoMostrato(QStringLiteral("2026"));
     }
 
@@ -646,27 +721,25 @@ private Q_SLOTS:
     }
     void downloadAndRestoreAYear() {
         QFETCH(QString, link);
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         // The server's backup of 2025 comes from a year without the forms program's tables.
         QVERIFY(db(2025)->exec(QStringLiteral("DROP TABLE Forniture")));
         QVERIFY(db(2025)->exec(QStringLiteral("UPDATE RiepilogoScheda1 SET Accantonamento = 999")));
         const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
         QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
-                                 sito.path() + QStringLiteral("/ovx/tolvbckp/backup/") + nome)
+                                 m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/backup/") + nome)
                     .ok());
         QVERIFY(db(2025)->exec(QStringLiteral("DELETE FROM Progetti")));
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-                      QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
-                                     "<p><a href=\"%2\">assoluto</a></p></body></html>")
-                          .arg(nome, web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
-                          .toUtf8());
+        writeTestFile(
+            m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+            QStringLiteral("<html><body><h3>Archivi</h3><p><a href=\"backup/%1\">relativo</a></p>"
+                           "<p><a href=\"%2\">assoluto</a></p></body></html>")
+                .arg(nome, m_sito->web.url(QStringLiteral("ovx/tolvbckp/backup/") + nome).toString())
+                .toUtf8());
 
         apriElenco(QStringLiteral("archiviozip"));
         QCOMPARE(m_app->FrmWbDownLoad->WbDownLoad->address(),
-                 web.url(QStringLiteral("ovx/tolvbckp/listdown.php?tipo=c&codice=001")));
+                 m_sito->web.url(QStringLiteral("ovx/tolvbckp/listdown.php?tipo=c&codice=001")));
         m_prompts.questionAnswers = {true};
         clicca(link);
         QCOMPARE(m_prompts.shown.first().text,
@@ -711,15 +784,13 @@ private Q_SLOTS:
         QFETCH(QString, link);
         QFETCH(QStringList, messaggi);
         QFETCH(QString, restaInBackUp);
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
         QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
-                                 sito.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
+                                 m_sito->cartella.path() +
+                                     QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
                     .ok());
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
                       "<p><a href=\"manca.zip\">mancante</a> <a href=\"leggimi.txt\">leggimi</a> "
                       "<a href=\"c001tolv2025_01_02_26.zip\">anno</a></p>");
         apriElenco(QStringLiteral("archiviozip"));
@@ -727,10 +798,16 @@ private Q_SLOTS:
         clicca(link);
         for (QString& m : messaggi)
             if (m.contains(u"%1"))
-                m = m.arg(web.url().toString());
+                m = m.arg(m_sito->web.url().toString());
         QCOMPARE(m_prompts.messages(), messaggi);
         QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden),
                  restaInBackUp.isEmpty() ? QStringList() : QStringList{restaInBackUp});
+        // Readable as a backup of the program is.
+        if (!restaInBackUp.isEmpty())
+            QCOMPARE(
+                QFileInfo(path("BackUp/") + restaInBackUp).permissions(),
+                QFileInfo(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/c001tolv2025_01_02_26.zip"))
+                    .permissions());
         QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
@@ -738,26 +815,29 @@ private Q_SLOTS:
 
     // The coat of arms from the server becomes the body's picture (and its JPEG copy) and the main
     // window shows it; a maps backup replaces Carte/, keeping the old one as Carte_copia/, and a copy kept
-    // by an earlier restore goes only once the user agrees.
+    // by an earlier restore goes only once the user agrees. One that holds anything but the zone maps is
+    // refused as it arrives, before anything is asked.
     void coatOfArmsAndMaps() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         QImage blu(30, 33, QImage::Format_RGB32);
         blu.fill(Qt::blue);
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
-        QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/stemma")));
+        QVERIFY(
+            blu.save(m_sito->cartella.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
         writeTestFile(path("mappe/mp1.jpg"), "nuova mappa");
         QString error;
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/carte")));
-        QVERIFY(platform::writeZip(sito.path() + QStringLiteral("/carte/c001carto2026.zip"),
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
+        QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2026.zip"),
+                                   platform::folderEntries(path("mappe")), &error));
+        writeTestFile(path("mappe/leggimi.txt"), "altro");
+        QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2027.zip"),
                                    platform::folderEntries(path("mappe")), &error));
         writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
         writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       "<p><a href=\"/stemma/c001stmm2026_01_12_26.bmp\">stemma</a> <a "
-                      "href=\"/carte/c001carto2026.zip\">carte</a></p>");
+                      "href=\"/carte/c001carto2026.zip\">carte</a></p>"
+                      "<p><a href=\"/carte/c001carto2027.zip\">carte e altro</a></p>");
 
         apriElenco(QStringLiteral("vstemma"));
         m_prompts.questionAnswers = {true};
@@ -767,6 +847,19 @@ private Q_SLOTS:
         QCOMPARE(QImage(path("Images/stm001.jpg")).size(), QSize(30, 33));
         QCOMPARE(m_app->FrmMain->ImgStemma->pixmap().toImage().pixelColor(10, 10), QColor(Qt::blue));
         QVERIFY(!QFileInfo::exists(path("BackUp/c001stmm2026_01_12_26.bmp")));
+
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers = {true, true};
+        clicca(QStringLiteral("carte e altro"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
+                                            "\n\nL'archivio c001carto2027.zip non è una copia della cartella "
+                                            "Carte: contiene leggimi.txt")});
+        QCOMPARE(m_prompts.questionAnswers.size(), 2); // nothing asked
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
 
         // Yes to the download, No to replacing the copy: nothing changes.
         m_prompts.shown.clear();
@@ -827,49 +920,126 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path("Carte_copia")));
     }
 
-    // A server that stops halfway without saying the length: the download is refused as broken, nothing is
-    // asked, and the good backup of the same name in BackUp/ stays as it was.
-    void aDownloadCutShortReplacesNothing() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+    // The server's backup of the same name as a good one kept in BackUp/ would not restore: cut short by a
+    // server that stops halfway without saying the length, or whole as a zip but not a sound year. It is
+    // refused before it takes the name, saying why, nothing is asked, and the good backup stays as it was.
+    void aDownloadThatWouldNotRestoreReplacesNothing_data() {
+        QTest::addColumn<QString>("guasto");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("cut short") << "tronca"
+                                   << "non è un archivio zip";
+        QTest::newRow("an index out of step") << "indice"
+                                              << "non contiene un database di Tolv integro: il database è "
+                                                 "danneggiato: l'indice Progetti_PrioGen "
+                                                 "non corrisponde alla sua tabella";
+        QTest::newRow("no year database") << "vuoto"
+                                          << "non contiene i dati di un anno di Tolv";
+    }
+    void aDownloadThatWouldNotRestoreReplacesNothing() {
+        QFETCH(QString, guasto);
+        QFETCH(QString, motivo);
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
         const platform::Paths paths(m_inst->root());
-        QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"),
-                                 sito.path() + QStringLiteral("/ovx/tolvbckp/") + nome)
-                    .ok());
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), path("BackUp/") + nome).ok());
         const QByteArray buono = readTestFile(path("BackUp/") + nome);
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
-                      QStringLiteral("<p><a href=\"%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
+        const QString remoto = m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/") + nome;
+        QString error;
+        if (guasto == u"tronca") {
+            QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), remoto).ok());
+        } else if (guasto == u"indice") {
+            QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
+            svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
+            QVERIFY(Comprimiarchivio(paths, QStringLiteral("2024"), remoto).ok());
+            QVERIFY(platform::removeFolder(path("data/2024")));
+        } else {
+            writeTestFile(path("fuori/leggimi.txt"), "non un anno");
+            QVERIFY(QDir().mkpath(QFileInfo(remoto).path()));
+            QVERIFY2(platform::writeZip(remoto, {{"leggimi.txt", path("fuori/leggimi.txt")}}, &error),
+                     qPrintable(error));
+        }
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      QStringLiteral("<p><a href=\"%1%2\">scarica</a></p>")
+                          .arg(nome, guasto == u"tronca" ? QStringLiteral("?tronca") : QString())
+                          .toUtf8());
         apriElenco(QStringLiteral("archiviozip"));
         m_prompts.questionAnswers = {true};
-        clicca(QStringLiteral("troncato"));
+        clicca(QStringLiteral("scarica"));
         QCOMPARE(m_prompts.messages(),
                  QStringList{QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
-                                            "\n\nL'archivio %1 non è un archivio zip")
-                                 .arg(nome)});
+                                            "\n\nL'archivio %1 %2")
+                                 .arg(nome, motivo)});
         QCOMPARE(m_prompts.questionAnswers.size(), 1); // nothing asked
-        QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{nome});
         QVERIFY(readTestFile(path("BackUp/") + nome) == buono);
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
     }
 
+    // The download window opens over the whole screen, sized to it before it shows (a bare X server
+    // maximizes nothing), and a link there opens from the keyboard too: the arrows go to it and Enter
+    // downloads it, the window staying open.
+    void theDownloadWindowIsMaximizedAndWorksFromTheKeyboard() {
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/leggimi.txt"), "leggimi");
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      "<p>Archivi</p><p><a href=\"manca.zip\">mancante</a></p><p>del 2025:</p>"
+                      "<p><a href=\"leggimi.txt\">leggimi</a></p>");
+        TFrmWbDownLoad& finestra = *m_app->FrmWbDownLoad;
+        QRect prima, mostrata;
+        bool aperta = false;
+        m_prompts.onExec = [&](QDialog& d) {
+            if (&d != &finestra)
+                return int(QDialog::Rejected);
+            // With the frame the platform gives it.
+            prima =
+                d.geometry().marginsAdded(d.windowHandle() ? d.windowHandle()->frameMargins() : QMargins());
+            d.show(); // as exec shows it
+            if (!QTest::qWaitForWindowExposed(&d))
+                return int(QDialog::Rejected);
+            mostrata = d.frameGeometry();
+            if (!QTest::qWaitFor([&] { return !finestra.WbDownLoad->address().isEmpty(); }, 10000))
+                return int(QDialog::Rejected);
+            finestra.WbDownLoad->setFocus();
+            for (Qt::Key tasto : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Return}) {
+                QTest::keyClick(finestra.WbDownLoad, tasto);
+                QCoreApplication::processEvents();
+            }
+            aperta = d.isVisible();
+            d.hide();
+            return int(QDialog::Rejected);
+        };
+        m_app->FrmMain->RecuperaarchivioserverOrvena1Click();
+        QCOMPARE(prima, finestra.screen()->availableGeometry());
+        QCOMPARE(mostrata, finestra.screen()->availableGeometry());
+        QVERIFY(aperta);
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{"Download effettuato con successo\n\rIl file leggimi.txt è nella cartella BackUp"});
+    }
+
+    // The longest body code the settings take makes backup names a disk takes: the backup is written whole.
+    void theLongestBodyCodeMakesBackupsThatFit() {
+        const QString zip =
+            path("BackUp/") + nomeBackup(QString(shared::kLunghezzaMassimaCodiceEnte, u'a'), "2026", kOggi);
+        const shared::Esito fatto =
+            Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2026"), zip);
+        QVERIFY2(fatto.ok(), qPrintable(fatto.errore()));
+        QString error;
+        QVERIFY2(platform::verifyZip(zip, QFileInfo(zip).fileName(), &error), qPrintable(error));
+    }
+
     // Half a coat of arms, sent without a length: refused as unreadable like any picture that is not one,
     // nothing asked, and the coat of arms there was stays (its file, its JPEG copy, the main window's).
     void aCoatOfArmsCutShortIsRefused() {
-        QTemporaryDir sito;
-        HttpTestServer web(sito.path());
-        QVERIFY2(web.ok(), qPrintable(web.error()));
-        scriviServerIni(21, QStringLiteral("x"), web.url());
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         const QString nome = QStringLiteral("c001stmm2026_01_12_26.bmp");
         QImage blu(300, 330, QImage::Format_RGB32);
         blu.fill(Qt::blue);
-        QVERIFY(QDir().mkpath(sito.path() + QStringLiteral("/stemma")));
-        QVERIFY(blu.save(sito.path() + QStringLiteral("/stemma/") + nome, "BMP"));
-        writeTestFile(sito.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/stemma")));
+        QVERIFY(blu.save(m_sito->cartella.path() + QStringLiteral("/stemma/") + nome, "BMP"));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
                       QStringLiteral("<p><a href=\"/stemma/%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
         const QByteArray stemma = readTestFile(path("Images/stm001.bmp"));
         const QByteArray copia = readTestFile(path("Images/stm001.jpg"));
@@ -881,11 +1051,12 @@ private Q_SLOTS:
         clicca(QStringLiteral("troncato"));
         const QStringList messaggi = m_prompts.messages();
         QCOMPARE(messaggi.size(), 1);
-        QVERIFY2(messaggi[0].startsWith(QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il "
-                                                       "download \n\nL'immagine %1 non si può leggere: i dati "
-                                                       "dei pixel finiscono prima")
-                                            .arg(nome)),
-                 qPrintable(messaggi[0]));
+        QVERIFY2(
+            messaggi[0].startsWith(QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il "
+                                                  "download \n\nL'immagine %1 non si può leggere: i dati "
+                                                  "dei pixel finiscono prima")
+                                       .arg(nome)),
+            qPrintable(messaggi[0]));
         QCOMPARE(m_prompts.questionAnswers.size(), 1); // nothing asked
         QCOMPARE(readTestFile(path("Images/stm001.bmp")), stemma);
         QCOMPARE(readTestFile(path("Images/stm001.jpg")), copia);
@@ -924,31 +1095,6 @@ private Q_SLOTS:
             QVERIFY2(detto.text.startsWith(QStringLiteral("Impostazioni del server mancanti o non valide")) &&
                          detto.text.contains(chiavi),
                      qPrintable(detto.text));
-    }
-
-    // What work stopped half-way left behind goes at the next start, each recognised by its exact name;
-    // files that only look alike stay.
-    void leftoversOfStoppedWorkGo() {
-        const QStringList avanzi{
-            "BackUp/c001tolv2027_01_02_27.zip.a1b2c3", "BackUp/c410tolv2026_31_12_26.zip.zz9yx8",
-            "BackUp/c001carto2026.zip.download-Ab12Cd", "BackUp/leggimi.txt.download-x9y8z7"};
-        const QStringList restano{"BackUp/c001tolv2027_01_02_27.zip", "BackUp/c001tolv2027_01_02_27.zip.old",
-                                  "BackUp/c001stmm2027_01_02_27.bmp", "BackUp/appunti.zip.a1b2c3",
-                                  "BackUp/c001tolv2027.zip.a1b2c3",   "BackUp/leggimi.download-x9y8"};
-        for (const QString& f : avanzi + restano)
-            writeTestFile(path(f), "x");
-        QVERIFY(QDir().mkpath(path("data/.2027.tmp-0123abcd")));
-        QVERIFY(QDir().mkpath(path(".Carte.tmp-89abcdef")));
-        QStringList rimossi = rimuoviAvanziDiLavoriInterrotti(platform::Paths(m_inst->root()));
-        rimossi.sort();
-        QStringList attesi{path("data/.2027.tmp-0123abcd"), path(".Carte.tmp-89abcdef")};
-        for (const QString& f : avanzi)
-            attesi << path(f);
-        attesi.sort();
-        QCOMPARE(rimossi, attesi);
-        for (const QString& f : restano)
-            QVERIFY2(QFileInfo::exists(path(f)), qPrintable(f));
-        QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
     }
 
     // The main window's entries test the connection before the window opens.

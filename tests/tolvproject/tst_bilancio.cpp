@@ -303,6 +303,29 @@ private Q_SLOTS:
         QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Errore"));
     }
 
+    // The distribution writes what was typed, then distributes, in one transaction: when its own update is
+    // refused after the typed commitments were written, they go back with it, the table holds what it held
+    // before, and the refusal is told.
+    void aRefusedDistributionTakesBackWhatWasTyped() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"),
+                                  {{"Tolv_Anno", 2026}, {"Impegno_Spesa_Anno1", 40}, {"CostoProgetto", 300}});
+        // The distribution sets the annual flag; what was typed does not.
+        QVERIFY(m_p.db()->exec(QStringLiteral("CREATE TRIGGER distribuzione BEFORE UPDATE OF "
+                                              "RealizazioneAnnoincorso ON Progetti "
+                                              "BEGIN SELECT RAISE(ABORT, 'distribuzione rifiutata'); END")));
+        const QString prima = memorizzato(id);
+        apri();
+        digita(100, 200, 0);
+        QVERIFY(progetti().updatesPending());
+        QVERIFY(!finestra().Risorseperanno1Click());
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QVERIFY2(m_p.prompts.shown[0].text.contains(QStringLiteral("distribuzione rifiutata")),
+                 qPrintable(m_p.prompts.shown[0].text));
+        QCOMPARE(memorizzato(id), prima);
+        QVERIFY(!progetti().updatesPending());
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 40.0);
+    }
+
     // With the year held by another program the distribution is refused with one message and nothing of
     // it stays: the grid shows what the table holds (kept as it was when the year cannot even be read),
     // and a later " Salva  " writes only what was typed afterwards. Done, it writes every listed work

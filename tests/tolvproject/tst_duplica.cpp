@@ -2,10 +2,12 @@
 #include "platform/paths.h"
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
+#include "tolvproject/app/startup.h"
 #include "tolvproject/workspace/duplica.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDuplica : public QObject {
@@ -135,19 +137,35 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"2016", "2017"}));
     }
 
-    // Another program writing into the next year (inside its transaction) keeps it: nothing is moved, the
-    // copy says why, and that program's work reaches its file.
+    // Another program writing into the next year (inside its transaction) keeps it, whether it holds it
+    // when the copy begins or takes it while the year is being copied: nothing is moved, the copy says why
+    // ("in uso": refused at the swap itself in the second case), and that program's work reaches its file.
+    void aNextYearInUseIsNotReplaced_data() {
+        QTest::addColumn<bool>("duranteLaCopia");
+        QTest::newRow("held when the copy begins") << false;
+        QTest::newRow("taken while the year is copied") << true;
+    }
     void aNextYearInUseIsNotReplaced() {
+        QFETCH(bool, duranteLaCopia);
         m_years->makeYear(2016);
         m_years->makeYear(2017);
         addWorks(2016, {{"nuovo", 2016, "001"}});
         addWorks(2017, {{"vecchio", 2017, "001"}});
-        auto altro = m_years->inspect(2017);
-        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        QVERIFY(altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'")));
-        const shared::Esito esito =
-            tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
-        QVERIFY(!esito.ok());
+        std::shared_ptr<data::Connection> altro;
+        const auto prendi = [&] {
+            altro = m_years->inspect(2017);
+            (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
+            (void)altro->exec(QStringLiteral("UPDATE Progetti SET Denominazione = 'scritto da un altro'"));
+        };
+        if (!duranteLaCopia)
+            prendi();
+        const shared::Esito esito = tolvproject::duplicaArchivio(
+            platform::Paths(m_years->root()), 2016, QStringLiteral("001"), [&](int, int, const QString&) {
+                if (!altro)
+                    prendi();
+                return true;
+            });
+        QVERIFY(altro);
         QCOMPARE(
             esito.errore(),
             QStringLiteral("L'archivio dell'anno 2017 è in uso da un altro programma: chiudilo e riprova"));
@@ -160,35 +178,34 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList({"2016", "2017"}));
     }
 
-    // A copy killed half-way leaves its staging folder and the old year moved aside; the next copy
-    // removes exactly those, whatever year they were for, and nothing that only looks like them. A year
-    // killed between the two renames exists only moved aside: it comes back, the newest copy of it.
-    void leftoversOfAKilledCopyGo() {
-        m_years->makeYear(2016);
-        const QDir data(m_years->root() + QStringLiteral("/data"));
-        const QStringList leftovers{".2017.tmp-0123abcd", "2017.old-20260101120000123", ".2019.tmp-ffffffff",
-                                    "2018.old-20250101120000123"};
-        const QStringList kept{"2017.old-oggi", ".2017.tmp-xyz", "2015_copia", "appunti"};
-        for (const QString& name : leftovers + kept)
-            QVERIFY(data.mkpath(name));
-        QVERIFY(data.mkpath(QStringLiteral("2018.old-20260101120000123/Testo")));
-        // The years moved aside are years, with their database.
-        for (const QString& name : leftovers + QStringList{"2018.old-20260101120000123"})
-            if (name.contains(u".old-")) {
-                QFile db(data.filePath(name + QStringLiteral("/tolv.sqlite")));
-                QVERIFY(db.open(QIODevice::WriteOnly));
-            }
-        {
+    // A copy stopped between any two steps of its swap, as a kill or a power cut would stop it: the next
+    // start gives data/2017 back, the old next year before it was moved and the rolled copy after, and
+    // leaves nothing else in data/.
+    void aCopyStoppedAtEachStepIsPutRightAtTheNextStart() {
+        const QStringList attesi{"vecchio", "nuovo", "nuovo", "nuovo"}; // stopped after step 1, 2, 3; done
+        for (int ferma = 1; ferma <= attesi.size(); ++ferma) {
+            m_years = std::make_unique<TempYears>();
+            m_years->makeYear(2016);
+            m_years->makeYear(2017);
+            addWorks(2016, {{"nuovo", 2016, "001"}});
+            addWorks(2017, {{"vecchio", 2017, "001"}});
+            const platform::Paths paths(m_years->root());
+            bool fermata = false;
             const shared::Esito esito =
-                tolvproject::duplicaArchivio(platform::Paths(m_years->root()), 2016, QStringLiteral("001"));
-            QVERIFY2(esito.ok(), qPrintable(esito.errore()));
+                tolvproject::duplicaArchivio(paths, 2016, QStringLiteral("001"), {}, [&](int passo) {
+                    fermata = passo == ferma;
+                    return !fermata;
+                });
+            QCOMPARE(esito.ok(), !fermata);
+            QCOMPARE(fermata, ferma < attesi.size());
+            QTemporaryDir temporanea;
+            (void)tolvproject::puliziaAllAvvio(paths, temporanea.path());
+            const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
+                                         .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+            QCOMPARE(left, QStringList({"2016", "2017"}));
+            QCOMPARE(m_years->inspect(2017)->scalar("SELECT Denominazione FROM Progetti").toString(),
+                     attesi[ferma - 1]);
         }
-        QStringList left = data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        left.sort();
-        QStringList expected = kept + QStringList{"2016", "2017", "2018"};
-        expected.sort();
-        QCOMPARE(left, expected);
-        QVERIFY(data.exists(QStringLiteral("2018/Testo")));
     }
 };
 

@@ -31,6 +31,11 @@ void cancellaAggiornamento(const QString& folder) {
         QFile::remove(program);
 }
 
+QStringList puliziaAllAvvio(const platform::Paths& paths, const QString& cartellaTemporanea) {
+    return rimuoviAvanziDiLavoriInterrotti(paths) +
+           platform::VirtualPdfPrinter::removeLeftoverJobs(cartellaTemporanea);
+}
+
 int runTolvProject() {
     platform::Environment environment;
     const QString folder = environment.paths.installDir();
@@ -41,8 +46,7 @@ int runTolvProject() {
     }
 
     // What a copy, a restore, a backup, a download or a print left behind when it was stopped half-way.
-    for (const QString& avanzo : rimuoviAvanziDiLavoriInterrotti(environment.paths) +
-                                     platform::VirtualPdfPrinter::removeLeftoverJobs(QDir::tempPath()))
+    for (const QString& avanzo : puliziaAllAvvio(environment.paths, QDir::tempPath()))
         platform::trace(QStringLiteral("removed what a stopped work left: ") + avanzo);
     avviaAggiornamento(folder);
     auto splash = std::make_unique<TSplashForm>();

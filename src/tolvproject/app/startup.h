@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+namespace platform {
+class Paths;
+}
 
 namespace tolvproject {
 
@@ -11,6 +16,12 @@ inline const QString kProgrammaAggiornamento = QStringLiteral("Zezedudiraze");
 void avviaAggiornamento(const QString& folder);
 // Deletes it; a failure (it may still be running) is ignored.
 void cancellaAggiornamento(const QString& folder);
+
+// What the program does at its start, before its windows, for work a kill stopped half-way: a year's or the
+// maps' replacement finished or undone, and every temporary file and folder of the programs (in data/,
+// BackUp/, beside the program, and the PDF printer's jobs in `cartellaTemporanea`) removed; nothing else.
+// Returns what was removed.
+QStringList puliziaAllAvvio(const platform::Paths& paths, const QString& cartellaTemporanea);
 
 // The whole life of TolvProject: the single running copy, the update program, the splash window, the
 // forms, the main window and the message loop. Returns the process's exit code.

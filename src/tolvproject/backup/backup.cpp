@@ -60,69 +60,95 @@ shared::Esito schemaCompleto(data::Connection& db, bool tabelleSchedeFacoltative
 }
 
 // Extracts an archive into a fresh folder beside `cartella`, lets `verifica` check it, and only then
-// swaps it in, keeping the old folder as `copia`. Whatever fails leaves both folders as they were.
-// `database` is the database of the folder replaced (empty when it has none): no other program may be
-// using it, and none can start to, from before the first rename until the swap is done. `integra` says
-// whether a folder like `cartella` is sound (what a killed swap left aside goes only beside a sound one).
-shared::Esito sostituisciDaArchivio(const QString& zip, const QString& cartella, const QString& copia,
+// swaps it in, keeping the old folder as <cartella>_copia. Whatever fails leaves both folders as they
+// were; a kill between any two steps is finished or undone by the next start. `database` is the database
+// of the folder replaced (empty when it has none): no other program may be using it, and none can start
+// to, from before the first rename until the swap is done. `integra` says whether a folder like
+// `cartella` is sound.
+shared::Esito sostituisciDaArchivio(const QString& zip, const QString& cartella,
                                     const platform::ByteProgress& progress,
                                     const std::function<bool(const QString&, QString*)>& verifica,
-                                    const QString& database = {}, const platform::FolderCheck& integra = {}) {
-    // What a restore killed half-way left behind goes first.
-    platform::removeStaleSwapFolders(QFileInfo(cartella).absolutePath(), integra);
+                                    const QString& database, const platform::FolderCheck& integra,
+                                    const platform::FolderReplacement::StepHook& dopoOgniPasso) {
+    // What a restore killed half-way left behind is finished or undone first.
+    platform::finishInterruptedReplacements(QFileInfo(cartella).absolutePath(), integra);
     QString errore;
     data::ExclusiveLock blocco;
     // Told at once rather than after the whole extraction; taken again, and held, for the swap.
     if (!database.isEmpty() && !blocco.take(database, &errore))
         return shared::Esito::fallito(errore);
     blocco.release();
-    const QString staged = platform::makeSiblingTempFolder(cartella, &errore);
-    if (staged.isEmpty())
-        return shared::Esito::fallito(errore);
-    if (!platform::extractZip(zip, staged, &errore, progress) || !verifica(staged, &errore) ||
+    platform::FolderReplacement sostituzione(cartella, integra);
+    if (!sostituzione.valid())
+        return shared::Esito::fallito(sostituzione.error());
+    const QString nuova = sostituzione.content();
+    if (!platform::extractZip(zip, nuova, &errore, progress) || !verifica(nuova, &errore) ||
         (!database.isEmpty() && !blocco.take(database, &errore)) ||
-        !platform::swapFolderInKeepingCopy(staged, cartella, copia, &errore)) {
-        (void)platform::removeFolder(staged); // the failure is the news; the next start clears a leftover
+        !sostituzione.swapIn(platform::FolderReplacement::Old::KeepAsCopy, &errore, dopoOgniPasso))
         return shared::Esito::fallito(errore);
-    }
     return {};
 }
 
-bool nomeDiBackup(const QString& nomeFile) {
-    static const QRegularExpression backup(
-        QStringLiteral("^c[A-Za-z0-9]+tolv[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{2}\\.zip$"));
-    return backup.match(nomeFile).hasMatch();
-}
-
-// The archive of a maps backup holds the zone maps mp<ID_Zona>.jpg and nothing else (the cartography
-// program's work picture tmpBitmap.bmp may come with them).
-shared::Esito archivioDiCarte(const QString& zip) {
-    QStringList nomi;
-    QString errore;
-    if (!platform::listZip(zip, &nomi, &errore))
-        return shared::Esito::fallito(errore);
-    static const QRegularExpression mappa(QStringLiteral("^mp[0-9]+\\.jpg$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QStringList estranei;
-    int mappe = 0;
-    for (const QString& nome : nomi) {
-        if (mappa.match(nome).hasMatch())
-            ++mappe;
-        else if (nome.compare(QLatin1String("tmpBitmap.bmp"), Qt::CaseInsensitive) != 0)
-            estranei.append(nome);
+// The checks a year extracted from a backup passes before it takes any place, whichever road the backup
+// came by (a restore, a download): a database that opens, passes the full integrity check and has every
+// table and field of a year (the forms program's own ones added from the template first when
+// `aggiornaModelli`), and the year's folders as folders. The messages name the archive, never the folder
+// it was extracted into.
+bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto, const QString& archivio,
+                          const QString& anno, bool aggiornaModelli, QString* errore) {
+    const QString database = data::databaseFileIn(estratto);
+    if (!QFileInfo::exists(database)) {
+        *errore = QStringLiteral("L'archivio %1 non contiene i dati di un anno di Tolv").arg(archivio);
+        return false;
     }
-    const QString archivio = QFileInfo(zip).fileName();
-    if (!estranei.isEmpty())
-        return shared::Esito::fallito(
-            QStringLiteral("L'archivio %1 non è una copia della cartella Carte: contiene %2")
-                .arg(archivio,
-                     QStringList(estranei.mid(0, 5)).join(QStringLiteral(", ")) +
-                         (estranei.size() > 5 ? QStringLiteral(" e altri %1 file").arg(estranei.size() - 5)
-                                              : QString())));
-    if (mappe == 0)
-        return shared::Esito::fallito(
-            QStringLiteral("L'archivio %1 non contiene carte delle zone (mp<numero>.jpg)").arg(archivio));
-    return {};
+    const auto rifiuta = [&](const QString& come, const QString& motivo) {
+        *errore = QStringLiteral("L'archivio %1 non contiene un database di Tolv %2: ").arg(archivio, come) +
+                  motivo;
+        return false;
+    };
+    {
+        QString nonAperto;
+        auto connessione = data::Connection::open(database, &nonAperto);
+        if (!connessione)
+            return rifiuta(QStringLiteral("integro"),
+                           QStringLiteral("il file tolv.sqlite non si può aprire come database"));
+        QString motivo;
+        if (!data::checkIntegrity(*connessione, &motivo))
+            return rifiuta(QStringLiteral("integro"), motivo);
+        if (aggiornaModelli) {
+            const shared::Esito aggiornato =
+                AggiornaRipristino(*connessione, data::databaseFileIn(paths.templateDir()));
+            if (!aggiornato.ok()) {
+                *errore = aggiornato.errore();
+                return false;
+            }
+        }
+        // A database of another program, or of a year cut short, is not swapped in.
+        const shared::Esito schema = schemaCompleto(*connessione, !aggiornaModelli);
+        if (!schema.ok())
+            return rifiuta(QStringLiteral("completo"), schema.errore());
+    }
+    // The folders the programs write into: a file where one belongs is an archive of another shape; missing
+    // ones are made (empty folders were often left out of zips).
+    const QString cartella = paths.yearDir(anno);
+    for (const QString& sotto : paths.yearFolders(anno)) {
+        const QString relativa = sotto.mid(cartella.size() + 1);
+        const QString qui = estratto + sotto.mid(cartella.size());
+        const QFileInfo trovata(platform::Paths::resolveExisting(qui));
+        if (trovata.exists() || trovata.isSymLink()) {
+            if (trovata.isDir() && !trovata.isSymLink())
+                continue;
+            *errore = QStringLiteral("L'archivio %1 non ha la forma di un anno di Tolv: %2 vi è un file e "
+                                     "non una cartella")
+                          .arg(archivio, trovata.fileName());
+            return false;
+        }
+        if (!QDir().mkpath(qui)) {
+            *errore = QStringLiteral("Impossibile creare la cartella %1").arg(relativa);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -207,8 +233,10 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
     };
     const bool ok = scrivi();
     (void)platform::removeFolder(appoggio); // the archive is written or not; the next start clears a leftover
+    // Only the copy failed: the year was read, never written.
     if (!ok)
-        return shared::Esito::fallito(errore);
+        return shared::Esito::fallito(
+            errore + QStringLiteral("\nL'archivio dell'anno %1 è rimasto com'era.").arg(anno));
     return {};
 }
 
@@ -268,17 +296,76 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
     return {};
 }
 
-bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
-                 const platform::ByteProgress& progress) {
-    // A server that closes the connection early without saying the length sends a file cut short that the
-    // transfer cannot tell from a whole one: what the program will use is checked before it is kept.
+shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, const QString& zip,
+                                              const QString& nome, const QString& idEnte,
+                                              bool aggiornaModelli) {
+    const auto anno = annoDelBackup(nome, idEnte);
+    if (!anno)
+        return shared::Esito::fallito(
+            QStringLiteral("Il file %1 non è archivio di Tolv dell'ente %2").arg(nome, idEnte));
+    QString errore;
+    // Beside the archive, named after the name it is known by (a download arrives under another).
+    const QString estratto =
+        platform::makeSiblingTempFolder(QFileInfo(zip).absolutePath() + u'/' + nome, &errore);
+    if (estratto.isEmpty())
+        return shared::Esito::fallito(errore);
+    const bool buono = platform::extractZip(zip, estratto, &errore, {}, nome) &&
+                       verificaAnnoEstratto(paths, estratto, nome, *anno, aggiornaModelli, &errore);
+    (void)platform::removeFolder(estratto); // the answer is given; the next start clears a leftover
+    if (!buono)
+        return shared::Esito::fallito(errore);
+    return *anno;
+}
+
+shared::Esito verificaArchivioCarte(const QString& zip, const QString& archivio) {
+    QStringList nomi;
+    QString errore;
+    if (!platform::listZip(zip, &nomi, &errore))
+        return shared::Esito::fallito(errore);
+    static const QRegularExpression mappa(QStringLiteral("^mp[0-9]+\\.jpg$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList estranei;
+    int mappe = 0;
+    for (const QString& nome : nomi) {
+        if (mappa.match(nome).hasMatch())
+            ++mappe;
+        else if (nome.compare(QLatin1String("tmpBitmap.bmp"), Qt::CaseInsensitive) != 0)
+            estranei.append(nome);
+    }
+    if (!estranei.isEmpty())
+        return shared::Esito::fallito(
+            QStringLiteral("L'archivio %1 non è una copia della cartella Carte: contiene %2")
+                .arg(archivio,
+                     QStringList(estranei.mid(0, 5)).join(QStringLiteral(", ")) +
+                         (estranei.size() > 5 ? QStringLiteral(" e altri %1 file").arg(estranei.size() - 5)
+                                              : QString())));
+    if (mappe == 0)
+        return shared::Esito::fallito(
+            QStringLiteral("L'archivio %1 non contiene carte delle zone (mp<numero>.jpg)").arg(archivio));
+    return {};
+}
+
+bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl& indirizzo,
+                 const QString& locale, QString* errore, const platform::ByteProgress& progress) {
+    // What the program would use passes the checks of its restore before it takes the place of a file of
+    // the same name: so a server's copy that would not restore never replaces a good one kept here. A
+    // server that closes the connection early without saying the length sends a file cut short that the
+    // transfer cannot tell from a whole one: these checks see it too.
     const QString nome = QFileInfo(locale).fileName();
     const TipoScaricato tipo = tipoScaricato(nome);
-    const auto verifica = [tipo, nome](const QString& arrivato, QString* motivo) {
+    const auto verifica = [&](const QString& arrivato, QString* motivo) {
         switch (tipo) {
-        case TipoScaricato::Archivio:
-        case TipoScaricato::Cartografia:
-            return platform::verifyZip(arrivato, nome, motivo);
+        case TipoScaricato::Archivio: {
+            const auto anno = verificaBackupAnno(paths, arrivato, nome, idEnte, true);
+            *motivo = anno.errore();
+            return anno.ok();
+        }
+        case TipoScaricato::Cartografia: {
+            // The restore reads every entry through as it extracts it: so does this check.
+            const shared::Esito carte = verificaArchivioCarte(arrivato, nome);
+            *motivo = carte.errore();
+            return carte.ok() && platform::verifyZip(arrivato, nome, motivo);
+        }
         case TipoScaricato::Stemma:
             // Half a picture would be installed with its missing part as noise.
             if (const platform::PictureFile letta = platform::readPicture(arrivato); !letta.ok()) {
@@ -302,81 +389,33 @@ bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
 }
 
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
-                                bool aggiornaModelli, const platform::ByteProgress& progress) {
+                                bool aggiornaModelli, const platform::ByteProgress& progress,
+                                const platform::FolderReplacement::StepHook& dopoOgniPasso) {
     if (!annoValido(anno))
         return shared::Esito::fallito(QStringLiteral("Il file selezionato non è archivio di Tolv"));
-    const QString cartella = paths.yearDir(anno);
-    const QString modello = data::databaseFileIn(paths.templateDir());
-    auto verifica = [&](const QString& staged, QString* errore) -> bool {
-        const QString archivio = QFileInfo(zip).fileName();
-        const QString database = data::databaseFileIn(staged);
-        if (!QFileInfo::exists(database)) {
-            *errore = QStringLiteral("L'archivio %1 non contiene i dati di un anno di Tolv").arg(archivio);
-            return false;
-        }
-        // The messages name the archive, never the folder it was extracted into.
-        const auto rifiuta = [&](const QString& come, const QString& motivo) {
-            *errore =
-                QStringLiteral("L'archivio %1 non contiene un database di Tolv %2: ").arg(archivio, come) +
-                motivo;
-            return false;
-        };
-        {
-            QString nonAperto;
-            auto connessione = data::Connection::open(database, &nonAperto);
-            if (!connessione)
-                return rifiuta(QStringLiteral("integro"),
-                               QStringLiteral("il file tolv.sqlite non si può aprire "
-                                              "come database"));
-            QString motivo;
-            if (!data::checkIntegrity(*connessione, &motivo))
-                return rifiuta(QStringLiteral("integro"), motivo);
-            if (aggiornaModelli) {
-                const shared::Esito aggiornato = AggiornaRipristino(*connessione, modello);
-                if (!aggiornato.ok()) {
-                    *errore = aggiornato.errore();
-                    return false;
-                }
-            }
-            // A database of another program, or of a year cut short, is not swapped in.
-            const shared::Esito schema = schemaCompleto(*connessione, !aggiornaModelli);
-            if (!schema.ok())
-                return rifiuta(QStringLiteral("completo"), schema.errore());
-        }
-        // The folders the programs write into, when the archive did not bring them (empty folders were
-        // often left out of zips).
-        for (const QString& sotto : paths.yearFolders(anno)) {
-            const QString qui = staged + sotto.mid(cartella.size());
-            if (!QFileInfo::exists(platform::Paths::resolveExisting(qui)) && !QDir().mkpath(qui)) {
-                *errore = QStringLiteral("Impossibile creare la cartella %1").arg(qui);
-                return false;
-            }
-        }
-        return true;
-    };
-    return sostituisciDaArchivio(zip, cartella, paths.yearCopyDir(anno), progress, verifica,
-                                 paths.yearDatabase(anno), data::isYearFolder);
+    const QString archivio = QFileInfo(zip).fileName();
+    return sostituisciDaArchivio(
+        zip, paths.yearDir(anno), progress,
+        [&](const QString& estratto, QString* errore) {
+            return verificaAnnoEstratto(paths, estratto, archivio, anno, aggiornaModelli, errore);
+        },
+        paths.yearDatabase(anno), data::isYearFolder, dopoOgniPasso);
 }
 
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress) {
-    if (const shared::Esito carte = archivioDiCarte(zip); !carte.ok())
+    if (const shared::Esito carte = verificaArchivioCarte(zip, QFileInfo(zip).fileName()); !carte.ok())
         return carte;
-    return sostituisciDaArchivio(zip, paths.mapsDir(), paths.mapsCopyDir(), progress,
-                                 [](const QString&, QString*) { return true; });
+    return sostituisciDaArchivio(zip, paths.mapsDir(), progress,
+                                 [](const QString&, QString*) { return true; }, {}, {}, {});
 }
 
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths) {
-    QStringList rimossi = platform::removeStaleSwapFolders(paths.dataDir(), data::isYearFolder);
-    // A maps restore swaps Carte/ beside the program.
-    rimossi += platform::removeStaleSwapFolders(paths.installDir());
-    const QDir backup(platform::Paths::resolveExisting(paths.backupDir()));
-    for (const QFileInfo& file : backup.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString nome = file.fileName();
-        if ((platform::isPartialZip(nome, nomeDiBackup) || platform::isPartialDownload(nome)) &&
-            QFile::remove(file.absoluteFilePath()))
-            rimossi.append(file.absoluteFilePath());
-    }
+    QStringList rimossi = platform::finishInterruptedReplacements(paths.dataDir(), data::isYearFolder);
+    // A maps restore replaces Carte/ beside the program.
+    rimossi += platform::finishInterruptedReplacements(paths.installDir());
+    // Backups being written, downloads arriving and the folders their checks extract into.
+    rimossi += platform::removeOwnTemporaries(platform::Paths::resolveExisting(paths.backupDir()));
     return rimossi;
 }
 

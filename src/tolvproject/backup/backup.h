@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/byteprogress.h"
+#include "platform/folders.h"
 #include "shared/esito.h"
 
 #include <QDate>
@@ -43,29 +44,50 @@ TipoScaricato tipoScaricato(const QString& nomeFile);
 // file name. Empty when nothing usable is left (no name, "." or "..", a name of control characters).
 QString NomeFileDaUrl(const QUrl& indirizzo);
 
+// The checks a year backup passes before it takes the place of anything, whichever road it arrives by (a
+// restore, a download): its name `nome` is a backup of the body (annoDelBackup), and the year it holds, once
+// extracted into a folder of its own beside `zip`, has a database that opens, passes SQLite's full
+// integrity check and has every table and field of a year (after the forms program's tables are added from
+// the template when `aggiornaModelli`), and its folders (Testo/, internet/...) are folders. The year, or why
+// the archive is refused, naming it by `nome`.
+shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, const QString& zip,
+                                              const QString& nome, const QString& idEnte,
+                                              bool aggiornaModelli);
+
+// Whether an archive holds what a maps backup holds: the zone maps mp<ID_Zona>.jpg and nothing else (the
+// cartography program's work picture tmpBitmap.bmp may come with them). Read from its list of names, at
+// once; each entry is read through where the archive is extracted or downloaded. `nome` names it.
+shared::Esito verificaArchivioCarte(const QString& zip, const QString& nome);
+
 // Downloads an address of the server into `locale`: the file is there, whole, only when it returns true
-// (a failed or cancelled transfer leaves nothing and *errore says why). What the program would use is
-// checked before it takes the place of a file of the same name: an archive entry by entry, with its
-// checksums; a coat of arms as a picture.
-[[nodiscard]] bool ScaricaFile(const QUrl& indirizzo, const QString& locale, QString* errore,
+// (a failed or cancelled transfer leaves nothing and *errore says why). What the program would use passes
+// the checks of its restore before it takes the place of a file of the same name: a year backup
+// verificaBackupAnno (a backup of body `idEnte`), a maps backup verificaArchivioCarte with every entry read
+// through, a coat of arms is read as a picture. A file that fails them leaves the file of that name as it
+// was.
+[[nodiscard]] bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl& indirizzo,
+                               const QString& locale, QString* errore,
                                const platform::ByteProgress& progress = {});
 
 // Writes the zip of data/<anno> into `destinazione` (the folder is made when missing): every file and
 // folder with its path relative to the year folder, the database as a consistent snapshot taken while
 // the programs may be using it. An existing file of that name is replaced only once the new one is whole.
+// A failure says that the year is as it was (it is only read).
 shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno, const QString& destinazione,
                                const platform::ByteProgress& progress = {});
 
 // Restores data/<anno> from a year backup. The archive is extracted into a folder of its own and checked
-// (safe names, room on the disk, checksums, a database that passes SQLite's full integrity check with
-// every table and field of a year); only then, with the year's database locked against the other
-// programs, does data/<anno> become data/<anno>_copia (replacing the copy kept before) and the new folder
-// take its place. A year another program is using is not touched ("... è in uso da un altro programma:
-// chiudilo e riprova"). On any failure, a cancel included, data/<anno> and data/<anno>_copia stay as they
-// were. `aggiornaModelli` adds the forms program's tables from data/DbInit to a year that lacks them
-// (AggiornaRipristino). The caller closes the year first when it is open.
+// as verificaBackupAnno checks it; only then, with the year's database locked against the other programs,
+// does data/<anno> become data/<anno>_copia (replacing the copy kept before) and the new folder take its
+// place. A year another program is using is not touched ("... è in uso da un altro programma: chiudilo e
+// riprova"). On any failure, a cancel included, data/<anno> and data/<anno>_copia stay as they were; a kill
+// between any two steps of the swap is finished or undone by the next start (`dopoOgniPasso` stops the swap
+// there as a kill would: see platform::FolderReplacement). `aggiornaModelli` adds the forms program's tables
+// from data/DbInit to a year that lacks them (AggiornaRipristino). The caller closes the year first when it
+// is open.
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
-                                bool aggiornaModelli, const platform::ByteProgress& progress = {});
+                                bool aggiornaModelli, const platform::ByteProgress& progress = {},
+                                const platform::FolderReplacement::StepHook& dopoOgniPasso = {});
 
 // When the year has no table Forniture, the forms program's tables Forniture and RiepilogoScheda1 are
 // made as the template data/DbInit has them, with its rows (RiepilogoScheda1 is replaced). One
@@ -78,10 +100,11 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress = {});
 
-// Removes, at the program's start, what work killed half-way left behind: the staging folders and the
-// folders moved aside of a duplication or a restore (a year moved aside goes only when its year folder is
-// sound, and comes back when nothing is at its place), and in BackUp/ the backups being written and the
-// downloads arriving. Each is recognised by its exact name pattern. Returns what was removed.
+// At the program's start, puts right what work killed half-way left: a replacement of a year or of Carte/
+// stopped between two steps is finished or undone (a year is never left missing), and whatever else carries
+// the programs' own mark in data/, beside the program and in BackUp/ (backups being written, downloads
+// arriving, the folders their checks extract into) goes. Nothing without the mark is touched. Returns what
+// was removed.
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths);
 
 } // namespace tolvproject

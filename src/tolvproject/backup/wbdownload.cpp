@@ -59,6 +59,9 @@ void TFrmWbDownLoad::Recupera(const QString& modalita) {
     if (!prontoPerIlServer(m_app, &impostazioni))
         return;
     Modalita = modalita;
+    // Maximized even where no window manager maximizes a dialog: sized to the screen first.
+    shared::adattaAlloSchermo(this);
+    setWindowState(windowState() | Qt::WindowMaximized);
     m_app.prompts().exec(*this);
 }
 
@@ -117,17 +120,19 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
         m_app.prompts().showMessage(kSpiacente);
         return;
     }
-    const QString cartella = m_app.paths().backupDir();
+    const platform::Paths paths = m_app.paths();
+    const QString idEnte = m_app.IdEnte();
+    const QString cartella = paths.backupDir();
     const QString locale = cartella + u'/' + nome;
-    const platform::TaskOutcome esito =
-        conAvanzamento(this, QStringLiteral("Download di %1").arg(nome), nome,
-                       [indirizzo, cartella, locale](const auto& avanzamento, QString* errore) {
-                           if (!QDir().mkpath(cartella)) {
-                               *errore = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
-                               return false;
-                           }
-                           return ScaricaFile(indirizzo, locale, errore, avanzamento);
-                       });
+    const platform::TaskOutcome esito = conAvanzamento(
+        this, QStringLiteral("Download di %1").arg(nome), nome,
+        [paths, idEnte, indirizzo, cartella, locale](const auto& avanzamento, QString* errore) {
+            if (!QDir().mkpath(cartella)) {
+                *errore = QStringLiteral("Impossibile creare la cartella %1").arg(cartella);
+                return false;
+            }
+            return ScaricaFile(paths, idEnte, indirizzo, locale, errore, avanzamento);
+        });
     if (esito.cancelled()) {
         m_app.prompts().showMessage(QStringLiteral("Download annullato."));
         return;
@@ -170,6 +175,13 @@ void TFrmWbDownLoad::Document_OnClick(const QUrl& indirizzo) {
 
 void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
     const platform::Paths paths = m_app.paths();
+    const QString nonRipristinata =
+        QStringLiteral("La cartella Carte non è stata ripristinata ed è rimasta com'era.\n\n");
+    // Checked before anything is asked: no answer is given for an archive that is then refused.
+    if (const shared::Esito carte = verificaArchivioCarte(file, QFileInfo(file).fileName()); !carte.ok()) {
+        m_app.prompts().error(nonRipristinata + carte.errore());
+        return;
+    }
     // The maps kept by an earlier restore are not replaced without asking.
     if (QFileInfo::exists(platform::Paths::resolveExisting(paths.mapsCopyDir())) &&
         !m_app.prompts().question(
@@ -190,9 +202,7 @@ void TFrmWbDownLoad::ripristinaCartografia(const QString& file) {
         m_app.prompts().showMessage(
             QStringLiteral("Ripristino annullato: la cartella Carte è rimasta com'era."));
     else if (!esito.ok())
-        m_app.prompts().error(
-            QStringLiteral("La cartella Carte non è stata ripristinata ed è rimasta com'era.\n\n") +
-            esito.error);
+        m_app.prompts().error(nonRipristinata + esito.error);
     else
         m_app.prompts().showMessage(QStringLiteral("La cartelle Carte è stata ripristinata con successo !"));
 }
@@ -214,7 +224,7 @@ void TFrmWbDownLoad::RipristinaImage(const QString& file) {
 }
 
 void TFrmWbDownLoad::RipristinaArchivioZip(const QString& file) {
-    const auto anno = annoNelNome(QFileInfo(file).fileName());
+    const auto anno = annoDelBackup(QFileInfo(file).fileName(), m_app.IdEnte());
     if (!anno) {
         m_app.prompts().showMessage(QStringLiteral("Il file scaricato non è archivio di Tolv"));
         return;

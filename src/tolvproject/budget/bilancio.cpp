@@ -388,18 +388,20 @@ bool TFrmBilancio::Risorseperanno1Click() {
     }
     // What was typed and not written yet (a reference year among it) goes first, in the same
     // transaction: the distribution reads the table.
-    data::Transaction tx(prio->connection());
     EsitoScrittura esito;
-    if (!tx.ok())
-        esito.errore = tx.error();
-    else
-        esito = scriviProgetti(p, prio.valore());
-    if (esito.ok) {
-        const auto distribuite =
-            distribuisciRisorse(prio->connection(), m_app.IdEnte(), idElenco(p), annoAperto());
-        esito.ok = distribuite.ok() && tx.commit();
-        esito.errore = distribuite.ok() ? tx.error() : distribuite.errore();
-    }
+    {
+        data::Transaction tx(prio->connection());
+        if (!tx.ok())
+            esito.errore = tx.error();
+        else
+            esito = scriviProgetti(p, prio.valore());
+        if (esito.ok) {
+            const auto distribuite =
+                distribuisciRisorse(prio->connection(), m_app.IdEnte(), idElenco(p), annoAperto());
+            esito.ok = distribuite.ok() && tx.commit();
+            esito.errore = distribuite.ok() ? tx.error() : distribuite.errore();
+        }
+    } // a failure is rolled back here, before the grid reads the table again
     // Either way the grid shows what the table holds, reloaded once: nothing of a failed distribution
     // stays behind for the next save. Done, it starts again from the first work. A year another program
     // holds keeps the grid as it was, and what stopped both is said once.

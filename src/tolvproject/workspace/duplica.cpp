@@ -47,14 +47,15 @@ shared::Esito AggiornaAnnoRiferimento(data::Connection& connection, int year, co
 }
 
 shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QString& idEnte,
-                              const platform::CopyProgress& progress) {
+                              const platform::CopyProgress& progress,
+                              const platform::FolderReplacement::StepHook& afterStep) {
     const QString source = paths.yearDir(year);
     const QString target = paths.yearDir(year + 1);
     const QString sourceDb = paths.yearDatabase(QString::number(year));
     if (!QFileInfo::exists(sourceDb))
         return shared::Esito::fallito(QStringLiteral("  Mancano i dati relativi all'anno %1").arg(year));
-    // What a copy killed half-way left behind goes first.
-    platform::removeStaleSwapFolders(paths.dataDir(), data::isYearFolder);
+    // What a copy killed half-way left behind is finished or undone first.
+    platform::finishInterruptedReplacements(paths.dataDir(), data::isYearFolder);
     QString errore;
     QString* error = &errore;
     // A next year another program is using is not replaced: said at once, and held for the swap below.
@@ -63,9 +64,10 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
     if (!lock.take(targetDb, error))
         return shared::Esito::fallito(errore);
     lock.release();
-    const QString staged = platform::makeSiblingTempFolder(target, error);
-    if (staged.isEmpty())
-        return shared::Esito::fallito(errore);
+    platform::FolderReplacement replacement(target, data::isYearFolder);
+    if (!replacement.valid())
+        return shared::Esito::fallito(replacement.error());
+    const QString staged = replacement.content();
 
     auto build = [&]() -> bool {
         if (!platform::copyFolder(
@@ -100,20 +102,10 @@ shared::Esito duplicaArchivio(const platform::Paths& paths, int year, const QStr
         return true;
     };
 
-    // On a failure the staging folder goes if it can; the next start clears what is left of it.
-    if (!build()) {
-        (void)platform::removeFolder(staged);
+    // On a failure the replacement goes with what was made for it.
+    if (!build() || !lock.take(targetDb, error) ||
+        !replacement.swapIn(platform::FolderReplacement::Old::Drop, error, afterStep))
         return shared::Esito::fallito(errore);
-    }
-    QString previous;
-    if (!lock.take(targetDb, error) || !platform::swapFolderIn(staged, target, &previous, error)) {
-        (void)platform::removeFolder(staged);
-        return shared::Esito::fallito(errore);
-    }
-    lock.release();
-    // The copy is in place; the year moved aside is cleared by the next start if it cannot go now.
-    if (!previous.isEmpty())
-        (void)platform::removeFolder(previous);
     return {};
 }
 
