@@ -247,13 +247,14 @@ private Q_SLOTS:
             scriviProgramma(QStringLiteral("MappaProject"), contenuto);
         QSignalSpy chiusure(&m_app->annoAperto(), &shared::OpenYear::closing);
 
-        QVERIFY(!main().MnuCartografia1Click());
+        // Chosen from "Collegamenti" as the clerk chooses it.
+        main().MnuCartografia1->trigger();
+        QCOMPARE(chiusure.size(), contenuto.isEmpty() ? 0 : 1);
         QCOMPARE(
             m_prompts->messages(),
             QStringList{QStringLiteral("Il programma MappaProject non si avvia: il file %1 manca o non è "
                                        "eseguibile.")
                             .arg(QDir::toNativeSeparators(m_inst->path(QStringLiteral("MappaProject"))))});
-        QCOMPARE(chiusure.size(), contenuto.isEmpty() ? 0 : 1);
         QVERIFY(m_app->annoAperto().isOpen());
         QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2026"));
         QVERIFY(dm().QrEnte.isOpen());
