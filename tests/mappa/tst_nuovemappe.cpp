@@ -145,7 +145,8 @@ private Q_SLOTS:
     // that the same view can be saved for another zone too; the editor follows the new map.
     void savingTheOpenZonesMapKeepsTheChooser() {
         QVERIFY(zone().locate(QStringLiteral("ID_Zona"), m_centro));
-        QVERIFY(m_app->FrmCarte->ApriFileClick());
+        QTest::mouseClick(m_app->FrmCarte->BtnApriFile, Qt::LeftButton);
+        QCOMPARE(vista().FileMappa, mappa(m_centro));
         vista().MnuCreaCollegamento->trigger();
         QVERIFY(m_app->FrmLblProgetti->isVisible());
         QVERIFY(scegli(m_figura));

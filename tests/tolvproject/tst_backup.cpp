@@ -535,7 +535,7 @@ private Q_SLOTS:
         m_prompts.questionAnswers = {true};
         {
             FullDiskForSqlite pieno(QByteArray(platform::kOwnMark.data(), platform::kOwnMark.size()));
-            backup().MnuDiscoRigidoClick();
+            backup().MnuDiscoRigido->trigger();
         }
         QCOMPARE(
             m_prompts.messages().last(),
@@ -1010,7 +1010,7 @@ private Q_SLOTS:
             d.hide();
             return int(QDialog::Rejected);
         };
-        m_app->FrmMain->RecuperaarchivioserverOrvena1Click();
+        m_app->FrmMain->RecuperaarchivioserverOrvena1->trigger();
         QCOMPARE(prima, finestra.screen()->availableGeometry());
         QCOMPARE(mostrata, finestra.screen()->availableGeometry());
         QVERIFY(aperta);

@@ -317,7 +317,7 @@ private Q_SLOTS:
         apri();
         digita(100, 200, 0);
         QVERIFY(progetti().updatesPending());
-        QVERIFY(!finestra().Risorseperanno1Click());
+        finestra().Risorseperanno1->trigger();
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QVERIFY2(m_p.prompts.shown[0].text.contains(QStringLiteral("distribuzione rifiutata")),
                  qPrintable(m_p.prompts.shown[0].text));

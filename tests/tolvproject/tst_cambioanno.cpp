@@ -153,7 +153,8 @@ class TestCambioAnno : public QObject {
         }
         if (passo == u"Collegamenti") {
             programmaEseguibile(QStringLiteral("MappaProject"));
-            return main().MnuCartografia1Click();
+            main().MnuCartografia1->trigger();
+            return !m_app->annoAperto().isOpen();
         }
         if (passo == u"restore")
             return tolvproject::TBackupArchivio::RipristinaAnno(
@@ -442,7 +443,8 @@ private Q_SLOTS:
         m_inst->makeYear(2024, QStringLiteral("001"), QStringLiteral("SEGRETA"));
         QVERIFY(m_inst->years().inspect(2024)->exec(QStringLiteral("DROP TABLE Bilancio")));
         programmaEseguibile(QStringLiteral("TolvSchedeProject"));
-        QVERIFY(main().MnuSchedeosservatorio1Click()); // the year closes
+        main().MnuSchedeosservatorio1->trigger();
+        QVERIFY(!m_app->annoAperto().isOpen()); // the year closes
         expectSqlFault(QStringLiteral("no such table: Bilancio"));
         scegli(QStringLiteral("main item"), QStringLiteral("2024"));
         QCOMPARE(m_prompts.messages().size(), 1);

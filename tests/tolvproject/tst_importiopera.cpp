@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(card().EdtCostoProgetto->text(), QStringLiteral("99.999.000"));
         digita(card().EdtImporto[1], QStringLiteral("999"));
         QCOMPARE(m_prompts.messages().size(), 1);
-        QVERIFY(card().MnuSalvaProgettoClick());
+        card().MnuSalvaProgetto->trigger();
         QCOMPARE(db()->scalar(QStringLiteral("SELECT CostoProgetto FROM Progetti WHERE Id_Progetto = :p"),
                               {{"p", m_ids["B"]}})
                      .toDouble(),
@@ -205,7 +205,8 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages(), QStringList());
         QCOMPARE(memorizzato(), QStringLiteral("1000.0 20.5 1020.0 | 20.5"));
         m_prompts.questionAnswers = {false};
-        QVERIFY(card().MnuChiudiClick()); // "Vuoi salvare prima di uscire ?" No
+        card().MnuChiudi->trigger(); // "Vuoi salvare prima di uscire ?" No
+        QVERIFY(!card().isVisible());
         QCOMPARE(memorizzato(), QStringLiteral("1000.0 20.5 1020.0 | 20.5"));
     }
 };
