@@ -21,6 +21,7 @@ public:
     QList<std::optional<QString>> inputAnswers;   // consumed in order; cancelled when empty
     QList<std::optional<QString>> fileAnswers;    // open/save/dir, consumed in order
     std::function<int(QDialog&)> onExec;          // modal forms; rejected when unset
+    std::function<void(const QString&)> onQuestion; // while a question is open, before it is answered
     int beeps = 0;
 
     void message(Icon, const QString& title, const QString& text) override {
@@ -28,6 +29,8 @@ public:
     }
     bool question(const QString& title, const QString& text) override {
         shown.append({QStringLiteral("question"), title, text});
+        if (onQuestion)
+            onQuestion(text);
         return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
     }
     std::optional<QString> inputText(const QString& title, const QString& label, const QString&) override {

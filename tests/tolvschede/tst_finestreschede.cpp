@@ -1,4 +1,5 @@
 #include "platform/htmlview.h"
+#include "platform/longtask.h"
 #include "platform/paths.h"
 #include "platform/printerchooser.h"
 #include "platform/printers.h"
@@ -7,6 +8,7 @@
 #include "shared/openyear.h"
 #include "support/environment.h"
 #include "support/linkclick.h"
+#include "support/recordingpresenter.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -349,6 +351,84 @@ private Q_SLOTS:
         QVERIFY(!x.isVisible());
         QVERIFY(x.file().isEmpty());
         QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
+    }
+
+    // The file is made as long work is, with its progress and Annulla: the year held by another program
+    // keeps the work going until the dialog shows. Let run, the works are counted to the last and the
+    // file is written; cancelled, nothing is written or shown and nothing is told.
+    void predisponeXmlComeLavoroLungo_data() {
+        QTest::addColumn<bool>("annulla");
+        QTest::newRow("let run") << false;
+        QTest::newRow("Annulla") << true;
+    }
+    void predisponeXmlComeLavoroLungo() {
+        QFETCH(bool, annulla);
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        RecordingPresenter dialogo;
+        platform::LongTask lavoro(dialogo);
+        lavoro.setShowDelay(std::chrono::milliseconds(0));
+        auto altro = m_anni->inspect(Y);
+        m_prompts.onQuestion = [&](const QString&) { QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE"))); };
+        bool libero = false;
+        dialogo.onUpdate = [&](const platform::ProgressState&, const std::function<void()>& premiAnnulla) {
+            if (libero)
+                return;
+            libero = true;
+            if (annulla)
+                premiAnnulla();
+            QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
+        };
+        QCOMPARE(x.PredisponeXML(lavoro), !annulla);
+        QCOMPARE(dialogo.title, QStringLiteral("Predisposizione del file XML"));
+        QCOMPARE(dialogo.opened, 1);
+        QCOMPARE(m_prompts.messages(), QStringList());
+        QCOMPARE(QFile::exists(xml()), !annulla);
+        QCOMPARE(x.isVisible(), !annulla);
+        if (!annulla) {
+            QCOMPARE(dialogo.states.last().maximum, 2);
+            QCOMPARE(dialogo.states.last().value, 2);
+            QCOMPARE(leggi(xml()).count("<intervento>"), 2);
+        }
+    }
+
+    // The main program restores the year while the question about the missing ID is open: no XML file is
+    // made from the year that went. The clerk is told first and the year is opened again; neither the XML
+    // window nor the forms window goes on showing what it showed of the year that went, and nothing of it
+    // is exported or printed. Made again, the file is the restored year's.
+    void aYearRestoredUnderTheQuestionMakesNoFile() {
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        f.Mostra();
+        f.TlbScheda2->click();
+        QVERIFY(x.PredisponeXML()); // the file of the year without its ID, shown
+        QVERIFY(f.isVisible() && x.isVisible());
+        QVERIFY(QFile::remove(xml()));
+        m_prompts.shown.clear();
+        m_prompts.onQuestion = [this](const QString&) {
+            m_prompts.onQuestion = {};
+            m_anni->ripristina(Y);
+            QVERIFY(m_anni->inspect(Y)->exec(QStringLiteral("UPDATE Ente SET Id_Amministrazione = 77")));
+        };
+        QVERIFY(!x.PredisponeXML());
+        QVERIFY(!QFile::exists(xml()));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY2(m_prompts.messages().first().startsWith(
+                     QStringLiteral("L'archivio dell'anno %1 è stato sostituito da un ripristino").arg(Y)),
+                 qPrintable(m_prompts.messages().first()));
+        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
+        QVERIFY(!x.isVisible());
+        QVERIFY(x.file().isEmpty());
+        QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
+        QVERIFY(!f.isVisible());
+        QVERIFY(f.WBSchede->toPlainText().trimmed().isEmpty());
+
+        m_prompts.shown.clear();
+        QVERIFY(!x.Esporta());
+        QVERIFY(!f.Stampa());
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.first().kind, QStringLiteral("message")); // no save dialog, no printer
+        QVERIFY(x.PredisponeXML());
+        QVERIFY(leggi(xml()).contains("<id_ente>77</id_ente>"));
     }
 
     // "   Esporta": the file copied where the user says; a copy that fails is told.

@@ -474,7 +474,7 @@ void TFrmArchivio::MnuApriProgrammaAnnoClick() {
         (void)ApriAnno(*anno);
 }
 
-bool TFrmArchivio::dopoApertura() {
+bool TFrmArchivio::apriTabelleAnno() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     dm.QrZone.close();
     dm.QrZone.setParam(QStringLiteral("vIdEnte"), m_app.IdEnte());
@@ -489,7 +489,10 @@ bool TFrmArchivio::dopoApertura() {
     // On the body's official; without one the list stays on its first row.
     (void)dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"),
                                    dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")), true);
+    return true;
+}
 
+void TFrmArchivio::dopoApertura() {
     TreeViewArchivio->expandAll();
     TreeViewArchivio->setFocus();
     // The list of the selected node replaces the whole list at once: load it only once.
@@ -497,7 +500,6 @@ bool TFrmArchivio::dopoApertura() {
         TreeViewArchivioCambia();
     else
         ProgettiChangeAllSettore();
-    return true;
 }
 
 // --- works -----------------------------------------------------------------------------------------------

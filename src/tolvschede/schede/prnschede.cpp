@@ -8,6 +8,7 @@
 #include "platform/printerchooser.h"
 #include "platform/prompts.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/schede/schedehtml.h"
@@ -63,6 +64,22 @@ TFrmPrnSchede::TFrmPrnSchede(TolvSchedeApp& app)
         PrbCaricamento->show();
     });
     connect(WBSchede, &platform::HtmlView::loadFinished, PrbCaricamento, &QWidget::hide);
+    // Its page is of the open year: it goes with the year, whether another is opened or a restore
+    // replaced it.
+    app.sessione().registra(this, {.chiudi =
+                                       [this] {
+                                           lascia();
+                                           return true;
+                                       },
+                                   .abbandona = [this] { lascia(); }});
+}
+
+void TFrmPrnSchede::lascia() {
+    m_pagina.clear();
+    WBSchede->clearPage();
+    LblHeader->clear();
+    PrbCaricamento->hide();
+    hide();
 }
 
 void TFrmPrnSchede::Mostra() {

@@ -53,6 +53,8 @@ public:
 
 private:
     void linkCliccato(const QUrl& indirizzo);
+    // The year the page was made from went: no page, no title, the window hidden.
+    void lascia();
 
     TolvSchedeApp& m_app;
     QString m_pagina; // the page shown, as written
