@@ -391,11 +391,18 @@ private Q_SLOTS:
         }
     }
 
-    // The main program restores the year while the question about the missing ID is open: no XML file is
-    // made from the year that went. The clerk is told first and the year is opened again; neither the XML
-    // window nor the forms window goes on showing what it showed of the year that went, and nothing of it
-    // is exported or printed. Made again, the file is the restored year's.
-    void aYearRestoredUnderTheQuestionMakesNoFile() {
+    // The main program restores the year while the question about the missing ID is open, or while the
+    // file is being made: no XML file is made from the year that went, and nothing is written into the
+    // restored year before the clerk is told. The clerk is told once and the year is opened again;
+    // neither the XML window nor the forms window goes on showing what it showed of the year that went,
+    // and nothing of it is exported or printed. Made again, the file is the restored year's.
+    void aYearRestoredUnderTheExportMakesNoFile_data() {
+        QTest::addColumn<bool>("duranteLavoro");
+        QTest::newRow("while the question is open") << false;
+        QTest::newRow("while the file is made") << true;
+    }
+    void aYearRestoredUnderTheExportMakesNoFile() {
+        QFETCH(bool, duranteLavoro);
         tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
         tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
         f.Mostra();
@@ -404,18 +411,41 @@ private Q_SLOTS:
         QVERIFY(f.isVisible() && x.isVisible());
         QVERIFY(QFile::remove(xml()));
         m_prompts.shown.clear();
-        m_prompts.onQuestion = [this](const QString&) {
-            m_prompts.onQuestion = {};
+
+        // The restored year has the ID, and its summary as the restore left it (none).
+        auto ripristina = [this] {
             m_anni->ripristina(Y);
-            QVERIFY(m_anni->inspect(Y)->exec(QStringLiteral("UPDATE Ente SET Id_Amministrazione = 77")));
+            auto ripristinato = m_anni->inspect(Y);
+            QVERIFY(ripristinato->exec(QStringLiteral("UPDATE Ente SET Id_Amministrazione = 77")));
+            QVERIFY(ripristinato->exec(QStringLiteral("DELETE FROM RiepilogoProgetti")));
         };
-        QVERIFY(!x.PredisponeXML());
+        RecordingPresenter dialogo;
+        platform::LongTask lavoro(dialogo);
+        lavoro.setShowDelay(std::chrono::milliseconds(0));
+        std::shared_ptr<data::Connection> altro;
+        m_prompts.onQuestion = [&](const QString&) {
+            if (!duranteLavoro)
+                return ripristina();
+            // The year held until the progress shows: the work waits on the year that goes.
+            altro = m_anni->inspect(Y);
+            QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        };
+        dialogo.onUpdate = [&](const platform::ProgressState&, const std::function<void()>&) {
+            if (!altro)
+                return;
+            ripristina();
+            QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
+            altro.reset();
+        };
+        QVERIFY(!x.PredisponeXML(lavoro));
+        QCOMPARE(dialogo.opened, duranteLavoro ? 1 : 0);
         QVERIFY(!QFile::exists(xml()));
         QCOMPARE(m_prompts.messages().size(), 1);
         QVERIFY2(m_prompts.messages().first().startsWith(
                      QStringLiteral("L'archivio dell'anno %1 è stato sostituito da un ripristino").arg(Y)),
                  qPrintable(m_prompts.messages().first()));
         QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
+        QCOMPARE(m_anni->inspect(Y)->scalar(QStringLiteral("SELECT COUNT(*) FROM RiepilogoProgetti")).toInt(), 0);
         QVERIFY(!x.isVisible());
         QVERIFY(x.file().isEmpty());
         QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
@@ -429,6 +459,24 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.shown.first().kind, QStringLiteral("message")); // no save dialog, no printer
         QVERIFY(x.PredisponeXML());
         QVERIFY(leggi(xml()).contains("<id_ente>77</id_ente>"));
+    }
+
+    // A restore found at the clerk's next press, on "   Esporta" of a file made before it: told, and both
+    // windows of the year that went close; nothing is exported.
+    void aRestoreFoundAtAPressClosesTheWindows() {
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        f.Mostra();
+        QVERIFY(x.PredisponeXML());
+        m_prompts.shown.clear();
+        m_anni->ripristina(Y);
+        QTest::mouseClick(x.windowHandle(), Qt::LeftButton, {},
+                          x.TlbScheda3->mapTo(&x, x.TlbScheda3->rect().center()));
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QVERIFY(m_prompts.messages().first().startsWith(QStringLiteral("L'archivio dell'anno %1 è stato").arg(Y)));
+        QVERIFY(!x.isVisible());
+        QVERIFY(x.file().isEmpty());
+        QVERIFY(!f.isVisible());
     }
 
     // "   Esporta": the file copied where the user says; a copy that fails is told.
