@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     const platform::Paths paths = syntheticYearForForms(dir.path(), year, works);
 
     NoPrompts prompts;
-    tolvschede::TolvSchedeApp programma(
-        prompts, {paths, platform::Clock::fixed(QDate(year, 6, 1)), platform::Connectivity([] { return false; })});
+    tolvschede::TolvSchedeApp programma(prompts, {paths, platform::Clock::fixed(QDate(year, 6, 1)),
+                                                  platform::Connectivity([] { return false; })});
     programma.setIdEnte(QString::fromLatin1(installer::BodyCode));
     programma.FrmMain->AnnoSelezionato = QString::number(year);
     mustSucceed(programma.FrmMain->ApreAnnoSelezionato(), "opening the year");

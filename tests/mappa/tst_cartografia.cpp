@@ -253,13 +253,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("conEditor");
         QTest::addColumn<QString>("motivo");
         const QByteArray intera = pictureBytes(fourColours(QSize(300, 200)), "JPEG");
-        QTest::newRow("not a picture") << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
+        QTest::newRow("not a picture")
+            << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
         QTest::newRow("cut at half") << intera.left(intera.size() / 2) << false
                                      << "è danneggiata e non si può usare: i dati finiscono prima";
-        QTest::newRow("cut at half, in the editor") << intera.left(intera.size() / 2) << true
-                                                    << "è danneggiata e non si può usare: i dati finiscono prima";
-        QTest::newRow("claiming 16000 x 12000") << jpegClaiming(QSize(16000, 12000)) << true
-                                                << "è danneggiata e non si può usare: l'intestazione dichiara";
+        QTest::newRow("cut at half, in the editor")
+            << intera.left(intera.size() / 2) << true
+            << "è danneggiata e non si può usare: i dati finiscono prima";
+        QTest::newRow("claiming 16000 x 12000")
+            << jpegClaiming(QSize(16000, 12000)) << true
+            << "è danneggiata e non si può usare: l'intestazione dichiara";
     }
     void aMapThatIsNotAWholePictureChangesNothing() {
         QFETCH(QByteArray, contenuto);

@@ -1,6 +1,7 @@
 #include "platform/htmlview.h"
 #include "platform/longtask.h"
 #include "platform/paths.h"
+#include "platform/plaintextview.h"
 #include "platform/printerchooser.h"
 #include "platform/printers.h"
 #include "schedefixture.h"
@@ -339,6 +340,26 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.shown.size(), domande);
     }
 
+    // A long file: its first lines at once, the others in parts with their progress in the tool bar while
+    // the window goes on; then the whole tree is shown, and the progress is gone.
+    void xmlLungo() {
+        QVERIFY(db()->exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
+                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
+                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
+                .arg(Y)));
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        QVERIFY(x.PredisponeXML());
+        QVERIFY(x.WBSchedeXML->loading());
+        QVERIFY(x.PrbCaricamento->isVisible());
+        QVERIFY(x.WBSchedeXML->toPlainText().startsWith(QStringLiteral("<?xml")));
+        QTRY_VERIFY_WITH_TIMEOUT(!x.WBSchedeXML->loading(), 120000);
+        QVERIFY(!x.PrbCaricamento->isVisible());
+        QCOMPARE(x.WBSchedeXML->toPlainText(), tolvschede::xmlLeggibile(leggi(xml())));
+    }
+
     // A failed export is told, and the window does not go on showing the file of the export before.
     void xmlNonScritto() {
         tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
@@ -368,7 +389,9 @@ private Q_SLOTS:
         platform::LongTask lavoro(dialogo);
         lavoro.setShowDelay(std::chrono::milliseconds(0));
         auto altro = m_anni->inspect(Y);
-        m_prompts.onQuestion = [&](const QString&) { QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE"))); };
+        m_prompts.onQuestion = [&](const QString&) {
+            QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        };
         bool libero = false;
         dialogo.onUpdate = [&](const platform::ProgressState&, const std::function<void()>& premiAnnulla) {
             if (libero)
@@ -445,7 +468,8 @@ private Q_SLOTS:
                      QStringLiteral("L'archivio dell'anno %1 è stato sostituito da un ripristino").arg(Y)),
                  qPrintable(m_prompts.messages().first()));
         QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
-        QCOMPARE(m_anni->inspect(Y)->scalar(QStringLiteral("SELECT COUNT(*) FROM RiepilogoProgetti")).toInt(), 0);
+        QCOMPARE(m_anni->inspect(Y)->scalar(QStringLiteral("SELECT COUNT(*) FROM RiepilogoProgetti")).toInt(),
+                 0);
         QVERIFY(!x.isVisible());
         QVERIFY(x.file().isEmpty());
         QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
@@ -473,7 +497,8 @@ private Q_SLOTS:
         QTest::mouseClick(x.windowHandle(), Qt::LeftButton, {},
                           x.TlbScheda3->mapTo(&x, x.TlbScheda3->rect().center()));
         QCOMPARE(m_prompts.shown.size(), 1);
-        QVERIFY(m_prompts.messages().first().startsWith(QStringLiteral("L'archivio dell'anno %1 è stato").arg(Y)));
+        QVERIFY(m_prompts.messages().first().startsWith(
+            QStringLiteral("L'archivio dell'anno %1 è stato").arg(Y)));
         QVERIFY(!x.isVisible());
         QVERIFY(x.file().isEmpty());
         QVERIFY(!f.isVisible());

@@ -293,11 +293,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("risposta");
         QTest::addColumn<QString>("anno");
         QTest::addColumn<QString>("memorizzato");
-        QTest::newRow("nothing typed") << "" << "2027" << "10";
-        QTest::newRow("Sì") << "Sì" << "2027" << "555";
-        QTest::newRow("No") << "No" << "2027" << "10";
-        QTest::newRow("Annulla") << "Annulla" << "2026" << "10";
-        QTest::newRow("Escape") << "Escape" << "2026" << "10";
+        QTest::newRow("nothing typed") << ""
+                                       << "2027"
+                                       << "10";
+        QTest::newRow("Sì") << "Sì"
+                            << "2027"
+                            << "555";
+        QTest::newRow("No") << "No"
+                            << "2027"
+                            << "10";
+        QTest::newRow("Annulla") << "Annulla"
+                                 << "2026"
+                                 << "10";
+        QTest::newRow("Escape") << "Escape"
+                                << "2026"
+                                << "10";
     }
     void aChangeOfYearAsksAboutWhatWasTyped() {
         QFETCH(QString, risposta);
@@ -323,7 +333,7 @@ private Q_SLOTS:
                 QTest::keyClick(&d, Qt::Key_Escape);
                 return d.result();
             }
-            return int(risposta == u"Sì" ? QMessageBox::Yes
+            return int(risposta == u"Sì"   ? QMessageBox::Yes
                        : risposta == u"No" ? QMessageBox::No
                                            : QMessageBox::Cancel);
         };

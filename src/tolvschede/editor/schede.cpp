@@ -298,17 +298,19 @@ bool TFrmSchede::chiudiPerAnno() {
             digitati.append(elenco);
         }
     if (!digitati.isEmpty()) {
-        const QString dove = schede.size() == 1 ? schede.first()
-                                                : schede.mid(0, schede.size() - 1).join(QStringLiteral(", ")) +
-                                                      QStringLiteral(" e ") + schede.last();
-        switch (shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Attenzione !"),
-                                          QStringLiteral("Vuoi salvare quanto modificato in %1 ?").arg(dove))) {
+        const QString dove = schede.size() == 1
+                                 ? schede.first()
+                                 : schede.mid(0, schede.size() - 1).join(QStringLiteral(", ")) +
+                                       QStringLiteral(" e ") + schede.last();
+        switch (
+            shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Attenzione !"),
+                                      QStringLiteral("Vuoi salvare quanto modificato in %1 ?").arg(dove))) {
         case shared::Risposta::Annulla:
             return false; // the editor, what was typed in it and the year stay
         case shared::Risposta::Si:
             for (data::Query* elenco : std::as_const(digitati)) {
                 // Refused or failed (told there), the editor stays with what was typed, and the year.
-                const bool salvato = elenco == &osservatorio()          ? TlbSalvaProgettiClick()
+                const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
                                      : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
                                                                     : m_dm->ApplyScheda1();
                 if (!salvato)

@@ -2,9 +2,9 @@
 
 #include "tolvschede/editor/schedelogica.h"
 
-#include <QMainWindow>
 #include <QHash>
 #include <QList>
+#include <QMainWindow>
 #include <QMap>
 #include <array>
 
@@ -250,9 +250,9 @@ private:
     shared::FieldBinder* m_binderRiepilogo = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     Selezione m_selezione = Selezione::ProgettiTriennio;
-    int m_annoSelezione = 0;  // the year the selection was chosen for
+    int m_annoSelezione = 0;          // the year the selection was chosen for
     QHash<int, QString> m_codiciDati; // Id_Progetto -> the code the card gave the row it showed
-    bool m_cambiando = false; // the program is changing the tab
+    bool m_cambiando = false;         // the program is changing the tab
 };
 
 } // namespace tolvschede

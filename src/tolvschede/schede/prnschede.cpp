@@ -52,34 +52,17 @@ TFrmPrnSchede::TFrmPrnSchede(TolvSchedeApp& app)
     connect(TlbCloseSchede, &QToolButton::clicked, this, &QDialog::hide);
     connect(WBSchede, &platform::HtmlView::linkClicked, this, &TFrmPrnSchede::linkCliccato);
 
-    PrbCaricamento = new QProgressBar(this);
-    PrbCaricamento->setObjectName(QStringLiteral("PrbCaricamento"));
-    PrbCaricamento->setFormat(QStringLiteral("caricamento della scheda %p%"));
-    PrbCaricamento->setMinimumWidth(240);
-    PrbCaricamento->hide();
-    allaFineDellaBarra(PrbCaricamento);
     connect(WBSchede, &platform::HtmlView::loadProgress, this, [this](int mostrate, int tutte) {
-        PrbCaricamento->setRange(0, tutte);
-        PrbCaricamento->setValue(mostrate);
-        PrbCaricamento->show();
+        caricamento(mostrate, tutte, QStringLiteral("caricamento della scheda %p%"));
     });
     connect(WBSchede, &platform::HtmlView::loadFinished, PrbCaricamento, &QWidget::hide);
-    // Its page is of the open year: it goes with the year, whether another is opened or a restore
-    // replaced it.
-    app.sessione().registra(this, {.chiudi =
-                                       [this] {
-                                           lascia();
-                                           return true;
-                                       },
-                                   .abbandona = [this] { lascia(); }});
+    legaAllAnno(app.sessione());
 }
 
 void TFrmPrnSchede::lascia() {
     m_pagina.clear();
     WBSchede->clearPage();
-    LblHeader->clear();
-    PrbCaricamento->hide();
-    hide();
+    FinestraSchede::lascia();
 }
 
 void TFrmPrnSchede::Mostra() {

@@ -2,15 +2,16 @@
 
 #include "data/connection.h"
 #include "platform/cp1252.h"
-#include "platform/paths.h"
-#include "platform/prompts.h"
 #include "platform/longtask.h"
+#include "platform/paths.h"
+#include "platform/plaintextview.h"
+#include "platform/prompts.h"
 #include "shared/openyear.h"
 #include "shared/sessioneanno.h"
-#include "tolvschede/editor/schede.h"
-#include "tolvschede/osservatorio/riepilogo.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/editor/schede.h"
+#include "tolvschede/osservatorio/riepilogo.h"
 #include "tolvschede/schede/esportaxml.h"
 #include "tolvschede/schede/lettura.h"
 
@@ -18,7 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QToolButton>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -58,35 +59,30 @@ QString xmlLeggibile(const QByteArray& file) {
 
 TFrmPrnSchedeXML::TFrmPrnSchedeXML(TolvSchedeApp& app)
     : FinestraSchede(QStringLiteral("FrmPrnSchedeXML")), m_app(app) {
-    WBSchedeXML = new QPlainTextEdit(this);
+    WBSchedeXML = new platform::PlainTextView(this);
     WBSchedeXML->setObjectName(QStringLiteral("WBSchedeXML"));
-    WBSchedeXML->setReadOnly(true);
-    WBSchedeXML->setLineWrapMode(QPlainTextEdit::NoWrap);
     setVista(WBSchedeXML);
+    connect(WBSchedeXML, &platform::PlainTextView::loadProgress, this,
+            [this](qsizetype mostrati, qsizetype tutti) {
+                caricamento(mostrati, tutti, QStringLiteral("caricamento del file %p%"));
+            });
+    connect(WBSchedeXML, &platform::PlainTextView::loadFinished, PrbCaricamento, &QWidget::hide);
     TlbScheda3 = pulsante(QStringLiteral("TlbScheda3"), QStringLiteral("   Esporta"));
     TlbColseSchede = pulsante(QStringLiteral("TlbColseSchede"), QStringLiteral("   Chiudi  XML   "));
     connect(TlbScheda3, &QToolButton::clicked, this, &TFrmPrnSchedeXML::Esporta);
     connect(TlbColseSchede, &QToolButton::clicked, this, &QDialog::hide);
-    // Its file is of the open year: it goes with the year, whether another is opened or a restore
-    // replaced it, so nothing of the year that went is exported from here.
-    app.sessione().registra(this, {.chiudi =
-                                       [this] {
-                                           lascia();
-                                           return true;
-                                       },
-                                   .abbandona = [this] { lascia(); }});
+    legaAllAnno(app.sessione());
 }
 
 void TFrmPrnSchedeXML::lascia() {
     m_file.clear();
-    WBSchedeXML->clear();
-    LblHeader->clear();
-    hide();
+    WBSchedeXML->clearText();
+    FinestraSchede::lascia();
 }
 
 void TFrmPrnSchedeXML::mostraFile(const QString& file, const QString& testo) {
     m_file = file;
-    WBSchedeXML->setPlainText(testo);
+    WBSchedeXML->showText(testo);
     LblHeader->setText(QStringLiteral("file  XML "));
     mostra();
 }
@@ -156,37 +152,37 @@ bool TFrmPrnSchedeXML::PredisponeXML(platform::LongTask& lavoro) {
     const QString idEnte = m_app.IdEnte();
     const QString annoXml = anno.year();
     const NoteSchede note = CaricaNote(paths);
-    auto esito = lavoro.run(QStringLiteral("Predisposizione del file XML"),
-                            [paths, idEnte, annoXml, note](platform::Progress& avanzamento) {
-                                XmlPredisposto r;
-                                shared::OpenYear proprio(paths);
-                                proprio.setIdEnte(idEnte);
-                                if (!proprio.open(annoXml, &r.errore))
-                                    return r;
-                                data::Connection& db = *proprio.connection();
-                                avanzamento.setLabel(QStringLiteral("Riepilogo dei progetti"));
-                                const shared::Esito rifatto =
-                                    ImpostaRiepilogoScheda1(db, idEnte, annoXml.toInt());
-                                if (!rifatto.ok()) {
-                                    r.errore = rifatto.errore();
-                                    return r;
-                                }
-                                r.riepilogoRifatto = true;
-                                avanzamento.setLabel(QStringLiteral("Opere del file XML"));
-                                auto xml = avanzamento.cancelRequested()
-                                               ? shared::Risultato<XmlProgramma>::fallito(QString())
-                                               : costruisciXml(db, idEnte, annoXml.toInt(), note, &avanzamento);
-                                r.annullato = avanzamento.cancelRequested();
-                                if (r.annullato)
-                                    return r;
-                                if (!xml.ok()) {
-                                    r.errore = xml.errore();
-                                    return r;
-                                }
-                                r.leggibile = xmlLeggibile(xml->byte);
-                                r.xml = std::move(xml.valore());
-                                return r;
-                            });
+    auto esito =
+        lavoro.run(QStringLiteral("Predisposizione del file XML"),
+                   [paths, idEnte, annoXml, note](platform::Progress& avanzamento) {
+                       XmlPredisposto r;
+                       shared::OpenYear proprio(paths);
+                       proprio.setIdEnte(idEnte);
+                       if (!proprio.open(annoXml, &r.errore))
+                           return r;
+                       data::Connection& db = *proprio.connection();
+                       avanzamento.setLabel(QStringLiteral("Riepilogo dei progetti"));
+                       const shared::Esito rifatto = ImpostaRiepilogoScheda1(db, idEnte, annoXml.toInt());
+                       if (!rifatto.ok()) {
+                           r.errore = rifatto.errore();
+                           return r;
+                       }
+                       r.riepilogoRifatto = true;
+                       avanzamento.setLabel(QStringLiteral("Opere del file XML"));
+                       auto xml = avanzamento.cancelRequested()
+                                      ? shared::Risultato<XmlProgramma>::fallito(QString())
+                                      : costruisciXml(db, idEnte, annoXml.toInt(), note, &avanzamento);
+                       r.annullato = avanzamento.cancelRequested();
+                       if (r.annullato)
+                           return r;
+                       if (!xml.ok()) {
+                           r.errore = xml.errore();
+                           return r;
+                       }
+                       r.leggibile = xmlLeggibile(xml->byte);
+                       r.xml = std::move(xml.valore());
+                       return r;
+                   });
     if (!esito.value)
         return fallito(esito.error);
     const XmlPredisposto& r = *esito.value;

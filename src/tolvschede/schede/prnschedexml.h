@@ -5,12 +5,12 @@
 #include <QString>
 #include <functional>
 
-class QPlainTextEdit;
 class QToolButton;
 
 namespace platform {
 class LongTask;
-}
+class PlainTextView;
+} // namespace platform
 
 namespace tolvschede {
 
@@ -42,14 +42,15 @@ public:
     // The file shown (empty when none).
     const QString& file() const { return m_file; }
 
-    QPlainTextEdit* WBSchedeXML;
+    // The file as a tree, a line per element; a long one comes in parts (PrbCaricamento).
+    platform::PlainTextView* WBSchedeXML;
     QToolButton* TlbScheda3;     // "   Esporta"
     QToolButton* TlbColseSchede; // "   Chiudi  XML   "
 
 private:
     void mostraFile(const QString& file, const QString& testo);
-    // The year the file was made from went: no file, the window hidden.
-    void lascia();
+    // No file to show or export.
+    void lascia() override;
 
     TolvSchedeApp& m_app;
     QString m_file;
