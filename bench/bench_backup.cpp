@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
     reportRatio(QStringLiteral("backup / zip -r -q"), ours.medianMs / zipped.medianMs, 1.2);
 
     const BenchResult restored = timeIt(runs, [&] {
-        if (const shared::Esito e = tolvproject::RipristinaTolvZip(paths, backup, anno, false); !e.ok())
+        if (const shared::Esito e = tolvproject::RipristinaTolvZip(
+                paths, backup, anno, QString::fromLatin1(installer::BodyCode), false);
+            !e.ok())
             qFatal("%s", qPrintable(e.errore()));
     });
     report(QStringLiteral("restore of the year (extract, check, swap)"), restored);
