@@ -75,6 +75,9 @@ struct JpegTarget {
     uchar* (*make)(JpegTarget& target, QSize size, qsizetype* bytesPerLine);
     // A row of four bytes a pixel, which a CMYK picture is decoded into before it is turned into colour.
     uchar* cmykRow;
+    // 1, or 8 to decode an eighth of the picture's width and height: every byte of the data is still read
+    // and checked, only the pixels are not all computed.
+    unsigned scaleDenominator;
 };
 
 JpegOutcome decodeJpeg(const QByteArray& bytes, JpegTarget& target, QSize* size, StrictErrors& errors) {
@@ -116,9 +119,11 @@ JpegOutcome decodeJpeg(const QByteArray& bytes, JpegTarget& target, QSize* size,
 #else
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_XRGB;
 #endif
+    info.scale_num = 1;
+    info.scale_denom = target.scaleDenominator;
     (void)jpeg_start_decompress(&info);
     qsizetype bytesPerLine = 0;
-    uchar* rows = target.make(target, *size, &bytesPerLine);
+    uchar* rows = target.make(target, QSize(int(info.output_width), int(info.output_height)), &bytesPerLine);
     if (!rows) {
         jpeg_destroy_decompress(&info);
         return JpegOutcome::Unreadable;
@@ -143,18 +148,19 @@ JpegOutcome decodeJpeg(const QByteArray& bytes, JpegTarget& target, QSize* size,
 }
 
 struct Rows {
+    bool keep; // false: every row is decoded into the same one, and nothing is kept
     QImage image;
     std::vector<uchar> cmyk;
 };
 
 uchar* makeRows(JpegTarget& target, QSize size, qsizetype* bytesPerLine) {
     auto* rows = static_cast<Rows*>(target.context);
-    rows->image = QImage(size, QImage::Format_RGB32);
+    rows->image = QImage(rows->keep ? size : QSize(size.width(), 1), QImage::Format_RGB32);
     if (rows->image.isNull())
         return nullptr;
     rows->cmyk.resize(size_t(size.width()) * 4);
     target.cmykRow = rows->cmyk.data();
-    *bytesPerLine = rows->image.bytesPerLine();
+    *bytesPerLine = rows->keep ? rows->image.bytesPerLine() : 0;
     return rows->image.bits();
 }
 
@@ -173,16 +179,17 @@ bool isJpeg(const QByteArray& bytes) {
     return bytes.startsWith(QByteArrayLiteral("\xFF\xD8\xFF"));
 }
 
-PictureFile readJpegStrictly(const QByteArray& bytes) {
+PictureFile readJpegStrictly(const QByteArray& bytes, bool keep) {
     PictureFile out;
-    Rows rows;
-    JpegTarget target{&rows, makeRows, nullptr};
+    Rows rows{keep, {}, {}};
+    JpegTarget target{&rows, makeRows, nullptr, keep ? 1u : 8u};
     StrictErrors errors;
     const JpegOutcome outcome = decodeJpeg(bytes, target, &out.size, errors);
     const QString detail = QString::fromLocal8Bit(errors.message);
     switch (outcome) {
     case JpegOutcome::Read:
-        out.image = std::move(rows.image);
+        if (keep)
+            out.image = std::move(rows.image);
         break;
     case JpegOutcome::TooLarge:
         return pictureTooLarge(out.size);

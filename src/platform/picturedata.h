@@ -21,8 +21,9 @@ bool isJpeg(const QByteArray& bytes);
 // than its bytes can code (Damaged): at least one bit each with Huffman coding, one byte for every 256
 // with arithmetic coding. Refused while decoding (Damaged): data that end before the picture does or that
 // the decoder reports as corrupt. Bytes after the last scan are no damage. Anything else the decoder
-// cannot read is NotAPicture, with its reason.
-PictureFile readJpegStrictly(const QByteArray& bytes);
+// cannot read is NotAPicture, with its reason. Unless `keep`, the picture is only checked: decoded at an
+// eighth of its size (every byte of its data read all the same) and not kept.
+PictureFile readJpegStrictly(const QByteArray& bytes, bool keep = true);
 
 // A picture refused for its size, with the reason.
 PictureFile pictureTooLarge(QSize size);

@@ -29,7 +29,10 @@ bool pictureFits(QSize size) {
     return longer <= LargestPicture.width() && shorter <= LargestPicture.height();
 }
 
-PictureFile readPicture(const QString& file, PictureColours colours) {
+namespace {
+
+// readPicture, or checkPicture when not `keep`.
+PictureFile readPictureFile(const QString& file, PictureColours colours, bool keep) {
     // The limit is the process's: raised once, to what the largest picture takes in 32-bit colour.
     static const bool limitRaised = [] {
         const qint64 bytes = qint64(LargestPicture.width()) * LargestPicture.height() * 4;
@@ -54,7 +57,7 @@ PictureFile readPicture(const QString& file, PictureColours colours) {
     }
     // JPEG files are decoded here, so that a decoder's report of data cut short or corrupt is heard.
     if (isJpeg(source.peek(3)))
-        return readJpegStrictly(source.readAll());
+        return readJpegStrictly(source.readAll(), keep);
     const auto inColours = [colours](PictureFile read) {
         if (read.ok() && colours == PictureColours::Rgb32 && read.image.format() != QImage::Format_RGB32)
             read.image = read.image.convertToFormat(QImage::Format_RGB32);
@@ -85,6 +88,18 @@ PictureFile readPicture(const QString& file, PictureColours colours) {
         return out;
     }
     return inColours(std::move(out));
+}
+
+} // namespace
+
+PictureFile readPicture(const QString& file, PictureColours colours) {
+    return readPictureFile(file, colours, true);
+}
+
+PictureFile checkPicture(const QString& file) {
+    PictureFile checked = readPictureFile(file, PictureColours::AsStored, false);
+    checked.image = QImage();
+    return checked;
 }
 
 void paintPictureView(QPainter& painter, const QImage& picture, const PictureViewState& view,

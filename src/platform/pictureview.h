@@ -40,6 +40,10 @@ enum class PictureColours { Rgb32, AsStored };
 // says they do, or, compressed, before its last row. An empty file is NotAPicture ("il file è vuoto").
 [[nodiscard]] PictureFile readPicture(const QString& file, PictureColours colours = PictureColours::Rgb32);
 
+// Whether readPicture would read a picture file, and why not, keeping no picture: for a check of what
+// arrives, which needs no more memory than a JPEG's rows take at an eighth of its size.
+[[nodiscard]] PictureFile checkPicture(const QString& file);
+
 // What a picture view shows: the picture `zoom` times its natural size, scrolled so that the point
 // `scroll` of the enlarged picture is at the view's top-left corner.
 struct PictureViewState {

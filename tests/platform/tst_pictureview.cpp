@@ -157,11 +157,11 @@ private Q_SLOTS:
         QVERIFY(!letta.reason.isEmpty());
     }
 
-    // A picture is read only whole: a JPEG whose data end early or that its decoder finds corrupt, one
-    // whose header declares more than its bytes can hold (Huffman or arithmetic coding), a BMP whose pixels
-    // end before its header says (stored either way up) or, compressed, before its last row; a header
-    // beyond the largest picture is refused before anything is taken for it. A whole one reads as Qt's own
-    // reader reads it.
+    // A picture is read, and checked, only whole: a JPEG whose data end early or that its decoder finds
+    // corrupt, one whose header declares more than its bytes can hold (Huffman or arithmetic coding), a BMP
+    // whose pixels end before its header says (stored either way up) or, compressed, before its last row; a
+    // header beyond the largest picture is refused before anything is taken for it. A whole one reads as
+    // Qt's own reader reads it.
     void strictReading_data() {
         using Failure = platform::PictureFile::Failure;
         QTest::addColumn<QByteArray>("bytes");
@@ -238,6 +238,11 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         f.close();
         const platform::PictureFile letta = platform::readPicture(f.fileName());
+        // The check of what arrives, which keeps no picture, sees what the reading sees.
+        const platform::PictureFile vista = platform::checkPicture(f.fileName());
+        QCOMPARE(vista.failure, letta.failure);
+        QCOMPARE(vista.reason, letta.reason);
+        QVERIFY(vista.image.isNull());
         if (failure == platform::PictureFile::Failure::None) {
             QVERIFY2(letta.ok(), qPrintable(letta.reason));
             QCOMPARE(letta.image.format(), QImage::Format_RGB32);

@@ -100,7 +100,7 @@ shared::Esito dellEnte(data::Connection& db, const QString& idEnte) {
 // a map cut short or beyond the largest is refused, naming the archive and the map.
 bool verificaCarteEstratte(const QString& estratto, const QString& archivio, QString* errore) {
     for (const QFileInfo& file : QDir(estratto).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        const platform::PictureFile letta = platform::readPicture(file.absoluteFilePath());
+        const platform::PictureFile letta = platform::checkPicture(file.absoluteFilePath());
         if (!letta.ok()) {
             *errore = QStringLiteral("L'archivio %1 contiene l'immagine %2, che non si può usare: %3")
                           .arg(archivio, file.fileName(), letta.reason);
@@ -446,7 +446,7 @@ bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl
         }
         case TipoScaricato::Stemma:
             // Half a picture would be installed with its missing part as noise.
-            if (const platform::PictureFile letta = platform::readPicture(arrivato); !letta.ok()) {
+            if (const platform::PictureFile letta = platform::checkPicture(arrivato); !letta.ok()) {
                 *motivo = QStringLiteral("L'immagine %1 non si può leggere: %2").arg(nome, letta.reason);
                 return false;
             }
