@@ -110,6 +110,19 @@ bool verificaCarteEstratte(const QString& estratto, const QString& archivio, QSt
     return true;
 }
 
+// Extracts an archive into a folder of its own beside it, named after the name `nome` it is known by (a
+// download arrives under another), lets `verifica` check what came out, and removes the folder.
+bool verificaEstraendo(const QString& zip, const QString& nome,
+                       const std::function<bool(const QString&, QString*)>& verifica, QString* errore) {
+    const QString estratto =
+        platform::makeSiblingTempFolder(QFileInfo(zip).absolutePath() + u'/' + nome, errore);
+    if (estratto.isEmpty())
+        return false;
+    const bool buono = platform::extractZip(zip, estratto, errore, {}, nome) && verifica(estratto, errore);
+    (void)platform::removeFolder(estratto); // the answer is given; the next start clears a leftover
+    return buono;
+}
+
 // Extracts an archive into a fresh folder beside `cartella`, lets `verifica` check it, and only then
 // swaps it in, keeping the old folder as <cartella>_copia. Whatever fails leaves both folders as they
 // were; a kill between any two steps is finished or undone by the next start. `database` is the database
@@ -141,10 +154,10 @@ shared::Esito sostituisciDaArchivio(const QString& zip, const QString& cartella,
 }
 
 // The checks a year extracted from a backup passes before it takes any place, whichever road the backup
-// came by (a restore, a download): a database that opens, passes the full integrity check and has every
+// came by (a restore, a download): a database that opens, passes the full integrity check, has every
 // table and field of a year (the forms program's own ones added from the template first when
-// `aggiornaModelli`), and the year's folders as folders. The messages name the archive, never the folder
-// it was extracted into.
+// `aggiornaModelli`) and is body `idEnte`'s, and the year's folders as folders. The messages name the
+// archive, never the folder it was extracted into.
 bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto, const QString& archivio,
                           const QString& anno, const QString& idEnte, bool aggiornaModelli, QString* errore) {
     const QString database = data::databaseFileIn(estratto);
@@ -367,15 +380,12 @@ shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, cons
         return shared::Esito::fallito(
             QStringLiteral("Il file %1 non è archivio di Tolv dell'ente %2").arg(nome, idEnte));
     QString errore;
-    // Beside the archive, named after the name it is known by (a download arrives under another).
-    const QString estratto =
-        platform::makeSiblingTempFolder(QFileInfo(zip).absolutePath() + u'/' + nome, &errore);
-    if (estratto.isEmpty())
-        return shared::Esito::fallito(errore);
-    const bool buono = platform::extractZip(zip, estratto, &errore, {}, nome) &&
-                       verificaAnnoEstratto(paths, estratto, nome, *anno, idEnte, aggiornaModelli, &errore);
-    (void)platform::removeFolder(estratto); // the answer is given; the next start clears a leftover
-    if (!buono)
+    if (!verificaEstraendo(
+            zip, nome,
+            [&](const QString& estratto, QString* motivo) {
+                return verificaAnnoEstratto(paths, estratto, nome, *anno, idEnte, aggiornaModelli, motivo);
+            },
+            &errore))
         return shared::Esito::fallito(errore);
     return *anno;
 }
@@ -412,14 +422,12 @@ shared::Esito verificaBackupCarte(const QString& zip, const QString& nome) {
     if (const shared::Esito carte = verificaArchivioCarte(zip, nome); !carte.ok())
         return carte;
     QString errore;
-    const QString estratto =
-        platform::makeSiblingTempFolder(QFileInfo(zip).absolutePath() + u'/' + nome, &errore);
-    if (estratto.isEmpty())
-        return shared::Esito::fallito(errore);
-    const bool buono = platform::extractZip(zip, estratto, &errore, {}, nome) &&
-                       verificaCarteEstratte(estratto, nome, &errore);
-    (void)platform::removeFolder(estratto); // the answer is given; the next start clears a leftover
-    if (!buono)
+    if (!verificaEstraendo(
+            zip, nome,
+            [&](const QString& estratto, QString* motivo) {
+                return verificaCarteEstratte(estratto, nome, motivo);
+            },
+            &errore))
         return shared::Esito::fallito(errore);
     return {};
 }
