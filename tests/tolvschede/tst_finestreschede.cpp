@@ -65,6 +65,17 @@ class TestFinestreSchede : public QObject {
     std::shared_ptr<data::Connection> db() const { return m_app->annoAperto().connection(); }
     int beni() const { return db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare")).toInt(); }
 
+    // 600 works of the body in the open year, "Opera numero 1" to "Opera numero 600".
+    void seicentoOpere() {
+        QVERIFY(db()->exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
+                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
+                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
+                .arg(Y)));
+    }
+
 private Q_SLOTS:
     void init() {
         failOnDataWarnings();
@@ -151,13 +162,7 @@ private Q_SLOTS:
     // A form of many works: its first rows at once, the others in parts with their progress in the tool
     // bar while the window goes on; then every work is in the page, and the progress is gone.
     void schedaLunga() {
-        QVERIFY(db()->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
-                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
-                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
-                .arg(Y)));
+        seicentoOpere();
         QVERIFY(m_app->DataModule1->ImpostaRiepilogoScheda1());
         tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
         f.Mostra();
@@ -343,13 +348,7 @@ private Q_SLOTS:
     // A long file: its first lines at once, the others in parts with their progress in the tool bar while
     // the window goes on; then the whole tree is shown, and the progress is gone.
     void xmlLungo() {
-        QVERIFY(db()->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
-                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
-                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
-                .arg(Y)));
+        seicentoOpere();
         tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
         QVERIFY(x.PredisponeXML());
         QVERIFY(x.WBSchedeXML->loading());
