@@ -151,7 +151,8 @@ QStringList removeOwnTemporaries(const QString& folder) {
 namespace {
 
 bool flushPath(const QString& path, bool folder, QString* error) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
     int why = fd < 0 ? errno : 0;
     if (fd >= 0) {
         if (::fsync(fd) != 0)
@@ -204,11 +205,12 @@ bool FolderLock::take(int waitMs, QString* error) {
     }
     const bool inUse = m_lock->error() == QLockFile::LockFailedError;
     m_lock.reset();
-    setError(error, inUse ? QStringLiteral("La cartella %1 è in uso da un altro programma di Tolv: riprova tra "
-                                           "poco")
-                                .arg(QDir::toNativeSeparators(m_folder))
-                          : QStringLiteral("Impossibile scrivere nella cartella %1")
-                                .arg(QDir::toNativeSeparators(m_folder)));
+    setError(error, inUse
+                        ? QStringLiteral("La cartella %1 è in uso da un altro programma di Tolv: riprova tra "
+                                         "poco")
+                              .arg(QDir::toNativeSeparators(m_folder))
+                        : QStringLiteral("Impossibile scrivere nella cartella %1")
+                              .arg(QDir::toNativeSeparators(m_folder)));
     return false;
 }
 
@@ -250,7 +252,8 @@ Settled settle(const QString& work, const QString& target, const FolderCheck& so
     bool moved = false;
     const auto home = [&](const QString& part, const QString& place) {
         // A failure keeps it here, and the work folder with it.
-        if (QFileInfo(work + u'/' + part).isDir() && !present(place) && QDir().rename(work + u'/' + part, place))
+        if (QFileInfo(work + u'/' + part).isDir() && !present(place) &&
+            QDir().rename(work + u'/' + part, place))
             moved = true;
     };
     home(kReady, target);
@@ -273,7 +276,8 @@ Settled settle(const QString& work, const QString& target, const FolderCheck& so
 } // namespace
 
 FolderReplacement::FolderReplacement(const QString& target, const FolderCheck& sound)
-    : m_target(QFileInfo(target).absoluteFilePath()), m_sound(sound), m_lock(QFileInfo(m_target).absolutePath()) {
+    : m_target(QFileInfo(target).absoluteFilePath()), m_sound(sound),
+      m_lock(QFileInfo(m_target).absolutePath()) {
     if (!m_lock.take(kWaitForFolderMs, &m_error))
         return;
     m_work = makeSiblingTempFolder(m_target, &m_error);

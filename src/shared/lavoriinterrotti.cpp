@@ -15,9 +15,10 @@ LavoriInterrotti completaLavoriInterrotti(const platform::Paths& paths) {
         esito.rimossi += fatto.removed;
         for (const platform::InterruptedWork::Kept& tenuta : fatto.kept)
             esito.avvisi.append(
-                QStringLiteral("La cartella %1 manca o non è integra. Un lavoro interrotto ha lasciato una copia "
-                               "dei suoi dati in %2: resta lì, recuperala prima di ripristinare o duplicare "
-                               "quell'archivio.")
+                QStringLiteral(
+                    "La cartella %1 manca o non è integra. Un lavoro interrotto ha lasciato una copia "
+                    "dei suoi dati in %2: resta lì, recuperala prima di ripristinare o duplicare "
+                    "quell'archivio.")
                     .arg(QDir::toNativeSeparators(tenuta.place), QDir::toNativeSeparators(tenuta.work)));
     };
     completa(paths.dataDir(), data::isYearFolder);

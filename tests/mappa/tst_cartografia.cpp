@@ -11,8 +11,8 @@
 #include "shared/querygrid.h"
 #include "support/environment.h"
 #include "support/sceltaanno.h"
-#include "support/sostituzionefermata.h"
 #include "support/scriptedprompts.h"
+#include "support/sostituzionefermata.h"
 #include "support/strictwarnings.h"
 #include "support/testfiles.h"
 #include "support/testpictures.h"
@@ -175,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(m_app->FrmMain->windowTitle(), titolo);
         QCOMPARE(m_prompts.messages(), QStringList());
         QCOMPARE(zone().rowCount(), 3);
-        QCOMPARE(QDir(m_inst->path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(m_inst->path(QStringLiteral("data")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  dati);
     }
 
@@ -279,13 +280,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("conEditor");
         QTest::addColumn<QString>("motivo");
         const QByteArray intera = pictureBytes(fourColours(QSize(300, 200)), "JPEG");
-        QTest::newRow("not a picture") << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
+        QTest::newRow("not a picture")
+            << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
         QTest::newRow("cut at half") << intera.left(intera.size() / 2) << false
                                      << "è danneggiata e non si può usare: i dati finiscono prima";
-        QTest::newRow("cut at half, in the editor") << intera.left(intera.size() / 2) << true
-                                                    << "è danneggiata e non si può usare: i dati finiscono prima";
-        QTest::newRow("claiming 16000 x 12000") << jpegClaiming(QSize(16000, 12000)) << true
-                                                << "è danneggiata e non si può usare: l'intestazione dichiara";
+        QTest::newRow("cut at half, in the editor")
+            << intera.left(intera.size() / 2) << true
+            << "è danneggiata e non si può usare: i dati finiscono prima";
+        QTest::newRow("claiming 16000 x 12000")
+            << jpegClaiming(QSize(16000, 12000)) << true
+            << "è danneggiata e non si può usare: l'intestazione dichiara";
     }
     void aMapThatIsNotAWholePictureChangesNothing() {
         QFETCH(QByteArray, contenuto);

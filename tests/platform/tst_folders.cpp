@@ -126,16 +126,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("broken"); // the place where a folder without its database stands
         QTest::addColumn<QStringList>("kept");
         // Stopped with the old year moved aside into the work folder.
-        QTest::newRow("the year's place") << false << "2027" << QStringList{"pronto:nuovo", "vecchio:vecchio"};
+        QTest::newRow("the year's place")
+            << false << "2027" << QStringList{"pronto:nuovo", "vecchio:vecchio"};
         // Stopped with the copy kept before moved into the work folder: it is the only sound copy.
-        QTest::newRow("the copy's place") << true << "2027_copia" << QStringList{"copia:copia", "pronto:nuovo"};
+        QTest::newRow("the copy's place")
+            << true << "2027_copia" << QStringList{"copia:copia", "pronto:nuovo"};
     }
     void onlyOwnWorkFoldersGo() {
         QFETCH(bool, keepCopy);
         QFETCH(QString, broken);
         QFETCH(QStringList, kept);
-        const QStringList lookAlikes{".2017.tmp-0123abcd", "2017.old-20260101120000123", "2015_copia",
-                                     ".2018~tolv~xyz", "2018~tolv~0123abcd", ".2019~tolv~0123ABCD"};
+        const QStringList lookAlikes{".2017.tmp-0123abcd", "2017.old-20260101120000123",
+                                     "2015_copia",         ".2018~tolv~xyz",
+                                     "2018~tolv~0123abcd", ".2019~tolv~0123ABCD"};
         for (const QString& name : lookAlikes)
             make(path(name), name);
         make(path("2027"), QStringLiteral("vecchio"));
@@ -145,7 +148,8 @@ private Q_SLOTS:
             QVERIFY2(replacement.valid(), qPrintable(replacement.error()));
             make(replacement.content(), QStringLiteral("nuovo"));
             QString error;
-            QVERIFY(!replacement.swapIn(keepCopy ? FolderReplacement::Old::KeepAsCopy : FolderReplacement::Old::Drop,
+            QVERIFY(!replacement.swapIn(keepCopy ? FolderReplacement::Old::KeepAsCopy
+                                                 : FolderReplacement::Old::Drop,
                                         &error, [](int step) { return step < 2; }));
         }
         QVERIFY(platform::removeFolder(path(broken)));

@@ -72,8 +72,8 @@ int lavoroDaFermare(const QByteArray& lavoro) {
     QString errore;
     if (lavoro == "backup") {
         const QString cartella = qEnvironmentVariable("TOLV_CARTELLA", paths.backupDir());
-        (void)Comprimiarchivio(paths, QStringLiteral("2026"), cartella + QStringLiteral("/c001tolv2026_10_12_26.zip"),
-                               fermaQui);
+        (void)Comprimiarchivio(paths, QStringLiteral("2026"),
+                               cartella + QStringLiteral("/c001tolv2026_10_12_26.zip"), fermaQui);
     } else if (lavoro == "download") {
         (void)ScaricaFile(paths, QStringLiteral("001"), QUrl(qEnvironmentVariable("TOLV_URL")),
                           paths.backupDir() + u'/' + kBackup2025, &errore, fermaQui);
@@ -117,7 +117,8 @@ class TestPulizia : public QObject {
     // The names that carry the programs' own mark, as a start recognises them.
     static QStringList nostri(const QString& cartella) {
         QStringList out;
-        for (const QString& nome : QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QString& nome :
+             QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
             if (platform::isOwnTempName(nome))
                 out << nome;
         return out;
@@ -185,10 +186,9 @@ private Q_SLOTS:
                      anno);
         // Names with the mark that a person may give a file or a folder, where the programs clear theirs.
         for (const char* cartella : {"BackUp", "data", "."})
-            for (const char* nome :
-                 {"relazione~tolv~giugno.txt", "~tolv~", ".~tolv~note", ".bozza~tolv~.txt", ".x~tolv~0123abcd9",
-                  ".c001tolv2026_01_01_26.zip~tolv~0123abcd.bak", "c001tolv2026~tolv~0123abcd.zip",
-                  ".Carte~tolv~12345678 copia"})
+            for (const char* nome : {"relazione~tolv~giugno.txt", "~tolv~", ".~tolv~note", ".bozza~tolv~.txt",
+                                     ".x~tolv~0123abcd9", ".c001tolv2026_01_01_26.zip~tolv~0123abcd.bak",
+                                     "c001tolv2026~tolv~0123abcd.zip", ".Carte~tolv~12345678 copia"})
                 writeTestFile(path(QLatin1String(cartella)) + u'/' + QLatin1String(nome), "del funzionario");
         QVERIFY(platform::copyFolder(path("BackUp"), path("BackUp/archivi~tolv~2025"), nullptr));
         // Enough for the backup to be stopped while it writes its archive.
@@ -210,7 +210,10 @@ private Q_SLOTS:
         uccidiDurante(QStringLiteral("download"), web.url(kBackup2025));
         QCOMPARE(nostri(path("BackUp")).size(), 2);
         uccidiDurante(QStringLiteral("stampa"));
-        QCOMPARE(QDir(m_temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(platform::kOwnMark).size(),
+        QCOMPARE(QDir(m_temp.path())
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .filter(platform::kOwnMark)
+                     .size(),
                  1);
 
         QCOMPARE(avvia(), QStringList());
@@ -228,10 +231,11 @@ private Q_SLOTS:
         QCOMPARE(istantanea.size(), 1);
         const QString copia = path("data/") + istantanea[0];
         QVERIFY(QDir(path("data/2026")).rename(path("data/2026"), path("altrove 2026")));
-        const QString avviso = QStringLiteral("La cartella %1 manca o non è integra. Un lavoro interrotto ha lasciato "
-                                             "una copia dei suoi dati in %2: resta lì, recuperala prima di "
-                                             "ripristinare o duplicare quell'archivio.")
-                                   .arg(path("data/2026"), copia);
+        const QString avviso =
+            QStringLiteral("La cartella %1 manca o non è integra. Un lavoro interrotto ha lasciato "
+                           "una copia dei suoi dati in %2: resta lì, recuperala prima di "
+                           "ripristinare o duplicare quell'archivio.")
+                .arg(path("data/2026"), copia);
         for (int volta = 0; volta < 2; ++volta) {
             QCOMPARE(avvia(), QStringList{avviso});
             QCOMPARE(nomiLavori(copia + QStringLiteral("/tolv.sqlite")), QStringLiteral("A2026 B2026"));

@@ -4,8 +4,8 @@
 #include "shared/openyear.h"
 #include "support/environment.h"
 #include "support/sceltaanno.h"
-#include "support/sostituzionefermata.h"
 #include "support/scriptedprompts.h"
+#include "support/sostituzionefermata.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/installation.h"
 #include "tolvschede/app/datamodulereg.h"
@@ -93,7 +93,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("passo");
         QTest::addColumn<QString>("titolo");
         QTest::addColumn<QStringList>("dati"); // what data/ then holds
-        QTest::newRow("before the year moved") << 1 << "   Comune di Alfa 2026" << QStringList{"2025", "2026"};
+        QTest::newRow("before the year moved")
+            << 1 << "   Comune di Alfa 2026" << QStringList{"2025", "2026"};
         QTest::newRow("with the year moved aside")
             << 2 << "   Comune di Ripristinato" << QStringList{"2025", "2026", "2026_copia"};
     }
@@ -106,7 +107,8 @@ private Q_SLOTS:
         QVERIFY(!m_app->terminated());
         QCOMPARE(m_app->FrmMain->windowTitle(), titolo);
         QCOMPARE(m_prompts.messages(), QStringList());
-        QCOMPARE(QDir(m_inst->path(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(m_inst->path(QStringLiteral("data")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  dati);
     }
 

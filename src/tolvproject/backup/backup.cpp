@@ -228,7 +228,8 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
     QString errore;
     const QString cartellaArchivio = QFileInfo(destinazione).absolutePath();
     if (!QDir().mkpath(cartellaArchivio))
-        return shared::Esito::fallito(QStringLiteral("Impossibile creare la cartella %1").arg(cartellaArchivio));
+        return shared::Esito::fallito(
+            QStringLiteral("Impossibile creare la cartella %1").arg(cartellaArchivio));
     // A backup killed while it wrote into this folder (one the clerk chose, which no start looks into) left
     // its archive half-written here.
     rimuoviArchiviInterrotti(cartellaArchivio);
@@ -236,7 +237,8 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
     // held so that no program starting meanwhile takes it for such a leftover.
     platform::FolderLock cartellaDati(paths.dataDir());
     if (!cartellaDati.take(platform::kWaitForFolderMs, &errore))
-        return shared::Esito::fallito(errore + QStringLiteral("\nL'archivio dell'anno %1 è rimasto com'era.").arg(anno));
+        return shared::Esito::fallito(
+            errore + QStringLiteral("\nL'archivio dell'anno %1 è rimasto com'era.").arg(anno));
     const QString appoggio = platform::makeSiblingTempFolder(cartella, &errore);
     if (appoggio.isEmpty())
         return shared::Esito::fallito(errore);
