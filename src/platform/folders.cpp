@@ -12,6 +12,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -150,9 +156,14 @@ QStringList removeOwnTemporaries(const QString& folder) {
 
 namespace {
 
-bool flushPath(const QString& path, bool folder, QString* error) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+struct ToFlush {
+    QString path;
+    bool folder;
+};
+
+bool flushPath(const ToFlush& item, QString* error) {
+    const int fd = ::open(QFile::encodeName(item.path).constData(),
+                          O_RDONLY | O_CLOEXEC | (item.folder ? O_DIRECTORY : 0));
     int why = fd < 0 ? errno : 0;
     if (fd >= 0) {
         if (::fsync(fd) != 0)
@@ -161,13 +172,46 @@ bool flushPath(const QString& path, bool folder, QString* error) {
     }
     if (why == 0)
         return true;
-    setError(error, QStringLiteral("Impossibile scrivere sul disco %1: %2").arg(path, systemReason(why)));
+    setError(error,
+             QStringLiteral("Impossibile scrivere sul disco %1: %2").arg(item.path, systemReason(why)));
+    return false;
+}
+
+// Several at a time: the file system then writes them together (one journal commit for many files)
+// instead of one after the other.
+bool flushAll(const std::vector<ToFlush>& items, QString* error) {
+    constexpr size_t kAtOnce = 8;
+    if (items.size() <= 1)
+        return items.empty() || flushPath(items.front(), error);
+    std::atomic<size_t> next{0};
+    std::mutex failure;
+    QString firstError;
+    const auto work = [&] {
+        for (size_t i = next++; i < items.size(); i = next++) {
+            QString why;
+            if (!flushPath(items[i], &why)) {
+                const std::lock_guard<std::mutex> lock(failure);
+                if (firstError.isEmpty())
+                    firstError = why;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(kAtOnce, items.size()); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (firstError.isEmpty())
+        return true;
+    setError(error, firstError);
     return false;
 }
 
 } // namespace
 
 bool flushTree(const QString& folder, QString* error) {
+    std::vector<ToFlush> items;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -176,14 +220,18 @@ bool flushTree(const QString& folder, QString* error) {
         // A link is written with its folder; what it points to is not part of this folder.
         if (info.isSymLink() || !(info.isDir() || info.isFile()))
             continue;
-        if (!flushPath(info.filePath(), info.isDir(), error))
-            return false;
+        items.push_back({info.filePath(), info.isDir()});
     }
-    return flushPath(folder, true, error);
+    items.push_back({folder, true});
+    return flushAll(items, error);
 }
 
-bool flushFolder(const QString& folder, QString* error) {
-    return flushPath(folder, true, error);
+bool flushFolders(const QStringList& folders, QString* error) {
+    std::vector<ToFlush> items;
+    for (const QString& folder : folders)
+        if (std::none_of(items.begin(), items.end(), [&](const ToFlush& i) { return i.path == folder; }))
+            items.push_back({folder, true});
+    return flushAll(items, error);
 }
 
 // --- the programs' work in a folder, one at a time -----------------------------------------------------
@@ -260,7 +308,7 @@ Settled settle(const QString& work, const QString& target, const FolderCheck& so
     home(kOld, target);
     home(kEarlierCopy, copy);
     // What came home is on the disk before the work folder goes.
-    if (moved && (!flushFolder(QFileInfo(target).absolutePath(), nullptr) || !flushFolder(work, nullptr)))
+    if (moved && !flushFolders({QFileInfo(target).absolutePath(), work}, nullptr))
         return {};
     for (const QString& name :
          QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -311,7 +359,7 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
     const QString parent = QFileInfo(m_target).absolutePath();
     // The new folder is on the disk, whole, before anything moves: after a power cut a year moved in never
     // holds empty or short files while the old one has been set aside.
-    if (!flushTree(m_content, error) || !flushFolder(m_work, error) || !flushFolder(parent, error))
+    if (!flushTree(m_content, error) || !flushFolders({m_work, parent}, error))
         return false;
     struct Rename {
         QString from, to;
@@ -328,9 +376,7 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
             return false;
         }
         done.append({from, to});
-        const QString fromFolder = QFileInfo(from).absolutePath();
-        const QString toFolder = QFileInfo(to).absolutePath();
-        if (!flushFolder(fromFolder, error) || (toFolder != fromFolder && !flushFolder(toFolder, error))) {
+        if (!flushFolders({QFileInfo(from).absolutePath(), QFileInfo(to).absolutePath()}, error)) {
             failed = true;
             return false;
         }
@@ -367,8 +413,7 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
         for (auto it = done.crbegin(); it != done.crend(); ++it)
             QDir().rename(it->to, it->from);
         // As the failure allows: the next start puts right what did not reach the disk.
-        (void)flushFolder(parent, nullptr);
-        (void)flushFolder(m_work, nullptr);
+        (void)flushFolders({parent, m_work}, nullptr);
     }
     return false;
 }

@@ -49,8 +49,8 @@ QStringList removeOwnTemporaries(const QString& folder);
 // Writes to the disk what a folder holds, every file and folder below it, and the folder's own list of
 // names, so that a power cut after a rename never finds it empty or short.
 [[nodiscard]] bool flushTree(const QString& folder, QString* error);
-// Writes a folder's list of names to the disk (after a name in it was made, renamed or removed).
-[[nodiscard]] bool flushFolder(const QString& folder, QString* error);
+// Writes folders' lists of names to the disk (after a name in them was made, renamed or removed).
+[[nodiscard]] bool flushFolders(const QStringList& folders, QString* error);
 
 // How long a work waits for the programs' work in a folder (FolderLock) before it gives up.
 inline constexpr int kWaitForFolderMs = 5000;

@@ -3,6 +3,7 @@
 #include "data/yeardatabase.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/trace.h"
 
 #include <QDir>
 
@@ -12,6 +13,9 @@ LavoriInterrotti completaLavoriInterrotti(const platform::Paths& paths) {
     LavoriInterrotti esito;
     const auto completa = [&](const QString& cartella, const platform::FolderCheck& integra) {
         const platform::InterruptedWork fatto = platform::finishInterruptedReplacements(cartella, integra);
+        if (fatto.busy)
+            platform::trace(
+                QStringLiteral("another program is working in %1: left to a later start").arg(cartella));
         esito.rimossi += fatto.removed;
         for (const platform::InterruptedWork::Kept& tenuta : fatto.kept)
             esito.avvisi.append(
