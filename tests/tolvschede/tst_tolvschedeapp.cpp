@@ -89,27 +89,10 @@ private Q_SLOTS:
     // A restore of the current year stopped between two steps of its swap, and this program started first
     // after it: its start finishes or undoes the swap, so the login opens the year (the old one while it
     // had not moved, the restored one once it had).
-    void unaSostituzioneFermataSiCompletaAllAvvio_data() {
-        QTest::addColumn<int>("passo");
-        QTest::addColumn<QString>("titolo");
-        QTest::addColumn<QStringList>("dati"); // what data/ then holds
-        QTest::newRow("before the year moved")
-            << 1 << "   Comune di Alfa 2026" << QStringList{"2025", "2026"};
-        QTest::newRow("with the year moved aside")
-            << 2 << "   Comune di Ripristinato" << QStringList{"2025", "2026", "2026_copia"};
-    }
+    void unaSostituzioneFermataSiCompletaAllAvvio_data() { casiSostituzioneFermata({"2025"}); }
     void unaSostituzioneFermataSiCompletaAllAvvio() {
-        QFETCH(int, passo);
-        QFETCH(QString, titolo);
-        QFETCH(QStringList, dati);
-        sostituzioneFermata(m_inst->path(QStringLiteral("data/2026")), QStringLiteral("Ripristinato"), passo);
-        accediScegliendo(*m_app->FrmMain, m_prompts, QStringLiteral("segreta"), QString());
-        QVERIFY(!m_app->terminated());
-        QCOMPARE(m_app->FrmMain->windowTitle(), titolo);
-        QCOMPARE(m_prompts.messages(), QStringList());
-        QCOMPARE(QDir(m_inst->path(QStringLiteral("data")))
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 dati);
+        avvioDopoSostituzioneFermata(m_inst->root(), *m_app, *m_app->FrmMain, m_prompts,
+                                     QStringLiteral("segreta"));
     }
 
     // A chosen year opens the data module on it; a year without its folder leaves it so.
