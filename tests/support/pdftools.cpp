@@ -1,5 +1,6 @@
 #include "support/pdftools.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -61,6 +62,21 @@ QList<PdfWord> pdfWords(const QString& file) {
         words.append(w);
     }
     return words;
+}
+
+qreal pdfBoxHeightPerPoint(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return 0;
+    // The font descriptors, in thousandths of the type's size: /Ascent 928.2 /Descent -235.8.
+    static const QRegularExpression descriptor(
+        QStringLiteral("/Ascent\\s+([-\\d.]+)\\s*/Descent\\s+([-\\d.]+)"));
+    qreal largest = 0;
+    for (auto it = descriptor.globalMatch(QString::fromLatin1(pdf.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        largest = qMax(largest, (m.captured(1).toDouble() - m.captured(2).toDouble()) / 1000);
+    }
+    return largest;
 }
 
 QList<PdfWord> pdfLine(const QList<PdfWord>& words, int page, const QString& first, int count) {

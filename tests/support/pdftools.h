@@ -21,5 +21,10 @@ struct PdfWord {
 };
 QList<PdfWord> pdfWords(const QString& file);
 
+// The height of a word's box from pdftotext per point of its type: the box spans its font's ascent and
+// descent. The largest of the PDF's fonts, so that a type size read as a box's height divided by it is never
+// read larger than it is; 0 when the PDF names no font's ascent.
+qreal pdfBoxHeightPerPoint(const QString& file);
+
 // The words of one line of text: consecutive words on `page` starting with `first`, as many as `count`.
 QList<PdfWord> pdfLine(const QList<PdfWord>& words, int page, const QString& first, int count);
