@@ -39,7 +39,7 @@ qreal fitToPaper(QTextDocument& document, const QString& sample, qreal width, QP
             widths = tableWidths(sample, width / shrink, font, device, words);
         }
     };
-    const qreal smallest = smallestType(document);
+    const qreal smallest = smallestType(document, device);
     narrow(smallest > kSmallestReadableType ? kSmallestReadableType / smallest : 1, WordBreaks::Never);
     if (widths.overflow > 1) {
         // One long word does not make the whole page small: it breaks.

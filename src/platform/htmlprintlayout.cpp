@@ -3,6 +3,7 @@
 #include "platform/htmlcolumns.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBlock>
@@ -202,14 +203,20 @@ private:
 
 } // namespace
 
-qreal smallestType(const QTextDocument& document) {
+qreal smallestType(const QTextDocument& document, QPaintDevice* device) {
     qreal smallest = 0;
     const QFont base = document.defaultFont();
     const QList<QTextFormat> formats = document.allFormats();
     for (const QTextFormat& format : formats) {
         if (!format.isCharFormat())
             continue;
-        const qreal points = format.toCharFormat().font().resolve(base).pointSizeF();
+        const QFont font = format.toCharFormat().font().resolve(base);
+        if (font.pointSizeF() <= 0)
+            continue;
+        // The size the device sets it in: a whole number of its pixels.
+        const qreal points = device
+                                 ? QFontInfo(QFont(font, device)).pixelSize() * 72.0 / device->logicalDpiY()
+                                 : font.pointSizeF();
         if (points > 0 && (smallest == 0 || points < smallest))
             smallest = points;
     }

@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QPaintDevice;
 class QPainter;
 class QTextDocument;
 
@@ -10,8 +11,9 @@ class QTextDocument;
 // table on every page it goes on to.
 namespace platform {
 
-// The smallest type of a document, in points, as the fonts of its text formats say (0 when none says).
-qreal smallestType(const QTextDocument& document);
+// The smallest type of a document, in points, as the fonts of its text formats say and `device` sets them
+// (0 when none says).
+qreal smallestType(const QTextDocument& document, QPaintDevice* device);
 
 // Breaks, inside, every word of a laid-out document that is wider than the line it stands on: after "/",
 // "-", "_" or "." where a piece up to one of them fits the line, else where the line ends. Each piece

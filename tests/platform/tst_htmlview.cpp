@@ -390,28 +390,17 @@ private Q_SLOTS:
     // On paper, a cell marked nowrap keeps its words on one line beside a column of long text that wraps,
     // read back from the PDF.
     void stampaNowrap() {
-        QTemporaryDir dir;
-        ScriptedPrompts prompts;
-        auto pdf = std::make_shared<VirtualPdfPrinter>(prompts);
-        pdf->setFolder(dir.path());
-        PrinterRegistry printers({pdf}, virtualPdfPrinterName());
-        Printer printer(printers);
-        const QString file = dir.filePath(QStringLiteral("nowrap.pdf"));
-        prompts.fileAnswers = {file};
-        RecordingPresenter presenter;
-        LongTask task(presenter);
         const QString fisso = QStringLiteral("Totale previsto del lotto: 1.234.567,89 euro");
         const QString testo =
             QStringLiteral("Ristrutturazione e ampliamento della scuola elementare ").repeated(40);
-        const QString html = QStringLiteral("<html><body><table border=\"1\" cellpadding=\"2\"><tr>"
-                                            "<td nowrap>%1</td><td>%2</td></tr></table></body></html>")
-                                 .arg(fisso, testo);
-        QString error;
-        QVERIFY2(printHtml(html, printer, QStringLiteral("Nowrap"), task, &error), qPrintable(error));
-        const QList<PdfWord> words = pdfWords(file);
+        QList<PdfWord> words;
+        stampaInPdf(QStringLiteral("<html><body><table border=\"1\" cellpadding=\"2\"><tr><td nowrap>%1</td>"
+                                   "<td>%2</td></tr></table></body></html>")
+                        .arg(fisso, testo),
+                    &words);
         // The long text wraps over several lines ...
         QSet<qreal> righe;
-        for (const PdfWord& w : words)
+        for (const PdfWord& w : std::as_const(words))
             if (w.text == QLatin1String("Ristrutturazione"))
                 righe.insert(w.box.top());
         QVERIFY2(righe.size() > 3, qPrintable(QString::number(righe.size())));
@@ -423,6 +412,73 @@ private Q_SLOTS:
             QCOMPARE(riga[i].text, attese[i]);
             QCOMPARE(riga[i].box.top(), riga.first().box.top());
         }
+    }
+
+    // A table that does not fit the paper with every word whole is printed no smaller than 6.5 pt: its
+    // words too long for their column break, after "/", "-", "_" or "." where a piece up to one of them
+    // fits the line, else where the line ends; every amount and every other word stays whole.
+    void stampaParoleLunghe() {
+        const QString indirizzo =
+            QStringLiteral("www.comune.valfiorita.it/amministrazione_trasparente/opere-pubbliche");
+        const QString parola = QStringLiteral("Ristrutturazione").repeated(8);
+        QString html = QStringLiteral("<html><head><style type=\"text/css\">td { font-size: 7pt; }</style>"
+                                      "</head><body><table width=\"96%\" border=\"1\" cellpadding=\"2\">");
+        QStringList importi;
+        for (const QString& testo : {QStringLiteral("Pubblicazione su ") + indirizzo, parola}) {
+            html += QStringLiteral("<tr><td>%1</td>").arg(testo);
+            for (int c = 0; c < 13; ++c) {
+                importi.append(QStringLiteral("%1.%2.567,89").arg(importi.size() % 9 + 1).arg(100 + c));
+                html += QStringLiteral("<td align=\"right\" nowrap>%1</td>").arg(importi.last());
+            }
+            html += QStringLiteral("</tr>");
+        }
+        QList<PdfWord> words;
+        qreal altezzaPerPunto = 0;
+        stampaInPdf(html + QStringLiteral("</table></body></html>"), &words, &altezzaPerPunto);
+        QVERIFY(altezzaPerPunto > 0);
+        for (const PdfWord& w : std::as_const(words))
+            QVERIFY2(
+                w.box.height() / altezzaPerPunto >= 6.5 - 0.01,
+                qPrintable(QStringLiteral("%1: %2 pt").arg(w.text).arg(w.box.height() / altezzaPerPunto)));
+        QStringList stampate;
+        for (const PdfWord& w : std::as_const(words))
+            stampate.append(w.text);
+        for (const QString& intera : importi + QStringList{QStringLiteral("Pubblicazione")})
+            QVERIFY2(stampate.contains(intera), qPrintable(intera));
+
+        // The address breaks after its joins only: no piece of it is as long as the column takes.
+        const QStringList pezzi = pdfPieces(words, indirizzo);
+        QVERIFY2(pezzi.size() > 2, qPrintable(pezzi.join(u'|')));
+        for (const QString& pezzo : pezzi.mid(0, pezzi.size() - 1))
+            QVERIFY2(QStringLiteral("/-_.").contains(pezzo.back()), qPrintable(pezzi.join(u'|')));
+        // The word without joins breaks where the line ends: its pieces fill their lines alike.
+        const QStringList parti = pdfPieces(words, parola);
+        QVERIFY2(parti.size() > 2, qPrintable(parti.join(u'|')));
+        for (const QString& parte : parti.mid(1, parti.size() - 2))
+            QVERIFY2(qAbs(parte.size() - parti.first().size()) <= 2, qPrintable(parti.join(u'|')));
+    }
+
+private:
+    // Prints an HTML page, landscape, on the PDF printer and reads the words back from the PDF, with the
+    // height of a word's box per point of its type.
+    static void stampaInPdf(const QString& html, QList<PdfWord>* words, qreal* altezzaPerPunto = nullptr) {
+        QTemporaryDir dir;
+        ScriptedPrompts prompts;
+        auto pdf = std::make_shared<VirtualPdfPrinter>(prompts);
+        pdf->setFolder(dir.path());
+        PrinterRegistry printers({pdf}, virtualPdfPrinterName());
+        Printer printer(printers);
+        printer.setOrientation(QPageLayout::Landscape);
+        const QString file = dir.filePath(QStringLiteral("pagina.pdf"));
+        prompts.fileAnswers = {file};
+        RecordingPresenter presenter;
+        LongTask task(presenter);
+        QString error;
+        QVERIFY2(printHtml(html, printer, QStringLiteral("Pagina"), task, &error), qPrintable(error));
+        *words = pdfWords(file);
+        QVERIFY(!words->isEmpty());
+        if (altezzaPerPunto)
+            *altezzaPerPunto = pdfBoxHeightPerPoint(file);
     }
 };
 

@@ -79,6 +79,37 @@ qreal pdfBoxHeightPerPoint(const QString& file) {
     return largest;
 }
 
+QStringList pdfPieces(const QList<PdfWord>& words, const QString& word) {
+    QList<PdfWord> read = words;
+    for (PdfWord& w : read)
+        w.text = w.text.normalized(QString::NormalizationForm_KC);
+    for (const PdfWord& first : std::as_const(read)) {
+        if (first.text.isEmpty() || !word.startsWith(first.text))
+            continue;
+        QStringList pieces{first.text};
+        qsizetype done = first.text.size();
+        const PdfWord* last = &first;
+        while (done < word.size()) {
+            const PdfWord* next = nullptr;
+            for (const PdfWord& w : std::as_const(read)) {
+                if (w.page == first.page && w.box.top() > last->box.top() + 1 &&
+                    w.box.top() < last->box.bottom() + last->box.height() &&
+                    w.box.left() <= first.box.left() + 1 && !w.text.isEmpty() &&
+                    word.mid(done).startsWith(w.text) && (!next || w.box.top() < next->box.top()))
+                    next = &w;
+            }
+            if (!next)
+                break;
+            pieces.append(next->text);
+            done += next->text.size();
+            last = next;
+        }
+        if (done == word.size())
+            return pieces;
+    }
+    return {};
+}
+
 QList<PdfWord> pdfLine(const QList<PdfWord>& words, int page, const QString& first, int count) {
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (words[i].page != page || words[i].text != first || i + count > words.size())

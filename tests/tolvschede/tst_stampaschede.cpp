@@ -62,36 +62,6 @@ QSet<QString> trovati(const QRegularExpression& re, const QString& testo) {
     return out;
 }
 
-// Whether `parola` reads back from the PDF whole or in pieces, each piece starting the line below the one
-// before it, in order.
-bool inPezzi(QList<PdfWord> parole, const QString& parola) {
-    for (PdfWord& p : parole)
-        p.text = p.text.normalized(QString::NormalizationForm_KC);
-    for (const PdfWord& primo : parole) {
-        if (primo.text.isEmpty() || !parola.startsWith(primo.text))
-            continue;
-        QString letta = primo.text;
-        const PdfWord* ultimo = &primo;
-        while (letta.size() < parola.size()) {
-            const PdfWord* dopo = nullptr;
-            for (const PdfWord& p : parole) {
-                if (p.page == primo.page && p.box.top() > ultimo->box.top() + 1 &&
-                    p.box.top() < ultimo->box.bottom() + ultimo->box.height() &&
-                    p.box.left() <= primo.box.left() + 1 && !p.text.isEmpty() &&
-                    parola.mid(letta.size()).startsWith(p.text) && (!dopo || p.box.top() < dopo->box.top()))
-                    dopo = &p;
-            }
-            if (!dopo)
-                break;
-            letta += dopo->text;
-            ultimo = dopo;
-        }
-        if (letta == parola)
-            return true;
-    }
-    return false;
-}
-
 // Adds to a year folder the goods and services of long descriptions and large amounts.
 void aggiungiForniture(data::Connection& db) {
     QString errore;
@@ -325,7 +295,7 @@ private Q_SLOTS:
         QVERIFY2(corpo >= kCorpoMinimo - 0.01,
                  qPrintable(QStringLiteral("%1 pt: %2").arg(corpo).arg(minimo->text)));
         for (const QString& parola : {kParolaLunga, kIndirizzo, kCodici})
-            QVERIFY2(inPezzi(parole, parola), qPrintable(parola));
+            QVERIFY2(!pdfPieces(parole, parola).isEmpty(), qPrintable(parola));
         const QStringList mancanti = nonInteri(parole, testo, {kParolaLunga});
         QVERIFY2(mancanti.isEmpty(), qPrintable(mancanti.mid(0, 30).join(QStringLiteral(" | "))));
     }
