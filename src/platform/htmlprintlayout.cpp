@@ -85,9 +85,12 @@ public:
             if (!table)
                 continue;
             const QRectF box = m_layout.frameBoundingRect(frame);
-            Table t{table,        box.top(),
-                    box.bottom(), qBound(0, table->format().headerRowCount(), table->rows() - 1),
-                    box.top(),    table->format().border() * m_scale};
+            Table t;
+            t.table = table;
+            t.top = t.headBottom = box.top();
+            t.bottom = box.bottom();
+            t.headRows = qBound(0, table->format().headerRowCount(), table->rows() - 1);
+            t.rule = table->format().border() * m_scale;
             if (t.headRows > 0)
                 t.headBottom = lineAbove(t, t.headRows);
             m_tables.append(t);
@@ -190,7 +193,7 @@ private:
         int fits = 0;
         for (int below = t.table->rows(); below - fits > 1;) {
             const int middle = (fits + below) / 2;
-            (rowTop(t, middle) - t.rule <= y ? fits : below) = middle;
+            (lineAbove(t, middle) <= y ? fits : below) = middle;
         }
         return fits;
     }
