@@ -253,8 +253,14 @@ void TFrmArchivio::creaMenu() {
     QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));
     schedeAnnuale->setObjectName(QStringLiteral("MnuSchedelistaannuale"));
     schedeTriennale->setObjectName(QStringLiteral("Schedeprogrammatriennale"));
-    connect(schedeAnnuale, &QAction::triggered, this, [this] { MnuSchedelistaannualeClick(stampe()); });
-    connect(schedeTriennale, &QAction::triggered, this, [this] { SchedeprogrammatriennaleClick(stampe()); });
+    connect(schedeAnnuale, &QAction::triggered, this, [this] {
+        platform::LongTask lavoro(this);
+        MnuSchedelistaannualeClick(stampe(), lavoro);
+    });
+    connect(schedeTriennale, &QAction::triggered, this, [this] {
+        platform::LongTask lavoro(this);
+        SchedeprogrammatriennaleClick(stampe(), lavoro);
+    });
 
     MnuEliminaProgetto = new QAction(QStringLiteral("&Elimina progetto"), this);
     MnuInfoProgetto = new QAction(QStringLiteral("Info progetto"), this);
