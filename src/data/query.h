@@ -80,6 +80,7 @@ public:
     // write or drop only that part's changes (kAllParts: every change), so a window never saves or throws
     // away what was typed in another.
     using Part = int;
+    static constexpr Part kListPart = 0;
     static constexpr Part kAllParts = -1;
     // A part no other window uses.
     static Part newPart();

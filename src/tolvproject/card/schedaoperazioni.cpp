@@ -48,9 +48,9 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
     if (!prio.ok())
         esito.errore = prio.errore();
     else if (allineaElenco)
-        esito = scriviProgettiAllineati(p, prio.valore());
+        esito = scriviProgettiAllineati(p, prio.valore(), data::Query::kListPart);
     else
-        esito = scriviProgetti(p, prio.valore());
+        esito = scriviProgetti(p, prio.valore(), data::Query::kListPart);
     if (!esito.ok) {
         m_app.prompts().message(
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
@@ -66,8 +66,8 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
         m_nuovi += esito.nuovi;
         prioritaCambiate(m_app);
     }
-    // The list shows the flags as they now stand.
-    if (esito.allineati > 0 && !p.refresh())
+    // The list shows the flags as they now stand, unless a reload would drop what another window typed.
+    if (esito.allineati > 0 && !p.updatesPending() && !p.refresh())
         errore(p.lastError());
     if (p.isOpen() && p.recNo() >= 0)
         m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
@@ -89,7 +89,12 @@ bool TFrmScheda::applica(bool allineaElenco) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return true;
-    if (!p.edit() || !p.setValue(u"Categoria", p.value(u"Cod_Categoria"))) {
+    bool categoria = p.edit();
+    if (categoria) {
+        const data::Query::ProgramScope programma(p);
+        categoria = p.setValue(u"Categoria", p.value(u"Cod_Categoria"));
+    }
+    if (!categoria) {
         errore(p.lastError());
         return false;
     }
@@ -100,6 +105,7 @@ bool TFrmScheda::applica(bool allineaElenco) {
 bool TFrmScheda::nuovoInPosto() {
     data::Query& p = progetti();
     const TFrmArchivio& ws = *m_app.FrmArchivio;
+    const data::Query::ProgramScope programma(p); // the new row's defaults
     if (!p.append() || !p.setValue(u"Id_Settore", ws.IdSettoreCorrente) ||
         !p.setValue(u"Id_SubSettore", ws.IdSubSettoreCorrente) || !p.setValue(u"Id_Ente", m_app.IdEnte()) ||
         !p.setValue(u"Cod_Categoria", ws.CodCategoriaCorrente) || !tolvproject::RefreshDBCheckBox(p)) {
@@ -144,7 +150,7 @@ bool TFrmScheda::salva(bool allineaElenco) {
         return false;
     if (!CalcolaCostoProgetto())
         return false;
-    const int incompleto = primoIncompleto(p);
+    const int incompleto = primoIncompleto(p, data::Query::kListPart);
     if (incompleto >= 0) {
         // Shows the work to complete; the save is refused whether or not the list gets there.
         if (incompleto != p.recNo())
@@ -183,7 +189,8 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
     IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
     MemoDenominazione->setFocus();
     p.updateRecord();
-    if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending() && !scrivi())
+    if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending(data::Query::kListPart) &&
+        !scrivi())
         return false;
 
     int memorizzati = 0;
@@ -226,32 +233,20 @@ bool TFrmScheda::MnuChiudiClick() {
     return chiudi(false);
 }
 
-bool TFrmScheda::chiudiPerAnno() {
-    return !isVisible() || chiudi(true);
+shared::Risposta TFrmScheda::domandaPerAnno() {
+    return isVisible() ? domandaChiusura(true) : shared::Risposta::No;
 }
 
-bool TFrmScheda::chiudi(bool conAnnulla) {
-    MemoDenominazione->setFocus();
-    data::Query& p = progetti();
-    p.updateRecord(); // what was typed counts as a change to save
-    const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
-    if (p.isOpen() && (p.updatesPending() || senzaNome)) {
-        const QString titolo = QStringLiteral("Attenzione !");
-        const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
-        const shared::Risposta risposta =
-            conAnnulla ? shared::chiediSalvataggio(m_app.prompts(), this, titolo, testo)
-            : m_app.prompts().question(titolo, testo) ? shared::Risposta::Si
-                                                      : shared::Risposta::No;
-        if (risposta == shared::Risposta::Annulla)
-            return false; // the card, what was typed in it and the year stay
-        if (risposta == shared::Risposta::Si) {
-            // Every listed work's flags follow its amounts, written with the save; an incomplete work
-            // or a failed write keeps the card open on what was typed, and nothing is written.
-            if (!salva(true))
-                return false;
-        } else {
-            scarta();
-        }
+bool TFrmScheda::chiudiCon(shared::Risposta risposta) {
+    if (risposta == shared::Risposta::Annulla)
+        return false; // the card, what was typed in it and the year stay
+    if (risposta == shared::Risposta::Si) {
+        // Every listed work's flags follow its amounts, written with the save; an incomplete work or a
+        // failed write keeps the card open on what was typed, and nothing is written.
+        if (!salva(true))
+            return false;
+    } else if (daSalvare()) {
+        scarta();
     }
     m_app.FrmModuloDati->QrZone.close();
     for (QWidget* w : {static_cast<QWidget*>(LstZone), static_cast<QWidget*>(LstResponsabili),
@@ -262,9 +257,31 @@ bool TFrmScheda::chiudi(bool conAnnulla) {
     return true;
 }
 
+bool TFrmScheda::chiudi(bool conAnnulla) {
+    return chiudiCon(domandaChiusura(conAnnulla));
+}
+
+bool TFrmScheda::daSalvare() {
+    const data::Query& p = progetti();
+    const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
+    return p.isOpen() && (p.updatesPending(data::Query::kListPart) || senzaNome);
+}
+
+shared::Risposta TFrmScheda::domandaChiusura(bool conAnnulla) {
+    MemoDenominazione->setFocus();
+    progetti().updateRecord(); // what was typed counts as a change to save
+    if (!daSalvare())
+        return shared::Risposta::No;
+    const QString titolo = QStringLiteral("Attenzione !");
+    const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
+    if (conAnnulla)
+        return shared::chiediSalvataggio(m_app.prompts(), this, titolo, testo);
+    return m_app.prompts().question(titolo, testo) ? shared::Risposta::Si : shared::Risposta::No;
+}
+
 void TFrmScheda::abbandona() {
     // The year went: nothing is written, not even the removal of the works written as new.
-    progetti().cancelUpdates();
+    progetti().cancelUpdates(data::Query::kListPart);
     m_nuovi.clear();
     NuovoInCorso = false;
     m_aperta = false;
@@ -274,12 +291,33 @@ void TFrmScheda::abbandona() {
 QList<shared::ValoreNonSalvato> TFrmScheda::nonSalvato() const {
     if (!isVisible())
         return {};
-    return shared::valoriNonSalvati(*this, {{&progetti(), QStringLiteral("Denominazione")}});
+    // The captions of what the card changes through its check boxes and lists, and of its boxes that sit
+    // under a heading rather than beside a label of their own.
+    static const QHash<QString, QString> didascalie = [] {
+        QHash<QString, QString> d{
+            {QStringLiteral("Denominazione"), QStringLiteral("DENOMINAZIONE DELL'OPERA")},
+            {QStringLiteral("TipoProgetto"), QStringLiteral("TIPO DI OPERA")},
+            {QStringLiteral("LivelloProgetto"), QStringLiteral("LIVELLO DI PROGETTAZIONE")},
+            {QStringLiteral("Zona"), QStringLiteral("Zona")},
+            {QStringLiteral("Tolv_Anno"), QStringLiteral("Anno riferimento")},
+            {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("Lista annuale")},
+            {QStringLiteral("Responsabile"), QStringLiteral("Responsabile")},
+            {QStringLiteral("ConformitaUrbanistica"), QStringLiteral("Conformità urbanistica")},
+            {QStringLiteral("ModCapitalePrivato"), QStringLiteral("modalità di apporto di capitale privato")}};
+        for (const FonteFinanziamento& f : fontiFinanziamento())
+            d.insert(f.flag, f.casella);
+        return d;
+    }();
+    return shared::valoriNonSalvati(*this, {{.query = &progetti(),
+                                             .campoNome = QStringLiteral("Denominazione"),
+                                             .parte = data::Query::kListPart,
+                                             .didascalie = didascalie}});
 }
 
 void TFrmScheda::scarta() {
     data::Query& p = progetti();
-    p.cancelUpdates();
+    // The card's own changes: what another window typed on the list stays, with that window.
+    p.cancelUpdates(data::Query::kListPart);
     // A work this card wrote as new and that still has no name in the table is not a work: it goes.
     // Any other work keeps what the table holds.
     bool eliminati = false;
@@ -307,7 +345,7 @@ void TFrmScheda::scarta() {
     DBGrid1->setEnabled(true);
     if (eliminati)
         (void)ApriDataBase(); // a failure is shown there
-    else if (p.isOpen() && !p.refresh())
+    else if (p.isOpen() && !p.updatesPending() && !p.refresh()) // a reload would drop another's work
         errore(p.lastError());
 }
 
@@ -375,6 +413,7 @@ void TFrmScheda::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
     data::Query& p = progetti();
     if (!p.isOpen() || (p.asInt(u"Id_Progetto") != idProgetto && !p.locate(u"Id_Progetto", idProgetto)))
         return; // not listed: nothing shows it
+    const data::Query::ProgramScope programma(p); // the assets' sum, not typed
     if (p.asMoney(u"SpesaAlieni") != somma && !p.setValue(u"SpesaAlieni", somma.toVariant()))
         errore(p.lastError());
 }

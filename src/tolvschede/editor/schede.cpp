@@ -240,7 +240,9 @@ void TFrmSchede::collegaModuloDati(TDataModule1& dataModule) {
         this, {.nonSalvato =
                    [this] {
                        return shared::valoriNonSalvati(
-                           *this, {{&osservatorio(), QStringLiteral("Denominazione")},
+                           *this, {{.query = &osservatorio(),
+                                    .campoNome = QStringLiteral("Denominazione"),
+                                    .didascalie = didascalieOsservatorio()},
                                    {&m_dm->QrForniture, QStringLiteral("Descrizione")},
                                    {&m_dm->QrScheda1, {}, QStringLiteral("Riepilogo finanziario")}});
                    },
