@@ -864,6 +864,7 @@ bool Query::edit() {
     if (isEmpty())
         return append(); // editing an empty dataset starts a new row
     m_buffer = currentRow().values;
+    m_bufferMarks = currentRow().marks;
     m_state = State::Edit;
     return true;
 }
@@ -981,6 +982,7 @@ bool Query::post() {
 
 void Query::cancel() {
     if (m_state == State::Edit) {
+        currentRow().marks = m_bufferMarks; // the values set in the buffer go, and who set them
         m_buffer.clear();
         m_state = State::Browse;
         Q_EMIT rowChanged(m_current);

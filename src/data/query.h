@@ -331,6 +331,7 @@ private:
     bool m_bof = true;
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;
+    QHash<int, Mark> m_bufferMarks; // the row's marks when its editing began
     QVariant m_lastInsertKey;
     Part m_part = 0;
     bool m_byProgram = false;
