@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
             main.AnnoSelezionato = QString::number(prossimo);
             mustSucceed(main.ApreAnnoSelezionato(), "the change of year");
             QCoreApplication::processEvents();
-            if (bilancio.isVisible() || scheda.isVisible() || tolv.annoAperto().year() != QString::number(prossimo))
+            if (bilancio.isVisible() || scheda.isVisible() ||
+                tolv.annoAperto().year() != QString::number(prossimo))
                 qFatal("a window stayed open, and the year");
             prossimo = prossimo == year ? year - 1 : year;
         },
@@ -129,11 +130,12 @@ int main(int argc, char** argv) {
             }
             ws.DBGridSubSettoreDblClick();
             QCoreApplication::processEvents();
-            mustSucceed(scheda.isVisible() && lista.setValue(u"Denominazione",
-                                                             QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
-                        "the card's name");
+            mustSucceed(
+                scheda.isVisible() &&
+                    lista.setValue(u"Denominazione", QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
+                "the card's name");
         });
-    report(QStringLiteral("main window's year, card and budget both asked, 10,000 works"), dueFinestre, 300);
+    report(QStringLiteral("main window's year, card and budget asked, 10,000 works"), dueFinestre, 300);
 
     // A press of the clerk's on the workspace, through the application as the system's are.
     const auto premi = [&ws] {

@@ -1231,11 +1231,10 @@ void Query::cancelUpdates(Part part) {
     // Every change dropped shows the whole list again; one part's, only the rows it changed (a window's
     // boxes on another row keep what is being typed in them).
     const bool strutturale =
-        part == kAllParts || (righe && (!m_deleted.empty() || std::any_of(m_rows.cbegin(), m_rows.cend(),
-                                                                          [](const Row& r) {
-                                                                              return r.status ==
-                                                                                     RowStatus::Inserted;
-                                                                          })));
+        part == kAllParts ||
+        (righe && (!m_deleted.empty() || std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& r) {
+             return r.status == RowStatus::Inserted;
+         })));
     std::vector<Row> kept;
     QList<int> tornate; // raw rows whose values went back
     for (int raw = 0; raw < int(m_rows.size()); ++raw) {

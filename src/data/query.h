@@ -100,7 +100,8 @@ public:
     // then sets it again.
     class ProgramScope {
     public:
-        explicit ProgramScope(Query& query) : m_query(query), m_before(std::exchange(query.m_byProgram, true)) {}
+        explicit ProgramScope(Query& query)
+            : m_query(query), m_before(std::exchange(query.m_byProgram, true)) {}
         ~ProgramScope() { m_query.m_byProgram = m_before; }
         ProgramScope(const ProgramScope&) = delete;
         ProgramScope& operator=(const ProgramScope&) = delete;
@@ -348,8 +349,8 @@ private:
 };
 
 // The record-write step of the forms: put the current row in edit mode unless it is already editing,
-// set its Id_Ente when a body code is given, then apply the cached updates (of one part). On failure the reason is in
-// query.lastError() and the edits stay in the cache.
+// set its Id_Ente when a body code is given, then apply the cached updates (of one part). On failure the
+// reason is in query.lastError() and the edits stay in the cache.
 [[nodiscard]] bool writeRecord(Query& query, const QString& idEnte = QString(),
                                Query::Part part = Query::kAllParts);
 

@@ -167,7 +167,8 @@ QList<ValoreNonSalvato> valoriNonSalvati(const ElencoRighe& elenco, const QList<
     if (corrente >= 0)
         for (const CasellaLegata& c : caselle)
             if (c.nonSalvato) {
-                valori.append({nomeRiga(corrente), c.campo, didascalie.value(c.campo.toLower()), *c.nonSalvato});
+                valori.append(
+                    {nomeRiga(corrente), c.campo, didascalie.value(c.campo.toLower()), *c.nonSalvato});
                 digitati.insert(c.campo.toLower());
             }
     for (int riga : query.changedRows(elenco.parte)) {

@@ -238,8 +238,8 @@ private Q_SLOTS:
         QTest::newRow("money keeps 4 decimals")
             << "SpesaStato" << QVariant(1.234567) << QVariant(1.2346) << true;
         // Cut before a character that would not fit whole, never between the halves of a pair.
-        QTest::newRow("text cut before a pair") << "Id_Ente" << QVariant(QStringLiteral("00😀")) << QVariant("00")
-                                                << true;
+        QTest::newRow("text cut before a pair")
+            << "Id_Ente" << QVariant(QStringLiteral("00😀")) << QVariant("00") << true;
         QTest::newRow("money beyond what it holds") << "SpesaStato" << QVariant(1e20) << QVariant() << false;
         QTest::newRow("money at the top of the range")
             << "SpesaStato" << QVariant(99999999999.9999) << QVariant(99999999999.9999) << true;
@@ -393,14 +393,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("restaElenco");
         const QString prima = QStringLiteral("Strada comunale:100|Scuola media:250");
         const QString tutto = QStringLiteral("Strada nuova:120|Scuola nuova:300|Piazza:-");
-        QTest::newRow("budget writes") << "apply budget" << "Strada comunale:120|Scuola media:300" << tutto
-                                       << false << true;
-        QTest::newRow("list writes") << "apply list" << "Strada nuova:100|Scuola nuova:250|Piazza:-" << tutto
-                                     << true << false;
-        QTest::newRow("budget drops") << "cancel budget" << prima << "Strada nuova:100|Scuola nuova:250|Piazza:-"
-                                      << false << true;
-        QTest::newRow("list drops") << "cancel list" << prima << "Strada comunale:120|Scuola media:300" << true
-                                    << false;
+        QTest::newRow("budget writes") << "apply budget"
+                                       << "Strada comunale:120|Scuola media:300" << tutto << false << true;
+        QTest::newRow("list writes") << "apply list"
+                                     << "Strada nuova:100|Scuola nuova:250|Piazza:-" << tutto << true
+                                     << false;
+        QTest::newRow("budget drops")
+            << "cancel budget" << prima << "Strada nuova:100|Scuola nuova:250|Piazza:-" << false << true;
+        QTest::newRow("list drops") << "cancel list" << prima << "Strada comunale:120|Scuola media:300"
+                                    << true << false;
     }
     void eachPartWritesAndDropsOnlyItsOwn() {
         QFETCH(QString, azione);

@@ -110,16 +110,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fatto");
         QTest::addColumn<bool>("cambiato");
         using R = shared::Risposta;
-        QTest::newRow("No, then Annulla") << QList<R>{R::No, R::Annulla} << true
-                                          << QStringList{"ask card", "ask editor"} << false;
-        QTest::newRow("Annulla first") << QList<R>{R::Annulla, R::No} << true << QStringList{"ask card"}
-                                       << false;
+        QTest::newRow("No, then Annulla")
+            << QList<R>{R::No, R::Annulla} << true << QStringList{"ask card", "ask editor"} << false;
+        QTest::newRow("Annulla first")
+            << QList<R>{R::Annulla, R::No} << true << QStringList{"ask card"} << false;
         QTest::newRow("No, then Sì") << QList<R>{R::No, R::Si} << true
-                                     << QStringList{"ask card", "ask editor", "editor Si", "card No",
-                                                    "panel closes", "list closes"}
+                                     << QStringList{"ask card", "ask editor",   "editor Si",
+                                                    "card No",  "panel closes", "list closes"}
                                      << true;
-        QTest::newRow("a save refused") << QList<R>{R::No, R::Si} << false
-                                        << QStringList{"ask card", "ask editor", "editor Si"} << false;
+        QTest::newRow("a save refused")
+            << QList<R>{R::No, R::Si} << false << QStringList{"ask card", "ask editor", "editor Si"} << false;
     }
     void everyWindowIsAskedBeforeAnyActs() {
         QFETCH(QList<shared::Risposta>, risposte);
@@ -129,16 +129,18 @@ private Q_SLOTS:
         QStringList fatti;
         QObject lista, scheda, pannello, editor;
         auto chiede = [&](const QString& nome, shared::Risposta risposta) {
-            return shared::FinestraAnno{
-                .domanda =
-                    [&fatti, nome, risposta] {
-                        fatti << QStringLiteral("ask ") + nome;
-                        return risposta;
-                    },
-                .risposta = [&fatti, nome, salvataggioRiesce](shared::Risposta r) {
-                    fatti << nome + (r == shared::Risposta::Si ? QStringLiteral(" Si") : QStringLiteral(" No"));
-                    return r != shared::Risposta::Si || salvataggioRiesce;
-                }};
+            return shared::FinestraAnno{.domanda =
+                                            [&fatti, nome, risposta] {
+                                                fatti << QStringLiteral("ask ") + nome;
+                                                return risposta;
+                                            },
+                                        .risposta =
+                                            [&fatti, nome, salvataggioRiesce](shared::Risposta r) {
+                                                fatti << nome + (r == shared::Risposta::Si
+                                                                     ? QStringLiteral(" Si")
+                                                                     : QStringLiteral(" No"));
+                                                return r != shared::Risposta::Si || salvataggioRiesce;
+                                            }};
         };
         auto chiude = [&fatti](const QString& nome) {
             return shared::FinestraAnno{.chiudi = [&fatti, nome] {

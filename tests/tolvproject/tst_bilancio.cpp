@@ -242,9 +242,9 @@ private Q_SLOTS:
                                                      "2026)"),
                                                  kDifferenti, kDifferenti}
                                   << "-,-,- no";
-        QTest::newRow("grouped thousands") << QStringList{QStringLiteral("1.000"), QStringLiteral("0,5"),
-                                                          QStringLiteral("-0")}
-                                           << QStringList{kDifferenti, kDifferenti} << "-,-,- no";
+        QTest::newRow("grouped thousands")
+            << QStringList{QStringLiteral("1.000"), QStringLiteral("0,5"), QStringLiteral("-0")}
+            << QStringList{kDifferenti, kDifferenti} << "-,-,- no";
         QTest::newRow("as the cost") << QStringList{QStringLiteral("89,5"), QStringLiteral("0,5"), QString()}
                                      << QStringList{} << "89.5,0.5,- no";
     }

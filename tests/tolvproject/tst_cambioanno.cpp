@@ -150,6 +150,12 @@ class TestCambioAnno : public QObject {
         file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
+    // Work A complete, whose cost of 2,380 its own funding makes: the card can save it.
+    void operaACompleta() {
+        QVERIFY(m_inst->years().inspect(2026)->exec(
+            QStringLiteral("UPDATE Progetti SET TipoProgetto = 1, LivelloProgetto = 1, FinProprio = 'si', "
+                           "SpesaProprio = 2380, CostoProgetto = 2380 WHERE Denominazione = 'A'")));
+    }
     // One of the program's steps that close the year's windows.
     bool passo(const QString& passo) {
         if (passo == u"workspace year" || passo == u"main year") {
@@ -473,10 +479,7 @@ private Q_SLOTS:
         QFETCH(QMessageBox::StandardButton, bilancio);
         QFETCH(QString, memorizzato);
         QFETCH(bool, cambiato);
-        // A complete work, whose cost its own funding makes.
-        QVERIFY(m_inst->years().inspect(2026)->exec(
-            QStringLiteral("UPDATE Progetti SET TipoProgetto = 1, LivelloProgetto = 1, FinProprio = 'si', "
-                           "SpesaProprio = 2380, CostoProgetto = 2380 WHERE Denominazione = 'A'")));
+        operaACompleta();
         apri(QStringLiteral("budget"));
         tolvproject::TFrmBilancio& finestraBilancio = *m_app->FrmBilancio;
         QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
@@ -498,14 +501,15 @@ private Q_SLOTS:
 
         m_chieste.sort();
         QCOMPARE(m_chieste, (QStringList{"FrmBilancio", "FrmScheda"}));
-        const QString operaA = m_inst->years()
-                                   .inspect(2026)
-                                   ->scalar(QStringLiteral(
-                                       "SELECT Denominazione || ':' || IFNULL(Impegno_Spesa_Anno1, '-') || ',' "
-                                       "|| IFNULL(Impegno_Spesa_Anno2, '-') FROM Progetti WHERE Id_Progetto = "
-                                       "(SELECT MIN(Id_Progetto) FROM Progetti)"))
-                                   .toString()
-                                   .replace(QStringLiteral(".0"), QString());
+        const QString operaA =
+            m_inst->years()
+                .inspect(2026)
+                ->scalar(
+                    QStringLiteral("SELECT Denominazione || ':' || IFNULL(Impegno_Spesa_Anno1, '-') || ',' "
+                                   "|| IFNULL(Impegno_Spesa_Anno2, '-') FROM Progetti WHERE Id_Progetto = "
+                                   "(SELECT MIN(Id_Progetto) FROM Progetti)"))
+                .toString()
+                .replace(QStringLiteral(".0"), QString());
         QCOMPARE(operaA, memorizzato);
         QCOMPARE(m_app->annoAperto().year(), cambiato ? QStringLiteral("2025") : QStringLiteral("2026"));
         // Refused by its check, the budget window stays, and the year with it; the card saved and closed.
@@ -524,17 +528,16 @@ private Q_SLOTS:
     void aReplacedYearNamesOnlyWhatWasTyped_data() {
         QTest::addColumn<bool>("digitato");
         QTest::addColumn<QString>("perso");
-        QTest::newRow("typed") << true
-                               << "\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
-                                  "- A, DENOMINAZIONE DELL'OPERA: A bis\n- A, Regione: si\n- A, Regione: 350";
+        QTest::newRow("typed")
+            << true
+            << "\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
+               "- A, DENOMINAZIONE DELL'OPERA: A bis\n- A, Regione: si\n- A, Regione: 350";
         QTest::newRow("only looked at") << false << "\n\nNulla di quanto era stato digitato è andato perso.";
     }
     void aReplacedYearNamesOnlyWhatWasTyped() {
         QFETCH(bool, digitato);
         QFETCH(QString, perso);
-        QVERIFY(m_inst->years().inspect(2026)->exec(
-            QStringLiteral("UPDATE Progetti SET TipoProgetto = 1, LivelloProgetto = 1, FinProprio = 'si', "
-                           "SpesaProprio = 2380, CostoProgetto = 2380 WHERE Denominazione = 'A'")));
+        operaACompleta();
         apri(QStringLiteral("card"));
         tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
         QVERIFY(QTest::qWaitForWindowActive(&scheda));
@@ -559,7 +562,8 @@ private Q_SLOTS:
         m_inst->years().ripristina(2026);
         m_prompts.shown.clear();
         QWidget* salva = scheda.ToolBar1->widgetForAction(scheda.TlbSalva);
-        QTest::mouseClick(scheda.windowHandle(), Qt::LeftButton, {}, salva->mapTo(&scheda, salva->rect().center()));
+        QTest::mouseClick(scheda.windowHandle(), Qt::LeftButton, {},
+                          salva->mapTo(&scheda, salva->rect().center()));
         QCOMPARE(m_prompts.messages(),
                  QStringList{QStringLiteral("L'archivio dell'anno 2026 è stato sostituito da un ripristino e "
                                             "viene aperto di nuovo.") +

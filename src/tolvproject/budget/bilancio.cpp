@@ -264,11 +264,11 @@ QList<shared::ValoreNonSalvato> TFrmBilancio::nonSalvato() const {
     if (!isVisible())
         return {};
     // The reference year is chosen in a list, not typed in a bound box.
-    return shared::valoriNonSalvati(*this, {{.query = &progetti(),
-                                             .campoNome = QStringLiteral("Denominazione"),
-                                             .parte = m_parte,
-                                             .didascalie = {{QStringLiteral("Tolv_Anno"),
-                                                             QStringLiteral("Anno riferimento")}}}});
+    return shared::valoriNonSalvati(
+        *this, {{.query = &progetti(),
+                 .campoNome = QStringLiteral("Denominazione"),
+                 .parte = m_parte,
+                 .didascalie = {{QStringLiteral("Tolv_Anno"), QStringLiteral("Anno riferimento")}}}});
 }
 
 // --- showing and the list --------------------------------------------------------------------------------

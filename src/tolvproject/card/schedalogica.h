@@ -89,9 +89,9 @@ int primoIncompleto(const data::Query& progetti, int parte);
 // Official's text as Progetti.Responsabile holds it (the field cuts it to its width).
 QString testoResponsabile(const QString& titolo, const QString& nome, const QString& cognome);
 
-// The write of a list of works: every pending change of one part of it (Query::Part) in one transaction. The works written for the
-// first time take their priorities (last in each order) in that same transaction, counted from the
-// table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
+// The write of a list of works: every pending change of one part of it (Query::Part) in one transaction. The
+// works written for the first time take their priorities (last in each order) in that same transaction,
+// counted from the table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
 // On failure nothing is written; `cacheIntatta` tells whether the list still holds the edits (it does
 // unless the final commit itself failed, after the list had taken the write as done).
 struct [[nodiscard]] EsitoScrittura {

@@ -7,6 +7,7 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/benialieni.h"
+#include "shared/didascalia.h"
 #include "shared/querygrid.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
@@ -294,16 +295,7 @@ QList<shared::ValoreNonSalvato> TFrmScheda::nonSalvato() const {
     // The captions of what the card changes through its check boxes and lists, and of its boxes that sit
     // under a heading rather than beside a label of their own.
     static const QHash<QString, QString> didascalie = [] {
-        QHash<QString, QString> d{
-            {QStringLiteral("Denominazione"), QStringLiteral("DENOMINAZIONE DELL'OPERA")},
-            {QStringLiteral("TipoProgetto"), QStringLiteral("TIPO DI OPERA")},
-            {QStringLiteral("LivelloProgetto"), QStringLiteral("LIVELLO DI PROGETTAZIONE")},
-            {QStringLiteral("Zona"), QStringLiteral("Zona")},
-            {QStringLiteral("Tolv_Anno"), QStringLiteral("Anno riferimento")},
-            {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("Lista annuale")},
-            {QStringLiteral("Responsabile"), QStringLiteral("Responsabile")},
-            {QStringLiteral("ConformitaUrbanistica"), QStringLiteral("Conformità urbanistica")},
-            {QStringLiteral("ModCapitalePrivato"), QStringLiteral("modalità di apporto di capitale privato")}};
+        QHash<QString, QString> d = shared::didascalieOpera();
         for (const FonteFinanziamento& f : fontiFinanziamento())
             d.insert(f.flag, f.casella);
         return d;
@@ -344,7 +336,7 @@ void TFrmScheda::scarta() {
     NuovoInCorso = false;
     DBGrid1->setEnabled(true);
     if (eliminati)
-        (void)ApriDataBase(); // a failure is shown there
+        (void)ApriDataBase();                                   // a failure is shown there
     else if (p.isOpen() && !p.updatesPending() && !p.refresh()) // a reload would drop another's work
         errore(p.lastError());
 }
@@ -412,7 +404,7 @@ void TFrmScheda::apriBeniAlieni() {
 void TFrmScheda::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
     data::Query& p = progetti();
     if (!p.isOpen() || (p.asInt(u"Id_Progetto") != idProgetto && !p.locate(u"Id_Progetto", idProgetto)))
-        return; // not listed: nothing shows it
+        return;                                   // not listed: nothing shows it
     const data::Query::ProgramScope programma(p); // the assets' sum, not typed
     if (p.asMoney(u"SpesaAlieni") != somma && !p.setValue(u"SpesaAlieni", somma.toVariant()))
         errore(p.lastError());

@@ -73,18 +73,19 @@ TFrmEditor::TFrmEditor(TolvProjectApp& app) : m_app(app) {
             Modificato = true;
     });
     app.sessione().registra(
-        this, {.nonSalvato = [this]() -> QList<shared::ValoreNonSalvato> {
-                   if (!Modificato)
-                       return {};
-                   return {{windowTitle(), {}, {}, QStringLiteral("il testo modificato")}};
-               },
-               .abbandona =
-                   [this] {
-                       Modificato = false; // the text goes with its year: nothing is written
-                       hide();
-                   },
-               .domanda = [this] { return isVisible() ? domandaSalvataggio() : shared::Risposta::No; },
-               .risposta = [this](shared::Risposta r) { return !isVisible() || (eseguiRisposta(r) && close()); }});
+        this,
+        {.nonSalvato = [this]() -> QList<shared::ValoreNonSalvato> {
+             if (!Modificato)
+                 return {};
+             return {{windowTitle(), {}, {}, QStringLiteral("il testo modificato")}};
+         },
+         .abbandona =
+             [this] {
+                 Modificato = false; // the text goes with its year: nothing is written
+                 hide();
+             },
+         .domanda = [this] { return isVisible() ? domandaSalvataggio() : shared::Risposta::No; },
+         .risposta = [this](shared::Risposta r) { return !isVisible() || (eseguiRisposta(r) && close()); }});
 }
 
 TFrmEditor::~TFrmEditor() {

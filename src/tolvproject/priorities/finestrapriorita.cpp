@@ -28,15 +28,17 @@ FinestraPriorita::FinestraPriorita(TolvProjectApp& app, data::Query::Mode modo, 
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     app.sessione().registra(
-        this,
-        {.nonSalvato = [this] { return shared::valoriNonSalvati({&QGen, QStringLiteral("Denominazione")}); },
-         .abbandona =
-             [this] {
-                 QGen.close();
-                 hide();
-             },
-         .domanda = [this] { return isVisible() ? domandaPerAnno() : shared::Risposta::No; },
-         .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
+        this, {.nonSalvato =
+                   [this] {
+                       return shared::valoriNonSalvati({&QGen, QStringLiteral("Denominazione")});
+                   },
+               .abbandona =
+                   [this] {
+                       QGen.close();
+                       hide();
+                   },
+               .domanda = [this] { return isVisible() ? domandaPerAnno() : shared::Risposta::No; },
+               .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
 }
 
 shared::Risposta FinestraPriorita::domandaPerAnno() {

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "shared/didascalia.h"
 #include "shared/recordwrite.h"
 #include "shared/valoredigitato.h"
 #include "tolvschede/osservatorio/importi.h"
@@ -180,20 +181,11 @@ shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, i
 
 const QHash<QString, QString>& didascalieOsservatorio() {
     static const QHash<QString, QString> didascalie = [] {
-        QHash<QString, QString> d{
-            {QStringLiteral("Denominazione"), QStringLiteral("DENOMINAZIONE DELL'OPERA")},
-            {QStringLiteral("TipoProgetto"), QStringLiteral("TIPO DI OPERA")},
-            {QStringLiteral("LivelloProgetto"), QStringLiteral("LIVELLO DI PROGETTAZIONE")},
-            {QStringLiteral("Priorita"), QStringLiteral("ORDINE PRIORITA'")},
-            {QStringLiteral("Responsabile"), QStringLiteral("Responsabile")},
-            {QStringLiteral("Zona"), QStringLiteral("Zona")},
-            {QStringLiteral("Finalita"), QStringLiteral("Finalità")},
-            {QStringLiteral("Cod_Categoria"), QStringLiteral("Categoria")},
-            {QStringLiteral("Tolv_Anno"), QStringLiteral("Anno riferimento")},
-            {QStringLiteral("ConformitaUrbanistica"), QStringLiteral("Conformità urbanistica")},
-            {QStringLiteral("ConformitaAmbientale"), QStringLiteral("Conformità ambientale")},
-            {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("Lista annuale")},
-            {QStringLiteral("ModCapitalePrivato"), QStringLiteral("modalità di apporto di capitale privato")}};
+        QHash<QString, QString> d = shared::didascalieOpera();
+        d.insert(QStringLiteral("Priorita"), QStringLiteral("ORDINE PRIORITA'"));
+        d.insert(QStringLiteral("Finalita"), QStringLiteral("Finalità"));
+        d.insert(QStringLiteral("Cod_Categoria"), QStringLiteral("Categoria"));
+        d.insert(QStringLiteral("ConformitaAmbientale"), QStringLiteral("Conformità ambientale"));
         for (const FonteOsservatorio& f : fontiOsservatorio())
             d.insert(f.flag, f.casella);
         return d;
