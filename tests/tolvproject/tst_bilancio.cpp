@@ -344,6 +344,44 @@ private Q_SLOTS:
         f.hide();
     }
 
+    // The list is read again by "Lista annuale" and by the distribution: what the card typed on it and
+    // did not save goes only when the clerk agrees to drop it; otherwise nothing is done.
+    void aReloadAsksBeforeItDropsTheCardsWork_data() {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<bool>("abbandona");
+        for (const char* azione : {"annual list", "distribution"})
+            for (bool abbandona : {false, true})
+                QTest::addRow("%s, %s", azione, abbandona ? "Sì" : "No")
+                    << QString::fromLatin1(azione) << abbandona;
+    }
+    void aReloadAsksBeforeItDropsTheCardsWork() {
+        QFETCH(QString, azione);
+        QFETCH(bool, abbandona);
+        const int id =
+            m_p.lavoro(QStringLiteral("Opera"),
+                       {{"Tolv_Anno", 2026}, {"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 300}});
+        m_p.lavoro(QStringLiteral("Altra"), {{"Tolv_Anno", 2027}, {"CostoProgetto", 10}});
+        apri();
+        QVERIFY(progetti().setValue(u"Denominazione", QStringLiteral("Opera della scheda"))); // the card's
+        m_p.prompts.onExec = [abbandona](QDialog& d) {
+            return qobject_cast<shared::TFrmMessaggio*>(&d) && abbandona ? int(shared::TFrmMessaggio::Si)
+                                                                         : int(QDialog::Rejected);
+        };
+        (azione == u"distribution" ? finestra().Risorseperanno1 : finestra().MnuListaAnnuale)->trigger();
+        QCOMPARE(m_p.app->FrmMessaggio->TestoMessaggio(),
+                 QStringLiteral(
+                     "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?"));
+        QCOMPARE(progetti().updatesPending(), !abbandona);
+        QCOMPARE(progetti().rowCount(), abbandona && azione == u"annual list" ? 1 : 2);
+        QCOMPARE(memorizzato(id), abbandona && azione == u"distribution" ? QStringLiteral("300,0,0 si")
+                                                                         : QStringLiteral("-,-,- si"));
+        QCOMPARE(m_p.db()
+                     ->scalar(QStringLiteral("SELECT Denominazione FROM Progetti WHERE Id_Progetto = :i"),
+                              {{"i", id}})
+                     .toString(),
+                 QStringLiteral("Opera"));
+    }
+
     // With the year held by another program the distribution is refused with one message and nothing of
     // it stays: the grid shows what the table holds (kept as it was when the year cannot even be read),
     // and a later " Salva  " writes only what was typed afterwards. Done, it writes every listed work

@@ -204,6 +204,10 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
     }
     if (!domanda(QStringLiteral("\n\r\n\rVuoi eliminare il progetto selezionato ?")))
         return false;
+    // The list is read again after the deletion: what another window typed on it goes only if the clerk
+    // agrees (the card's own was written above).
+    if (p.rowChange(p.recNo()) != data::Query::RowChange::Inserted && !m_app.FrmArchivio->puoRicaricare())
+        return false;
     if (p.rowChange(p.recNo()) == data::Query::RowChange::Inserted) {
         // Not in the table yet: there is only the row of the list to drop.
         if (!p.deleteRow())
