@@ -6,6 +6,7 @@
 
 #include "data/query.h"
 #include "platform/prompts.h"
+#include "shared/campoimporto.h"
 #include "shared/ente.h"
 #include "shared/finestra.h"
 #include "shared/messaggio.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,6 +82,8 @@ TFrmSchede::~TFrmSchede() {
     // A box destroyed with the focus says it was left: nothing here may answer it any more.
     for (QObject* figlio : findChildren<QObject*>())
         figlio->disconnect(this);
+    // Nor may an amount box check or name what it holds through this window, half destroyed.
+    qDeleteAll(findChildren<shared::CampoImporto*>());
     if (m_dm)
         osservatorio().disconnect(this);
 }
@@ -233,25 +237,89 @@ void TFrmSchede::collegaModuloDati(TDataModule1& dataModule) {
         if (riga == osservatorio().recNo())
             aggiornaFlag();
     });
-    // What is typed here reaches the table only with "Salva": a year that a restore replaced names it,
-    // and lets it go before anything of it can be written into the restored year. (A change of year drops
-    // it, as the next opening of a year always has.)
-    m_app.sessione().registra(
-        this, {.nonSalvato =
-                   [this] {
-                       return shared::valoriNonSalvati(
-                           *this, {{.query = &osservatorio(),
-                                    .campoNome = QStringLiteral("Denominazione"),
-                                    .didascalie = didascalieOsservatorio()},
-                                   {&m_dm->QrForniture, QStringLiteral("Descrizione")},
-                                   {&m_dm->QrScheda1, {}, QStringLiteral("Riepilogo finanziario")}});
-                   },
-               .abbandona =
-                   [this] {
-                       nascondiScelte();
-                       for (data::Query* q : {&osservatorio(), &m_dm->QrForniture, &m_dm->QrScheda1})
-                           q->close();
-                   }});
+    // What is typed here reaches the table only with "Salva": a change of year asks about it first, and
+    // a year that a restore replaced names it and lets it go before anything of it can be written into
+    // the restored year.
+    m_app.sessione().registra(this, {.nonSalvato = [this] { return nonSalvato(); },
+                                     .abbandona =
+                                         [this] {
+                                             nascondiScelte();
+                                             for (data::Query* q : elenchiModificabili())
+                                                 q->close();
+                                         },
+                                     .domanda = [this] { return domandaPerAnno(); },
+                                     .risposta = [this](shared::Risposta r) { return chiudiCon(r); }});
+}
+
+QList<data::Query*> TFrmSchede::elenchiModificabili() const {
+    return {&osservatorio(), &m_dm->QrForniture, &m_dm->QrScheda1};
+}
+
+QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvatoIn(const data::Query& elenco) const {
+    // The code the card gives a row it shows is the program's (set as such), not something typed.
+    if (&elenco == &m_dm->QrForniture)
+        return shared::valoriNonSalvati(*this, {{&elenco, QStringLiteral("Descrizione")}});
+    if (&elenco == &m_dm->QrScheda1)
+        return shared::valoriNonSalvati(*this, {{&elenco, {}, QStringLiteral("Riepilogo finanziario")}});
+    return shared::valoriNonSalvati(*this, {{.query = &elenco,
+                                             .campoNome = QStringLiteral("Denominazione"),
+                                             .didascalie = didascalieOsservatorio()}});
+}
+
+QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvato() const {
+    QList<shared::ValoreNonSalvato> valori;
+    for (const data::Query* q : elenchiModificabili())
+        valori += nonSalvatoIn(*q);
+    return valori;
+}
+
+QList<data::Query*> TFrmSchede::elenchiDigitati() const {
+    QList<data::Query*> digitati;
+    for (data::Query* elenco : elenchiModificabili())
+        if (!nonSalvatoIn(*elenco).isEmpty())
+            digitati.append(elenco);
+    return digitati;
+}
+
+shared::Risposta TFrmSchede::domandaPerAnno() {
+    // The tabs whose lists hold what the clerk typed.
+    const std::pair<data::Query*, int> elenchi[] = {{&osservatorio(), SchedaProgetti},
+                                                    {&m_dm->QrForniture, SchedaForniture},
+                                                    {&m_dm->QrScheda1, SchedaRiepilogo}};
+    const QList<data::Query*> digitati = elenchiDigitati();
+    QStringList schede;
+    for (const auto& [elenco, scheda] : elenchi)
+        if (digitati.contains(elenco))
+            schede.append(u'"' + PgcSchede->tabText(scheda).simplified() + u'"');
+    if (schede.isEmpty())
+        return shared::Risposta::No;
+    const QString dove = schede.size() == 1 ? schede.first()
+                                            : schede.mid(0, schede.size() - 1).join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" e ") + schede.last();
+    return shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Attenzione !"),
+                                     QStringLiteral("Vuoi salvare quanto modificato in %1 ?").arg(dove));
+}
+
+bool TFrmSchede::chiudiCon(shared::Risposta risposta) {
+    if (risposta == shared::Risposta::Annulla)
+        return false; // the editor, what was typed in it and the year stay
+    if (risposta == shared::Risposta::Si)
+        for (data::Query* elenco : elenchiDigitati()) {
+            // Each through its own "Salva"; refused or failed (told there), the editor stays with what
+            // was typed, and the year.
+            const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
+                                 : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
+                                                                : m_dm->ApplyScheda1();
+            if (!salvato)
+                return false;
+        }
+    // What was not saved goes with the year.
+    nascondiScelte();
+    for (data::Query* q : elenchiModificabili())
+        if (q->isOpen())
+            q->cancelUpdates();
+    hide();
+    return true;
 }
 
 void TFrmSchede::segueRiga() {

@@ -2,6 +2,8 @@
 
 #include "tolvschede/editor/schedelogica.h"
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <array>
@@ -27,6 +29,8 @@ namespace shared {
 class CampoImporto;
 class FieldBinder;
 class QueryGrid;
+struct ValoreNonSalvato;
+enum class Risposta;
 } // namespace shared
 
 namespace tolvschede {
@@ -227,6 +231,20 @@ private:
     // An amount typed on the summary: refused when a total of form 1 would leave what an amount holds.
     shared::Esito verificaRiepilogo(const QString& campo, platform::Money valore) const;
     void apriBeniAlieni();
+    // The lists the clerk types into, each with its own "Salva": the works, the goods and services, the
+    // summary.
+    QList<data::Query*> elenchiModificabili() const;
+    // What the clerk typed and did not save in one of them (the code the card gives a row is not), and in
+    // all three; the lists that hold some.
+    QList<shared::ValoreNonSalvato> nonSalvatoIn(const data::Query& elenco) const;
+    QList<shared::ValoreNonSalvato> nonSalvato() const;
+    QList<data::Query*> elenchiDigitati() const;
+    // The year's session closes the editor: asks Sì / No / Annulla about what was typed, naming the tabs
+    // that hold it (No when nothing was typed) ...
+    shared::Risposta domandaPerAnno();
+    // ... then does what was answered: Sì saves each through its own "Salva", Annulla (or Escape) keeps the
+    // editor and the year; then hides. False when the editor stays.
+    bool chiudiCon(shared::Risposta risposta);
 
     TolvSchedeApp& m_app;
     TDataModule1* m_dm = nullptr;
