@@ -85,7 +85,11 @@ bool CampoImporto::conferma() {
         valore = importo->toVariant();
     }
     m_writing = true;
-    const bool ok = m_query.setValue(m_field, valore);
+    bool ok = false;
+    {
+        const data::Query::PartScope parte(m_query, m_parte);
+        ok = m_query.setValue(m_field, valore);
+    }
     m_writing = false;
     if (!ok) {
         m_prompts.error(m_query.lastError());

@@ -102,25 +102,22 @@ void TFrmRiordinaEmergenza::Salva() {
     prioritaCambiate(m_app);
 }
 
-bool TFrmRiordinaEmergenza::chiudiPerAnno() {
+shared::Risposta TFrmRiordinaEmergenza::domandaPerAnno() {
     QGen.updateRecord();
-    if (QGen.isOpen() && QGen.updatesPending()) {
-        switch (shared::chiediSalvataggio(
-            m_app.prompts(), this, QStringLiteral("Attenzione !"),
-            QStringLiteral("Vuoi salvare le priorità modificate in \"%1\" ?").arg(windowTitle().trimmed()))) {
-        case shared::Risposta::Si:
-            Salva();
-            if (QGen.updatesPending())
-                return false; // not saved: the reason has been shown, the window stays
-            break;
-        case shared::Risposta::No:
-            break; // "Chiudi" drops them
-        case shared::Risposta::Annulla:
-            return false;
-        }
+    if (!QGen.isOpen() || !QGen.updatesPending())
+        return shared::Risposta::No;
+    return shared::chiediSalvataggio(
+        m_app.prompts(), this, QStringLiteral("Attenzione !"),
+        QStringLiteral("Vuoi salvare le priorità modificate in \"%1\" ?").arg(windowTitle().trimmed()));
+}
+
+bool TFrmRiordinaEmergenza::chiudiCon(shared::Risposta risposta) {
+    if (risposta == shared::Risposta::Si && QGen.isOpen() && QGen.updatesPending()) {
+        Salva();
+        if (QGen.updatesPending())
+            return false; // not saved: the reason has been shown, the window stays
     }
-    Chiudi();
-    return true;
+    return FinestraPriorita::chiudiCon(risposta); // "Chiudi" drops what No gave up
 }
 
 void TFrmRiordinaEmergenza::RiordinaTutte() {
