@@ -26,29 +26,30 @@ constexpr qreal kSmallestReadableType = 6.5;
 // so: a quarter.
 constexpr qreal kSmallestShrink = 0.25;
 
-// How much smaller than its own the page is printed: as much as its table's columns need to fit `width`,
-// down to a type that reads well; its words too long for their columns at that size break. Sets the
-// widths on the document's table.
+// How much smaller than its own the page is printed: as much as its table's columns need to fit `width`
+// with what may not break kept whole (text that may not wrap, and what of a word stays whole on paper:
+// htmlwords.h), down to a type that reads well; words too long for their column at that size break. So an
+// address, a run of codes or a word longer than any of the language breaks in its column and leaves the
+// type of the page as it is. Sets the widths on the document's table.
 qreal fitToPaper(QTextDocument& document, const QString& sample, qreal width, QPaintDevice* device) {
     const QFont font = document.defaultFont();
     qreal shrink = 1;
     TableWidths widths = tableWidths(sample, width, font, device);
-    const auto narrow = [&](qreal least, WordBreaks words) {
-        for (int i = 0; i < 4 && widths.overflow > 1 && shrink > least; ++i) {
-            shrink = std::max(least, shrink / widths.overflow * 0.99);
-            widths = tableWidths(sample, width / shrink, font, device, words);
+    const auto narrow = [&](qreal least, qreal TableWidths::*overflow) {
+        for (int i = 0; i < 4 && widths.*overflow > 1 && shrink > least; ++i) {
+            shrink = std::max(least, shrink / (widths.*overflow) * 0.99);
+            widths = tableWidths(sample, width / shrink, font, device);
         }
     };
     const qreal smallest = smallestType(document, device);
-    narrow(smallest > kSmallestReadableType ? kSmallestReadableType / smallest : 1, WordBreaks::Never);
+    narrow(smallest > kSmallestReadableType ? kSmallestReadableType / smallest : 1, &TableWidths::needed);
     if (widths.overflow > 1) {
-        // One long word does not make the whole page small: it breaks.
         const TableWidths broken =
             tableWidths(sample, width / shrink, font, device, WordBreaks::WhereTooLong);
         if (broken.overflow <= 1)
             widths = broken;
         else
-            narrow(kSmallestShrink, WordBreaks::Never);
+            narrow(kSmallestShrink, &TableWidths::overflow);
     }
     if (QTextTable* table = largestTable(document))
         setTableWidths(*table, widths);

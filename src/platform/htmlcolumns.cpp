@@ -1,5 +1,7 @@
 #include "platform/htmlcolumns.h"
 
+#include "platform/htmlwords.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFontMetricsF>
@@ -11,9 +13,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 
-#include <algorithm>
 #include <limits>
-#include <numeric>
 
 namespace platform {
 
@@ -29,35 +29,49 @@ qreal htmlPixelScale(QPaintDevice* device) {
 
 namespace {
 
-// The width of the longest word of a block (a word split by a change of font counts as two).
-qreal longestWord(const QTextBlock& block, const QFont& documentFont, QPaintDevice* device) {
+// The widths of the longest word of a block, and of the longest part of a word that stays whole on paper
+// (a word split by a change of font counts as two).
+struct Longest {
+    qreal word = 0, whole = 0;
+};
+
+Longest longestWord(const QTextBlock& block, const QFont& documentFont, QPaintDevice* device) {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    qreal longest = 0;
+    Longest longest;
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QFont font = fragment.charFormat().font().resolve(documentFont);
         const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
-        for (const QString& word : fragment.text().split(blanks, Qt::SkipEmptyParts))
-            longest = qMax(longest, metrics.horizontalAdvance(word));
+        for (const QString& word : fragment.text().split(blanks, Qt::SkipEmptyParts)) {
+            const qreal width = metrics.horizontalAdvance(word);
+            longest.word = qMax(longest.word, width);
+            wholeParts(word, [&](qsizetype from, qsizetype length) {
+                longest.whole =
+                    qMax(longest.whole,
+                         length == word.size() ? width : metrics.horizontalAdvance(word.mid(from, length)));
+            });
+        }
     }
     return longest;
 }
 
-// What the cells of each column want: the width of their longest word (their whole text where it may
-// not wrap) and of their whole text on one line, cell padding included; and what no breaking of words
-// makes narrower: the padding and the text that may not wrap.
-struct Wants {
-    QList<qreal> least, most, fixed;
+// What a cell or a column wants, in the device's pixels: the width of its longest word (its whole text
+// where it may not wrap) and of its whole text on one line, cell padding included; what no breaking of
+// words makes narrower: the padding and the text that may not wrap; and what it should not do without:
+// that, and what of its words stays whole on paper (htmlwords.h).
+struct Want {
+    qreal least = 0, most = 0, fixed = 0, whole = 0;
 };
+constexpr qreal Want::*kWants[] = {&Want::least, &Want::most, &Want::fixed, &Want::whole};
 
-Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal scale) {
+QList<Want> columnWants(const QTextTable& table, const QTextDocument& document, qreal scale) {
     QPaintDevice* device = document.documentLayout()->paintDevice();
     const QTextTableFormat format = table.format();
     const int columns = table.columns();
-    Wants wants{QList<qreal>(columns, 0), QList<qreal>(columns, 0), QList<qreal>(columns, 0)};
+    QList<Want> wants(columns);
     struct Spanning {
         int column, span;
-        qreal least, most, fixed;
+        Want want;
     };
     QList<Spanning> spanning;
     for (int r = 0; r < table.rows(); ++r) {
@@ -71,7 +85,7 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal 
             };
             const qreal pads = padding(QTextFormat::TableCellLeftPadding, f.leftPadding()) +
                                padding(QTextFormat::TableCellRightPadding, f.rightPadding());
-            qreal least = 0, most = 0, fixed = 0;
+            Want want;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid() || !block.layout())
@@ -79,55 +93,57 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal 
                 const QTextBlockFormat b = block.blockFormat();
                 const qreal margins = b.leftMargin() + b.rightMargin() + b.textIndent();
                 const qreal oneLine = block.layout()->maximumWidth() + margins;
-                most = qMax(most, oneLine);
-                if (b.nonBreakableLines())
-                    fixed = qMax(fixed, oneLine);
-                least = qMax(least, b.nonBreakableLines()
-                                        ? oneLine
-                                        : longestWord(block, document.defaultFont(), device) + margins);
+                want.most = qMax(want.most, oneLine);
+                if (b.nonBreakableLines()) {
+                    want.fixed = qMax(want.fixed, oneLine);
+                    want.least = qMax(want.least, oneLine);
+                    want.whole = qMax(want.whole, oneLine);
+                    continue;
+                }
+                const Longest longest = longestWord(block, document.defaultFont(), device);
+                want.least = qMax(want.least, longest.word + margins);
+                want.whole = qMax(want.whole, longest.whole + margins);
             }
+            for (qreal Want::*w : kWants)
+                want.*w += pads;
             if (cell.columnSpan() == 1) {
-                wants.least[c] = qMax(wants.least[c], least + pads);
-                wants.most[c] = qMax(wants.most[c], most + pads);
-                wants.fixed[c] = qMax(wants.fixed[c], fixed + pads);
+                for (qreal Want::*w : kWants)
+                    wants[c].*w = qMax(wants[c].*w, want.*w);
             } else {
-                spanning.append(
-                    {c, qMin(cell.columnSpan(), columns - c), least + pads, most + pads, fixed + pads});
+                spanning.append({c, qMin(cell.columnSpan(), columns - c), want});
             }
         }
     }
     // A cell over several columns widens them evenly by what it wants more than they give.
     for (const Spanning& s : spanning) {
-        qreal least = 0, most = 0, fixed = 0;
-        for (int c = s.column; c < s.column + s.span; ++c) {
-            least += wants.least[c];
-            most += wants.most[c];
-            fixed += wants.fixed[c];
-        }
-        for (int c = s.column; c < s.column + s.span; ++c) {
-            wants.least[c] += qMax<qreal>(0, s.least - least) / s.span;
-            wants.most[c] += qMax<qreal>(0, s.most - most) / s.span;
-            wants.fixed[c] += qMax<qreal>(0, s.fixed - fixed) / s.span;
+        for (qreal Want::*w : kWants) {
+            qreal given = 0;
+            for (int c = s.column; c < s.column + s.span; ++c)
+                given += wants[c].*w;
+            for (int c = s.column; c < s.column + s.span; ++c)
+                wants[c].*w += qMax<qreal>(0, s.want.*w - given) / s.span;
         }
     }
-    for (int c = 0; c < columns; ++c)
-        wants.most[c] = qMax(wants.most[c], wants.least[c]);
+    for (Want& want : wants)
+        want.most = qMax(want.most, want.least);
     return wants;
 }
 
 // The width the widest columns are narrowed to, alike, so that the columns take no more than `room`: each
-// column at most that wide, but never narrower than what it cannot do without. Zero when even that is
-// more than the room.
-qreal narrowedTo(const Wants& wants, qreal room) {
+// column at most that wide, but never narrower than its `floor` (Want::whole or Want::fixed). Zero when
+// even that is more than the room.
+qreal narrowedTo(const QList<Want>& wants, qreal Want::*floor, qreal room) {
     const auto taken = [&](qreal limit) {
         qreal sum = 0;
-        for (qsizetype c = 0; c < wants.least.size(); ++c)
-            sum += qMax(wants.fixed[c], qMin(wants.least[c], limit));
+        for (const Want& want : wants)
+            sum += qMax(want.*floor, qMin(want.least, limit));
         return sum;
     };
     if (taken(0) > room)
         return 0;
-    qreal fits = 0, tooWide = *std::max_element(wants.least.cbegin(), wants.least.cend());
+    qreal fits = 0, tooWide = 0;
+    for (const Want& want : wants)
+        tooWide = qMax(tooWide, want.least);
     while (tooWide - fits > 0.5) {
         const qreal limit = (fits + tooWide) / 2;
         (taken(limit) <= room ? fits : tooWide) = limit;
@@ -161,14 +177,12 @@ TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPa
         return {};
     document.documentLayout()->documentSize();
     const qreal scale = htmlPixelScale(device);
-    Wants wants = columnWants(*table, document, scale);
+    QList<Want> wants = columnWants(*table, document, scale);
     const int columns = table->columns();
     // Two pixels to spare in each column, against rounding.
-    for (int c = 0; c < columns; ++c) {
-        wants.least[c] += 2 * scale;
-        wants.most[c] += 2 * scale;
-        wants.fixed[c] += 2 * scale;
-    }
+    for (Want& want : wants)
+        for (qreal Want::*w : kWants)
+            want.*w += 2 * scale;
 
     // The room of the columns: the table's share of the page less its frame and the borders and spacing
     // of its cells (on a device, taken at its scale: a little less room than the layout may leave).
@@ -184,28 +198,40 @@ TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPa
          columns * (2 * format.border() + format.cellSpacing()) + format.cellSpacing()) *
         scale;
     const qreal room = tableWidth - frame;
-    if (words == WordBreaks::WhereTooLong && room > 0) {
-        if (const qreal limit = narrowedTo(wants, room); limit > 0) {
-            for (int c = 0; c < columns; ++c)
-                wants.least[c] = qMax(wants.fixed[c], qMin(wants.least[c], limit));
+    const auto sum = [&](qreal Want::*w) {
+        qreal total = 0;
+        for (const Want& want : wants)
+            total += want.*w;
+        return total;
+    };
+    TableWidths widths;
+    widths.needed = room > 0 ? sum(&Want::whole) / room : std::numeric_limits<qreal>::infinity();
+    if (words == WordBreaks::WhereTooLong && room > 0 && sum(&Want::least) > room) {
+        // None narrower than what of its words stays whole; where even that is too wide (at the smallest
+        // type), none narrower than its text that may not wrap.
+        for (qreal Want::*floor : {&Want::whole, &Want::fixed}) {
+            if (const qreal limit = narrowedTo(wants, floor, room); limit > 0) {
+                for (Want& want : wants)
+                    want.least = qMax(want.*floor, qMin(want.least, limit));
+                break;
+            }
         }
     }
-    const qreal least = std::accumulate(wants.least.cbegin(), wants.least.cend(), qreal(0));
-    const qreal most = std::accumulate(wants.most.cbegin(), wants.most.cend(), qreal(0));
+    const qreal least = sum(&Want::least);
+    const qreal most = sum(&Want::most);
 
-    TableWidths widths;
     widths.overflow = room > 0 ? least / room : std::numeric_limits<qreal>::infinity();
     if (least > room) {
         // Fixed lengths are given in the screen's pixels, which the layout scales to the device.
-        for (const qreal w : wants.least)
-            widths.columns.append(QTextLength(QTextLength::FixedLength, w / scale));
+        for (const Want& want : wants)
+            widths.columns.append(QTextLength(QTextLength::FixedLength, want.least / scale));
         widths.table = QTextLength(QTextLength::FixedLength, (least + frame) / scale);
         return widths;
     }
-    for (int c = 0; c < columns; ++c) {
-        const qreal w = most <= room ? wants.most[c] * room / most
-                                     : wants.least[c] +
-                                           (wants.most[c] - wants.least[c]) * (room - least) / (most - least);
+    for (const Want& want : wants) {
+        const qreal w = most <= room
+                            ? want.most * room / most
+                            : want.least + (want.most - want.least) * (room - least) / (most - least);
         widths.columns.append(QTextLength(QTextLength::PercentageLength, 100 * w / room));
     }
     return widths;

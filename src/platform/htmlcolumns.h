@@ -20,9 +20,11 @@ namespace platform {
 // words anywhere.)
 //
 // On paper a table may rather break its longest words (WordBreaks::WhereTooLong): where the columns do
-// not fit with every word whole, the widest are narrowed alike, each to no less than its text that may
-// not wrap, until they fit; the words wider than such a column are left to break (breakLongWords in
-// htmlprintlayout.h). Where even the text that may not wrap is too wide, nothing is narrowed.
+// not fit with every word whole, the widest are narrowed alike until they fit, each to no less than what
+// of its words stays whole on paper and its text that may not wrap (htmlwords.h), or where even that is
+// too wide, to no less than that text alone; the words wider than such a column are left to break
+// (breakLongWords in htmlprintlayout.h). Where even the text that may not wrap is too wide, nothing is
+// narrowed.
 enum class WordBreaks { Never, WhereTooLong };
 
 struct TableWidths {
@@ -31,6 +33,9 @@ struct TableWidths {
     // What the columns take at least, in times the room the page leaves them: above 1 when the table is
     // wider than the page.
     qreal overflow = 0;
+    // The same for what the columns should not do without: their text that may not wrap and what of their
+    // words stays whole on paper. What a type is made smaller for.
+    qreal needed = 0;
 };
 
 // The widths for the largest table of `page` shown `width` pixels wide in `font`, measured on `device`

@@ -1,5 +1,7 @@
 #include "platform/htmlparts.h"
 
+#include "platform/htmlwords.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -76,15 +78,21 @@ std::vector<QStringView> rowsOf(QStringView rows) {
 struct Cell {
     int column;
     qsizetype textLength = 0;
-    qsizetype longestWord = 0; // in characters; a word goes on across tags inside it
-    qsizetype word = 0;        // the word being read
+    qsizetype longestWord = 0; // in characters, of what of a word stays whole on paper
+    QString word;              // the word being read; a word goes on across tags inside it
 
     void addText(QStringView text) {
         textLength += text.size();
         for (const QChar c : text) {
-            word = c.isSpace() ? 0 : word + 1;
-            longestWord = std::max(longestWord, word);
+            if (c.isSpace())
+                endWord();
+            else
+                word += c;
         }
+    }
+    void endWord() {
+        longestWord = std::max(longestWord, longestWholePart(word));
+        word.truncate(0);
     }
 };
 
@@ -102,20 +110,22 @@ std::vector<Cell> cellsOf(QStringView row) {
         if (inCell)
             out.back().addText(row.mid(textFrom, at - textFrom));
         const qsizetype end = tagEnd(row, at);
+        if (inCell && (opens || closes || tagAt(row, at, QLatin1StringView("br"))))
+            out.back().endWord();
         if (opens) {
-            out.push_back({column});
+            out.push_back(Cell{column, 0, 0, {}});
             column += spanIn(row.mid(at, end - at), QLatin1StringView("colspan"));
             inCell = true;
         } else if (closes) {
             inCell = false;
-        } else if (inCell && tagAt(row, at, QLatin1StringView("br"))) {
-            out.back().word = 0;
         }
         textFrom = end;
         at = end - 1;
     }
-    if (inCell)
+    if (inCell) {
         out.back().addText(row.mid(textFrom));
+        out.back().endWord();
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/htmlprintlayout.h"
 
 #include "platform/htmlcolumns.h"
+#include "platform/htmlwords.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
@@ -17,11 +18,6 @@
 namespace platform {
 
 namespace {
-
-// The characters after which a long word breaks first: the joins of addresses, names and codes.
-bool breaksAfter(QChar c) {
-    return c == u'/' || c == u'-' || c == u'_' || c == u'.';
-}
 
 // The width of a block's text from `from` to `to` (positions in the block), in the fonts it is drawn in.
 qreal advance(const QTextBlock& block, int from, int to, const QFont& base, QPaintDevice* device) {

@@ -414,32 +414,27 @@ private Q_SLOTS:
         }
     }
 
-    // A table that does not fit the paper with every word whole is printed no smaller than 6.5 pt: its
-    // words too long for their column break, after "/", "-", "_" or "." where a piece up to one of them
-    // fits the line, else where the line ends; every amount and every other word stays whole.
+    // A long word in a column (a web address, a word of more letters than any of the language) leaves the
+    // type of the table as it is without it: it breaks, after "/", "-", "_" or "." where a piece up to one
+    // of them fits the line, else where the line ends; every amount and every other word stays whole.
     void stampaParoleLunghe() {
         const QString indirizzo =
             QStringLiteral("www.comune.valfiorita.it/amministrazione_trasparente/opere-pubbliche");
         const QString parola = QStringLiteral("Ristrutturazione").repeated(8);
-        QString html = QStringLiteral("<html><head><style type=\"text/css\">td { font-size: 7pt; }</style>"
-                                      "</head><body><table width=\"96%\" border=\"1\" cellpadding=\"2\">");
         QStringList importi;
-        for (const QString& testo : {QStringLiteral("Pubblicazione su ") + indirizzo, parola}) {
-            html += QStringLiteral("<tr><td>%1</td>").arg(testo);
-            for (int c = 0; c < 13; ++c) {
-                importi.append(QStringLiteral("%1.%2.567,89").arg(importi.size() % 9 + 1).arg(100 + c));
-                html += QStringLiteral("<td align=\"right\" nowrap>%1</td>").arg(importi.last());
-            }
-            html += QStringLiteral("</tr>");
-        }
-        QList<PdfWord> words;
-        qreal altezzaPerPunto = 0;
-        stampaInPdf(html + QStringLiteral("</table></body></html>"), &words, &altezzaPerPunto);
-        QVERIFY(altezzaPerPunto > 0);
-        for (const PdfWord& w : std::as_const(words))
-            QVERIFY2(
-                w.box.height() / altezzaPerPunto >= 6.5 - 0.01,
-                qPrintable(QStringLiteral("%1: %2 pt").arg(w.text).arg(w.box.height() / altezzaPerPunto)));
+        QList<PdfWord> comuni, words;
+        qreal altezzaComuni = 0, altezzaPerPunto = 0;
+        const QStringList testi = {QStringLiteral("Pubblicazione all'albo dell'amministrazione"),
+                                   QStringLiteral("Ristrutturazione")};
+        stampaInPdf(tabella(testi, 10, &importi), &comuni, &altezzaComuni);
+        importi.clear();
+        stampaInPdf(tabella(testi + QStringList{QStringLiteral("Pubblicazione su ") + indirizzo, parola}, 10,
+                            &importi),
+                    &words, &altezzaPerPunto);
+        QVERIFY2(qAbs(corpo(words, altezzaPerPunto) - corpo(comuni, altezzaComuni)) < 0.05,
+                 qPrintable(QStringLiteral("%1 pt, %2 pt without the long words")
+                                .arg(corpo(words, altezzaPerPunto))
+                                .arg(corpo(comuni, altezzaComuni))));
         QStringList stampate;
         for (const PdfWord& w : std::as_const(words))
             stampate.append(w.text);
@@ -458,7 +453,51 @@ private Q_SLOTS:
             QVERIFY2(qAbs(parte.size() - parti.first().size()) <= 2, qPrintable(parti.join(u'|')));
     }
 
+    // A table whose words, whole, would need a type smaller than 6.5 pt to fit the paper is printed at 6.5
+    // pt, its longest words broken; every amount whole.
+    void stampaCorpoMinimo() {
+        const QString parola = QStringLiteral("Ristrutturazione");
+        QStringList importi;
+        QList<PdfWord> words;
+        qreal altezzaPerPunto = 0;
+        stampaInPdf(
+            tabella(QStringList(2, QStringList(18, parola).join(QStringLiteral("</td><td>"))), 6, &importi),
+            &words, &altezzaPerPunto);
+        QVERIFY2(qAbs(corpo(words, altezzaPerPunto) - 6.5) < 0.05,
+                 qPrintable(QStringLiteral("%1 pt").arg(corpo(words, altezzaPerPunto))));
+        QStringList stampate;
+        for (const PdfWord& w : std::as_const(words))
+            stampate.append(w.text);
+        for (const QString& importo : std::as_const(importi))
+            QVERIFY2(stampate.contains(importo), qPrintable(importo));
+        QVERIFY2(!stampate.contains(parola), "no word broken");
+    }
+
 private:
+    // A table in 7 pt: a row for each of `testi` (the text of its first cells), each followed by `colonne`
+    // amounts that may not wrap, which are added to `importi`.
+    static QString tabella(const QStringList& testi, int colonne, QStringList* importi) {
+        QString html = QStringLiteral("<html><head><style type=\"text/css\">td { font-size: 7pt; }</style>"
+                                      "</head><body><table width=\"96%\" border=\"1\" cellpadding=\"2\">");
+        for (const QString& testo : testi) {
+            html += QStringLiteral("<tr><td>%1</td>").arg(testo);
+            for (int c = 0; c < colonne; ++c) {
+                importi->append(QStringLiteral("%1.%2.567,89").arg(importi->size() % 9 + 1).arg(100 + c));
+                html += QStringLiteral("<td align=\"right\" nowrap>%1</td>").arg(importi->last());
+            }
+            html += QStringLiteral("</tr>");
+        }
+        return html + QStringLiteral("</table></body></html>");
+    }
+
+    // The type of a printed page, in points: that of its smallest word.
+    static qreal corpo(const QList<PdfWord>& words, qreal altezzaPerPunto) {
+        qreal altezza = words.first().box.height();
+        for (const PdfWord& w : words)
+            altezza = qMin(altezza, w.box.height());
+        return altezza / altezzaPerPunto;
+    }
+
     // Prints an HTML page, landscape, on the PDF printer and reads the words back from the PDF, with the
     // height of a word's box per point of its type.
     static void stampaInPdf(const QString& html, QList<PdfWord>* words, qreal* altezzaPerPunto = nullptr) {
@@ -477,8 +516,10 @@ private:
         QVERIFY2(printHtml(html, printer, QStringLiteral("Pagina"), task, &error), qPrintable(error));
         *words = pdfWords(file);
         QVERIFY(!words->isEmpty());
-        if (altezzaPerPunto)
+        if (altezzaPerPunto) {
             *altezzaPerPunto = pdfBoxHeightPerPoint(file);
+            QVERIFY(*altezzaPerPunto > 0);
+        }
     }
 };
 

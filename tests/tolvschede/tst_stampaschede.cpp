@@ -34,7 +34,7 @@ using tolvschede::TolvSchedeApp;
 namespace {
 
 // The demo programme is made for this day's year; the synthetic year of a thousand works is the next,
-// and the one after holds long words besides.
+// and the one after, the same, is given long words.
 const QDate kOggi(2030, 6, 1);
 const int kDemo = 2030;
 const int kMille = 2031;
@@ -46,10 +46,8 @@ const QString kIndirizzo =
     QStringLiteral("www.comune.valfiorita.it/amministrazione-trasparente/opere-pubbliche");
 const QString kCodici = QStringLiteral("J51B21000010004/J51B21000020004/J51B21000030004/J51B21000040004/"
                                        "J51B21000050004/J51B21000060004");
-const QStringList kDescrizioniLunghe = {kParolaLunga, QStringLiteral("Pubblicazione su ") + kIndirizzo,
-                                        QStringLiteral("Lavori CUP ") + kCodici};
-// The smallest type that reads well on paper, in points.
-const qreal kCorpoMinimo = 6.5;
+// What a work, an asset and a good or service of that year are called when they hold no long word.
+const QString kDescrizioneComune = QStringLiteral("Manutenzione straordinaria della scuola elementare");
 
 // What a reader must find whole: the amounts, and the words of five letters or more.
 const QRegularExpression kImporto(QStringLiteral("\\d{1,3}(?:\\.\\d{3})*,\\d\\d"));
@@ -75,48 +73,53 @@ void aggiungiForniture(data::Connection& db) {
              qPrintable(errore));
 }
 
-// Gives the long descriptions to three works of the year's annual list, to three assets and to three
-// goods and services.
-void aggiungiDescrizioniLunghe(data::Connection& db, int anno) {
-    QString errore;
-    for (int k = 0; k < kDescrizioniLunghe.size(); ++k) {
-        const QVariantMap v{{QStringLiteral("d"), kDescrizioniLunghe[k]},
-                            {QStringLiteral("y"), anno},
-                            {QStringLiteral("k"), k},
-                            {QStringLiteral("e"), QString::fromLatin1(installer::BodyCode)}};
-        QVERIFY2(
-            db.exec(QStringLiteral("UPDATE ProgettiOsservatorio SET Denominazione = :d WHERE Id_Progetto = "
-                                   "(SELECT Id_Progetto FROM ProgettiOsservatorio WHERE Tolv_Anno = :y "
-                                   "ORDER BY Id_Progetto LIMIT 1 OFFSET :k)"),
-                    v, &errore),
-            qPrintable(errore));
-        QVERIFY2(
-            db.exec(QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Titolo, "
-                                   "Anno, Valore_Stimato) VALUES (:e, 1, :d, 'piena proprietà', :y, "
-                                   "1250.5 + :k)"),
-                    v, &errore),
-            qPrintable(errore));
-        QVERIFY2(
-            db.exec(QStringLiteral("INSERT INTO Forniture (CodAmministrazione, Tipologia, CUI, Descrizione, "
-                                   "CPV, Importo, Fonte, Id_Responsabile, CodFonte) SELECT 'L' || :k, "
-                                   "'Forniture', 'CUI' || :k, :d, '30192000-1', 98765.25, 'Mutuo', "
-                                   "MIN(Id_Responsabile), '02' FROM Responsabile"),
-                    v, &errore),
-            qPrintable(errore));
+// Gives a description to the first work of the year's annual list, to its last asset and to its last good
+// or service.
+void descrivi(data::Connection& db, int anno, const QString& descrizione) {
+    const QVariantMap v{{QStringLiteral("d"), descrizione}, {QStringLiteral("y"), anno}};
+    for (const char* sql :
+         {"UPDATE ProgettiOsservatorio SET Denominazione = :d WHERE Id_Progetto = (SELECT Id_Progetto FROM "
+          "ProgettiOsservatorio WHERE Tolv_Anno = :y ORDER BY Id_Progetto LIMIT 1)",
+          "UPDATE Beni_Alienare SET Denominazione = :d WHERE rowid = (SELECT MAX(rowid) FROM Beni_Alienare)",
+          "UPDATE Forniture SET Descrizione = :d WHERE rowid = (SELECT MAX(rowid) FROM Forniture)"}) {
+        QString errore;
+        QVERIFY2(db.exec(QString::fromLatin1(sql), v, &errore), qPrintable(errore));
     }
+}
+
+// Adds an asset and a good or service to the year, and names them and a work of its annual list by
+// `kDescrizioneComune`.
+void aggiungiDescrizioni(data::Connection& db, int anno) {
+    QString errore;
+    const QVariantMap v{{QStringLiteral("y"), anno},
+                        {QStringLiteral("e"), QString::fromLatin1(installer::BodyCode)}};
+    QVERIFY2(
+        db.exec(QStringLiteral("INSERT INTO Beni_Alienare (Id_Ente, Id_Progetto, Denominazione, Titolo, "
+                               "Anno, Valore_Stimato) VALUES (:e, 1, '', 'piena proprietà', :y, 1250.5)"),
+                v, &errore),
+        qPrintable(errore));
+    QVERIFY2(db.exec(QStringLiteral("INSERT INTO Forniture (CodAmministrazione, Tipologia, CUI, Descrizione, "
+                                    "CPV, Importo, Fonte, Id_Responsabile, CodFonte) SELECT 'L1', "
+                                    "'Forniture', 'CUI1', '', '30192000-1', 98765.25, 'Mutuo', "
+                                    "MIN(Id_Responsabile), '02' FROM Responsabile"),
+                     {}, &errore),
+             qPrintable(errore));
+    descrivi(db, anno, kDescrizioneComune);
 }
 
 } // namespace
 
 // The forms as "stampa questa pagina" prints them on the PDF printer, read back from the PDF, on the demo
 // year and on a year of a thousand works: every amount of the page and every word of five letters or
-// more whole, nothing beyond the paper's width, every row whole on one page under the table's head; with
-// long words, the type no smaller than reads well.
+// more whole, nothing beyond the paper's width, every row whole on one page under the table's head; a
+// long word breaks in its column and leaves the type of the form as it is.
 class TestStampaSchede : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     ScriptedPrompts m_prompts;
+    // The type of each form of the year of long words when it holds none, by button.
+    QMap<QString, qreal> m_corpoComune;
 
 private Q_SLOTS:
     void initTestCase() {
@@ -137,7 +140,7 @@ private Q_SLOTS:
             QVERIFY2(copiati.ok(), qPrintable(copiati.errore()));
             aggiungiForniture(*db);
             if (anno == kLunghe)
-                aggiungiDescrizioniLunghe(*db, anno);
+                aggiungiDescrizioni(*db, anno);
         }
     }
 
@@ -163,10 +166,14 @@ private:
         f.Mostra();
         f.findChild<QToolButton*>(pulsante)->click();
         QTRY_VERIFY_WITH_TIMEOUT(!f.WBSchede->loading(), 120000);
-        // In the window a line breaks only between words.
-        for (QTextBlock b = f.WBSchede->document()->begin(); b.isValid(); b = b.next())
-            for (int l = 1; l < b.layout()->lineCount(); ++l)
-                QVERIFY2(b.text().at(b.layout()->lineAt(l).textStart() - 1).isSpace(), qPrintable(b.text()));
+        // In the window a line breaks only between words, or as a browser breaks an address or codes: after
+        // a slash or a hyphen.
+        for (QTextBlock b = f.WBSchede->document()->begin(); b.isValid(); b = b.next()) {
+            for (int l = 1; l < b.layout()->lineCount(); ++l) {
+                const QChar prima = b.text().at(b.layout()->lineAt(l).textStart() - 1);
+                QVERIFY2(prima.isSpace() || prima == u'/' || prima == u'-', qPrintable(b.text()));
+            }
+        }
 
         // The link clicked where it stands, the printer's dialog confirmed, the file saved where told.
         m_prompts.onExec = [](QDialog&) { return int(QDialog::Accepted); };
@@ -190,8 +197,10 @@ private:
         QVERIFY(larghezza > 800); // landscape A4
         for (const PdfWord& p : std::as_const(*parole))
             QVERIFY2(p.box.right() <= larghezza, qPrintable(p.text));
-        if (altezzaPerPunto)
+        if (altezzaPerPunto) {
             *altezzaPerPunto = pdfBoxHeightPerPoint(pdf);
+            QVERIFY(*altezzaPerPunto > 0);
+        }
     }
 
     // The amounts and the words of five letters or more of the page that the PDF does not hold whole,
@@ -270,34 +279,77 @@ private Q_SLOTS:
         }
     }
 
-    // A long word in a column (a word of 200 letters, a web address, codes joined by "/") does not make the
-    // whole form small: the type stays at what reads well on paper, the word breaks, after a join where it
-    // can, and its pieces read back in order; every amount and every other word whole.
+    // A long word in a column (a word of 200 letters, a web address, codes joined by "/") leaves the type of
+    // the form as it is without it: the word breaks in its column, after its joins where it has them, and
+    // its pieces read back in order; every amount and every other word whole.
     void paroleLunghe_data() {
         QTest::addColumn<QString>("pulsante");
-        for (const char* scheda : {"2", "3", "2B", "4"})
-            QTest::addRow("form %s", scheda) << QStringLiteral("TlbScheda%1").arg(scheda);
+        QTest::addColumn<QString>("descrizione");
+        QTest::addColumn<QString>("parola");
+        for (const char* scheda : {"2", "3", "2B", "4"}) {
+            const QString pulsante = QStringLiteral("TlbScheda%1").arg(scheda);
+            QTest::addRow("form %s, 200 letters", scheda) << pulsante << kParolaLunga << kParolaLunga;
+            QTest::addRow("form %s, web address", scheda)
+                << pulsante << QStringLiteral("Pubblicazione su ") + kIndirizzo << kIndirizzo;
+            QTest::addRow("form %s, CUP codes", scheda)
+                << pulsante << QStringLiteral("Lavori CUP ") + kCodici << kCodici;
+        }
     }
     void paroleLunghe() {
         QFETCH(QString, pulsante);
+        QFETCH(QString, descrizione);
+        QFETCH(QString, parola);
+        if (!m_corpoComune.contains(pulsante)) {
+            descriviAnnoLunghe(kDescrizioneComune);
+            if (QTest::currentTestFailed())
+                return;
+            QList<PdfWord> parole;
+            QString testo;
+            qreal altezzaPerPunto = 0;
+            stampaScheda(kLunghe, pulsante, &parole, &testo, &altezzaPerPunto);
+            if (QTest::currentTestFailed())
+                return;
+            m_corpoComune.insert(pulsante, corpo(parole, altezzaPerPunto));
+        }
+        descriviAnnoLunghe(descrizione);
+        if (QTest::currentTestFailed())
+            return;
         QList<PdfWord> parole;
         QString testo;
         qreal altezzaPerPunto = 0;
         stampaScheda(kLunghe, pulsante, &parole, &testo, &altezzaPerPunto);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(altezzaPerPunto > 0);
-        const PdfWord* minimo = &parole.first();
-        for (const PdfWord& p : std::as_const(parole))
-            if (p.box.height() < minimo->box.height())
-                minimo = &p;
-        const qreal corpo = minimo->box.height() / altezzaPerPunto;
-        QVERIFY2(corpo >= kCorpoMinimo - 0.01,
-                 qPrintable(QStringLiteral("%1 pt: %2").arg(corpo).arg(minimo->text)));
-        for (const QString& parola : {kParolaLunga, kIndirizzo, kCodici})
-            QVERIFY2(!pdfPieces(parole, parola).isEmpty(), qPrintable(parola));
+        const qreal comune = m_corpoComune.value(pulsante);
+        QVERIFY2(qAbs(corpo(parole, altezzaPerPunto) - comune) < 0.05,
+                 qPrintable(QStringLiteral("%1 pt, %2 pt without the long word")
+                                .arg(corpo(parole, altezzaPerPunto))
+                                .arg(comune)));
+        const QStringList pezzi = pdfPieces(parole, parola);
+        QVERIFY2(!pezzi.isEmpty(), qPrintable(parola));
+        if (parola != kParolaLunga) {
+            for (const QString& pezzo : pezzi.mid(0, pezzi.size() - 1))
+                QVERIFY2(QStringLiteral("/-_.").contains(pezzo.back()), qPrintable(pezzi.join(u'|')));
+        }
         const QStringList mancanti = nonInteri(parole, testo, {kParolaLunga});
         QVERIFY2(mancanti.isEmpty(), qPrintable(mancanti.mid(0, 30).join(QStringLiteral(" | "))));
+    }
+
+private:
+    void descriviAnnoLunghe(const QString& descrizione) {
+        QString errore;
+        auto db = data::Connection::open(m_dir.filePath(QStringLiteral("data/%1/tolv.sqlite").arg(kLunghe)),
+                                         &errore);
+        QVERIFY2(db, qPrintable(errore));
+        descrivi(*db, kLunghe, descrizione);
+    }
+
+    // The type of a printed form, in points: that of its smallest word.
+    static qreal corpo(const QList<PdfWord>& parole, qreal altezzaPerPunto) {
+        qreal altezza = parole.first().box.height();
+        for (const PdfWord& p : parole)
+            altezza = qMin(altezza, p.box.height());
+        return altezza / altezzaPerPunto;
     }
 };
 
