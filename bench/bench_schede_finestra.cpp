@@ -5,6 +5,7 @@
 // and the whole print.
 #include "benchpdf.h"
 #include "benchutil.h"
+#include "windowtiming.h"
 
 #include "platform/fonts.h"
 #include "tolvproject/card/scheda.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -38,38 +38,15 @@ struct Misura {
     double totaleMs = 0;  // the print, from the choice to its end
 };
 
-// Runs `scelta` from the window's event loop, as a menu choice runs, while a timer of the window's thread
-// notes every gap between its ticks.
-Misura misura(QApplication& app, Chiede& prompts, const std::function<void()>& scelta) {
-    Misura m;
+// Runs `scelta` as a menu choice runs, with the moment the save dialog asked.
+Misura misura(Chiede& prompts, const std::function<void()>& scelta) {
     QElapsedTimer orologio;
-    qint64 ultimo = 0;
-    double fermo = 0;
-    QTimer battito;
-    battito.setInterval(5);
-    QObject::connect(&battito, &QTimer::timeout, [&] {
-        const qint64 ora = orologio.elapsed();
-        fermo = std::max(fermo, double(ora - ultimo));
-        ultimo = ora;
-    });
     prompts.orologio = &orologio;
     prompts.chiestoMs = -1;
-    QTimer::singleShot(0, [&] {
-        orologio.start();
-        battito.start();
-        scelta();
-        const qint64 fine = orologio.elapsed();
-        fermo = std::max(fermo, double(fine - ultimo));
-        battito.stop();
-        m.totaleMs = double(fine);
-        app.quit();
-    });
-    app.exec();
+    const WindowTiming t = timeOnWindow(scelta, &orologio);
     if (prompts.chiestoMs < 0)
         qFatal("the save dialog never asked");
-    m.chiestoMs = double(prompts.chiestoMs);
-    m.fermoMs = fermo;
-    return m;
+    return {double(prompts.chiestoMs), t.frozenMs, t.totalMs};
 }
 
 void riporta(const QString& voce, const std::vector<Misura>& misure) {
@@ -111,10 +88,10 @@ int main(int argc, char** argv) {
     std::vector<Misura> scheda, menu;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(pdf);
-        scheda.push_back(misura(app, prompts, [&] { tolv.FrmScheda->Schede1Click(); }));
+        scheda.push_back(misura(prompts, [&] { tolv.FrmScheda->Schede1Click(); }));
         mustSucceed(QFile::exists(pdf), "the card's forms");
         QFile::remove(pdf);
-        menu.push_back(misura(app, prompts, [&] { triennale->trigger(); }));
+        menu.push_back(misura(prompts, [&] { triennale->trigger(); }));
         mustSucceed(QFile::exists(pdf), "the workspace's forms");
     }
     riporta(QStringLiteral("forms of %1 works, card").arg(works), scheda);

@@ -8,12 +8,10 @@
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/mainwindow/mainwindow.h"
 #include "tolvschede/schede/prnschedexml.h"
+#include "windowtiming.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <algorithm>
 
 namespace {
 
@@ -40,34 +38,13 @@ int main(int argc, char** argv) {
     mustSucceed(programma.FrmMain->ApreAnnoSelezionato(), "opening the year");
     mustSucceed(programma.FrmMain->TrasferisciProgetti(), "transfer");
 
-    // A heartbeat on the window's thread: the longest gap between two of its beats is the freeze.
-    QElapsedTimer orologio;
-    orologio.start();
-    qint64 ultimo = 0;
-    qint64 fermo = 0;
-    QTimer battito;
-    battito.setInterval(5);
-    QObject::connect(&battito, &QTimer::timeout, [&] {
-        fermo = std::max(fermo, orologio.elapsed() - ultimo);
-        ultimo = orologio.elapsed();
-    });
-    battito.start();
-
     const int runs = 5;
     std::vector<double> totali, fermi;
     for (int i = 0; i < runs; ++i) {
-        QEventLoop giro;
-        QTimer::singleShot(0, [&] {
-            fermo = 0;
-            ultimo = orologio.elapsed();
-            QElapsedTimer t;
-            t.start();
-            mustSucceed(programma.FrmPrnSchedeXML->PredisponeXML(), "export");
-            totali.push_back(double(t.nsecsElapsed()) / 1e6);
-            fermi.push_back(double(std::max(fermo, orologio.elapsed() - ultimo)));
-            giro.quit();
-        });
-        giro.exec();
+        const WindowTiming t =
+            timeOnWindow([&] { mustSucceed(programma.FrmPrnSchedeXML->PredisponeXML(), "export"); });
+        totali.push_back(t.totalMs);
+        fermi.push_back(t.frozenMs);
     }
     report(QStringLiteral("Predispone XML of %1 works, the whole export").arg(works), summarise(totali));
     report(QStringLiteral("Predispone XML of %1 works, the window frozen").arg(works), summarise(fermi), 300);
