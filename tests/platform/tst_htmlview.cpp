@@ -431,10 +431,11 @@ private Q_SLOTS:
         stampaInPdf(tabella(testi + QStringList{QStringLiteral("Pubblicazione su ") + indirizzo, parola}, 10,
                             &importi),
                     &words, &altezzaPerPunto);
-        QVERIFY2(qAbs(corpo(words, altezzaPerPunto) - corpo(comuni, altezzaComuni)) < 0.05,
-                 qPrintable(QStringLiteral("%1 pt, %2 pt without the long words")
-                                .arg(corpo(words, altezzaPerPunto))
-                                .arg(corpo(comuni, altezzaComuni))));
+        const qreal corpo = pdfSmallestType(words, altezzaPerPunto);
+        const qreal corpoComune = pdfSmallestType(comuni, altezzaComuni);
+        QVERIFY2(
+            qAbs(corpo - corpoComune) < 0.05,
+            qPrintable(QStringLiteral("%1 pt, %2 pt without the long words").arg(corpo).arg(corpoComune)));
         QStringList stampate;
         for (const PdfWord& w : std::as_const(words))
             stampate.append(w.text);
@@ -463,8 +464,8 @@ private Q_SLOTS:
         stampaInPdf(
             tabella(QStringList(2, QStringList(18, parola).join(QStringLiteral("</td><td>"))), 6, &importi),
             &words, &altezzaPerPunto);
-        QVERIFY2(qAbs(corpo(words, altezzaPerPunto) - 6.5) < 0.05,
-                 qPrintable(QStringLiteral("%1 pt").arg(corpo(words, altezzaPerPunto))));
+        const qreal corpo = pdfSmallestType(words, altezzaPerPunto);
+        QVERIFY2(qAbs(corpo - 6.5) < 0.05, qPrintable(QStringLiteral("%1 pt").arg(corpo)));
         QStringList stampate;
         for (const PdfWord& w : std::as_const(words))
             stampate.append(w.text);
@@ -488,14 +489,6 @@ private:
             html += QStringLiteral("</tr>");
         }
         return html + QStringLiteral("</table></body></html>");
-    }
-
-    // The type of a printed page, in points: that of its smallest word.
-    static qreal corpo(const QList<PdfWord>& words, qreal altezzaPerPunto) {
-        qreal altezza = words.first().box.height();
-        for (const PdfWord& w : words)
-            altezza = qMin(altezza, w.box.height());
-        return altezza / altezzaPerPunto;
     }
 
     // Prints an HTML page, landscape, on the PDF printer and reads the words back from the PDF, with the

@@ -79,6 +79,15 @@ qreal pdfBoxHeightPerPoint(const QString& file) {
     return largest;
 }
 
+qreal pdfSmallestType(const QList<PdfWord>& words, qreal heightPerPoint) {
+    if (words.isEmpty() || heightPerPoint <= 0)
+        return 0;
+    qreal height = words.first().box.height();
+    for (const PdfWord& w : words)
+        height = qMin(height, w.box.height());
+    return height / heightPerPoint;
+}
+
 QStringList pdfPieces(const QList<PdfWord>& words, const QString& word) {
     QList<PdfWord> read = words;
     for (PdfWord& w : read)

@@ -26,6 +26,10 @@ QList<PdfWord> pdfWords(const QString& file);
 // read larger than it is; 0 when the PDF names no font's ascent.
 qreal pdfBoxHeightPerPoint(const QString& file);
 
+// The type of the smallest of `words`, in points: the height of its box over `heightPerPoint`
+// (pdfBoxHeightPerPoint of their file); 0 when there is none.
+qreal pdfSmallestType(const QList<PdfWord>& words, qreal heightPerPoint);
+
 // The pieces in which `word` reads back from the PDF, in order: the whole word, or a first piece and each
 // next one starting the line below the one before it, at or left of where the first starts. Empty when
 // it does not read back so. Ligatures read back as their letters.

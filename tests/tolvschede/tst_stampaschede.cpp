@@ -300,31 +300,23 @@ private Q_SLOTS:
         QFETCH(QString, descrizione);
         QFETCH(QString, parola);
         if (!m_corpoComune.contains(pulsante)) {
-            descriviAnnoLunghe(kDescrizioneComune);
-            if (QTest::currentTestFailed())
-                return;
             QList<PdfWord> parole;
             QString testo;
-            qreal altezzaPerPunto = 0;
-            stampaScheda(kLunghe, pulsante, &parole, &testo, &altezzaPerPunto);
+            qreal comune = 0;
+            stampaDescritta(pulsante, kDescrizioneComune, &parole, &testo, &comune);
             if (QTest::currentTestFailed())
                 return;
-            m_corpoComune.insert(pulsante, corpo(parole, altezzaPerPunto));
+            m_corpoComune.insert(pulsante, comune);
         }
-        descriviAnnoLunghe(descrizione);
-        if (QTest::currentTestFailed())
-            return;
         QList<PdfWord> parole;
         QString testo;
-        qreal altezzaPerPunto = 0;
-        stampaScheda(kLunghe, pulsante, &parole, &testo, &altezzaPerPunto);
+        qreal corpo = 0;
+        stampaDescritta(pulsante, descrizione, &parole, &testo, &corpo);
         if (QTest::currentTestFailed())
             return;
         const qreal comune = m_corpoComune.value(pulsante);
-        QVERIFY2(qAbs(corpo(parole, altezzaPerPunto) - comune) < 0.05,
-                 qPrintable(QStringLiteral("%1 pt, %2 pt without the long word")
-                                .arg(corpo(parole, altezzaPerPunto))
-                                .arg(comune)));
+        QVERIFY2(qAbs(corpo - comune) < 0.05,
+                 qPrintable(QStringLiteral("%1 pt, %2 pt without the long word").arg(corpo).arg(comune)));
         const QStringList pezzi = pdfPieces(parole, parola);
         QVERIFY2(!pezzi.isEmpty(), qPrintable(parola));
         if (parola != kParolaLunga) {
@@ -336,20 +328,25 @@ private Q_SLOTS:
     }
 
 private:
-    void descriviAnnoLunghe(const QString& descrizione) {
-        QString errore;
-        auto db = data::Connection::open(m_dir.filePath(QStringLiteral("data/%1/tolv.sqlite").arg(kLunghe)),
-                                         &errore);
-        QVERIFY2(db, qPrintable(errore));
-        descrivi(*db, kLunghe, descrizione);
-    }
-
-    // The type of a printed form, in points: that of its smallest word.
-    static qreal corpo(const QList<PdfWord>& parole, qreal altezzaPerPunto) {
-        qreal altezza = parole.first().box.height();
-        for (const PdfWord& p : parole)
-            altezza = qMin(altezza, p.box.height());
-        return altezza / altezzaPerPunto;
+    // The form of a button printed from the year of long words, with `descrizione` given to a work, an
+    // asset and a good or service: the PDF's words, the text of the page and the type of the form, in
+    // points (that of its smallest word).
+    void stampaDescritta(const QString& pulsante, const QString& descrizione, QList<PdfWord>* parole,
+                         QString* testo, qreal* corpo) {
+        {
+            QString errore;
+            auto db = data::Connection::open(
+                m_dir.filePath(QStringLiteral("data/%1/tolv.sqlite").arg(kLunghe)), &errore);
+            QVERIFY2(db, qPrintable(errore));
+            descrivi(*db, kLunghe, descrizione);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qreal altezzaPerPunto = 0;
+        stampaScheda(kLunghe, pulsante, parole, testo, &altezzaPerPunto);
+        if (QTest::currentTestFailed())
+            return;
+        *corpo = pdfSmallestType(*parole, altezzaPerPunto);
     }
 };
 
