@@ -78,8 +78,9 @@ std::vector<QStringView> rowsOf(QStringView rows) {
 struct Cell {
     int column;
     qsizetype textLength = 0;
-    qsizetype longestWord = 0; // in characters, of what of a word stays whole on paper
-    QString word;              // the word being read; a word goes on across tags inside it
+    qsizetype longestWord = 0;  // in characters
+    qsizetype longestWhole = 0; // in characters, of what of a word stays whole on paper
+    QString word;               // the word being read; a word goes on across tags inside it
 
     void addText(QStringView text) {
         textLength += text.size();
@@ -91,13 +92,14 @@ struct Cell {
         }
     }
     void endWord() {
-        longestWord = std::max(longestWord, longestWholePart(word));
+        longestWord = std::max(longestWord, word.size());
+        longestWhole = std::max(longestWhole, longestWholePart(word));
         word.truncate(0);
     }
 };
 
-// The cells of a row with the column each starts in, the length of its text without tags and of its
-// longest word.
+// The cells of a row with the column each starts in, the length of its text without tags, of its longest
+// word and of the longest part of a word that stays whole on paper.
 std::vector<Cell> cellsOf(QStringView row) {
     std::vector<Cell> out;
     int column = 0;
@@ -113,7 +115,7 @@ std::vector<Cell> cellsOf(QStringView row) {
         if (inCell && (opens || closes || tagAt(row, at, QLatin1StringView("br"))))
             out.back().endWord();
         if (opens) {
-            out.push_back(Cell{column, 0, 0, {}});
+            out.push_back(Cell{column, 0, 0, 0, {}});
             column += spanIn(row.mid(at, end - at), QLatin1StringView("colspan"));
             inCell = true;
         } else if (closes) {
@@ -222,10 +224,11 @@ QStringList widestRows(const QStringList& parts) {
         const std::vector<QStringView> some = rowsOf(part);
         rows.insert(rows.end(), some.begin(), some.end());
     }
-    // By column: the longest text and its row, the longest word and its row.
+    // By column: the longest text and its row, the longest word and its row, the longest part of a word
+    // kept whole on paper and its row.
     struct Widest {
-        qsizetype text = -1, word = -1;
-        size_t textRow = 0, wordRow = 0;
+        qsizetype text = -1, word = -1, whole = -1;
+        size_t textRow = 0, wordRow = 0, wholeRow = 0;
     };
     std::vector<Widest> widest;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -237,6 +240,8 @@ QStringList widestRows(const QStringList& parts) {
                 std::tie(w.text, w.textRow) = std::pair{c.textLength, r};
             if (c.longestWord > w.word)
                 std::tie(w.word, w.wordRow) = std::pair{c.longestWord, r};
+            if (c.longestWhole > w.whole)
+                std::tie(w.whole, w.wholeRow) = std::pair{c.longestWhole, r};
         }
     }
     std::set<size_t> chosen;
@@ -245,6 +250,8 @@ QStringList widestRows(const QStringList& parts) {
             chosen.insert(w.textRow);
         if (w.word >= 0)
             chosen.insert(w.wordRow);
+        if (w.whole >= 0)
+            chosen.insert(w.wholeRow);
     }
     QStringList out;
     for (const size_t r : chosen)

@@ -25,9 +25,9 @@ struct TableParts {
     QString partPage(qsizetype i) const;
     // The page with its first part alone.
     QString firstPage() const;
-    // The first part and the rows of the others that are widest, or hold the longest word, in some
-    // column, as a page of its own: what decides the widths of the columns, laid out in a fraction of the
-    // time the whole table takes.
+    // The first part and the rows of the others that are widest, or hold the longest word or the longest
+    // part of a word kept whole on paper (htmlwords.h), in some column, as a page of its own: what decides
+    // the widths of the columns, laid out in a fraction of the time the whole table takes.
     QString widthSample() const;
 };
 
@@ -35,9 +35,9 @@ struct TableParts {
 // characters of rows; nothing when no table is long enough for two parts.
 [[nodiscard]] std::optional<TableParts> cutLongTable(const QString& html, qsizetype partSize);
 
-// The rows of a part (or of any run of rows) that hold, for some column, the cell with the most text or
-// with the longest word: what decides the columns' widths when the whole table is laid out. Each row
-// once, in their order.
+// The rows of a part (or of any run of rows) that hold, for some column, the cell with the most text, with
+// the longest word or with the longest part of a word kept whole on paper: what decides the columns' widths
+// when the whole table is laid out. Each row once, in their order.
 QStringList widestRows(const QStringList& parts);
 
 // The page as a browser reads it where the view differs: a cell marked `nowrap` keeps its text on one

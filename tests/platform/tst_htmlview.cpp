@@ -416,21 +416,36 @@ private Q_SLOTS:
 
     // A long word in a column (a web address, a word of more letters than any of the language) leaves the
     // type of the table as it is without it: it breaks, after "/", "-", "_" or "." where a piece up to one
-    // of them fits the line, else where the line ends; every amount and every other word stays whole.
+    // of them fits the line, else where the line ends; every amount and every other word stays whole. So
+    // too in a long table, the long words and the longest other word far below its first rows.
+    void stampaParoleLunghe_data() {
+        QTest::addColumn<QStringList>("testi"); // of the table without the long words
+        QTest::addColumn<int>("dove");          // the row before which they go
+        QTest::addColumn<int>("colonne");       // of amounts
+        QTest::newRow("short table") << QStringList{QStringLiteral(
+                                                        "Pubblicazione all'albo dell'amministrazione"),
+                                                    QStringLiteral("Ristrutturazione")}
+                                     << 2 << 10;
+        QStringList righe(600, QStringLiteral("Lavori di manutenzione"));
+        righe[300] = QStringLiteral("Consegna precipitevolissimevolmente");
+        QTest::newRow("long table") << righe << 450 << 12;
+    }
     void stampaParoleLunghe() {
+        QFETCH(QStringList, testi);
+        QFETCH(int, dove);
+        QFETCH(int, colonne);
         const QString indirizzo =
             QStringLiteral("www.comune.valfiorita.it/amministrazione_trasparente/opere-pubbliche");
         const QString parola = QStringLiteral("Ristrutturazione").repeated(8);
         QStringList importi;
         QList<PdfWord> comuni, words;
         qreal altezzaComuni = 0, altezzaPerPunto = 0;
-        const QStringList testi = {QStringLiteral("Pubblicazione all'albo dell'amministrazione"),
-                                   QStringLiteral("Ristrutturazione")};
-        stampaInPdf(tabella(testi, 10, &importi), &comuni, &altezzaComuni);
+        stampaInPdf(tabella(testi, colonne, &importi), &comuni, &altezzaComuni);
+        QStringList lunghi = testi;
+        lunghi.insert(dove, QStringLiteral("Pubblicazione su ") + indirizzo);
+        lunghi.insert(dove + 1, parola);
         importi.clear();
-        stampaInPdf(tabella(testi + QStringList{QStringLiteral("Pubblicazione su ") + indirizzo, parola}, 10,
-                            &importi),
-                    &words, &altezzaPerPunto);
+        stampaInPdf(tabella(lunghi, colonne, &importi), &words, &altezzaPerPunto);
         const qreal corpo = pdfSmallestType(words, altezzaPerPunto);
         const qreal corpoComune = pdfSmallestType(comuni, altezzaComuni);
         QVERIFY2(
@@ -439,7 +454,10 @@ private Q_SLOTS:
         QStringList stampate;
         for (const PdfWord& w : std::as_const(words))
             stampate.append(w.text);
-        for (const QString& intera : importi + QStringList{QStringLiteral("Pubblicazione")})
+        QStringList intere = importi;
+        for (const QString& testo : std::as_const(testi))
+            intere += testo.split(u' ');
+        for (const QString& intera : std::as_const(intere))
             QVERIFY2(stampate.contains(intera), qPrintable(intera));
 
         // The address breaks after its joins only: no piece of it is as long as the column takes.
