@@ -219,9 +219,9 @@ private Q_SLOTS:
     }
 
     // Commitments typed as the user types them, then "Salva": a number the amount cannot hold, or a
-    // negative one, is refused with its caption when its box is left and the box keeps what it had; only
-    // what the boxes took is checked against the cost (leaving the panel, then "Salva" itself), so no sum
-    // can come out right by wrapping.
+    // negative one, is refused with its caption when its box is left, and stays there selected until the
+    // clerk clears it; only what the boxes took is checked against the cost (leaving the panel, then
+    // "Salva" itself), so no sum can come out right by wrapping.
     void commitmentsOutOfRangeOrNegative_data() {
         QTest::addColumn<QStringList>("digitati");
         QTest::addColumn<QStringList>("messaggi");
@@ -262,6 +262,11 @@ private Q_SLOTS:
             f.EdtImpegno[a]->setFocus();
             QTest::keyClicks(f.EdtImpegno[a], digitati[a]);
             QTest::keyClick(f.EdtImpegno[a], Qt::Key_Tab);
+            if (f.EdtImpegno[a]->hasFocus()) {
+                QCOMPARE(f.EdtImpegno[a]->selectedText(), digitati[a]);
+                QTest::keyClick(f.EdtImpegno[a], Qt::Key_Delete);
+                QTest::keyClick(f.EdtImpegno[a], Qt::Key_Tab);
+            }
         }
         QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
         QStringList shown;

@@ -101,7 +101,7 @@ class TestCambioAnno : public QObject {
             QTableView* griglia = m_app->FrmRiordinaEmergenza->DBGrid1;
             griglia->setFocus();
             griglia->setCurrentIndex(griglia->model()->index(0, 0));
-            QTest::keyClicks(griglia, QStringLiteral("7")); // any key starts editing the cell
+            QTest::keyClicks(griglia, QStringLiteral("3")); // any key starts editing the cell
             QWidget* casella = nullptr;
             for (QWidget* w : griglia->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (w->isVisible())

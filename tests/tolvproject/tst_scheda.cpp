@@ -213,7 +213,8 @@ private Q_SLOTS:
 
     // An amount typed on the card is read whole when its box is left: stored as typed (cut to whole
     // thousands, as the card keeps them) and the cost recomputed from it, or refused with the caption
-    // beside the box, which shows again the amount the row kept. Nothing reaches the row while typing.
+    // beside the box, which keeps the text selected and the focus while the row keeps its amount. Nothing
+    // reaches the row while typing.
     void amountTypedIsWhatIsStored_data() {
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<double>("memorizzato");
@@ -262,7 +263,12 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
         QCOMPARE(progetti().asDouble(u"SpesaProprio"), memorizzato);
         QCOMPARE(progetti().asDouble(u"CostoProgetto"), memorizzato);
-        QCOMPARE(propria->text(), shared::formatMigliaia(memorizzato)); // "#,###" once left
+        if (messaggio.isEmpty()) {
+            QCOMPARE(propria->text(), shared::formatMigliaia(memorizzato)); // "#,###" once left
+        } else {
+            QVERIFY(propria->hasFocus());
+            QCOMPARE(propria->selectedText(), digitato);
+        }
     }
 
     // The work's name holds what its field holds, 255 characters; each line break pasted into it is one

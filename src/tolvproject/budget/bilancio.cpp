@@ -8,6 +8,7 @@
 #include "shared/finestra.h"
 #include "shared/formato.h"
 #include "shared/querygrid.h"
+#include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -230,8 +231,9 @@ void TFrmBilancio::closeEvent(QCloseEvent* event) {
 
 bool TFrmBilancio::chiediPrimaDiChiudere() {
     data::Query& p = progetti();
-    p.updateRecord(); // a commitment typed in a box not left yet counts too
-    if (!p.isOpen() || !p.updatesPending())
+    // A commitment typed in a box not left yet counts too, and one its box refused (it waits there).
+    const bool rifiutato = !p.updateRecord();
+    if (!p.isOpen() || (!rifiutato && !p.updatesPending()))
         return true;
     switch (shared::chiediSalvataggio(
         m_app.prompts(), this, QStringLiteral("Attenzione !"),
@@ -370,7 +372,9 @@ void TFrmBilancio::PnlRisorseExit() {
 bool TFrmBilancio::BtnSalvaClick() {
     DBGrid1->setFocus();
     data::Query& p = progetti();
-    p.updateRecord(); // a commitment typed in a box not left yet counts too
+    // A commitment typed in a box not left yet counts too.
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (!p.isOpen() || p.isEmpty())
         return false;
     IdProgettoVerifica = p.asInt(u"Id_Progetto");
@@ -380,6 +384,9 @@ bool TFrmBilancio::BtnSalvaClick() {
 bool TFrmBilancio::Risorseperanno1Click() {
     data::Query& p = progetti();
     if (!p.isOpen() || p.isEmpty())
+        return false;
+    // A commitment its box refuses stays there, and nothing is distributed.
+    if (!shared::prendiDigitato(p, m_app.prompts()))
         return false;
     const auto prio = prioritaAnnoAperto(m_app);
     if (!prio.ok()) {

@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "shared/benialieni.h"
 #include "shared/querygrid.h"
+#include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -89,6 +90,8 @@ bool TFrmScheda::applica(bool allineaElenco) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return true;
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (!p.edit() || !p.setValue(u"Categoria", p.value(u"Cod_Categoria"))) {
         errore(p.lastError());
         return false;
@@ -139,7 +142,8 @@ bool TFrmScheda::salva(bool allineaElenco) {
     // The amount box being left has its amount taken first, and so has every box not left yet.
     EdtCostoProgetto->setFocus();
     data::Query& p = progetti();
-    p.updateRecord();
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (!p.isOpen() || p.recNo() < 0)
         return false;
     if (!CalcolaCostoProgetto())
@@ -182,7 +186,8 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
         return false;
     IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
     MemoDenominazione->setFocus();
-    p.updateRecord();
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending() && !scrivi())
         return false;
 
@@ -233,9 +238,10 @@ bool TFrmScheda::chiudiPerAnno() {
 bool TFrmScheda::chiudi(bool conAnnulla) {
     MemoDenominazione->setFocus();
     data::Query& p = progetti();
-    p.updateRecord(); // what was typed counts as a change to save
+    // What was typed counts as a change to save, a text a box refused too (it waits in its box).
+    const bool rifiutato = !p.updateRecord();
     const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
-    if (p.isOpen() && (p.updatesPending() || senzaNome)) {
+    if (p.isOpen() && (rifiutato || p.updatesPending() || senzaNome)) {
         const QString titolo = QStringLiteral("Attenzione !");
         const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
         const shared::Risposta risposta =

@@ -238,6 +238,7 @@ private:
     Selezione m_selezione = Selezione::ProgettiTriennio;
     int m_annoSelezione = 0;  // the year the selection was chosen for
     bool m_cambiando = false; // the program is changing the tab
+    int m_scheda = SchedaProgetti; // the tab shown before the clerk picks another
 };
 
 } // namespace tolvschede
