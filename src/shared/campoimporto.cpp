@@ -112,7 +112,7 @@ bool CampoImporto::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn && !m_pending) {
             refresh();
         } else if (event->type() == QEvent::FocusOut) {
-            const Uscita u = uscita(*static_cast<QFocusEvent*>(event));
+            const Uscita u = uscita(*static_cast<QFocusEvent*>(event), *m_box);
             if (!conferma(u))
                 return u != Uscita::Altrove; // refused, the box keeps the focus: it was not left
             refresh();

@@ -218,7 +218,7 @@ bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         for (Binding& b : m_bindings)
             if (b.widget == watched) {
-                const Uscita u = uscita(*static_cast<QFocusEvent*>(event));
+                const Uscita u = uscita(*static_cast<QFocusEvent*>(event), *b.widget);
                 // A text refused keeps the box and the focus: for the box, it was not left.
                 if (!store(b, u) && u != Uscita::Altrove)
                     return true;

@@ -52,7 +52,10 @@ void tornaNellaCasella(QWidget* casella) {
 
 } // namespace
 
-Uscita uscita(const QFocusEvent& event) {
+Uscita uscita(const QFocusEvent& event, const QWidget& casella) {
+    // A box hidden (the page of a tab left, a window closed) hands the focus on as Tab would.
+    if (!casella.isVisible())
+        return Uscita::Altrove;
     switch (event.reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:

@@ -23,7 +23,7 @@ enum class Uscita {
 };
 
 // The way a box loses the focus.
-Uscita uscita(const QFocusEvent& event);
+Uscita uscita(const QFocusEvent& event, const QWidget& casella);
 
 // A text a box refused: the box keeps it, selected, so that the clerk corrects it there and nowhere else.
 // Left by the clerk, the box takes the focus back and the message is shown in the standard error box; a

@@ -115,7 +115,7 @@ bool CellePriorita::eventFilter(QObject* watched, QEvent* event) {
                 break;
             }
         } else if (event->type() == QEvent::FocusOut) {
-            uscita = shared::uscita(*static_cast<QFocusEvent*>(event));
+            uscita = shared::uscita(*static_cast<QFocusEvent*>(event), *cella);
         }
         // Refused, the cell stays open with its text: it was not left.
         if (uscita && !accettata(cella, *uscita))
