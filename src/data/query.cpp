@@ -590,9 +590,11 @@ bool Query::updateRecord() {
     return fail(reason);
 }
 
-void Query::refuseTyped(const QString& reason) {
-    if (m_updatingRecord && !m_refused)
-        m_refused = reason;
+bool Query::refuseTyped(const QString& reason) {
+    if (!m_updatingRecord || m_refused)
+        return false;
+    m_refused = reason;
+    return true;
 }
 
 bool Query::checkBrowse() {

@@ -171,8 +171,9 @@ public:
     // row before it writes it asks itself. False when a box refused its text (refuseTyped): the reason is
     // lastError(), not shown yet, and the post, move or apply that asked does nothing.
     [[nodiscard]] bool updateRecord();
-    // For a box asked by updateRecord: it refuses what was typed in it, for `reason` (the first counts).
-    void refuseTyped(const QString& reason);
+    // For a box asked by updateRecord: it refuses what was typed in it, for `reason`. Only the first
+    // refusal counts: true for it (that box takes the focus).
+    bool refuseTyped(const QString& reason);
     // True while values are being stored: during updateRecord, and while setting a value starts a row in
     // an empty query. Bound boxes then keep what is typed in them, which belongs to that row.
     bool storingValues() const { return m_updatingRecord || m_settingValue; }

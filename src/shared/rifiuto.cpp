@@ -74,9 +74,9 @@ void testoRifiutato(QWidget* casella, Uscita uscita, const QString& messaggio, p
     case Uscita::Altrove:
         return;
     case Uscita::Registrazione:
-        tornaNellaCasella(casella);
-        if (query)
-            query->refuseTyped(messaggio);
+        // The first box that refuses is the one the message names.
+        if (!query || query->refuseTyped(messaggio))
+            tornaNellaCasella(casella);
         return;
     case Uscita::Tasto:
     case Uscita::Clic:

@@ -323,6 +323,13 @@ private Q_SLOTS:
                 QCOMPARE(form.result(), -1);
                 QCOMPARE(QApplication::focusWidget(), form.EdtDataPubblicazione);
                 QCOMPARE(form.EdtDataPubblicazione->text(), QStringLiteral("31/02/2026"));
+                // Another wrong date and Enter: refused once, and the form's default button is not pressed.
+                QTest::keyClicks(form.EdtDataPubblicazione, QStringLiteral("32/02/2026"));
+                QTest::keyClick(form.EdtDataPubblicazione, Qt::Key_Return);
+                QCOMPARE(m_prompts.messages().mid(3),
+                         QStringList{QStringLiteral(
+                             "'32/02/2026' non è un valore valido per il campo Data di pubblicazione")});
+                QCOMPARE(form.result(), -1);
                 QVERIFY(stored("SELECT Tipo_Provvedimento FROM Ente").isNull());
             }();
             QTest::keyClick(&form, Qt::Key_Escape);
@@ -335,7 +342,7 @@ private Q_SLOTS:
         TPnlResponsabile& pannello = *m_app->FrmArchivio->PnlResponsabile;
         QVERIFY(pannello.Apri());
         QVERIFY(pannello.Scegli(0));
-        QCOMPARE(m_prompts.messages().size(), 3);
+        QCOMPARE(m_prompts.messages().size(), 4);
         QCOMPARE(stored("SELECT Resp_Cod_FISC FROM Ente").toString(), QStringLiteral("RSSMRA80A01H501U"));
     }
 
