@@ -313,7 +313,7 @@ private Q_SLOTS:
         q->next();
         QVERIFY(!q->moveTo(1));
         QCOMPARE(q->recNo(), 0);
-        QVERIFY(!q->locate(u"Denominazione", QStringLiteral("B")));
+        QVERIFY(!q->locate(u"Denominazione", QStringLiteral("Scuola media")));
         QCOMPARE(q->recNo(), 0);
         QVERIFY(q->edit());
         QVERIFY(!q->post());
