@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -275,6 +276,33 @@ private Q_SLOTS:
         QCOMPARE(shown, messaggi);
         QCOMPARE(memorizzato(id), dopo);
         f.hide();
+    }
+
+    // A commitment refused in its box is typed and not saved: closing the window asks about it; Annulla
+    // keeps the window and the text in the box, No closes it and nothing is written.
+    void closingAsksAboutARefusedCommitment() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 90}});
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QLineEdit* impegno = f.EdtImpegno[0];
+        impegno->setFocus();
+        QTest::keyClicks(impegno, QStringLiteral("-5"));
+        QTest::keyClick(impegno, Qt::Key_Tab);
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QList<QMessageBox::StandardButton> risposte{QMessageBox::Cancel, QMessageBox::No};
+        m_p.prompts.onExec = [&](QDialog& d) {
+            return d.objectName() == u"DomandaSalvataggio" ? int(risposte.takeFirst()) : int(QDialog::Rejected);
+        };
+        f.close();
+        QVERIFY(f.isVisible());
+        QCOMPARE(impegno->text(), QStringLiteral("-5"));
+        f.close();
+        QVERIFY(!f.isVisible());
+        QVERIFY(risposte.isEmpty());
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
     }
 
     // Decimal commitments that add up to the cost pass the check, exactly.
