@@ -65,14 +65,15 @@ void FieldBinder::bind(QPlainTextEdit* edit, const QString& field) {
     // Tab moves on, as in a one-line box; no tab character is typed into a field.
     edit->setTabChangesFocus(true);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, index] { edited(index); });
-    connect(edit->document(), &QTextDocument::contentsChange, this, [this, index](int position, int, int added) {
-        // What it changes itself is not looked at again.
-        if (m_filling || m_adjusting)
-            return;
-        m_adjusting = true;
-        adjustMemo(index, position, added);
-        m_adjusting = false;
-    });
+    connect(edit->document(), &QTextDocument::contentsChange, this,
+            [this, index](int position, int, int added) {
+                // What it changes itself is not looked at again.
+                if (m_filling || m_adjusting)
+                    return;
+                m_adjusting = true;
+                adjustMemo(index, position, added);
+                m_adjusting = false;
+            });
     fill(m_bindings.last(), false);
 }
 

@@ -238,8 +238,8 @@ private Q_SLOTS:
         QTest::newRow("money keeps 4 decimals")
             << "SpesaStato" << QVariant(1.234567) << QVariant(1.2346) << true;
         // Cut before a character that would not fit whole, never between the halves of a pair.
-        QTest::newRow("text cut before a pair") << "Id_Ente" << QVariant(QStringLiteral("00😀")) << QVariant("00")
-                                                << true;
+        QTest::newRow("text cut before a pair")
+            << "Id_Ente" << QVariant(QStringLiteral("00😀")) << QVariant("00") << true;
         QTest::newRow("money beyond what it holds") << "SpesaStato" << QVariant(1e20) << QVariant() << false;
         QTest::newRow("money at the top of the range")
             << "SpesaStato" << QVariant(99999999999.9999) << QVariant(99999999999.9999) << true;

@@ -307,7 +307,8 @@ private Q_SLOTS:
                 QTest::keyClicks(f.EdtSuperficie, QStringLiteral("2.75O"));
                 QTest::keyClick(f.EdtSuperficie, Qt::Key_Tab);
                 QCOMPARE(m_prompts.messages(),
-                         QStringList{QStringLiteral("'2.75O' non è un valore valido per il campo Superficie (kmq)")});
+                         QStringList{
+                             QStringLiteral("'2.75O' non è un valore valido per il campo Superficie (kmq)")});
                 QCOMPARE(QApplication::focusWidget(), f.EdtSuperficie);
                 QTest::keyClicks(f.EdtSuperficie, QStringLiteral("2,75"));
                 QTest::keyClick(f.EdtSuperficie, Qt::Key_Tab);

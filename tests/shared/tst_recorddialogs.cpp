@@ -376,18 +376,39 @@ private Q_SLOTS:
         auto rifiuto = [](const QString& testo, const QString& didascalia) {
             return QStringLiteral("'%1' non è un valore valido per il campo %2").arg(testo, didascalia);
         };
-        QTest::newRow("whole, letter O") << pop << "2.75O" << "2.75O" << "1200"
-                                         << rifiuto("2.75O", "Popolazione residente");
-        QTest::newRow("whole, grouped") << pop << "2.750" << "2750" << "2750" << "";
-        QTest::newRow("whole, one thousand five hundred") << pop << "1.500" << "1500" << "1500" << "";
-        QTest::newRow("whole, decimal comma") << pop << "48,3" << "48,3" << "1200"
-                                              << rifiuto("48,3", "Popolazione residente");
-        QTest::newRow("whole, blanks around") << pop << " 12 " << "12" << "12" << "";
-        QTest::newRow("whole, empty") << pop << "" << "" << "-" << "";
-        QTest::newRow("decimal, comma") << sup << "48,3" << "48,3" << "48.3" << "";
-        QTest::newRow("decimal, grouped") << sup << "2.750" << "2750" << "2750" << "";
-        QTest::newRow("decimal, letter O") << sup << "2.75O" << "2.75O" << "0.6"
-                                           << rifiuto("2.75O", "Superficie (kmq)");
+        QTest::newRow("whole, letter O") << pop << "2.75O"
+                                         << "2.75O"
+                                         << "1200" << rifiuto("2.75O", "Popolazione residente");
+        QTest::newRow("whole, grouped") << pop << "2.750"
+                                        << "2750"
+                                        << "2750"
+                                        << "";
+        QTest::newRow("whole, one thousand five hundred") << pop << "1.500"
+                                                          << "1500"
+                                                          << "1500"
+                                                          << "";
+        QTest::newRow("whole, decimal comma") << pop << "48,3"
+                                              << "48,3"
+                                              << "1200" << rifiuto("48,3", "Popolazione residente");
+        QTest::newRow("whole, blanks around") << pop << " 12 "
+                                              << "12"
+                                              << "12"
+                                              << "";
+        QTest::newRow("whole, empty") << pop << ""
+                                      << ""
+                                      << "-"
+                                      << "";
+        QTest::newRow("decimal, comma") << sup << "48,3"
+                                        << "48,3"
+                                        << "48.3"
+                                        << "";
+        QTest::newRow("decimal, grouped") << sup << "2.750"
+                                          << "2750"
+                                          << "2750"
+                                          << "";
+        QTest::newRow("decimal, letter O") << sup << "2.75O"
+                                           << "2.75O"
+                                           << "0.6" << rifiuto("2.75O", "Superficie (kmq)");
     }
     void numberBoxesStoreWhatWasTyped() {
         QFETCH(QString, campo);
@@ -395,8 +416,9 @@ private Q_SLOTS:
         QFETCH(QString, mostrato);
         QFETCH(QString, memorizzato);
         QFETCH(QString, messaggio);
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione, Superficie, Pop_Residente) "
-                                          "VALUES ('001', 'Nord', 0.6, 1200)")));
+        QVERIFY(
+            m_db->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione, Superficie, Pop_Residente) "
+                                      "VALUES ('001', 'Nord', 0.6, 1200)")));
         auto q = zone();
         shared::TFrmZone form(*q, m_prompts, [] { return kEnte; });
         QLineEdit* box = campo == u"Superficie" ? form.EdtSuperficie : form.EdtPopResidente;
@@ -413,7 +435,8 @@ private Q_SLOTS:
         form.showModal();
         const QStringList attesi = messaggio.isEmpty() ? QStringList() : QStringList{messaggio, messaggio};
         QCOMPARE(m_prompts.messages(), attesi);
-        QCOMPARE(stored(QStringLiteral("SELECT ifnull(%1, '-') FROM Zone").arg(campo)).toString(), memorizzato);
+        QCOMPARE(stored(QStringLiteral("SELECT ifnull(%1, '-') FROM Zone").arg(campo)).toString(),
+                 memorizzato);
     }
 
     // The body's whole-number boxes read grouped thousands and refuse decimals, whatever comes next.
@@ -437,12 +460,14 @@ private Q_SLOTS:
             return form.result();
         };
         QCOMPARE(form.showModal(), int(QDialog::Accepted));
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("'6,5' non è un valore valido per il campo Popolazione stagionale")});
-        QCOMPARE(stored("SELECT Altitudine || '|' || Id_Amministrazione || '|' || ifnull(Pop_Stagionale, '-') "
-                        "|| '|' || Pop_Residente FROM Ente WHERE ID_Ente='001'")
-                     .toString(),
-                 QStringLiteral("1250|6240|6|12000"));
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral("'6,5' non è un valore valido per il campo Popolazione stagionale")});
+        QCOMPARE(
+            stored("SELECT Altitudine || '|' || Id_Amministrazione || '|' || ifnull(Pop_Stagionale, '-') "
+                   "|| '|' || Pop_Residente FROM Ente WHERE ID_Ente='001'")
+                .toString(),
+            QStringLiteral("1250|6240|6|12000"));
     }
 
     // A text box holds no more characters than its field, counted as the field counts them, and stops

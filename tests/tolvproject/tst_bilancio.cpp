@@ -15,9 +15,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -242,9 +242,9 @@ private Q_SLOTS:
                                                      "2026)"),
                                                  kDifferenti, kDifferenti}
                                   << "-,-,- no";
-        QTest::newRow("grouped thousands") << QStringList{QStringLiteral("1.000"), QStringLiteral("0,5"),
-                                                          QStringLiteral("-0")}
-                                           << QStringList{kDifferenti, kDifferenti} << "-,-,- no";
+        QTest::newRow("grouped thousands")
+            << QStringList{QStringLiteral("1.000"), QStringLiteral("0,5"), QStringLiteral("-0")}
+            << QStringList{kDifferenti, kDifferenti} << "-,-,- no";
         QTest::newRow("as the cost") << QStringList{QStringLiteral("89,5"), QStringLiteral("0,5"), QString()}
                                      << QStringList{} << "89.5,0.5,- no";
     }
@@ -293,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(m_p.prompts.messages().size(), 1);
         QList<QMessageBox::StandardButton> risposte{QMessageBox::Cancel, QMessageBox::No};
         m_p.prompts.onExec = [&](QDialog& d) {
-            return d.objectName() == u"DomandaSalvataggio" ? int(risposte.takeFirst()) : int(QDialog::Rejected);
+            return d.objectName() == u"DomandaSalvataggio" ? int(risposte.takeFirst())
+                                                           : int(QDialog::Rejected);
         };
         f.close();
         QVERIFY(f.isVisible());

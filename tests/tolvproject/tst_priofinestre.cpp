@@ -406,7 +406,8 @@ private Q_SLOTS:
         auto nonValido = [&](const QString& testo) {
             return QStringLiteral("'%1' non è un valore valido per il campo %2").arg(testo, gen);
         };
-        const QString fuori = QStringLiteral("Il valore deve essere compreso fra 1 e 5 (campo Priorità gen.)");
+        const QString fuori =
+            QStringLiteral("Il valore deve essere compreso fra 1 e 5 (campo Priorità gen.)");
         const QString generale = QStringLiteral("A:2,1,1 B:2,2,1 C:3,3,2 D:4,1,1 E:5,4,3");
         QTest::newRow("letters") << "" << 0 << "abc" << nonValido(QStringLiteral("abc")) << generale;
         QTest::newRow("decimals") << "" << 0 << "2,5" << nonValido(QStringLiteral("2,5")) << generale;
@@ -415,10 +416,9 @@ private Q_SLOTS:
         QTest::newRow("zero") << "" << 0 << "0" << fuori << generale;
         QTest::newRow("past the list") << "" << 0 << "6" << fuori << generale;
         QTest::newRow("past any number") << "" << 0 << "99999999999" << fuori << generale;
-        QTest::newRow("past the sector")
-            << "Settore Agricoltura" << 1 << "5"
-            << "Il valore deve essere compreso fra 1 e 4 (campo Priorità set.)"
-            << "A:1,2,1 B:2,2,1 C:3,3,2 D:4,1,1 E:5,4,3";
+        QTest::newRow("past the sector") << "Settore Agricoltura" << 1 << "5"
+                                         << "Il valore deve essere compreso fra 1 e 4 (campo Priorità set.)"
+                                         << "A:1,2,1 B:2,2,1 C:3,3,2 D:4,1,1 E:5,4,3";
     }
     void emergencyCellsTakeOnlyPlacesOfTheirList() {
         QFETCH(QString, ambito);
@@ -432,7 +432,8 @@ private Q_SLOTS:
         if (!ambito.isEmpty()) {
             QTreeWidgetItem* n = nodo(*w.TreeView1, ambito);
             w.TreeView1->scrollToItem(n);
-            QTest::mouseClick(w.TreeView1->viewport(), Qt::LeftButton, {}, w.TreeView1->visualItemRect(n).center());
+            QTest::mouseClick(w.TreeView1->viewport(), Qt::LeftButton, {},
+                              w.TreeView1->visualItemRect(n).center());
             QCOMPARE(w.QGen.rowCount(), 4);
         }
         QTableView* griglia = w.DBGrid1;
@@ -489,9 +490,10 @@ private Q_SLOTS:
         QCOMPARE(cella->text(), QStringLiteral("9"));
         QVERIFY(w.chiudiPerAnno());
         QVERIFY(!w.isVisible());
-        QCOMPARE(domande, QStringList(2, QStringLiteral("Vuoi salvare le priorità modificate in \"Tolv anno %1 - "
-                                                        "Riordina la priorità in emergenza\" ?")
-                                             .arg(m_year)));
+        QCOMPARE(domande,
+                 QStringList(2, QStringLiteral("Vuoi salvare le priorità modificate in \"Tolv anno %1 - "
+                                               "Riordina la priorità in emergenza\" ?")
+                                    .arg(m_year)));
         QVERIFY(messaggi().isEmpty());
         QCOMPARE(stato(), QString::fromLatin1(kStato));
     }

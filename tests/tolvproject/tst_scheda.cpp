@@ -249,7 +249,8 @@ private Q_SLOTS:
         QFETCH(double, memorizzato);
         QFETCH(QString, messaggio);
         QVERIFY(db()->exec(
-            QStringLiteral("UPDATE Progetti SET SpesaProprio = 100, CostoProgetto = 100 WHERE Id_Progetto = :i"),
+            QStringLiteral(
+                "UPDATE Progetti SET SpesaProprio = 100, CostoProgetto = 100 WHERE Id_Progetto = :i"),
             {{"i", m_ids["B"]}}));
         consulta(QStringLiteral("B"));
         QVERIFY(QTest::qWaitForWindowActive(&card()));
@@ -281,9 +282,10 @@ private Q_SLOTS:
         QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(propria, QStringLiteral("1.25"));
         QTest::keyClick(propria, Qt::Key_Tab);
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral(
-                     "'1.25' non è un valore valido per il campo Propria: per i decimali usa la virgola (1,25)")});
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral(
+                "'1.25' non è un valore valido per il campo Propria: per i decimali usa la virgola (1,25)")});
         QCOMPARE(QApplication::focusWidget(), propria);
         QCOMPARE(propria->selectedText(), QStringLiteral("1.25"));
         QCOMPARE(progetti().asDouble(u"SpesaProprio"), 1000.0);
@@ -320,8 +322,9 @@ private Q_SLOTS:
         m_prompts.questionAnswers = {si};
         card().TlbChiudi->trigger();
         QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi salvare prima di uscire ? ")});
-        QCOMPARE(m_prompts.messages(),
-                 QStringList(si ? 2 : 1, QStringLiteral("L'importo non può essere negativo (campo Propria)")));
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList(si ? 2 : 1, QStringLiteral("L'importo non può essere negativo (campo Propria)")));
         QCOMPARE(card().isVisible(), si);
         if (si) {
             QCOMPARE(QApplication::focusWidget(), propria);

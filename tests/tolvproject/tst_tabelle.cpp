@@ -16,10 +16,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -242,12 +242,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("corretto");
         QTest::addColumn<QString>("memorizzato"); // the box's field, and the next box's, as stored
         QTest::newRow("Approvazione Tolv, a date")
-            << "Approvazione Tolv" << "31/02/2026"
+            << "Approvazione Tolv"
+            << "31/02/2026"
             << "'31/02/2026' non è un valore valido per il campo Data di pubblicazione"
             << "20/11/2026"
             << "2026-11-20|-";
         QTest::newRow("Dati comunali, a whole number")
-            << "Dati comunali" << "6.3OO"
+            << "Dati comunali"
+            << "6.3OO"
             << "'6.3OO' non è un valore valido per il campo Popolazione residente"
             << "6.300"
             << "6300|-";
@@ -260,12 +262,15 @@ private Q_SLOTS:
         QFETCH(QString, memorizzato);
         const bool ufficio = menu == u"Approvazione Tolv";
         QDialog* form = ufficio ? static_cast<QDialog*>(m_app->FrmUfficio.get()) : m_app->FrmEnte.get();
-        QLineEdit* casella = ufficio ? m_app->FrmUfficio->EdtDataPubblicazione : m_app->FrmEnte->EdtPopResidente;
-        QLineEdit* prossima = ufficio ? m_app->FrmUfficio->EdtTipoProvvedimento : m_app->FrmEnte->EdtTerritorio;
+        QLineEdit* casella =
+            ufficio ? m_app->FrmUfficio->EdtDataPubblicazione : m_app->FrmEnte->EdtPopResidente;
+        QLineEdit* prossima =
+            ufficio ? m_app->FrmUfficio->EdtTipoProvvedimento : m_app->FrmEnte->EdtTerritorio;
         QPushButton* ok = ufficio ? m_app->FrmUfficio->BtnOK : m_app->FrmEnte->BtnOK;
-        const QString campi = ufficio ? QStringLiteral("IFNULL(DataPubblicazione, '-') || '|' || "
-                                                       "IFNULL(Tipo_Provvedimento, '-')")
-                                      : QStringLiteral("IFNULL(Pop_Residente, '-') || '|' || IFNULL(Territorio, '-')");
+        const QString campi =
+            ufficio ? QStringLiteral("IFNULL(DataPubblicazione, '-') || '|' || "
+                                     "IFNULL(Tipo_Provvedimento, '-')")
+                    : QStringLiteral("IFNULL(Pop_Residente, '-') || '|' || IFNULL(Territorio, '-')");
         m_prompts.onExec = [&](QDialog&) {
             form->setResult(-1);
             form->show();

@@ -245,9 +245,10 @@ private Q_SLOTS:
         QTest::keyClick(anno, Qt::Key_Tab);
         QTest::mouseClick(ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti), Qt::LeftButton);
         QCOMPARE(m_prompts.messages().size(), 3);
-        QCOMPARE(stored(QStringLiteral("SELECT SpesaProprio, SpesaProvincia, Tolv_Anno FROM ProgettiOsservatorio "
-                                       "WHERE Id_Progetto = 1")),
-                 QStringLiteral("12.5,~,2027"));
+        QCOMPARE(
+            stored(QStringLiteral("SELECT SpesaProprio, SpesaProvincia, Tolv_Anno FROM ProgettiOsservatorio "
+                                  "WHERE Id_Progetto = 1")),
+            QStringLiteral("12.5,~,2027"));
         QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(TFrmSchede::SchedaProgetti).center());
         QCOMPARE(ed().PgcSchede->currentIndex(), int(TFrmSchede::SchedaProgetti));
     }
@@ -264,8 +265,9 @@ private Q_SLOTS:
         QVERIFY(QApplication::focusWidget() != nome);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
         QTest::mouseClick(ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti), Qt::LeftButton);
-        QCOMPARE(stored(QStringLiteral("SELECT Denominazione FROM ProgettiOsservatorio WHERE Id_Progetto = 1")),
-                 QStringLiteral("AlfaZ"));
+        QCOMPARE(
+            stored(QStringLiteral("SELECT Denominazione FROM ProgettiOsservatorio WHERE Id_Progetto = 1")),
+            QStringLiteral("AlfaZ"));
     }
 
     // A work that an older card let pass beyond what the summary holds in euro: entering the summary says

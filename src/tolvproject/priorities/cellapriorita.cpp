@@ -37,7 +37,8 @@ CellePriorita::CellePriorita(QTableView& griglia, data::Query& lista, platform::
     });
 }
 
-QWidget* CellePriorita::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* CellePriorita::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex& index) const {
     auto* cella = new QLineEdit(parent);
     cella->setFrame(false);
     m_cella = cella;

@@ -22,7 +22,8 @@ namespace tolvproject {
 // A priority typed into a cell of a list of `quante` works, whose column is headed `colonna`: a whole
 // number from 1 to `quante`, read as the boxes read whole numbers (" 7 ", "6.240"). Anything else is
 // refused with a message that names the column.
-[[nodiscard]] shared::Risultato<int> prioritaInCella(const QString& testo, int quante, const QString& colonna);
+[[nodiscard]] shared::Risultato<int> prioritaInCella(const QString& testo, int quante,
+                                                     const QString& colonna);
 
 // The priority cells of the emergency list, which take only what prioritaInCella takes: the list holds
 // the works of one scope, so each cell takes a place among them. A text refused stays in its cell,
