@@ -1,10 +1,13 @@
 // The backup of a year of 10,000 works with its report texts, and its restore, against the zip tools on
 // the same folder: `zip -r -q` for the backup, `unzip -q` of the same archive for the restore; the checks a
 // downloaded backup passes before it takes its name (those of the restore, without the swap); the
-// duplication of the year onto the next.
+// duplication of the year onto the next. Then a maps archive of ten zone maps of 4000 x 3000 pixels: its
+// check as it arrives, by names and checksums alone and with every map read whole, and its restore.
 #include "benchutil.h"
 #include "installer/installer.h"
+#include "installer/zonemaps.h"
 #include "platform/paths.h"
+#include "platform/ziparchive.h"
 #include "shared/codetables.h"
 #include "tolvproject/backup/backup.h"
 #include "tolvproject/workspace/duplica.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -78,7 +82,9 @@ int main(int argc, char** argv) {
     reportRatio(QStringLiteral("backup / zip -r -q"), ours.medianMs / zipped.medianMs, 1.2);
 
     const BenchResult restored = timeIt(runs, [&] {
-        if (const shared::Esito e = tolvproject::RipristinaTolvZip(paths, backup, anno, false); !e.ok())
+        if (const shared::Esito e = tolvproject::RipristinaTolvZip(
+                paths, backup, anno, QString::fromLatin1(installer::BodyCode), false);
+            !e.ok())
             qFatal("%s", qPrintable(e.errore()));
     });
     report(QStringLiteral("restore of the year (extract, check, swap)"), restored);
@@ -109,5 +115,40 @@ int main(int argc, char** argv) {
             qFatal("%s", qPrintable(e.errore()));
     });
     report(QStringLiteral("duplication of the year (copy, roll, check, swap)"), duplicated);
+
+    // The maps: written once, zipped as the server keeps them.
+    const QString mappe = dir.path() + QStringLiteral("/mappe");
+    QDir().mkpath(mappe);
+    qint64 mapBytes = 0;
+    for (int zona = 1; zona <= 10; ++zona) {
+        const QString file = mappe + QStringLiteral("/mp%1.jpg").arg(zona);
+        QImageWriter writer(file, "jpeg");
+        if (!writer.write(installer::zoneMapPicture(QSize(4000, 3000), quint32(zona))))
+            qFatal("%s", qPrintable(writer.errorString()));
+        mapBytes += QFileInfo(file).size();
+    }
+    const QString carte = dir.path() + QStringLiteral("/BackUp/c001carto%1.zip").arg(anno);
+    if (!platform::writeZip(carte, platform::folderEntries(mappe), &error))
+        qFatal("%s", qPrintable(error));
+    QTextStream(stdout) << QStringLiteral("maps archive: 10 maps of 4000 x 3000 pixels, %1 MB\n")
+                               .arg(double(mapBytes) / 1e6, 0, 'f', 1);
+    const QString nomeCarte = QFileInfo(carte).fileName();
+    const BenchResult nomi = timeIt(runs, [&] {
+        if (const shared::Esito e = tolvproject::verificaArchivioCarte(carte, nomeCarte); !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
+        if (!platform::verifyZip(carte, nomeCarte, &error))
+            qFatal("%s", qPrintable(error));
+    });
+    report(QStringLiteral("check of a maps archive by names and checksums"), nomi);
+    const BenchResult lette = timeIt(runs, [&] {
+        if (const shared::Esito e = tolvproject::verificaBackupCarte(carte, nomeCarte); !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
+    });
+    report(QStringLiteral("check of a downloaded maps archive (every map read)"), lette, 300);
+    const BenchResult carteRipristinate = timeIt(runs, [&] {
+        if (const shared::Esito e = tolvproject::RipristinaCartografia(paths, carte); !e.ok())
+            qFatal("%s", qPrintable(e.errore()));
+    });
+    report(QStringLiteral("restore of the maps (extract, every map read, swap)"), carteRipristinate, 300);
     return 0;
 }

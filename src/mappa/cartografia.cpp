@@ -246,16 +246,24 @@ bool TFrmCartografia::apriZona(const ZonaAperta& zona, const QString& fileMappa)
         return false;
     }
     // The label editor works on the open zone's map: it is closed on the zone it was shown for (which
-    // writes that zone's labelled map) and shown again on the map opened now.
+    // writes that zone's labelled map) and shown again on the map opened now. When it could not read the
+    // works again (the reason has been told), the zone open stays.
     TFrmLblProgetti& editor = *m_app.FrmLblProgetti;
     const bool editorAperto = editor.isVisible();
-    if (editorAperto)
-        editor.close();
+    if (editorAperto && (!editor.close() || !editor.elencoRiletto()))
+        return false;
+    // The zone's works are read before anything of the zone open goes: when they cannot be (another
+    // program holds the year) its grid, its map and its labels stay as they were, and the reason is
+    // told once.
+    if (!m_app.FrmModuloDati->apriZona(zona.denominazione)) {
+        mostraElenco(); // as the lists now stand: as they were, unless only one of the two could be read
+        return false;
+    }
     FileMappa = fileMappa;
     m_zona = zona;
     m_fileDecodificato = fileMappa;
     CartoImage->setMappa(immagine.valore());
-    const bool caricata = LoadCartografia();
+    LoadCartografia();
     if (editorAperto) {
         // The chooser is modal: shown over it, the editor could not be reached. Its saving form stays, so
         // that the view just saved for this zone can be saved for others too.
@@ -263,33 +271,28 @@ bool TFrmCartografia::apriZona(const ZonaAperta& zona, const QString& fileMappa)
             m_app.FrmCarte->done(QDialog::Accepted);
         editor.mostra();
     }
-    return caricata;
+    return true;
 }
 
-bool TFrmCartografia::LoadCartografia() {
-    const auto immagine = immagineMappa();
-    if (!immagine.ok()) {
-        m_app.prompts().error(immagine.errore());
-        return false;
-    }
-    m_fileDecodificato = FileMappa;
-    if (CartoImage->mappa().cacheKey() != immagine.valore().cacheKey())
-        CartoImage->setMappa(immagine.valore());
-    else
-        CartoImage->scorriA(QPoint(0, 0));
-    ImageLt->setPixmap(QPixmap::fromImage(panoramica(immagine.valore(), ImageLt->size())));
+void TFrmCartografia::LoadCartografia() {
+    const QImage& immagine = CartoImage->mappa();
+    CartoImage->scorriA(QPoint(0, 0));
+    ImageLt->setPixmap(QPixmap::fromImage(panoramica(immagine, ImageLt->size())));
     PageControl1->setCurrentWidget(TabProgetti);
-    const bool letti = LoadQrProgetti() && LoadQrLblProgetti();
+    mostraElenco();
     abilitaAzioniMappa(true);
     aggiornaTitolo();
-    return letti;
+}
+
+void TFrmCartografia::mostraElenco() {
+    LblNumProgetti->setText(QStringLiteral("Progetti selezionati n. %1   ").arg(progetti().rowCount()));
+    LblLoad();
 }
 
 bool TFrmCartografia::LoadQrProgetti() {
     const bool ok = m_app.FrmModuloDati->apriProgetti(m_zona ? std::optional<QString>(m_zona->denominazione)
                                                              : std::nullopt);
-    LblNumProgetti->setText(QStringLiteral("Progetti selezionati n. %1   ").arg(progetti().rowCount()));
-    LblLoad();
+    mostraElenco();
     return ok;
 }
 

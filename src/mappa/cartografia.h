@@ -44,12 +44,12 @@ public:
     // The open zone; none before a map is opened and after the year changes.
     const std::optional<ZonaAperta>& zonaAperta() const { return m_zona; }
 
-    // Opens the map of a zone: its picture is read first, and only when it can be read does it become
-    // FileMappa and the zone the open one; then LoadCartografia. A picture that cannot be read is shown
-    // in the error box and nothing changes.
+    // Opens the map of a zone: its picture and its works are read first, and only when both can be read
+    // does the picture become FileMappa and the zone the open one; then LoadCartografia. A picture or
+    // works that cannot be read are told once, and the zone open stays as it was.
     [[nodiscard]] bool apriZona(const ZonaAperta& zona, const QString& fileMappa);
-    // Shows FileMappa with the labels of the open zone's works (or of all the body's works without one).
-    [[nodiscard]] bool LoadCartografia();
+    // Shows the map of FileMappa with the labels of the open zone's works, as the lists hold them.
+    void LoadCartografia();
     // The works of the open zone reread and their labels redrawn (the label editor calls it on closing).
     [[nodiscard]] bool LoadQrProgetti();
     [[nodiscard]] bool LoadQrLblProgetti();
@@ -136,6 +136,8 @@ protected:
 
 private:
     void abilitaAzioniMappa(bool abilita);
+    // The count and the labels of the works listed.
+    void mostraElenco();
     data::Query& progetti() const { return elenco(); }
 
     std::optional<ZonaAperta> m_zona;

@@ -158,6 +158,7 @@ void TFrmLblProgetti::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
+    m_elencoRiletto = false;
     // A year replaced under the program is told first; its labelled map is then written from the
     // restored year, never from what was read of the year that went.
     if (m_app.sessione().verificaSostituito())
@@ -165,7 +166,8 @@ void TFrmLblProgetti::closeEvent(QCloseEvent* event) {
     TFrmCartografia& vista = *m_app.FrmCartografia;
     // The labelled map is drawn from the works reread: when they cannot be read (the reason has been
     // shown) the map on disk is left as it is rather than written without its labels.
-    if (vista.LoadQrProgetti())
+    m_elencoRiletto = vista.LoadQrProgetti();
+    if (m_elencoRiletto)
         (void)vista.SalvaCartaWeb(); // a failure is shown there, and the window closes all the same
     rilascia();
 }

@@ -47,6 +47,8 @@ public:
     void ridisegna();
     // The hidden editor lets go of its map.
     void rilascia();
+    // Whether the viewer's works could be read again at the last closing (its labelled map then written).
+    bool elencoRiletto() const { return m_elencoRiletto; }
 
     ImmaginePiccola* ImageLt = nullptr; // the magnifier
     shared::QueryGrid* DBGrid1 = nullptr;
@@ -84,6 +86,7 @@ private:
         QString fileMappa;
     };
     std::optional<ZonaDaRiscrivere> m_daRiscrivere;
+    bool m_elencoRiletto = false;
 };
 
 } // namespace mappa

@@ -77,11 +77,13 @@ bool TFrmModuloDati::Apre_DataBase() {
 }
 
 bool TFrmModuloDati::riapri(data::Query& query, const QString& sql, const std::optional<QString>& zona) {
-    query.close();
-    query.setSql(sql);
+    QVariantMap valori{{QStringLiteral("vId_Ente"), IdEnte()}};
     if (zona)
-        query.setParam(kZona, *zona);
-    return apri(query);
+        valori.insert(kZona, *zona);
+    if (query.reopen(sql, valori))
+        return true;
+    prompts().error(query.lastError());
+    return false;
 }
 
 bool TFrmModuloDati::apriProgetti(const std::optional<QString>& zona) {
@@ -90,6 +92,19 @@ bool TFrmModuloDati::apriProgetti(const std::optional<QString>& zona) {
 
 bool TFrmModuloDati::apriLblProgetti(const std::optional<QString>& zona) {
     return riapri(QrLblProgetti, sqlLblProgetti(zona.has_value()), zona);
+}
+
+bool TFrmModuloDati::apriZona(const QString& zona) {
+    const bool aperta = QrProgetti.isOpen();
+    const QString sqlPrima = QrProgetti.sql();
+    const QVariantMap prima{{kZona, QrProgetti.param(kZona)}};
+    if (!apriProgetti(zona))
+        return false;
+    if (apriLblProgetti(zona))
+        return true;
+    if (!aperta || !QrProgetti.reopen(sqlPrima, prima))
+        QrProgetti.close();
+    return false;
 }
 
 } // namespace mappa

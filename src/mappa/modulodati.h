@@ -28,9 +28,13 @@ public:
     [[nodiscard]] bool Apre_DataBase() override;
 
     // The works of one zone (linked by its name, Progetti.Zona) or, without a zone, of the whole body:
-    // QrProgetti closed, its text rebuilt with the zone as a bound value, and opened again.
+    // QrProgetti read again with its text rebuilt and the zone as a bound value. Works that cannot be read
+    // (another program holds the year) leave the list as it was; the reason is shown.
     [[nodiscard]] bool apriProgetti(const std::optional<QString>& zona);
     [[nodiscard]] bool apriLblProgetti(const std::optional<QString>& zona);
+    // Both lists on another zone, or neither: when the label editor's list cannot be read after the
+    // viewer's, the viewer's goes back to what it listed (closed when that cannot be read either).
+    [[nodiscard]] bool apriZona(const QString& zona);
     static QString sqlProgetti(bool conZona);
     static QString sqlLblProgetti(bool conZona);
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace platform {
 
@@ -51,18 +52,19 @@ public:
         m_error = QStringLiteral("Impossibile aggiungere una pagina al file PDF");
         return false;
     }
+    bool chooseDestination() override {
+        m_target = askTarget();
+        return m_target.has_value();
+    }
     bool finish() override {
         m_writer.reset(); // closes the file
         if (!QFileInfo::exists(m_file)) {
             m_error = QStringLiteral("Il file PDF non è stato scritto");
             return false;
         }
-        const QString offered =
-            QDir(m_printer.folder()).filePath(VirtualPdfPrinter::offeredFileName(m_title));
-        const std::optional<QString> target =
-            m_printer.m_prompts.saveFileName(QStringLiteral("%1 - Salva il file PDF").arg(m_printer.name()),
-                                             offered, QStringLiteral("File PDF (*.pdf)"));
-        if (!target || target->isEmpty())
+        // Asked now unless the job asked when it began.
+        const std::optional<QString> target = m_target ? m_target : askTarget();
+        if (!target)
             return false; // cancelled: nothing to report
         // The save dialog has already asked before replacing a file.
         if (QFileInfo::exists(*target) && !QFile::remove(*target)) {
@@ -79,6 +81,18 @@ public:
     void abort() override {}
 
 private:
+    // The save dialog, offering the job's title in the folder last saved to; nothing when cancelled.
+    std::optional<QString> askTarget() const {
+        const QString offered =
+            QDir(m_printer.folder()).filePath(VirtualPdfPrinter::offeredFileName(m_title));
+        std::optional<QString> target =
+            m_printer.m_prompts.saveFileName(QStringLiteral("%1 - Salva il file PDF").arg(m_printer.name()),
+                                             offered, QStringLiteral("File PDF (*.pdf)"));
+        if (target && target->isEmpty())
+            target.reset();
+        return target;
+    }
+
     VirtualPdfPrinter& m_printer;
     QString m_title;
     QTemporaryDir m_dir;
@@ -86,6 +100,7 @@ private:
     bool m_locked = false;
     QString m_file;
     std::unique_ptr<QPdfWriter> m_writer;
+    std::optional<QString> m_target; // where the user said, when asked as the job began
 };
 
 VirtualPdfPrinter::VirtualPdfPrinter(Prompts& prompts, const QString& name)

@@ -29,7 +29,10 @@ bool pictureFits(QSize size) {
     return longer <= LargestPicture.width() && shorter <= LargestPicture.height();
 }
 
-PictureFile readPicture(const QString& file, PictureColours colours) {
+namespace {
+
+// readPicture, or checkPicture when not `keep`.
+PictureFile readPictureFile(const QString& file, PictureColours colours, bool keep) {
     // The limit is the process's: raised once, to what the largest picture takes in 32-bit colour.
     static const bool limitRaised = [] {
         const qint64 bytes = qint64(LargestPicture.width()) * LargestPicture.height() * 4;
@@ -47,30 +50,56 @@ PictureFile readPicture(const QString& file, PictureColours colours) {
         out.reason = source.errorString();
         return out;
     }
+    if (source.size() == 0) {
+        out.failure = PictureFile::Failure::NotAPicture;
+        out.reason = QStringLiteral("il file è vuoto");
+        return out;
+    }
     // JPEG files are decoded here, so that a decoder's report of data cut short or corrupt is heard.
     if (isJpeg(source.peek(3)))
-        return readJpegStrictly(source.readAll());
-    if (const QString shortfall = bmpShortfall(source.peek(64), source.size()); !shortfall.isEmpty()) {
-        out.failure = PictureFile::Failure::Damaged;
-        out.reason = shortfall;
-        return out;
+        return readJpegStrictly(source.readAll(), keep);
+    const auto inColours = [colours](PictureFile read) {
+        if (read.ok() && colours == PictureColours::Rgb32 && read.image.format() != QImage::Format_RGB32)
+            read.image = read.image.convertToFormat(QImage::Format_RGB32);
+        return read;
+    };
+    // A BMP's size is told from its header before anything else is read; compressed pixels are decoded
+    // here, to their last row, and uncompressed ones must be all there.
+    if (const auto bmp = readBmpHeader(source.peek(BmpHeadBytes))) {
+        if (!pictureFits(bmp->size()))
+            return pictureTooLarge(bmp->size());
+        if (bmp->runLength())
+            return inColours(readRunLengthBmp(source.readAll(), *bmp));
+        if (const QString shortfall = bmpShortfall(*bmp, source.size()); !shortfall.isEmpty()) {
+            out.failure = PictureFile::Failure::Damaged;
+            out.size = bmp->size();
+            out.reason = shortfall;
+            return out;
+        }
     }
     QImageReader reader(&source);
     out.size = reader.size();
-    if (out.size.isValid() && !pictureFits(out.size)) {
-        out.failure = PictureFile::Failure::TooLarge;
-        return out;
-    }
-    QImage picture = reader.read();
-    if (picture.isNull()) {
+    if (out.size.isValid() && !pictureFits(out.size))
+        return pictureTooLarge(out.size);
+    out.image = reader.read();
+    if (out.image.isNull()) {
         out.failure = PictureFile::Failure::NotAPicture;
         out.reason = reader.errorString();
         return out;
     }
-    if (colours == PictureColours::Rgb32 && picture.format() != QImage::Format_RGB32)
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-    out.image = std::move(picture);
-    return out;
+    return inColours(std::move(out));
+}
+
+} // namespace
+
+PictureFile readPicture(const QString& file, PictureColours colours) {
+    return readPictureFile(file, colours, true);
+}
+
+PictureFile checkPicture(const QString& file) {
+    PictureFile checked = readPictureFile(file, PictureColours::AsStored, false);
+    checked.image = QImage();
+    return checked;
 }
 
 void paintPictureView(QPainter& painter, const QImage& picture, const PictureViewState& view,

@@ -25,7 +25,7 @@ struct PictureFile {
     QImage image;
     Failure failure = Failure::None;
     QSize size;     // as the file declares it (known for TooLarge and Damaged)
-    QString reason; // why, for NotAPicture (the reader's words) and Damaged (a sentence in Italian)
+    QString reason; // why: the reader's words for NotAPicture, a sentence in Italian for the others
     bool ok() const { return failure == Failure::None; }
 };
 
@@ -37,8 +37,12 @@ enum class PictureColours { Rgb32, AsStored };
 // what LargestPicture needs and no more. A picture that is not whole is Damaged, with the reason: a JPEG
 // whose data end early or that its decoder reports as corrupt, or whose header declares more pixels than
 // its bytes can hold (refused before anything is decoded); a BMP whose pixel data end before its header
-// says they do.
+// says they do, or, compressed, before its last row. An empty file is NotAPicture ("il file è vuoto").
 [[nodiscard]] PictureFile readPicture(const QString& file, PictureColours colours = PictureColours::Rgb32);
+
+// Whether readPicture would read a picture file, and why not, keeping no picture: for a check of what
+// arrives, which needs no more memory than a JPEG's rows take at an eighth of its size.
+[[nodiscard]] PictureFile checkPicture(const QString& file);
 
 // What a picture view shows: the picture `zoom` times its natural size, scrolled so that the point
 // `scroll` of the enlarged picture is at the view's top-left corner.

@@ -82,6 +82,18 @@ bool Printer::newPage() {
     return true;
 }
 
+bool Printer::chooseDestination() {
+    m_error.clear();
+    if (!printing()) {
+        m_error = QStringLiteral("Nessuna stampa in corso");
+        return false;
+    }
+    if (m_job->chooseDestination())
+        return true;
+    m_error = m_job->errorString();
+    return false;
+}
+
 bool Printer::endDoc() {
     m_error.clear();
     if (!printing()) {

@@ -46,6 +46,10 @@ public:
     // The title of the job in progress; empty when none runs.
     const QString& title() const { return m_title; }
     [[nodiscard]] bool newPage();
+    // Asks at once where the job in progress goes (the PDF printer's save dialog), so that nothing is
+    // asked when it ends. False with lastError(), or with an empty lastError() when the user cancelled;
+    // the job is still in progress then.
+    [[nodiscard]] bool chooseDestination();
     // Ends the job and hands it over. False with lastError(), or with an empty lastError() when the
     // user cancelled (the PDF printer's save dialog).
     [[nodiscard]] bool endDoc();

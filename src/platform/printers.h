@@ -34,6 +34,10 @@ public:
     virtual ~PrintJob() = default;
     virtual QPaintDevice* device() = 0;
     [[nodiscard]] virtual bool newPage() = 0;
+    // Asks now where the finished job is to go, where the printer asks that (the PDF printer's save
+    // dialog), instead of once it is finished. False when it will not get there: errorString() says why,
+    // or is empty when the user cancelled. A printer that asks nothing: true.
+    [[nodiscard]] virtual bool chooseDestination() { return true; }
     // Hands the finished job over (to the spooler, or to a file). False when it did not get there:
     // errorString() says why, or is empty when the user cancelled.
     [[nodiscard]] virtual bool finish() = 0;

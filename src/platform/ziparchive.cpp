@@ -317,13 +317,13 @@ bool isSafeEntryName(const QString& name) {
     return true;
 }
 
-bool listZip(const QString& zipFile, QStringList* names, QString* error) {
-    const QString shownName = QFileInfo(zipFile).fileName();
-    const Archive archive = openForReading(zipFile, shownName, error);
+bool listZip(const QString& zipFile, QStringList* names, QString* error, const QString& shownName) {
+    const QString archiveName = shownName.isEmpty() ? QFileInfo(zipFile).fileName() : shownName;
+    const Archive archive = openForReading(zipFile, archiveName, error);
     if (!archive)
         return false;
     names->clear();
-    return readNames(archive.get(), shownName, names, error);
+    return readNames(archive.get(), archiveName, names, error);
 }
 
 bool verifyZip(const QString& zipFile, const QString& shownName, QString* error,

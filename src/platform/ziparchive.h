@@ -30,8 +30,10 @@ QList<ZipEntry> folderEntries(const QString& folder, const std::function<bool(co
 // colon, no control character, no step longer than a file system takes (255 bytes).
 bool isSafeEntryName(const QString& name);
 
-// The names in an archive. Fails on an archive that cannot be read or holds an unsafe name.
-[[nodiscard]] bool listZip(const QString& zipFile, QStringList* names, QString* error);
+// The names in an archive. Fails on an archive that cannot be read or holds an unsafe name, saying so in
+// Italian and naming the archive by `shownName` (its file name when empty).
+[[nodiscard]] bool listZip(const QString& zipFile, QStringList* names, QString* error,
+                           const QString& shownName = {});
 
 // Reads every entry of the archive through and checks its size and checksum, writing nothing: whether a
 // file (a download) is a whole archive. *error says what is wrong, in Italian, naming the archive's file.

@@ -29,12 +29,8 @@ Esito savePicture(const QImage& image, const QString& path, const char* format) 
 Risultato<QImage> leggiImmagine(const QString& path) {
     platform::PictureFile letta = platform::readPicture(path, platform::PictureColours::AsStored);
     if (!letta.ok())
-        return Risultato<QImage>::fallito(
-            QStringLiteral("Impossibile leggere l'immagine %1: %2")
-                .arg(QDir::toNativeSeparators(path),
-                     letta.failure == platform::PictureFile::Failure::TooLarge
-                         ? QStringLiteral("%1 x %2 pixel sono troppi").arg(letta.size.width()).arg(letta.size.height())
-                         : letta.reason));
+        return Risultato<QImage>::fallito(QStringLiteral("Impossibile leggere l'immagine %1: %2")
+                                              .arg(QDir::toNativeSeparators(path), letta.reason));
     return std::move(letta.image);
 }
 

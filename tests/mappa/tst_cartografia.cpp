@@ -253,13 +253,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("conEditor");
         QTest::addColumn<QString>("motivo");
         const QByteArray intera = pictureBytes(fourColours(QSize(300, 200)), "JPEG");
-        QTest::newRow("not a picture") << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
+        QTest::newRow("not a picture")
+            << QByteArray("non una mappa") << false << "Impossibile leggere la mappa";
         QTest::newRow("cut at half") << intera.left(intera.size() / 2) << false
                                      << "è danneggiata e non si può usare: i dati finiscono prima";
-        QTest::newRow("cut at half, in the editor") << intera.left(intera.size() / 2) << true
-                                                    << "è danneggiata e non si può usare: i dati finiscono prima";
-        QTest::newRow("claiming 16000 x 12000") << jpegClaiming(QSize(16000, 12000)) << true
-                                                << "è danneggiata e non si può usare: l'intestazione dichiara";
+        QTest::newRow("cut at half, in the editor")
+            << intera.left(intera.size() / 2) << true
+            << "è danneggiata e non si può usare: i dati finiscono prima";
+        QTest::newRow("claiming 16000 x 12000")
+            << jpegClaiming(QSize(16000, 12000)) << true
+            << "è danneggiata e non si può usare: l'intestazione dichiara";
     }
     void aMapThatIsNotAWholePictureChangesNothing() {
         QFETCH(QByteArray, contenuto);
@@ -286,6 +289,45 @@ private Q_SLOTS:
         if (conEditor)
             QCOMPARE(editor().CartoImage->mappa().size(), QSize(1600, 1200));
         QCOMPARE(QDir(scritte).entryList(QDir::Files), prima);
+    }
+
+    // Another zone opened while another program holds the year, readers included: one message, and the
+    // zone open stays as it was, its map, its labels and its works in the grid (the label editor, open on
+    // it, has closed as it does on a held year, writing nothing).
+    void aZoneOpenedOnAHeldYearLeavesTheOpenOne_data() {
+        QTest::addColumn<bool>("conEditor");
+        QTest::newRow("viewer") << false;
+        QTest::newRow("label editor open") << true;
+    }
+    void aZoneOpenedOnAHeldYearLeavesTheOpenOne() {
+        QFETCH(bool, conEditor);
+        entra();
+        if (conEditor)
+            editorSulCentro();
+        else
+            QVERIFY(apri(m_centro));
+        m_prompts.shown.clear();
+        m_app->annoAperto().connection()->setBusyTimeout(20);
+        {
+            auto altro = db();
+            QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(!apri(m_borgo));
+            altro->rollback();
+        }
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.last().title, QStringLiteral("Errore"));
+        QCOMPARE(vista().zonaAperta()->id, m_centro);
+        QCOMPARE(vista().windowTitle(), titolo(QStringLiteral("Centro")));
+        QCOMPARE(vista().CartoImage->mappa().size(), QSize(1600, 1200));
+        QCOMPARE(etichette(vista().CartoImage->etichette()), QStringLiteral("Asilo@100,100 Duomo@105,105"));
+        QCOMPARE(vista().DBGrid1->model()->rowCount(), 3);
+        QCOMPARE(vista().LblNumProgetti->text(), QStringLiteral("Progetti selezionati n. 3   "));
+        QCOMPARE(m_app->FrmModuloDati->QrLblProgetti.rowCount(), 3);
+        QVERIFY(!editor().isVisible());
+
+        // Once the year is free the zone opens.
+        QVERIFY(apri(m_borgo));
+        QCOMPARE(etichette(vista().CartoImage->etichette()), QStringLiteral("Campo@40,30 Xenia@250,150"));
     }
 
     // Only the labels of the open map count, the topmost first; a label of another zone or body under

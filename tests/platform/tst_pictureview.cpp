@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using platform::PictureViewState;
+
+Q_DECLARE_METATYPE(platform::PictureFile::Failure)
 
 namespace {
 
@@ -154,54 +157,124 @@ private Q_SLOTS:
         QVERIFY(!letta.reason.isEmpty());
     }
 
-    // A picture is read only whole: a JPEG whose data end early or that its decoder finds corrupt, one
-    // whose header declares more than its bytes can hold, a BMP whose pixels end before its header says.
-    // A whole one reads as Qt's own reader reads it.
+    // A picture is read, and checked, only whole: a JPEG whose data end early or that its decoder finds
+    // corrupt, one whose header declares more than its bytes can hold (Huffman or arithmetic coding), a BMP
+    // whose pixels end before its header says (stored either way up) or, compressed, before its last row; a
+    // header beyond the largest picture is refused before anything is taken for it. A whole one reads as
+    // Qt's own reader reads it.
     void strictReading_data() {
+        using Failure = platform::PictureFile::Failure;
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("damage"); // empty: read whole
-        const QImage mappa = fourColours(QSize(400, 300));
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("reason"); // how the reason begins
+        QImage mappa = fourColours(QSize(400, 300));
+        // Pixels that change at every step, which the run-length codes store as they are.
+        for (int x = 0; x < mappa.width(); ++x)
+            mappa.setPixel(x, 10, mappa.pixel((x * 7) % 400, (x % 3) * 150));
         const QByteArray jpeg = pictureBytes(mappa, "JPEG");
         const QByteArray progressive = pictureBytes(mappa, "JPEG", true);
+        const QByteArray arithmetic = arithmeticJpeg(mappa);
         const QByteArray bmp = pictureBytes(mappa.convertToFormat(QImage::Format_RGB888), "BMP");
+        const QByteArray dallAlto = bmpBytes(mappa, BmpLayout::TopDown);
+        const QByteArray rle8 = bmpBytes(mappa, BmpLayout::RunLength8);
+        const QByteArray rle4 = bmpBytes(mappa, BmpLayout::RunLength4);
         QVERIFY(!jpeg.isEmpty() && !progressive.isEmpty() && !bmp.isEmpty());
         QVERIFY(progressive != jpeg);
+        QVERIFY(rle8.size() < bmp.size() / 4);
         const qsizetype fine = jpeg.size() - 2; // the end marker
-        QTest::newRow("whole JPEG") << jpeg << "";
-        QTest::newRow("whole progressive JPEG") << progressive << "";
-        QTest::newRow("whole grey JPEG") << pictureBytes(mappa.convertToFormat(QImage::Format_Grayscale8), "JPEG")
-                                         << "";
-        QTest::newRow("bytes between the data and the end marker")
-            << QByteArray(jpeg).insert(fine, "\x00\x00\x00", 3) << "";
-        QTest::newRow("whole BMP") << bmp << "";
-        QTest::newRow("JPEG cut at half") << jpeg.left(jpeg.size() / 2) << "i dati finiscono prima";
-        QTest::newRow("JPEG without its end") << jpeg.left(fine) << "i dati finiscono prima";
-        QTest::newRow("progressive JPEG cut at half")
-            << progressive.left(progressive.size() / 2) << "i dati finiscono prima";
-        QTest::newRow("a marker inside the data")
-            << QByteArray(jpeg).replace(jpeg.size() / 2, 2, "\xFF\xD0") << "i dati dell'immagine sono danneggiati";
-        QTest::newRow("JPEG claiming 16000 x 12000")
-            << jpegClaiming(QSize(16000, 12000)) << "l'intestazione dichiara 16000 x 12000 pixel";
-        QTest::newRow("BMP cut at half") << bmp.left(bmp.size() / 2) << "i dati dei pixel finiscono prima";
-        QTest::newRow("BMP one byte short") << bmp.left(bmp.size() - 1) << "i dati dei pixel finiscono prima";
+        const auto whole = [](const char* name, const QByteArray& bytes) {
+            QTest::newRow(name) << bytes << Failure::None << QString();
+        };
+        const auto damaged = [](const char* name, const QByteArray& bytes, const char* reason) {
+            QTest::newRow(name) << bytes << Failure::Damaged << QString::fromUtf8(reason);
+        };
+        whole("whole JPEG", jpeg);
+        whole("whole progressive JPEG", progressive);
+        whole("whole grey JPEG", pictureBytes(mappa.convertToFormat(QImage::Format_Grayscale8), "JPEG"));
+        whole("whole arithmetic JPEG", arithmetic);
+        whole("bytes between the data and the end marker", QByteArray(jpeg).insert(fine, "\x00\x00\x00", 3));
+        whole("whole BMP", bmp);
+        whole("whole BMP stored top-down", dallAlto);
+        whole("whole 8-bit compressed BMP", rle8);
+        whole("whole 4-bit compressed BMP", rle4);
+        whole("compressed BMP without its end code", rle8.left(rle8.size() - 2));
+        damaged("JPEG cut at half", jpeg.left(jpeg.size() / 2), "i dati finiscono prima");
+        damaged("JPEG without its end", jpeg.left(fine), "i dati finiscono prima");
+        damaged("progressive JPEG cut at half", progressive.left(progressive.size() / 2),
+                "i dati finiscono prima");
+        damaged("arithmetic JPEG cut at half", arithmetic.left(arithmetic.size() / 2),
+                "i dati finiscono prima");
+        damaged("a marker inside the data", QByteArray(jpeg).replace(jpeg.size() / 2, 2, "\xFF\xD0"),
+                "i dati dell'immagine sono danneggiati");
+        damaged("JPEG claiming 16000 x 12000", jpegClaiming(QSize(16000, 12000)),
+                "l'intestazione dichiara 16000 x 12000 pixel");
+        // Its decoder would give 750 MB of grey without a word.
+        damaged("arithmetic JPEG claiming 16000 x 12000", jpegClaiming(QSize(16000, 12000), true),
+                "l'intestazione dichiara 16000 x 12000 pixel");
+        damaged("BMP cut at half", bmp.left(bmp.size() / 2), "i dati dei pixel finiscono prima");
+        damaged("BMP one byte short", bmp.left(bmp.size() - 1), "i dati dei pixel finiscono prima");
+        damaged("BMP stored top-down cut at half", dallAlto.left(dallAlto.size() / 2),
+                "i dati dei pixel finiscono prima");
+        damaged("8-bit compressed BMP cut at half", rle8.left(rle8.size() / 2),
+                "i dati dei pixel finiscono prima dell'ultima riga");
+        damaged("4-bit compressed BMP cut at half", rle4.left(rle4.size() / 2),
+                "i dati dei pixel finiscono prima dell'ultima riga");
+        damaged("compressed BMP cut in its table of colours", rle8.left(60),
+                "i dati dei pixel finiscono prima dell'ultima riga");
+        // Width and height of 0x7FFFFFFF: their product overflows any sum in 64 bits.
+        QByteArray enorme = bmp.left(54);
+        enorme.replace(18, 8, QByteArray("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8));
+        QTest::newRow("BMP header of 2147483647 x 2147483647")
+            << enorme << Failure::TooLarge << QStringLiteral("2147483647 x 2147483647 pixel sono troppi");
+        QTest::newRow("empty file") << QByteArray() << Failure::NotAPicture
+                                    << QStringLiteral("il file è vuoto");
     }
     void strictReading() {
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, damage);
+        QFETCH(platform::PictureFile::Failure, failure);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("mp4.jpg")));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         f.close();
         const platform::PictureFile letta = platform::readPicture(f.fileName());
-        if (damage.isEmpty()) {
+        // The check of what arrives, which keeps no picture, sees what the reading sees.
+        const platform::PictureFile vista = platform::checkPicture(f.fileName());
+        QCOMPARE(vista.failure, letta.failure);
+        QCOMPARE(vista.reason, letta.reason);
+        QVERIFY(vista.image.isNull());
+        if (failure == platform::PictureFile::Failure::None) {
             QVERIFY2(letta.ok(), qPrintable(letta.reason));
             QCOMPARE(letta.image.format(), QImage::Format_RGB32);
             QCOMPARE(letta.image, QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32));
             return;
         }
-        QCOMPARE(letta.failure, platform::PictureFile::Failure::Damaged);
-        QVERIFY2(letta.reason.startsWith(damage), qPrintable(letta.reason));
+        QCOMPARE(letta.failure, failure);
+        QVERIFY2(letta.reason.startsWith(reason), qPrintable(letta.reason));
         QVERIFY(letta.image.isNull());
+    }
+
+    // The pixels that the codes of a compressed BMP skip (a jump, the picture ended early) take the first
+    // colour of its table, never what memory held: the same file gives the same picture every time.
+    void skippedPixelsTakeTheFirstColour() {
+        const QByteArray intero = bmpBytes(fourColours(QSize(4, 2)), BmpLayout::RunLength8);
+        const int dati = qFromLittleEndian<qint32>(intero.constData() + 10);
+        // Bottom row: one pixel of the second colour, a jump of two, one more; then the end of the picture.
+        const QByteArray bmp = intero.left(dati) + QByteArray("\x01\x01\x00\x02\x02\x00\x01\x01\x00\x01", 10);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("stm001.bmp")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bmp) == bmp.size());
+        f.close();
+        const platform::PictureFile letta =
+            platform::readPicture(f.fileName(), platform::PictureColours::AsStored);
+        QVERIFY2(letta.ok(), qPrintable(letta.reason));
+        QCOMPARE(letta.image.format(), QImage::Format_Indexed8);
+        QString righe;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                righe += QString::number(letta.image.pixelIndex(x, y));
+        QCOMPARE(righe, QStringLiteral("0000"
+                                       "1001"));
     }
 };
 

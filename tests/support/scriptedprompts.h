@@ -17,10 +17,11 @@ public:
     };
 
     QList<Shown> shown;
-    QList<bool> questionAnswers;                  // consumed in order; No when empty
-    QList<std::optional<QString>> inputAnswers;   // consumed in order; cancelled when empty
-    QList<std::optional<QString>> fileAnswers;    // open/save/dir, consumed in order
-    std::function<int(QDialog&)> onExec;          // modal forms; rejected when unset
+    QList<bool> questionAnswers;                    // consumed in order; No when empty
+    QList<std::optional<QString>> inputAnswers;     // consumed in order; cancelled when empty
+    QList<std::optional<QString>> fileAnswers;      // open/save/dir, consumed in order
+    std::function<int(QDialog&)> onExec;            // modal forms; rejected when unset
+    std::function<void(const QString&)> onQuestion; // while a question is open, before it is answered
     int beeps = 0;
 
     void message(Icon, const QString& title, const QString& text) override {
@@ -28,6 +29,8 @@ public:
     }
     bool question(const QString& title, const QString& text) override {
         shown.append({QStringLiteral("question"), title, text});
+        if (onQuestion)
+            onQuestion(text);
         return questionAnswers.isEmpty() ? false : questionAnswers.takeFirst();
     }
     std::optional<QString> inputText(const QString& title, const QString& label, const QString&) override {
@@ -38,7 +41,8 @@ public:
         shown.append({QStringLiteral("open"), title, QString()});
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }
-    std::optional<QString> saveFileName(const QString& title, const QString& suggested, const QString&) override {
+    std::optional<QString> saveFileName(const QString& title, const QString& suggested,
+                                        const QString&) override {
         shown.append({QStringLiteral("save"), title, suggested});
         return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.takeFirst();
     }

@@ -293,32 +293,39 @@ private Q_SLOTS:
     }
 
     // A year another program holds: each print and each reload of the workspace says so once, and the
-    // list of works and its header stay as they were (no "Archivio vuoto", no emptied list).
+    // list of works and its header stay as they were (no "Archivio vuoto", no emptied list). A print that
+    // asks first says so once asked, and before the page number when it reads its rows first.
     void heldYearLeavesTheListAsItWas_data() {
         QTest::addColumn<QString>("voce");
-        QTest::addColumn<int>("si");                // questions answered Yes
+        QTest::addColumn<int>("si");               // questions answered Yes
         QTest::addColumn<QStringList>("risposte"); // input boxes
-        QTest::newRow("whole programme") << "Tutto il programma" << 1 << QStringList();
-        QTest::newRow("selected list") << "Lista selezionata" << 1 << QStringList();
-        QTest::newRow("priority list") << "Lista priorità generale" << 1 << QStringList{"0"};
-        QTest::newRow("annual list") << "Lista annuale" << 1 << QStringList{"0"};
-        QTest::newRow("budget list") << "Bilancio compilato" << 0 << QStringList();
-        QTest::newRow("last index") << "Stampa ultimo indice" << 0 << QStringList();
-        QTest::newRow("budget window") << "Articolazione finanziaria" << 0 << QStringList();
-        QTest::newRow("charts") << "Grafici" << 0 << QStringList();
-        QTest::newRow("list of works") << "Lista dei progetti" << 0 << QStringList();
-        QTest::newRow("priorities") << "Riordina priorità" << 0 << QStringList();
-        QTest::newRow("tree node") << "Depuratori" << 0 << QStringList();
+        QTest::addColumn<QString>("mostrati");     // the kinds of what was shown, in order
+        QTest::newRow("whole programme") << "Tutto il programma" << 1 << QStringList() << "question message";
+        QTest::newRow("selected list") << "Lista selezionata" << 1 << QStringList() << "question message";
+        QTest::newRow("priority list")
+            << "Lista priorità generale" << 1 << QStringList{"0"} << "question input message";
+        QTest::newRow("annual list") << "Lista annuale" << 1 << QStringList{"0"} << "question input message";
+        QTest::newRow("assets list") << "Lista beni da alienare" << 1 << QStringList{"0"}
+                                     << "question message";
+        QTest::newRow("budget list") << "Bilancio compilato" << 0 << QStringList() << "message";
+        QTest::newRow("last index") << "Stampa ultimo indice" << 0 << QStringList() << "message";
+        QTest::newRow("budget window") << "Articolazione finanziaria" << 0 << QStringList() << "message";
+        QTest::newRow("charts") << "Grafici" << 0 << QStringList() << "message";
+        QTest::newRow("list of works") << "Lista dei progetti" << 0 << QStringList() << "message";
+        QTest::newRow("priorities") << "Riordina priorità" << 0 << QStringList() << "message";
+        QTest::newRow("tree node") << "Depuratori" << 0 << QStringList() << "message";
     }
     void heldYearLeavesTheListAsItWas() {
         QFETCH(QString, voce);
         QFETCH(int, si);
         QFETCH(QStringList, risposte);
+        QFETCH(QString, mostrati);
         const QHash<QString, QAction*> voci{
             {QStringLiteral("Tutto il programma"), ws().MnuTuttoilprogramma},
             {QStringLiteral("Lista selezionata"), ws().Listaselezionata1},
             {QStringLiteral("Lista priorità generale"), ws().MnuListaPrioritaGeneraleCompleta},
             {QStringLiteral("Lista annuale"), ws().MnuProgettiRealizzareAnnoIncorsoCompleta},
+            {QStringLiteral("Lista beni da alienare"), ws().MnuListabeniAlienareCompleta},
             {QStringLiteral("Bilancio compilato"), ws().MnuBilancioInteroprogramma},
             {QStringLiteral("Stampa ultimo indice"), ws().Stampaultimoindice1},
             {QStringLiteral("Articolazione finanziaria"), ws().MnuArticolazioneFinanziaria},
@@ -342,6 +349,10 @@ private Q_SLOTS:
             ws().selezionaNodo(shared::sectorTreeLeaf(19)->position);
         QVERIFY(altroProgramma->exec(QStringLiteral("ROLLBACK")));
 
+        QStringList generi;
+        for (const ScriptedPrompts::Shown& m : m_prompts.shown)
+            generi.append(m.kind);
+        QCOMPARE(generi.join(u' '), mostrati);
         const QStringList messaggi = m_prompts.messages();
         QCOMPARE(messaggi.size(), 1);
         QVERIFY2(messaggi[0].startsWith(

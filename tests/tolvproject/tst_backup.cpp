@@ -12,6 +12,7 @@
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/testfiles.h"
+#include "support/testpictures.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
@@ -62,6 +63,27 @@ QString nomiLavori(data::Connection& db) {
     for (const QVariantList& r : rows)
         out << r.value(0).toString();
     return out.join(u' ');
+}
+
+// A zone map: a small JPEG, different for each number.
+QByteArray mappaJpeg(int numero) {
+    return pictureBytes(fourColours(QSize(40 + numero, 30)), "JPEG");
+}
+
+// The files of a maps backup as `nomi` lists them, in a folder: the maps as JPEG pictures (the one named
+// `tronca` cut at half), the work picture as a bitmap, anything else holding its own name.
+void scriviCarte(const QString& cartella, const QStringList& nomi, const QString& tronca = {}) {
+    for (int i = 0; i < nomi.size(); ++i) {
+        const QString& nome = nomi[i];
+        QByteArray bytes = nome.toUtf8();
+        if (nome.endsWith(u".jpg", Qt::CaseInsensitive))
+            bytes = mappaJpeg(i);
+        else if (nome.endsWith(u".bmp", Qt::CaseInsensitive))
+            bytes = pictureBytes(fourColours(QSize(20, 10)), "BMP");
+        if (nome == tronca)
+            bytes.truncate(bytes.size() / 2);
+        writeTestFile(cartella + u'/' + nome, bytes);
+    }
 }
 
 // Empties an index behind SQLite's back, its table keeping its rows: the index leaves the schema while the
@@ -412,6 +434,22 @@ private Q_SLOTS:
                                                        << "L'archivio c001tolv2026_forma.zip non ha la forma "
                                                           "di un anno di Tolv: Testo vi è un file e non "
                                                           "una cartella";
+        // A file named like a folder of the year, on the way to the folder of the web pages' pictures.
+        QTest::newRow("a file where a folder's parent belongs")
+            << "c001tolv2026_internet.zip"
+            << "L'archivio c001tolv2026_internet.zip non ha la forma di un anno di Tolv: internet vi è un "
+               "file e "
+               "non una cartella";
+        // Another body's year under our name, whole or in part: the name is ours, the rows are not.
+        QTest::newRow("another body's year under our name")
+            << "c001tolv2026_ente.zip"
+            << "L'archivio c001tolv2026_ente.zip non è un archivio di Tolv dell'ente 001: la tabella Ente "
+               "non "
+               "ha la riga dell'ente 001";
+        QTest::newRow("works of another body")
+            << "c001tolv2026_righe.zip"
+            << "L'archivio c001tolv2026_righe.zip non è un archivio di Tolv dell'ente 001: la tabella "
+               "Progetti ha righe dell'ente 002";
         // The rows of the works are there, their index is empty: the year would show no work.
         QTest::newRow("an index out of step")
             << "c001tolv2026_indice.zip"
@@ -431,12 +469,21 @@ private Q_SLOTS:
             if (guasto(u"corrotto"))
                 bytes[bytes.size() / 2] = char(~bytes[bytes.size() / 2]);
             writeTestFile(zip, bytes);
-        } else if (guasto(u"tabella") || guasto(u"campo") || guasto(u"indice") || guasto(u"forma")) {
-            // Year 2025 cut short or damaged, archived as 2026.
+        } else if (guasto(u"tabella") || guasto(u"campo") || guasto(u"indice") || guasto(u"forma") ||
+                   guasto(u"internet") || guasto(u"ente") || guasto(u"righe")) {
+            // Year 2025 cut short, damaged or another body's, archived as 2026.
             QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
-            if (guasto(u"forma")) {
-                QVERIFY(platform::removeFolder(path("data/2024/Testo")));
-                writeTestFile(path("data/2024/Testo"), "un file");
+            if (guasto(u"forma") || guasto(u"internet")) {
+                const QString cartella =
+                    guasto(u"forma") ? QStringLiteral("Testo") : QStringLiteral("internet");
+                QVERIFY(platform::removeFolder(path("data/2024/") + cartella));
+                writeTestFile(path("data/2024/") + cartella, "un file");
+            } else if (guasto(u"ente")) {
+                for (const char* tabella : {"Ente", "Progetti"})
+                    QVERIFY(db(2024)->exec(QStringLiteral("UPDATE %1 SET Id_Ente = '002'").arg(tabella)));
+            } else if (guasto(u"righe")) {
+                QVERIFY(db(2024)->exec(
+                    QStringLiteral("UPDATE Progetti SET Id_Ente = '002' WHERE Denominazione = 'B2025'")));
             } else if (guasto(u"indice"))
                 svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
             else
@@ -508,8 +555,8 @@ private Q_SLOTS:
         const QString zip = path("BackUp/c001tolv2025_01_02_26.zip");
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), zip).ok());
         std::shared_ptr<data::Connection> altro;
-        const shared::Esito esito =
-            RipristinaTolvZip(paths, zip, QStringLiteral("2025"), false, [&](qint64, qint64) {
+        const shared::Esito esito = RipristinaTolvZip(
+            paths, zip, QStringLiteral("2025"), QStringLiteral("001"), false, [&](qint64, qint64) {
                 if (!altro) {
                     altro = db(2025);
                     (void)altro->exec(QStringLiteral("BEGIN EXCLUSIVE")); // checked below, by what it wrote
@@ -601,7 +648,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(Comprimiarchivio(paths, QStringLiteral("2026"), zip).ok());
         QVERIFY(db(2026)->exec(QStringLiteral("DELETE FROM Progetti")));
-        const shared::Esito annullato = RipristinaTolvZip(paths, zip, QStringLiteral("2026"), false, ferma);
+        const shared::Esito annullato =
+            RipristinaTolvZip(paths, zip, QStringLiteral("2026"), QStringLiteral("001"), false, ferma);
         QVERIFY(!annullato.ok());
         QCOMPARE(nomiLavori(*db(2026)), QString());
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "DbInit"}));
@@ -824,7 +872,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/stemma")));
         QVERIFY(
             blu.save(m_sito->cartella.path() + QStringLiteral("/stemma/c001stmm2026_01_12_26.bmp"), "BMP"));
-        writeTestFile(path("mappe/mp1.jpg"), "nuova mappa");
+        writeTestFile(path("mappe/mp1.jpg"), mappaJpeg(1));
         QString error;
         QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
         QVERIFY(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/c001carto2026.zip"),
@@ -878,46 +926,122 @@ private Q_SLOTS:
         m_prompts.questionAnswers = {true, true};
         clicca(QStringLiteral("carte"));
         QCOMPARE(m_prompts.messages(), QStringList{"La cartelle Carte è stata ripristinata con successo !"});
-        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("nuova mappa"));
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), mappaJpeg(1));
         QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("vecchia mappa"));
         verificaAnnoMostrato(QStringLiteral("2026"));
     }
 
-    // A maps backup holds the zone maps and nothing else: a year's backup under a maps name, or maps with
-    // other files, do not replace Carte/.
+    // A maps backup holds the zone maps, whole, and nothing else: a year's backup under a maps name, maps
+    // with other files, or a map cut short or too large, do not replace Carte/ nor Carte_copia/.
     void onlyMapsReplaceTheMaps_data() {
         QTest::addColumn<QStringList>("nomi");
-        QTest::addColumn<QString>("dettaglio");
+        QTest::addColumn<QString>("tronca");    // the map cut at half
+        QTest::addColumn<QString>("dettaglio"); // how the reason goes on after the archive's name
         QTest::newRow("a year's backup")
-            << QStringList{"tolv.sqlite", "Testo/Rel139.RTF", "internet/images/stm001.bmp"}
+            << QStringList{"tolv.sqlite", "Testo/Rel139.RTF", "internet/images/stm001.bmp"} << ""
             << "non è una copia della cartella Carte: contiene Testo/, Testo/Rel139.RTF, internet/, "
                "internet/images/, internet/images/stm001.bmp e altri 1 file";
-        QTest::newRow("maps and a stranger") << QStringList{"mp1.jpg", "MP22.JPG", "leggimi.txt"}
+        QTest::newRow("maps and a stranger") << QStringList{"mp1.jpg", "MP22.JPG", "leggimi.txt"} << ""
                                              << "non è una copia della cartella Carte: contiene leggimi.txt";
-        QTest::newRow("no map") << QStringList{"tmpBitmap.bmp"}
+        QTest::newRow("no map") << QStringList{"tmpBitmap.bmp"} << ""
                                 << "non contiene carte delle zone (mp<numero>.jpg)";
-        QTest::newRow("maps") << QStringList{"mp1.jpg", "MP22.JPG", "tmpBitmap.bmp"} << "";
+        QTest::newRow("a map cut short")
+            << QStringList{"mp1.jpg", "mp2.jpg", "mp3.jpg"} << "mp2.jpg"
+            << "contiene l'immagine mp2.jpg, che non si può usare: i dati finiscono prima dell'immagine";
+        QTest::newRow("the work picture cut short")
+            << QStringList{"mp1.jpg", "tmpBitmap.bmp"} << "tmpBitmap.bmp"
+            << "contiene l'immagine tmpBitmap.bmp, che non si può usare: i dati dei pixel finiscono prima";
+        QTest::newRow("maps") << QStringList{"mp1.jpg", "MP22.JPG", "tmpBitmap.bmp"} << ""
+                              << "";
     }
     void onlyMapsReplaceTheMaps() {
         QFETCH(QStringList, nomi);
+        QFETCH(QString, tronca);
         QFETCH(QString, dettaglio);
         QVERIFY(QDir().mkpath(path("BackUp")));
-        for (const QString& nome : nomi)
-            writeTestFile(path("mappe/") + nome, nome.toUtf8());
+        scriviCarte(path("mappe"), nomi, tronca);
         const QString zip = path("BackUp/c001carto2026.zip");
         QString error;
         QVERIFY(platform::writeZip(zip, platform::folderEntries(path("mappe")), &error));
         writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
+        writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
         const shared::Esito esito = RipristinaCartografia(platform::Paths(m_inst->root()), zip);
         if (dettaglio.isEmpty()) {
             QVERIFY2(esito.ok(), qPrintable(esito.errore()));
             QCOMPARE(QDir(path("Carte")).entryList(QDir::Files),
                      QStringList({"mp1.jpg", "MP22.JPG", "tmpBitmap.bmp"}));
+            QCOMPARE(readTestFile(path("Carte/mp1.jpg")), mappaJpeg(0));
+            QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("vecchia mappa"));
             return;
         }
-        QCOMPARE(esito.errore(), QStringLiteral("L'archivio c001carto2026.zip ") + dettaglio);
+        QVERIFY2(esito.errore().startsWith(QStringLiteral("L'archivio c001carto2026.zip ") + dettaglio),
+                 qPrintable(esito.errore()));
         QCOMPARE(QDir(path("Carte")).entryList(QDir::Files), QStringList{"mp1.jpg"});
-        QVERIFY(!QFileInfo::exists(path("Carte_copia")));
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));
+        QCOMPARE(QDir(m_inst->root())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .filter(QStringLiteral("~tolv~")),
+                 QStringList());
+    }
+
+    // A maps backup from the server that would not restore is refused as it arrives, naming the archive by
+    // its own name and saying why; nothing is asked, nothing is kept in BackUp/, and Carte/ and
+    // Carte_copia/ stay as they were.
+    void aMapsDownloadThatWouldNotRestoreReplacesNothing_data() {
+        QTest::addColumn<QStringList>("nomi");
+        QTest::addColumn<QString>("tronca");
+        QTest::addColumn<QString>("dettaglio");
+        QTest::newRow("a map cut short")
+            << QStringList{"mp1.jpg", "mp2.jpg"} << "mp2.jpg"
+            << "contiene l'immagine mp2.jpg, che non si può usare: i dati finiscono prima dell'immagine";
+        QTest::newRow("a map too large") << QStringList{"mp1.jpg", "mp2.jpg"} << "grande"
+                                         << "contiene l'immagine mp2.jpg, che non si può usare: 20000 x "
+                                            "15000 pixel sono troppi (al massimo 16000 x 12000)";
+        QTest::newRow("a name leaving the folder") << QStringList{"mp1.jpg", "../mp2.jpg"} << ""
+                                                   << "contiene un nome non ammesso: ../mp2.jpg";
+    }
+    void aMapsDownloadThatWouldNotRestoreReplacesNothing() {
+        QFETCH(QStringList, nomi);
+        QFETCH(QString, tronca);
+        QFETCH(QString, dettaglio);
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
+        const QString nome = QStringLiteral("c001carto2026_01_12_26.zip");
+        QList<platform::ZipEntry> voci;
+        for (int i = 0; i < nomi.size(); ++i) {
+            QByteArray bytes = mappaJpeg(i);
+            if (tronca == u"grande" && i == 1)
+                bytes = jpegClaiming(QSize(20000, 15000));
+            else if (nomi[i] == tronca)
+                bytes.truncate(bytes.size() / 2);
+            const QString file = path(QStringLiteral("mappe/%1.jpg").arg(i));
+            writeTestFile(file, bytes);
+            voci.append({nomi[i], file});
+        }
+        QString error;
+        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/carte")));
+        QVERIFY2(platform::writeZip(m_sito->cartella.path() + QStringLiteral("/carte/") + nome, voci, &error),
+                 qPrintable(error));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
+                      QStringLiteral("<p><a href=\"/carte/%1\">carte</a></p>").arg(nome).toUtf8());
+        writeTestFile(path("Carte/mp1.jpg"), "vecchia mappa");
+        writeTestFile(path("Carte_copia/mp1.jpg"), "mappa del ripristino prima");
+
+        apriElenco(QStringLiteral("vstemma"));
+        m_prompts.questionAnswers = {true, true};
+        clicca(QStringLiteral("carte"));
+        const QStringList messaggi = m_prompts.messages();
+        QCOMPARE(messaggi.size(), 1);
+        const QString atteso =
+            QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
+                           "\n\nL'archivio %1 %2")
+                .arg(nome, dettaglio);
+        QVERIFY2(messaggi[0].startsWith(atteso), qPrintable(messaggi[0]));
+        QCOMPARE(m_prompts.questionAnswers.size(), 2); // nothing asked
+        QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
+        QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));
+        QCOMPARE(QDir(path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // The server's backup of the same name as a good one kept in BackUp/ would not restore: cut short by a
@@ -934,6 +1058,10 @@ private Q_SLOTS:
                                                  "non corrisponde alla sua tabella";
         QTest::newRow("no year database") << "vuoto"
                                           << "non contiene i dati di un anno di Tolv";
+        QTest::newRow("another body's year")
+            << "ente"
+            << "non è un archivio di Tolv dell'ente 001: la tabella Ente non "
+               "ha la riga dell'ente 001";
     }
     void aDownloadThatWouldNotRestoreReplacesNothing() {
         QFETCH(QString, guasto);
@@ -947,9 +1075,12 @@ private Q_SLOTS:
         QString error;
         if (guasto == u"tronca") {
             QVERIFY(Comprimiarchivio(paths, QStringLiteral("2025"), remoto).ok());
-        } else if (guasto == u"indice") {
+        } else if (guasto == u"indice" || guasto == u"ente") {
             QVERIFY2(platform::copyFolder(path("data/2025"), path("data/2024"), &error), qPrintable(error));
-            svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
+            if (guasto == u"indice")
+                svuotaIndice(path("data/2024/tolv.sqlite"), QStringLiteral("Progetti_PrioGen"));
+            else
+                QVERIFY(db(2024)->exec(QStringLiteral("UPDATE Ente SET ID_Ente = '002'")));
             QVERIFY(Comprimiarchivio(paths, QStringLiteral("2024"), remoto).ok());
             QVERIFY(platform::removeFolder(path("data/2024")));
         } else {
@@ -1030,18 +1161,40 @@ private Q_SLOTS:
         QVERIFY2(platform::verifyZip(zip, QFileInfo(zip).fileName(), &error), qPrintable(error));
     }
 
-    // Half a coat of arms, sent without a length: refused as unreadable like any picture that is not one,
+    // Half a coat of arms, sent without a length, whether its rows are stored plain, from the top down or
+    // compressed, and an empty one: refused as unreadable like any picture that is not one, saying why,
     // nothing asked, and the coat of arms there was stays (its file, its JPEG copy, the main window's).
+    void aCoatOfArmsCutShortIsRefused_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("plain") << "bmp"
+                               << "i dati dei pixel finiscono prima di quanto dichiara l'intestazione";
+        QTest::newRow("stored top-down")
+            << "dall'alto"
+            << "i dati dei pixel finiscono prima di quanto dichiara l'intestazione";
+        QTest::newRow("8-bit compressed") << "rle8"
+                                          << "i dati dei pixel finiscono prima dell'ultima riga";
+        QTest::newRow("empty") << "vuoto"
+                               << "il file è vuoto";
+    }
     void aCoatOfArmsCutShortIsRefused() {
+        QFETCH(QString, formato);
+        QFETCH(QString, motivo);
         QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
         const QString nome = QStringLiteral("c001stmm2026_01_12_26.bmp");
-        QImage blu(300, 330, QImage::Format_RGB32);
-        blu.fill(Qt::blue);
-        QVERIFY(QDir().mkpath(m_sito->cartella.path() + QStringLiteral("/stemma")));
-        QVERIFY(blu.save(m_sito->cartella.path() + QStringLiteral("/stemma/") + nome, "BMP"));
+        QImage stemma(300, 330, QImage::Format_RGB32);
+        stemma.fill(Qt::blue);
+        QPainter(&stemma).fillRect(50, 50, 200, 230, Qt::yellow);
+        const QByteArray bytes = formato == u"bmp"         ? pictureBytes(stemma, "BMP")
+                                 : formato == u"dall'alto" ? bmpBytes(stemma, BmpLayout::TopDown)
+                                 : formato == u"rle8"      ? bmpBytes(stemma, BmpLayout::RunLength8)
+                                                           : QByteArray();
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/stemma/") + nome, bytes);
         writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdownstemma.php"),
-                      QStringLiteral("<p><a href=\"/stemma/%1?tronca\">troncato</a></p>").arg(nome).toUtf8());
-        const QByteArray stemma = readTestFile(path("Images/stm001.bmp"));
+                      QStringLiteral("<p><a href=\"/stemma/%1%2\">troncato</a></p>")
+                          .arg(nome, bytes.isEmpty() ? QString() : QStringLiteral("?tronca"))
+                          .toUtf8());
+        const QByteArray primo = readTestFile(path("Images/stm001.bmp"));
         const QByteArray copia = readTestFile(path("Images/stm001.jpg"));
         const QImage mostrato = m_app->FrmMain->ImgStemma->pixmap().toImage();
         QVERIFY(!mostrato.isNull());
@@ -1053,12 +1206,12 @@ private Q_SLOTS:
         QCOMPARE(messaggi.size(), 1);
         QVERIFY2(
             messaggi[0].startsWith(QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il "
-                                                  "download \n\nL'immagine %1 non si può leggere: i dati "
-                                                  "dei pixel finiscono prima")
-                                       .arg(nome)),
+                                                  "download \n\nL'immagine %1 non si può leggere: ")
+                                       .arg(nome) +
+                                   motivo),
             qPrintable(messaggi[0]));
         QCOMPARE(m_prompts.questionAnswers.size(), 1); // nothing asked
-        QCOMPARE(readTestFile(path("Images/stm001.bmp")), stemma);
+        QCOMPARE(readTestFile(path("Images/stm001.bmp")), primo);
         QCOMPARE(readTestFile(path("Images/stm001.jpg")), copia);
         QCOMPARE(m_app->FrmMain->ImgStemma->pixmap().toImage(), mostrato);
         QCOMPARE(QDir(path("BackUp")).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -438,6 +438,31 @@ private Q_SLOTS:
         QVERIFY(dm().QrProgetti.updatesPending());
     }
 
+    // A year whose database opens but whose workspace tables cannot be read (its zones are gone) is not
+    // open either, whichever window chose it: one message, and the year before is back with its works.
+    void aYearWhoseWorkspaceStepsFailLeavesTheOneBefore_data() {
+        QTest::addColumn<QString>("via");
+        for (const char* via : {"workspace item", "main item"})
+            QTest::newRow(via) << QString::fromLatin1(via);
+    }
+    void aYearWhoseWorkspaceStepsFailLeavesTheOneBefore() {
+        QFETCH(QString, via);
+        m_inst->makeYear(2024, QStringLiteral("001"), QStringLiteral("SEGRETA"));
+        priofixture::inserisci(*m_inst->years().inspect(2024), QStringLiteral("Nuova 6 33 1 1 1"));
+        QVERIFY(m_inst->years().inspect(2024)->exec(QStringLiteral("DROP TABLE Zone")));
+        expectSqlFault(QStringLiteral("no such table: Zone"));
+        scegli(via, QStringLiteral("2024"));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2026"));
+        QCOMPARE(dm().AnnoArchivio, QStringLiteral("2026"));
+        QVERIFY(ws().isVisible());
+        QCOMPARE(ws().windowTitle(), QStringLiteral("Tolv anno 2026 - Archivio"));
+        QVERIFY(ws().LblHeaderProgetti->text().startsWith(QStringLiteral("TOLV anno 2026")));
+        QCOMPARE(dm().QrProgetti.rowCount(), 3);
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+        QCOMPARE(main().LblAnno->text(), QStringLiteral("anno 2026"));
+    }
+
     // A year whose steps after the database fail (its budget table is gone) does not count as open.
     void aYearWhoseStepsFailIsNotOpen() {
         m_inst->makeYear(2024, QStringLiteral("001"), QStringLiteral("SEGRETA"));

@@ -410,22 +410,63 @@ private Q_SLOTS:
             QVERIFY(!p.text(QStringLiteral("Scuola di un altro ente")));
     }
 
-    // A selection cancelled at the PDF printer's save dialog is not printed: it marks no section in the
-    // index and leaves the counter as it was.
-    void selectionCancelledAtTheSaveDialogMarksNothing() {
+    // A print that never becomes a PDF file (cancelled at the PDF printer's save dialog, or a file that
+    // cannot be written) marks no section in the index and leaves the counter as it was, the page number
+    // answered included: each kind of print that marks the index or moves the counter.
+    void unsavedPrintsLeaveIndexAndCounter_data() {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<bool>("annullata"); // false: the folder chosen does not exist
+        for (const char* v : {"Lista priorità per settore", "Lista annuale", "Lista beni da alienare",
+                              "Bilancio compilato", "Bilancio vuoto", "Stampa breve", "Lista selezionata",
+                              "Stampa copertina settore", "Schede programma triennale",
+                              "&Soltanto la selezione", "Stampa ultimo indice", "&Tutto il programma"}) {
+            QTest::addRow("%s, cancelled", v) << QString::fromUtf8(v) << true;
+            QTest::addRow("%s, not written", v) << QString::fromUtf8(v) << false;
+        }
+    }
+    void unsavedPrintsLeaveIndexAndCounter() {
+        QFETCH(QString, voce);
+        QFETCH(bool, annullata);
         programma();
+        QVERIFY(m_p.db()->exec(QStringLiteral("UPDATE Progetti SET RealizazioneAnnoincorso = 'si'")));
+        m_p.inserisci(
+            QStringLiteral("Beni_Alienare"),
+            {{"Id_Ente", "001"}, {"Id_Progetto", 1}, {"Denominazione", "Casa"}, {"Valore_Stimato", 9}});
+        for (int id : {140, 141, 142, 143, 144, 145})
+            segna(id, id - 130);
         m_p.open();
         m_p.soloPdf();
-        stato().ContaPagine = 3;
         ws().selezionaNodo(nodo(QStringLiteral("Settore Edilizia")).position);
+        const QString prima = indici();
+        stato().ContaPagine = 3;
+        const QHash<QString, QAction*> sottomenu{
+            {QStringLiteral("Lista priorità per settore"), ws().MnuListaprioritaSettoreCompleta},
+            {QStringLiteral("Lista annuale"), ws().MnuProgettiRealizzareAnnoIncorsoCompleta},
+            {QStringLiteral("Lista beni da alienare"), ws().MnuListabeniAlienareCompleta},
+            {QStringLiteral("Bilancio compilato"), ws().MnuBilancioInteroprogramma},
+            {QStringLiteral("Bilancio vuoto"), ws().MnuInteroprogramma},
+            {QStringLiteral("Stampa breve"), ws().MnuListaprioritaGeneraleBreve}};
+        QTemporaryDir cartella;
         m_p.prompts.questionAnswers = {true};
-        m_p.prompts.inputAnswers = {QStringLiteral("10")};
-        m_p.prompts.fileAnswers = {std::nullopt};
-        voce(QStringLiteral("&Soltanto la selezione"))->trigger();
-        QCOMPARE(m_p.prompts.shown.last().kind, QStringLiteral("save"));
-        QVERIFY(m_p.prompts.messages().isEmpty());
-        QCOMPARE(indici(), QStringLiteral("50:7"));
+        m_p.prompts.inputAnswers = {QStringLiteral("200")};
+        m_p.prompts.fileAnswers = {annullata ? std::nullopt
+                                             : std::optional(cartella.filePath(QStringLiteral("via/x.pdf")))};
+        (sottomenu.contains(voce) ? sottomenu.value(voce) : this->voce(voce))->trigger();
+
+        bool salvataggio = false;
+        for (const auto& s : m_p.prompts.shown)
+            salvataggio |= s.kind == QLatin1String("save");
+        QVERIFY2(salvataggio, qPrintable(m_p.prompts.messages().join(u'|')));
+        if (annullata) {
+            QVERIFY2(m_p.prompts.messages().isEmpty(), qPrintable(m_p.prompts.messages().join(u'|')));
+        } else {
+            QCOMPARE(m_p.prompts.shown.last().title, QStringLiteral("Errore"));
+            QVERIFY2(m_p.prompts.shown.last().text.startsWith(QStringLiteral("Impossibile scrivere il file")),
+                     qPrintable(m_p.prompts.shown.last().text));
+        }
+        QCOMPARE(indici(), prima);
         QCOMPARE(stato().ContaPagine, 3);
+        QVERIFY(QDir(cartella.path()).isEmpty());
     }
 
     void selectionAsksFirst() {
@@ -597,7 +638,8 @@ private Q_SLOTS:
             {QStringLiteral("Lista priorità generale"), ws().MnuListaPrioritaGeneraleCompleta},
             {QStringLiteral("Lista annuale"), ws().MnuProgettiRealizzareAnnoIncorsoCompleta},
             {QStringLiteral("Bilancio compilato"), ws().MnuBilancioInteroprogramma}};
-        QCOMPARE(stampa(voci.value(prima, nullptr) ? voci.value(prima) : voce(prima), "prima.pdf"), etichette);
+        QCOMPARE(stampa(voci.value(prima, nullptr) ? voci.value(prima) : voce(prima), "prima.pdf"),
+                 etichette);
 
         const QList<int> schede = stampa(voce(QStringLiteral("Schede programma triennale")), "schede.pdf");
         QVERIFY(!schede.isEmpty());

@@ -206,11 +206,11 @@ private Q_SLOTS:
                                    QStringLiteral("XA2025 2 2 1 1 1; XB2025 6 33 2 1 1"));
             writeTestFile(copia + QStringLiteral("/vecchia.txt"), "copia di prima");
             bool fermato = false;
-            const shared::Esito esito =
-                RipristinaTolvZip(paths(), zip, QStringLiteral("2025"), false, {}, [&](int passo) {
-                    fermato = passo == ferma;
-                    return !fermato;
-                });
+            const shared::Esito esito = RipristinaTolvZip(paths(), zip, QStringLiteral("2025"),
+                                                          QStringLiteral("001"), false, {}, [&](int passo) {
+                                                              fermato = passo == ferma;
+                                                              return !fermato;
+                                                          });
             QCOMPARE(esito.ok(), !fermato);
             QCOMPARE(fermato, ferma < attesi.size());
             (void)puliziaAllAvvio(paths(), m_temp.path());

@@ -1,12 +1,14 @@
 #include "data/connection.h"
 #include "data/query.h"
 #include "platform/fonts.h"
+#include "platform/longtask.h"
 #include "platform/pdfprinter.h"
 #include "platform/printer.h"
 #include "platform/printers.h"
 #include "shared/codetables.h"
 #include "support/environment.h"
 #include "support/pdftools.h"
+#include "support/recordingpresenter.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -19,6 +21,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -709,6 +712,79 @@ private Q_SLOTS:
                 if (p.text(QString::fromUtf8(o)))
                     stampate.append(QString::fromUtf8(o));
         QCOMPARE(stampate, opere);
+    }
+
+    // The card's forms and "Schede programma triennale" ask where the PDF goes before anything is drawn,
+    // then draw the sheets off the window's thread with a progress dialog: the window's thread shows the
+    // sheets counted while they are drawn, and Annulla there, like Annulla in the save dialog, prints
+    // nothing, says nothing and leaves the counter as it was.
+    void formsAskWhereFirstThenDrawOffTheWindow_data() {
+        QTest::addColumn<bool>("scheda"); // the card's print, else the workspace's entry
+        QTest::addColumn<QString>("fine");
+        for (bool scheda : {true, false})
+            for (const char* fine : {"printed", "cancelled at the save dialog", "Annulla while drawing"})
+                QTest::addRow("%s, %s", scheda ? "card" : "workspace", fine)
+                    << scheda << QString::fromLatin1(fine);
+    }
+    void formsAskWhereFirstThenDrawOffTheWindow() {
+        QFETCH(bool, scheda);
+        QFETCH(QString, fine);
+        const bool stampata = fine == QLatin1String("printed");
+        const bool annulla = fine.startsWith(QLatin1String("Annulla"));
+        // Enough sheets for Annulla to find the drawing under way.
+        for (int i = 0; i < (annulla ? 60 : 3); ++i)
+            lavoro(QStringLiteral("Opera %1").arg(i + 1));
+        m_app->setPrinters(std::make_unique<platform::PrinterRegistry>(
+            std::vector<std::shared_ptr<platform::PrinterDriver>>{
+                m_laser, std::make_shared<platform::VirtualPdfPrinter>(m_prompts)},
+            scheda ? QStringLiteral("Laser") : platform::virtualPdfPrinterName()));
+        QVERIFY(ws().ProgettiChangeAllSettore());
+        ws().Stampa.ContaPagine = 40;
+        QTemporaryDir cartella;
+        const QString file = cartella.filePath(QStringLiteral("schede.pdf"));
+        m_prompts.questionAnswers = {true};
+        m_prompts.inputAnswers = {QStringLiteral("7")};
+        m_prompts.fileAnswers = {fine.startsWith(QLatin1String("cancelled")) ? std::nullopt
+                                                                             : std::optional(file)};
+
+        RecordingPresenter dialogo;
+        QString primaDelDialogo;
+        dialogo.onOpen = [&] { primaDelDialogo = m_prompts.shown.last().kind; };
+        if (annulla)
+            dialogo.onUpdate = [](const platform::ProgressState&, const std::function<void()>& annulla) {
+                annulla();
+            };
+        platform::LongTask lavoro(dialogo);
+        lavoro.setShowDelay(std::chrono::milliseconds(0));
+        const bool fatto = scheda ? tolvproject::StampaSchede(stampe(), {}, lavoro)
+                                  : tolvproject::SchedeprogrammatriennaleClick(stampe(), lavoro);
+
+        QCOMPARE(fatto, stampata);
+        QStringList mostrati;
+        for (const ScriptedPrompts::Shown& m : m_prompts.shown)
+            mostrati.append(m.kind);
+        QCOMPARE(mostrati.join(u' '),
+                 scheda ? QStringLiteral("input save") : QStringLiteral("question save"));
+        QCOMPARE(dialogo.opened, fine.startsWith(QLatin1String("cancelled")) ? 0 : 1);
+        QVERIFY(m_laser->jobs.isEmpty());
+        if (!stampata) {
+            QVERIFY(QDir(cartella.path()).isEmpty());
+            QCOMPARE(ws().Stampa.ContaPagine, 40);
+            return;
+        }
+        QCOMPARE(primaDelDialogo, QStringLiteral("save"));
+        QCOMPARE(dialogo.title, QStringLiteral("Stampa delle schede"));
+        QCOMPARE(dialogo.states.last().maximum, 2);
+        QCOMPARE(dialogo.values().last(), 2);
+        QCOMPARE(pdfInfo(file).value(QStringLiteral("Pages")), QStringLiteral("2"));
+        QStringList etichette;
+        const QList<PdfWord> parole = pdfWords(file);
+        for (qsizetype i = 0; i + 1 < parole.size(); ++i)
+            if (parole[i].text == QLatin1String("pagina"))
+                etichette.append(parole[i + 1].text);
+        // The card from the page answered, the workspace's entry on from the counter, which counts them.
+        QCOMPARE(etichette, scheda ? QStringList({"8", "9"}) : QStringList({"41", "42"}));
+        QCOMPARE(ws().Stampa.ContaPagine, scheda ? 40 : 42);
     }
 
     void cardWithNothingToPrint() {

@@ -271,7 +271,7 @@ private Q_SLOTS:
     }
 
     // Many long names and large values in a small chart: every legend entry whole in what is drawn, and
-    // the marks that have no room left out rather than drawn over one another.
+    // the marks that have no room left out rather than drawn over one another, the largest value's kept.
     void legendaInteraEtichetteSenzaSovrapporsi_data() {
         QTest::addColumn<bool>("torta");
         QTest::newRow("bars") << false;
@@ -294,8 +294,8 @@ private Q_SLOTS:
         g.imposta(dati);
 
         const QMap<int, QRectF> mostrate = g.etichetteMostrate();
-        // Forty bars leave each mark a column narrower than its words: none is drawn over its neighbours.
-        QVERIFY(torta ? !mostrate.isEmpty() : mostrate.isEmpty());
+        // Forty bars leave each mark a column narrower than its value: none is drawn over another.
+        QVERIFY(mostrate.contains(int(dati.punti.size()) - 1));
         QVERIFY(mostrate.size() < dati.punti.size()); // not all of them fit
         const QList<QRectF> riquadri = mostrate.values();
         for (int a = 0; a < riquadri.size(); ++a)
@@ -313,7 +313,7 @@ private Q_SLOTS:
     }
 
     // Marks of long zone names stay each within its bar's column, on more lines, and reach over no other
-    // bar; a mark whose word the column cannot hold is left out.
+    // bar; a word the column cannot hold is broken.
     void etichetteNellaColonna() {
         tolvproject::statistiche::DatiGrafico dati;
         const QString lunghi[] = {QStringLiteral("Zona artigianale e industriale di località Piano Grande"),
@@ -332,7 +332,7 @@ private Q_SLOTS:
         g.imposta(dati);
 
         const QMap<int, QRectF> mostrate = g.etichetteMostrate();
-        QCOMPARE(mostrate.keys(), QList<int>({0, 1, 2}));
+        QCOMPARE(mostrate.keys(), QList<int>({0, 1, 2, 3}));
         for (auto it = mostrate.cbegin(); it != mostrate.cend(); ++it) {
             const QRectF colonna = g.colonnaBarra(it.key());
             QVERIFY2(it->left() >= colonna.left() && it->right() <= colonna.right(),

@@ -1,5 +1,7 @@
 #include "platform/htmlview.h"
+#include "platform/longtask.h"
 #include "platform/paths.h"
+#include "platform/plaintextview.h"
 #include "platform/printerchooser.h"
 #include "platform/printers.h"
 #include "schedefixture.h"
@@ -7,6 +9,7 @@
 #include "shared/openyear.h"
 #include "support/environment.h"
 #include "support/linkclick.h"
+#include "support/recordingpresenter.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -61,6 +64,17 @@ class TestFinestreSchede : public QObject {
     QString xml() const { return paths().formsFile(QStringLiteral("pt_00123450789_2030.xml")); }
     std::shared_ptr<data::Connection> db() const { return m_app->annoAperto().connection(); }
     int beni() const { return db()->scalar(QStringLiteral("SELECT COUNT(*) FROM Beni_Alienare")).toInt(); }
+
+    // 600 works of the body in the open year, "Opera numero 1" to "Opera numero 600".
+    void seicentoOpere() {
+        QVERIFY(db()->exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
+                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
+                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
+                .arg(Y)));
+    }
 
 private Q_SLOTS:
     void init() {
@@ -148,13 +162,7 @@ private Q_SLOTS:
     // A form of many works: its first rows at once, the others in parts with their progress in the tool
     // bar while the window goes on; then every work is in the page, and the progress is gone.
     void schedaLunga() {
-        QVERIFY(db()->exec(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                "INSERT INTO ProgettiOsservatorio (Id_Ente, Id_Progetto, Denominazione, Tolv_Anno, Priorita, "
-                "CostoProgetto, Impegno_Spesa_Anno1, SpesaProprio) "
-                "SELECT '001', 100 + i, 'Opera numero ' || i, %1, 1, 1500, 1500, 1500 FROM n")
-                .arg(Y)));
+        seicentoOpere();
         QVERIFY(m_app->DataModule1->ImpostaRiepilogoScheda1());
         tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
         f.Mostra();
@@ -337,6 +345,20 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.shown.size(), domande);
     }
 
+    // A long file: its first lines at once, the others in parts with their progress in the tool bar while
+    // the window goes on; then the whole tree is shown, and the progress is gone.
+    void xmlLungo() {
+        seicentoOpere();
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        QVERIFY(x.PredisponeXML());
+        QVERIFY(x.WBSchedeXML->loading());
+        QVERIFY(x.PrbCaricamento->isVisible());
+        QVERIFY(x.WBSchedeXML->toPlainText().startsWith(QStringLiteral("<?xml")));
+        QTRY_VERIFY_WITH_TIMEOUT(!x.WBSchedeXML->loading(), 120000);
+        QVERIFY(!x.PrbCaricamento->isVisible());
+        QCOMPARE(x.WBSchedeXML->toPlainText(), tolvschede::xmlLeggibile(leggi(xml())));
+    }
+
     // A failed export is told, and the window does not go on showing the file of the export before.
     void xmlNonScritto() {
         tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
@@ -349,6 +371,136 @@ private Q_SLOTS:
         QVERIFY(!x.isVisible());
         QVERIFY(x.file().isEmpty());
         QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
+    }
+
+    // The file is made as long work is, with its progress and Annulla: the year held by another program
+    // keeps the work going until the dialog shows. Let run, the works are counted to the last and the
+    // file is written; cancelled, nothing is written or shown and nothing is told.
+    void predisponeXmlComeLavoroLungo_data() {
+        QTest::addColumn<bool>("annulla");
+        QTest::newRow("let run") << false;
+        QTest::newRow("Annulla") << true;
+    }
+    void predisponeXmlComeLavoroLungo() {
+        QFETCH(bool, annulla);
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        RecordingPresenter dialogo;
+        platform::LongTask lavoro(dialogo);
+        lavoro.setShowDelay(std::chrono::milliseconds(0));
+        auto altro = m_anni->inspect(Y);
+        m_prompts.onQuestion = [&](const QString&) {
+            QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        };
+        bool libero = false;
+        dialogo.onUpdate = [&](const platform::ProgressState&, const std::function<void()>& premiAnnulla) {
+            if (libero)
+                return;
+            libero = true;
+            if (annulla)
+                premiAnnulla();
+            QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
+        };
+        QCOMPARE(x.PredisponeXML(lavoro), !annulla);
+        QCOMPARE(dialogo.title, QStringLiteral("Predisposizione del file XML"));
+        QCOMPARE(dialogo.opened, 1);
+        QCOMPARE(m_prompts.messages(), QStringList());
+        QCOMPARE(QFile::exists(xml()), !annulla);
+        QCOMPARE(x.isVisible(), !annulla);
+        if (!annulla) {
+            QCOMPARE(dialogo.states.last().maximum, 2);
+            QCOMPARE(dialogo.states.last().value, 2);
+            QCOMPARE(leggi(xml()).count("<intervento>"), 2);
+        }
+    }
+
+    // The main program restores the year while the question about the missing ID is open, or while the
+    // file is being made: no XML file is made from the year that went, and nothing is written into the
+    // restored year before the clerk is told. The clerk is told once and the year is opened again;
+    // neither the XML window nor the forms window goes on showing what it showed of the year that went,
+    // and nothing of it is exported or printed. Made again, the file is the restored year's.
+    void aYearRestoredUnderTheExportMakesNoFile_data() {
+        QTest::addColumn<bool>("duranteLavoro");
+        QTest::newRow("while the question is open") << false;
+        QTest::newRow("while the file is made") << true;
+    }
+    void aYearRestoredUnderTheExportMakesNoFile() {
+        QFETCH(bool, duranteLavoro);
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        f.Mostra();
+        f.TlbScheda2->click();
+        QVERIFY(x.PredisponeXML()); // the file of the year without its ID, shown
+        QVERIFY(f.isVisible() && x.isVisible());
+        QVERIFY(QFile::remove(xml()));
+        m_prompts.shown.clear();
+
+        // The restored year has the ID, and its summary as the restore left it (none).
+        auto ripristina = [this] {
+            m_anni->ripristina(Y);
+            auto ripristinato = m_anni->inspect(Y);
+            QVERIFY(ripristinato->exec(QStringLiteral("UPDATE Ente SET Id_Amministrazione = 77")));
+            QVERIFY(ripristinato->exec(QStringLiteral("DELETE FROM RiepilogoProgetti")));
+        };
+        RecordingPresenter dialogo;
+        platform::LongTask lavoro(dialogo);
+        lavoro.setShowDelay(std::chrono::milliseconds(0));
+        std::shared_ptr<data::Connection> altro;
+        m_prompts.onQuestion = [&](const QString&) {
+            if (!duranteLavoro)
+                return ripristina();
+            // The year held until the progress shows: the work waits on the year that goes.
+            altro = m_anni->inspect(Y);
+            QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        };
+        dialogo.onUpdate = [&](const platform::ProgressState&, const std::function<void()>&) {
+            if (!altro)
+                return;
+            ripristina();
+            QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
+            altro.reset();
+        };
+        QVERIFY(!x.PredisponeXML(lavoro));
+        QCOMPARE(dialogo.opened, duranteLavoro ? 1 : 0);
+        QVERIFY(!QFile::exists(xml()));
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY2(m_prompts.messages().first().startsWith(
+                     QStringLiteral("L'archivio dell'anno %1 è stato sostituito da un ripristino").arg(Y)),
+                 qPrintable(m_prompts.messages().first()));
+        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
+        QCOMPARE(m_anni->inspect(Y)->scalar(QStringLiteral("SELECT COUNT(*) FROM RiepilogoProgetti")).toInt(),
+                 0);
+        QVERIFY(!x.isVisible());
+        QVERIFY(x.file().isEmpty());
+        QVERIFY(x.WBSchedeXML->toPlainText().isEmpty());
+        QVERIFY(!f.isVisible());
+        QVERIFY(f.WBSchede->toPlainText().trimmed().isEmpty());
+
+        m_prompts.shown.clear();
+        QVERIFY(!x.Esporta());
+        QVERIFY(!f.Stampa());
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QCOMPARE(m_prompts.shown.first().kind, QStringLiteral("message")); // no save dialog, no printer
+        QVERIFY(x.PredisponeXML());
+        QVERIFY(leggi(xml()).contains("<id_ente>77</id_ente>"));
+    }
+
+    // A restore found at the clerk's next press, on "   Esporta" of a file made before it: told, and both
+    // windows of the year that went close; nothing is exported.
+    void aRestoreFoundAtAPressClosesTheWindows() {
+        tolvschede::TFrmPrnSchede& f = *m_app->FrmPrnSchede;
+        tolvschede::TFrmPrnSchedeXML& x = *m_app->FrmPrnSchedeXML;
+        f.Mostra();
+        QVERIFY(x.PredisponeXML());
+        m_prompts.shown.clear();
+        m_anni->ripristina(Y);
+        QTest::mouseClick(x.windowHandle(), Qt::LeftButton, {},
+                          x.TlbScheda3->mapTo(&x, x.TlbScheda3->rect().center()));
+        QCOMPARE(m_prompts.shown.size(), 1);
+        QVERIFY(m_prompts.messages().first().startsWith(
+            QStringLiteral("L'archivio dell'anno %1 è stato").arg(Y)));
+        QVERIFY(!x.isVisible());
+        QVERIFY(x.file().isEmpty());
+        QVERIFY(!f.isVisible());
     }
 
     // "   Esporta": the file copied where the user says; a copy that fails is told.

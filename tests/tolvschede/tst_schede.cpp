@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -271,18 +272,90 @@ private Q_SLOTS:
         QWidget* salva = ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti);
         QTest::mouseClick(ed().windowHandle(), Qt::LeftButton, {},
                           salva->mapTo(&ed(), salva->rect().center()));
-        // The code the card gave the row on showing it is in the cache too.
+        // The code the card gave the row on showing it is the program's: not named.
         QCOMPARE(
             m_prompts.messages(),
             QStringList{"L'archivio dell'anno 2026 è stato sostituito da un ripristino e viene aperto di "
                         "nuovo.\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
-                        "- Alfa, Propria: 555\n- Alfa, Codice interno Amministrazione: 1"});
+                        "- Alfa, Propria: 555"});
         QCOMPARE(opera(QStringLiteral("Alfa"), campi), ripristinata);
         QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
         QVERIFY(ed().isVisible());
         QCOMPARE(os().asString(u"Denominazione"), QStringLiteral("Alfa"));
         QCOMPARE(os().asMoney(u"SpesaProprio"), platform::Money::fromUnits(12));
         QCOMPARE(propria->text(), QStringLiteral("12"));
+    }
+
+    // The program's own change of year asks about what the clerk typed and did not save, naming the tab
+    // that holds it: Sì saves it as the tab's "Salva" does, No drops it, Annulla and Escape keep the year,
+    // the editor and the text typed. The codes the card gave the rows it showed ask nothing.
+    void aChangeOfYearAsksAboutWhatWasTyped_data() {
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<QString>("anno");
+        QTest::addColumn<QString>("memorizzato");
+        QTest::newRow("nothing typed") << ""
+                                       << "2027"
+                                       << "10";
+        QTest::newRow("Sì") << "Sì"
+                            << "2027"
+                            << "555";
+        QTest::newRow("No") << "No"
+                            << "2027"
+                            << "10";
+        QTest::newRow("Annulla") << "Annulla"
+                                 << "2026"
+                                 << "10";
+        QTest::newRow("Escape") << "Escape"
+                                << "2026"
+                                << "10";
+    }
+    void aChangeOfYearAsksAboutWhatWasTyped() {
+        QFETCH(QString, risposta);
+        QFETCH(QString, anno);
+        QFETCH(QString, memorizzato);
+        m_inst->makeYear(2027, kEnte, QStringLiteral("PROVA"));
+        scegli(QStringLiteral("Gamma"));
+        scegli(QStringLiteral("Alfa"));
+        QLineEdit* propria = ed().EdtImporto[0];
+        if (!risposta.isEmpty()) {
+            ed().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&ed()));
+            propria->setFocus();
+            QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(propria, QStringLiteral("555")); // not left yet
+        }
+        QStringList domande;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            domande.append(box.windowTitle() + u'|' + box.text());
+            if (risposta == u"Escape") {
+                d.show();
+                QTest::keyClick(&d, Qt::Key_Escape);
+                return d.result();
+            }
+            return int(risposta == u"Sì"   ? QMessageBox::Yes
+                       : risposta == u"No" ? QMessageBox::No
+                                           : QMessageBox::Cancel);
+        };
+        m_app->FrmMain->PredisponeMenusubArchivio(); // as the main window's first showing builds them
+        QAction* voce = nullptr;
+        for (QAction* a : m_app->FrmMain->anniMenu)
+            if (a->text().remove(u'&') == u"2027")
+                voce = a;
+        QVERIFY(voce);
+        voce->trigger();
+
+        QCOMPARE(domande, risposta.isEmpty()
+                              ? QStringList()
+                              : QStringList{"Attenzione !|Vuoi salvare quanto modificato in \"Progetti\" ?"});
+        QCOMPARE(m_app->annoAperto().year(), anno);
+        QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("SpesaProprio")), memorizzato);
+        QVERIFY(ed().isVisible());
+        if (anno == u"2026") {
+            QCOMPARE(os().asString(u"Denominazione"), QStringLiteral("Alfa"));
+            QCOMPARE(propria->text(), QStringLiteral("555"));
+            QCOMPARE(m_prompts.messages(), QStringList());
+        }
     }
 
     // Amounts typed on the card: the flag follows the amount, the cost is their exact sum; a source
@@ -833,12 +906,14 @@ private Q_SLOTS:
         QCOMPARE(os().asString(u"CodAmministrazione"), QStringLiteral("1"));
     }
 
-    // Closing leaves the main window in front; nothing is saved.
+    // Closing leaves the main window in front; nothing is saved (the year opened again asks, and No
+    // drops the name typed).
     void chiusura() {
         ed().MemoDenominazione->setPlainText(QStringLiteral("Alfa ter"));
         ed().BtnChiudiIntestazione->click();
         QVERIFY(!ed().isVisible());
         QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("Denominazione")), QStringLiteral("Alfa"));
+        m_prompts.onExec = [](QDialog&) { return int(QMessageBox::No); };
         m_app->FrmMain->ApreAnnoSelezionato();
         QVERIFY(ed().isVisible());
         QCOMPARE(ed().MemoDenominazione->toPlainText(), QStringLiteral("Alfa"));

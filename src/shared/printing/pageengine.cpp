@@ -210,6 +210,16 @@ void PageEngine::beginJob(QPageLayout::Orientation orientation, const QString& t
     m_printer.setOrientation(orientation);
     if (!m_printer.beginDoc(title))
         throw PrintFailure(m_printer.lastError());
+    m_ownJob = true;
+    jobBegun();
+}
+
+bool PageEngine::askDestination() {
+    if (m_printer.chooseDestination())
+        return true;
+    if (!m_printer.lastError().isEmpty())
+        throw PrintFailure(m_printer.lastError());
+    return false;
 }
 
 void PageEngine::newPage() {
@@ -223,11 +233,26 @@ void PageEngine::paint(const std::function<void(QPainter&)>& draw) {
 }
 
 bool PageEngine::endJob() {
-    if (m_printer.endDoc())
+    const bool delivered = m_printer.endDoc();
+    const QString error = m_printer.lastError();
+    endOwnJob(delivered);
+    if (delivered)
         return true;
-    if (!m_printer.lastError().isEmpty())
-        throw PrintFailure(m_printer.lastError());
+    if (!error.isEmpty())
+        throw PrintFailure(error);
     return false;
+}
+
+void PageEngine::dropJob() {
+    m_printer.abortDoc();
+    endOwnJob(false);
+}
+
+void PageEngine::endOwnJob(bool delivered) {
+    if (!m_ownJob)
+        return;
+    m_ownJob = false;
+    jobEnded(delivered);
 }
 
 bool PageEngine::run(const std::function<void()>& printout) {
@@ -236,12 +261,12 @@ bool PageEngine::run(const std::function<void()>& printout) {
         printout();
         return true;
     } catch (const PrintFailure& failure) {
-        m_printer.abortDoc();
+        dropJob();
         m_prompts.error(failure.reason());
         return false;
     } catch (const std::exception& failure) {
         // A defect met while printing (a field the query lacks): the job goes, the program stays.
-        m_printer.abortDoc();
+        dropJob();
         m_prompts.error(QString::fromUtf8(failure.what()));
         return false;
     }

@@ -123,12 +123,18 @@ public:
     // These throw PrintFailure when the printer refuses.
     // A job titled `title` (the name the PDF printer offers for the file); an empty title is refused.
     void beginJob(QPageLayout::Orientation orientation, const QString& title);
+    // Asks at once where the job goes (the PDF printer's save dialog; other printers ask nothing), for a
+    // job whose pages take long to draw: nothing is asked once they are drawn. False when the user
+    // cancelled there; the job is then still running, for the caller to drop.
+    [[nodiscard]] bool askDestination();
     void newPage();
     // Hands the job's painter to a drawing of another component (see platform::Printer::paint).
     void paint(const std::function<void(QPainter&)>& draw);
     // True when the job reached the printer; a job the user cancelled at the PDF printer's save dialog
     // ends quietly with false.
     [[nodiscard]] bool endJob();
+    // Drops the job in progress: nothing reaches the printer.
+    void dropJob();
     // Runs a printout: prepare() first, then the printout; a PrintFailure drops the job in progress and is
     // shown in the standard error box. True when the printout ran to its end.
     [[nodiscard]] bool run(const std::function<void()>& printout);
@@ -140,14 +146,24 @@ public:
 protected:
     // What a program does before each printout (read its heading); throws PrintFailure when it cannot.
     virtual void prepare() {}
+    // Around each job the engine begins: jobBegun() once it has begun; jobEnded(true) once it has reached
+    // the printer (for the PDF printer: the file written where the user said), jobEnded(false) when it
+    // did not (dropped, failed, or cancelled at the save dialog). What a printout keeps only for pages
+    // that were printed is kept or given back here. jobEnded(true) may throw PrintFailure.
+    virtual void jobBegun() {}
+    virtual void jobEnded(bool delivered) { (void)delivered; }
 
 private:
     // The body in 20 pt Times New Roman, the programme's title in 30 pt and the year in 10 pt Arial,
     // centred on a full-page cover.
     void coverHeading(int titleY, int yearY);
 
+    // The job this engine began, until jobEnded() has been told how it ended.
+    void endOwnJob(bool delivered);
+
     platform::Printer& m_printer;
     platform::Prompts& m_prompts;
+    bool m_ownJob = false;
     Heading m_heading;
     int m_scalaX = 0;
     int m_scalaY = 0;

@@ -42,7 +42,10 @@ TolvProjectApp::TolvProjectApp(platform::Prompts& prompts, platform::Environment
     // The data module before the main window, the main window before every form that takes pictures
     // from its ImageList2.
     FrmModuloDati = std::make_unique<TFrmModuloDati>(annoAperto(), prompts);
-    sessione().setPassiApertura([this](const QString& anno) { return FrmModuloDati->apriAnno(anno); });
+    // A year is open once the workspace's tables are read too, whichever window opened it.
+    sessione().setPassiApertura([this](const QString& anno) {
+        return FrmModuloDati->apriAnno(anno) && FrmArchivio->apriTabelleAnno();
+    });
     FrmMain = std::make_unique<TFrmMain>(*this);
     frmGetPass = std::make_unique<shared::TfrmGetPass>(FrmMain->ImageList2.value(6));
     FrmPassWord = std::make_unique<TFrmPassWord>(*this);

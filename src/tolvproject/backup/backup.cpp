@@ -59,6 +59,70 @@ shared::Esito schemaCompleto(data::Connection& db, bool tabelleSchedeFacoltative
     return {};
 }
 
+// Whether a year's database is body `idEnte`'s: its Ente row is that body's, and no row of a table with a
+// body code names another body (an empty code names none). The reason when it is not.
+shared::Esito dellEnte(data::Connection& db, const QString& idEnte) {
+    QString errore;
+    const QVariantMap ente{{QStringLiteral("e"), idEnte}};
+    const QVariant propria =
+        db.scalar(QStringLiteral("SELECT COUNT(*) FROM Ente WHERE ID_Ente = :e"), ente, &errore);
+    if (!propria.isValid())
+        return shared::Esito::fallito(errore);
+    if (propria.toInt() == 0)
+        return shared::Esito::fallito(
+            QStringLiteral("la tabella Ente non ha la riga dell'ente %1").arg(idEnte));
+    for (const data::TableDef& tabella : data::yearTables()) {
+        const data::FieldDef* codice = tabella.field(u"Id_Ente");
+        if (!codice)
+            continue;
+        // The forms program's own tables may be missing: it adds them.
+        const QVariant presente = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:t)"),
+                                            {{QStringLiteral("t"), tabella.name}}, &errore);
+        if (!presente.isValid())
+            return shared::Esito::fallito(errore);
+        if (presente.toInt() == 0)
+            continue;
+        QVariantList altro;
+        // The names come from the catalogue, never from the file.
+        if (!db.firstRow(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE TRIM(\"%1\") <> '' AND \"%1\" <> :e "
+                                        "LIMIT 1")
+                             .arg(codice->name, tabella.name),
+                         ente, &altro, &errore))
+            return shared::Esito::fallito(errore);
+        if (!altro.isEmpty())
+            return shared::Esito::fallito(QStringLiteral("la tabella %1 ha righe dell'ente %2")
+                                              .arg(tabella.name, altro.value(0).toString()));
+    }
+    return {};
+}
+
+// Every picture of a maps archive extracted into `estratto` is read as the cartography program reads it:
+// a map cut short or beyond the largest is refused, naming the archive and the map.
+bool verificaCarteEstratte(const QString& estratto, const QString& archivio, QString* errore) {
+    for (const QFileInfo& file : QDir(estratto).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const platform::PictureFile letta = platform::checkPicture(file.absoluteFilePath());
+        if (!letta.ok()) {
+            *errore = QStringLiteral("L'archivio %1 contiene l'immagine %2, che non si può usare: %3")
+                          .arg(archivio, file.fileName(), letta.reason);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Extracts an archive into a folder of its own beside it, named after the name `nome` it is known by (a
+// download arrives under another), lets `verifica` check what came out, and removes the folder.
+bool verificaEstraendo(const QString& zip, const QString& nome,
+                       const std::function<bool(const QString&, QString*)>& verifica, QString* errore) {
+    const QString estratto =
+        platform::makeSiblingTempFolder(QFileInfo(zip).absolutePath() + u'/' + nome, errore);
+    if (estratto.isEmpty())
+        return false;
+    const bool buono = platform::extractZip(zip, estratto, errore, {}, nome) && verifica(estratto, errore);
+    (void)platform::removeFolder(estratto); // the answer is given; the next start clears a leftover
+    return buono;
+}
+
 // Extracts an archive into a fresh folder beside `cartella`, lets `verifica` check it, and only then
 // swaps it in, keeping the old folder as <cartella>_copia. Whatever fails leaves both folders as they
 // were; a kill between any two steps is finished or undone by the next start. `database` is the database
@@ -90,12 +154,12 @@ shared::Esito sostituisciDaArchivio(const QString& zip, const QString& cartella,
 }
 
 // The checks a year extracted from a backup passes before it takes any place, whichever road the backup
-// came by (a restore, a download): a database that opens, passes the full integrity check and has every
+// came by (a restore, a download): a database that opens, passes the full integrity check, has every
 // table and field of a year (the forms program's own ones added from the template first when
-// `aggiornaModelli`), and the year's folders as folders. The messages name the archive, never the folder
-// it was extracted into.
+// `aggiornaModelli`) and is body `idEnte`'s, and the year's folders as folders. The messages name the
+// archive, never the folder it was extracted into.
 bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto, const QString& archivio,
-                          const QString& anno, bool aggiornaModelli, QString* errore) {
+                          const QString& anno, const QString& idEnte, bool aggiornaModelli, QString* errore) {
     const QString database = data::databaseFileIn(estratto);
     if (!QFileInfo::exists(database)) {
         *errore = QStringLiteral("L'archivio %1 non contiene i dati di un anno di Tolv").arg(archivio);
@@ -127,6 +191,13 @@ bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto,
         const shared::Esito schema = schemaCompleto(*connessione, !aggiornaModelli);
         if (!schema.ok())
             return rifiuta(QStringLiteral("completo"), schema.errore());
+        // Named like ours, another body's year would replace ours.
+        if (const shared::Esito ente = dellEnte(*connessione, idEnte); !ente.ok()) {
+            *errore = QStringLiteral("L'archivio %1 non è un archivio di Tolv dell'ente %2: ")
+                          .arg(archivio, idEnte) +
+                      ente.errore();
+            return false;
+        }
     }
     // The folders the programs write into: a file where one belongs is an archive of another shape; missing
     // ones are made (empty folders were often left out of zips).
@@ -134,8 +205,13 @@ bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto,
     for (const QString& sotto : paths.yearFolders(anno)) {
         const QString relativa = sotto.mid(cartella.size() + 1);
         const QString qui = estratto + sotto.mid(cartella.size());
-        const QFileInfo trovata(platform::Paths::resolveExisting(qui));
-        if (trovata.exists() || trovata.isSymLink()) {
+        // Each step on the way: a file named `internet` leaves no place for internet/images.
+        QString passo = estratto;
+        for (const QString& nome : relativa.split(u'/', Qt::SkipEmptyParts)) {
+            passo += u'/' + nome;
+            const QFileInfo trovata(platform::Paths::resolveExisting(passo));
+            if (!trovata.exists() && !trovata.isSymLink())
+                break;
             if (trovata.isDir() && !trovata.isSymLink())
                 continue;
             *errore = QStringLiteral("L'archivio %1 non ha la forma di un anno di Tolv: %2 vi è un file e "
@@ -304,15 +380,12 @@ shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, cons
         return shared::Esito::fallito(
             QStringLiteral("Il file %1 non è archivio di Tolv dell'ente %2").arg(nome, idEnte));
     QString errore;
-    // Beside the archive, named after the name it is known by (a download arrives under another).
-    const QString estratto =
-        platform::makeSiblingTempFolder(QFileInfo(zip).absolutePath() + u'/' + nome, &errore);
-    if (estratto.isEmpty())
-        return shared::Esito::fallito(errore);
-    const bool buono = platform::extractZip(zip, estratto, &errore, {}, nome) &&
-                       verificaAnnoEstratto(paths, estratto, nome, *anno, aggiornaModelli, &errore);
-    (void)platform::removeFolder(estratto); // the answer is given; the next start clears a leftover
-    if (!buono)
+    if (!verificaEstraendo(
+            zip, nome,
+            [&](const QString& estratto, QString* motivo) {
+                return verificaAnnoEstratto(paths, estratto, nome, *anno, idEnte, aggiornaModelli, motivo);
+            },
+            &errore))
         return shared::Esito::fallito(errore);
     return *anno;
 }
@@ -320,7 +393,7 @@ shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, cons
 shared::Esito verificaArchivioCarte(const QString& zip, const QString& archivio) {
     QStringList nomi;
     QString errore;
-    if (!platform::listZip(zip, &nomi, &errore))
+    if (!platform::listZip(zip, &nomi, &errore, archivio))
         return shared::Esito::fallito(errore);
     static const QRegularExpression mappa(QStringLiteral("^mp[0-9]+\\.jpg$"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -345,6 +418,20 @@ shared::Esito verificaArchivioCarte(const QString& zip, const QString& archivio)
     return {};
 }
 
+shared::Esito verificaBackupCarte(const QString& zip, const QString& nome) {
+    if (const shared::Esito carte = verificaArchivioCarte(zip, nome); !carte.ok())
+        return carte;
+    QString errore;
+    if (!verificaEstraendo(
+            zip, nome,
+            [&](const QString& estratto, QString* motivo) {
+                return verificaCarteEstratte(estratto, nome, motivo);
+            },
+            &errore))
+        return shared::Esito::fallito(errore);
+    return {};
+}
+
 bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl& indirizzo,
                  const QString& locale, QString* errore, const platform::ByteProgress& progress) {
     // What the program would use passes the checks of its restore before it takes the place of a file of
@@ -361,17 +448,14 @@ bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl
             return anno.ok();
         }
         case TipoScaricato::Cartografia: {
-            // The restore reads every entry through as it extracts it: so does this check.
-            const shared::Esito carte = verificaArchivioCarte(arrivato, nome);
+            const shared::Esito carte = verificaBackupCarte(arrivato, nome);
             *motivo = carte.errore();
-            return carte.ok() && platform::verifyZip(arrivato, nome, motivo);
+            return carte.ok();
         }
         case TipoScaricato::Stemma:
             // Half a picture would be installed with its missing part as noise.
-            if (const platform::PictureFile letta = platform::readPicture(arrivato); !letta.ok()) {
-                *motivo = QStringLiteral("L'immagine %1 non si può leggere").arg(nome);
-                if (!letta.reason.isEmpty())
-                    *motivo += QStringLiteral(": ") + letta.reason;
+            if (const platform::PictureFile letta = platform::checkPicture(arrivato); !letta.ok()) {
+                *motivo = QStringLiteral("L'immagine %1 non si può leggere: %2").arg(nome, letta.reason);
                 return false;
             }
             return true;
@@ -389,7 +473,8 @@ bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl
 }
 
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
-                                bool aggiornaModelli, const platform::ByteProgress& progress,
+                                const QString& idEnte, bool aggiornaModelli,
+                                const platform::ByteProgress& progress,
                                 const platform::FolderReplacement::StepHook& dopoOgniPasso) {
     if (!annoValido(anno))
         return shared::Esito::fallito(QStringLiteral("Il file selezionato non è archivio di Tolv"));
@@ -397,17 +482,21 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
     return sostituisciDaArchivio(
         zip, paths.yearDir(anno), progress,
         [&](const QString& estratto, QString* errore) {
-            return verificaAnnoEstratto(paths, estratto, archivio, anno, aggiornaModelli, errore);
+            return verificaAnnoEstratto(paths, estratto, archivio, anno, idEnte, aggiornaModelli, errore);
         },
         paths.yearDatabase(anno), data::isYearFolder, dopoOgniPasso);
 }
 
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress) {
-    if (const shared::Esito carte = verificaArchivioCarte(zip, QFileInfo(zip).fileName()); !carte.ok())
+    const QString archivio = QFileInfo(zip).fileName();
+    if (const shared::Esito carte = verificaArchivioCarte(zip, archivio); !carte.ok())
         return carte;
     return sostituisciDaArchivio(zip, paths.mapsDir(), progress,
-                                 [](const QString&, QString*) { return true; }, {}, {}, {});
+                                 [&](const QString& estratto, QString* errore) {
+                                     return verificaCarteEstratte(estratto, archivio, errore);
+                                 },
+                                 {}, {}, {});
 }
 
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths) {

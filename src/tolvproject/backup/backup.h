@@ -47,23 +47,29 @@ QString NomeFileDaUrl(const QUrl& indirizzo);
 // The checks a year backup passes before it takes the place of anything, whichever road it arrives by (a
 // restore, a download): its name `nome` is a backup of the body (annoDelBackup), and the year it holds, once
 // extracted into a folder of its own beside `zip`, has a database that opens, passes SQLite's full
-// integrity check and has every table and field of a year (after the forms program's tables are added from
-// the template when `aggiornaModelli`), and its folders (Testo/, internet/...) are folders. The year, or why
-// the archive is refused, naming it by `nome`.
+// integrity check, has every table and field of a year (after the forms program's tables are added from
+// the template when `aggiornaModelli`) and is body `idEnte`'s (its Ente row, and every body code in its
+// rows), and its folders (Testo/, internet/...) are folders. The year, or why the archive is refused,
+// naming it by `nome`.
 shared::Risultato<QString> verificaBackupAnno(const platform::Paths& paths, const QString& zip,
                                               const QString& nome, const QString& idEnte,
                                               bool aggiornaModelli);
 
 // Whether an archive holds what a maps backup holds: the zone maps mp<ID_Zona>.jpg and nothing else (the
 // cartography program's work picture tmpBitmap.bmp may come with them). Read from its list of names, at
-// once; each entry is read through where the archive is extracted or downloaded. `nome` names it.
+// once. `nome` names it.
 shared::Esito verificaArchivioCarte(const QString& zip, const QString& nome);
+
+// The checks a maps backup passes before it takes the place of anything, whichever road it arrives by:
+// verificaArchivioCarte, then, extracted into a folder of its own beside `zip`, every picture read whole as
+// the cartography program reads it (platform::readPicture). Why it is refused, naming it by `nome`.
+shared::Esito verificaBackupCarte(const QString& zip, const QString& nome);
 
 // Downloads an address of the server into `locale`: the file is there, whole, only when it returns true
 // (a failed or cancelled transfer leaves nothing and *errore says why). What the program would use passes
 // the checks of its restore before it takes the place of a file of the same name: a year backup
-// verificaBackupAnno (a backup of body `idEnte`), a maps backup verificaArchivioCarte with every entry read
-// through, a coat of arms is read as a picture. A file that fails them leaves the file of that name as it
+// verificaBackupAnno (a backup of body `idEnte`), a maps backup verificaBackupCarte, a coat of arms is read
+// whole as a picture. A file that fails them leaves the file of that name as it
 // was.
 [[nodiscard]] bool ScaricaFile(const platform::Paths& paths, const QString& idEnte, const QUrl& indirizzo,
                                const QString& locale, QString* errore,
@@ -77,16 +83,17 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
                                const platform::ByteProgress& progress = {});
 
 // Restores data/<anno> from a year backup. The archive is extracted into a folder of its own and checked
-// as verificaBackupAnno checks it; only then, with the year's database locked against the other programs,
-// does data/<anno> become data/<anno>_copia (replacing the copy kept before) and the new folder take its
-// place. A year another program is using is not touched ("... è in uso da un altro programma: chiudilo e
-// riprova"). On any failure, a cancel included, data/<anno> and data/<anno>_copia stay as they were; a kill
-// between any two steps of the swap is finished or undone by the next start (`dopoOgniPasso` stops the swap
-// there as a kill would: see platform::FolderReplacement). `aggiornaModelli` adds the forms program's tables
-// from data/DbInit to a year that lacks them (AggiornaRipristino). The caller closes the year first when it
-// is open.
+// as verificaBackupAnno checks it (the year of body `idEnte`); only then, with the year's database locked
+// against the other programs, does data/<anno> become data/<anno>_copia (replacing the copy kept before) and
+// the new folder take its place. A year another program is using is not touched ("... è in uso da un altro
+// programma: chiudilo e riprova"). On any failure, a cancel included, data/<anno> and data/<anno>_copia stay
+// as they were; a kill between any two steps of the swap is finished or undone by the next start
+// (`dopoOgniPasso` stops the swap there as a kill would: see platform::FolderReplacement). `aggiornaModelli`
+// adds the forms program's tables from data/DbInit to a year that lacks them (AggiornaRipristino). The caller
+// closes the year first when it is open.
 shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip, const QString& anno,
-                                bool aggiornaModelli, const platform::ByteProgress& progress = {},
+                                const QString& idEnte, bool aggiornaModelli,
+                                const platform::ByteProgress& progress = {},
                                 const platform::FolderReplacement::StepHook& dopoOgniPasso = {});
 
 // When the year has no table Forniture, the forms program's tables Forniture and RiepilogoScheda1 are
@@ -96,7 +103,8 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
 
 // Restores the maps folder Carte/ from a maps backup, keeping the old one as Carte_copia/, with the
 // same extract, check and swap as a year. An archive that holds anything but the zone maps
-// (mp<ID_Zona>.jpg) is refused before anything is written.
+// (mp<ID_Zona>.jpg) is refused before anything is written, one with a picture that is not whole before the
+// swap (the checks of verificaBackupCarte): Carte/ and Carte_copia/ stay as they were.
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress = {});
 

@@ -176,8 +176,9 @@ bool TBackupArchivio::RipristinaAnno(TolvProjectApp& app, QWidget* finestra, con
     const platform::Paths paths = app.paths();
     const platform::TaskOutcome esito = conAvanzamento(
         finestra, QStringLiteral("Ripristino dell'archivio %1").arg(anno), QDir::toNativeSeparators(zip),
-        [paths, zip, anno, aggiornaModelli](const auto& avanzamento, QString* errore) {
-            return riuscito(RipristinaTolvZip(paths, zip, anno, aggiornaModelli, avanzamento), errore);
+        [paths, zip, anno, idEnte = app.IdEnte(), aggiornaModelli](const auto& avanzamento, QString* errore) {
+            return riuscito(RipristinaTolvZip(paths, zip, anno, idEnte, aggiornaModelli, avanzamento),
+                            errore);
         });
     if (esito.ok()) {
         // Success is told only of a year that opens; the one replaced is kept in its copy folder.

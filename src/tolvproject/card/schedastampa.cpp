@@ -1,4 +1,5 @@
 #include "data/query.h"
+#include "platform/longtask.h"
 #include "platform/prompts.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -30,7 +31,8 @@ bool TFrmScheda::Schede1Click() {
         break;
     }
     // The card numbers its own sheets: the workspace's page counter stays as it is.
-    return StampaSchede(m_app.FrmArchivio->stampe(), selezione);
+    platform::LongTask lavoro(this);
+    return StampaSchede(m_app.FrmArchivio->stampe(), selezione, lavoro);
 }
 
 } // namespace tolvproject

@@ -177,7 +177,9 @@ int ListaBeniAnnuale::PrintProgettiRealizzareAnnoIncorso(const ListeProgetti::Op
 
 bool ListaBeniAnnuale::MnuListaBeniAlienareCompletaClick() {
     VoceSezione voce;
-    voce.verifica = [this] {
+    // Asked first, as the other entries of the menu: then the assets are read, so a year another
+    // program holds, or one without assets, is told before the page number is asked.
+    voce.controllo = [this] {
         bool vuota = false;
         if (!m_stampe.run([&] { vuota = leggiBeni().empty(); }))
             return false;

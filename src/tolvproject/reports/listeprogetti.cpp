@@ -231,7 +231,8 @@ bool ListeProgetti::Listaselezionata1Click(int ambito, int idSettore, int idSubS
     const bool riuscita = m_stampe.run([&] {
         const Opere opere = leggiOpere(sql + kOrdineGenerale, params);
         m_stampe.state().TitoloListaBreve = titolo;
-        m_stampe.state().ContaPagine = 0;
+        // Numbered from 1: the brief list counts its own sheets, and leaves the counter on the last one
+        // once it is printed.
         stampata = PrnListaBreve(opere);
     });
     return riuscita && stampata;

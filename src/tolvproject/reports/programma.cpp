@@ -11,6 +11,7 @@
 #include "tolvproject/reports/listabeniannuale.h"
 #include "tolvproject/reports/listeprogetti.h"
 #include "tolvproject/reports/schedecheck.h"
+#include "tolvproject/reports/stampasullavoro.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -30,35 +31,6 @@ const QString kFaccia = QStringLiteral("Ms San Serif");
 constexpr int kFondoIndice = 4560;
 const QString kPuntiniData = QStringLiteral("  .  .  .  .  .  .  .  .  .  .");
 const QString kPuntiniNumero = QStringLiteral("  .  .  .  .");
-
-// The user asked to stop the whole programme.
-struct Annullamento {};
-
-// The pages of the whole programme are drawn where no window can be shown: a printout that would ask or
-// tell something fails instead.
-class SenzaFinestre : public platform::Prompts {
-public:
-    void message(Icon, const QString&, const QString& text) override { rifiuta(text); }
-    bool question(const QString&, const QString& text) override { rifiuta(text); }
-    std::optional<QString> inputText(const QString&, const QString& label, const QString&) override {
-        rifiuta(label);
-    }
-    std::optional<QString> openFileName(const QString& title, const QString&, const QString&) override {
-        rifiuta(title);
-    }
-    std::optional<QString> saveFileName(const QString& title, const QString&, const QString&) override {
-        rifiuta(title);
-    }
-    std::optional<QString> existingDirectory(const QString& title, const QString&) override {
-        rifiuta(title);
-    }
-    int exec(QDialog&) override { rifiuta(QString()); }
-
-private:
-    [[noreturn]] static void rifiuta(const QString& testo) {
-        throw PrintFailure(QStringLiteral("La stampa del programma non può mostrare finestre: ") + testo);
-    }
-};
 
 QVector<QVariantList> righeDi(const shared::OpenYear& anno, const QString& sql,
                               const QVariantMap& valori = {}) {
@@ -88,25 +60,22 @@ QString titoloSelezione(const SectorNode& nodo) {
 }
 
 // A landscape job of its own titled `titolo`: `pagine` draws into it (false: nothing to print, and the job
-// is dropped), then the job goes to the printer. Unless it got there, the report state is given back as
-// it was.
+// is dropped), then the job goes to the printer. Unless it got there, the engine gives the report state
+// back as it was and writes none of its marks.
 enum class Consegna { Consegnato, Vuoto, NonConsegnato };
 Consegna lavoroProprio(Stampe& s, const QString& titolo, const std::function<bool()>& pagine) {
-    const ReportState prima = s.state();
     Consegna esito = Consegna::NonConsegnato;
     // A failure is shown there and leaves the job undelivered.
     (void)s.run([&] {
         s.beginJob(QPageLayout::Landscape, titolo);
         if (!pagine()) {
-            s.printer().abortDoc();
+            s.dropJob();
             esito = Consegna::Vuoto;
             return;
         }
         if (s.endJob())
             esito = Consegna::Consegnato;
     });
-    if (esito != Consegna::Consegnato)
-        s.state() = prima;
     return esito;
 }
 
@@ -157,8 +126,7 @@ StampaProgramma::StampaProgramma(Stampe& stampe, platform::Progress* avanzamento
 void StampaProgramma::passo(const QString& etichetta) {
     if (!m_avanzamento)
         return;
-    if (m_avanzamento->cancelRequested())
-        throw Annullamento{};
+    fermaSeAnnullata(m_avanzamento);
     m_avanzamento->setLabel(etichetta);
     m_avanzamento->advance();
 }
@@ -393,81 +361,33 @@ void StampaProgramma::PrnCertificatodipubblicazione() {
 
 // --- menu entries --------------------------------------------------------------------------------------
 
-namespace {
-
-// What the worker of the whole programme hands back.
-struct PaginaturaProgramma {
-    enum class Fine { Stampato, Annullato, Fallito } fine = Fine::Stampato;
-    QString errore;
-    SegniIndice segni;
-    ReportState stato;
-};
-
-} // namespace
-
 bool stampaTuttoIlProgramma(Stampe& s, platform::LongTask& lavoro) {
-    platform::Printer& printer = s.printer();
     platform::Prompts& prompts = s.prompts();
-    const platform::PdfPrinterSwitch pdf(printer.registry());
-    const shared::OpenYear& anno = s.annoAperto();
+    const platform::PdfPrinterSwitch pdf(s.printer().registry());
     // The job begins and ends on the window's thread (the PDF printer asks where to save it); in between
     // only the worker draws on the printer, while this thread waits for it.
-    if (!s.run([&] { s.beginJob(QPageLayout::Landscape, titoloProgramma(anno)); }))
+    if (!s.run([&] { s.beginJob(QPageLayout::Landscape, titoloProgramma(s.annoAperto())); }))
         return false;
-
-    const platform::Paths paths = anno.paths();
-    const QString idEnte = anno.idEnte();
-    const QString annoStampato = anno.year();
-    const shared::printing::Heading intestazione = s.heading();
-    const auto risultato = lavoro.run(QStringLiteral("Stampa di tutto il programma"),
-                                      [&printer, paths, idEnte, annoStampato, intestazione,
-                                       stato = s.state()](platform::Progress& avanzamento) mutable {
-                                          PaginaturaProgramma esito;
-                                          // Whatever happens the canvas is closed here, while the fonts it
-                                          // drew with still exist.
-                                          struct Chiusura {
-                                              platform::Printer& printer;
-                                              ~Chiusura() { printer.endPages(); }
-                                          } chiusura{printer};
-                                          try {
-                                              // A connection of the worker's own: the open year's belongs to
-                                              // the window's thread.
-                                              shared::OpenYear proprio(paths);
-                                              proprio.setIdEnte(idEnte);
-                                              QString error;
-                                              if (!proprio.open(annoStampato, &error))
-                                                  throw PrintFailure(error);
-                                              SenzaFinestre senzaFinestre;
-                                              Stampe stampe(printer, proprio, stato, senzaFinestre);
-                                              stampe.setHeading(intestazione);
-                                              stampe.raccogliSegni(&esito.segni);
-                                              StampaProgramma(stampe, &avanzamento).programmaCompleto();
-                                              esito.stato = stato;
-                                          } catch (const Annullamento&) {
-                                              esito.fine = PaginaturaProgramma::Fine::Annullato;
-                                          } catch (const PrintFailure& failure) {
-                                              esito.fine = PaginaturaProgramma::Fine::Fallito;
-                                              esito.errore = failure.reason();
-                                          }
-                                          return esito;
-                                      });
-
-    const PaginaturaProgramma* esito = risultato.value ? &*risultato.value : nullptr;
-    if (!esito || esito->fine != PaginaturaProgramma::Fine::Stampato) {
-        printer.abortDoc();
-        if (esito && esito->fine == PaginaturaProgramma::Fine::Annullato)
+    const PagineDisegnate esito =
+        disegnaSulLavoro(s, lavoro, QStringLiteral("Stampa di tutto il programma"),
+                         [](Stampe& proprio, platform::Progress& avanzamento) {
+                             StampaProgramma(proprio, &avanzamento).programmaCompleto();
+                         });
+    if (esito.fine != PagineDisegnate::Fine::Disegnate) {
+        s.dropJob();
+        if (esito.fine == PagineDisegnate::Fine::Annullate)
             prompts.showMessage(QStringLiteral("Stampa del programma annullata: l'indice dell'ultimo "
                                                "programma stampato è rimasto com'era."));
         else
-            prompts.error(esito ? esito->errore : risultato.error);
+            prompts.error(esito.errore);
         return false;
     }
     bool consegnato = false;
     if (!s.run([&] { consegnato = s.endJob(); }) || !consegnato)
         return false;
-    s.state() = esito->stato;
+    s.state() = esito.stato;
     // The index now describes this programme, and only this one.
-    const shared::Esito scritto = s.scriviSegni(esito->segni, true);
+    const shared::Esito scritto = s.scriviSegni(esito.segni, true);
     if (!scritto.ok()) {
         prompts.error(
             QStringLiteral("Il programma è stato stampato, ma il suo indice non è stato registrato.\n\n") +
@@ -491,23 +411,15 @@ bool stampaSelezione(Stampe& s, const SectorNode* nodo) {
     if (!ultima)
         return false;
 
-    SegniIndice segni;
-    s.raccogliSegni(&segni);
     const Consegna esito = lavoroProprio(s, titoloSelezione(*nodo), [&] {
         s.state().ContaPagine = *ultima;
         StampaProgramma walk(s);
         walk.StampaSelezione(*nodo);
         return walk.disegnato();
     });
-    s.raccogliSegni(nullptr);
     if (esito == Consegna::Vuoto)
         prompts.showMessage(kSelezioneVuota);
-    if (esito != Consegna::Consegnato)
-        return false;
-    const shared::Esito scritto = s.scriviSegni(segni, false);
-    if (!scritto.ok())
-        prompts.error(scritto.errore());
-    return scritto.ok();
+    return esito == Consegna::Consegnato;
 }
 
 bool stampaUltimoIndice(Stampe& s) {

@@ -1,6 +1,8 @@
 #include "tolvproject/reports/schedecheck.h"
 
+#include "data/connection.h"
 #include "data/query.h"
+#include "platform/longtask.h"
 #include "platform/money.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
@@ -8,10 +10,13 @@
 #include "shared/openyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/reports/schedetabelle.h"
+#include "tolvproject/reports/stampasullavoro.h"
 #include "tolvproject/reports/stampe.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace tolvproject {
 
@@ -103,17 +108,20 @@ class Fogli {
 public:
     Fogli(PageEngine& motore, data::Query& progetti) : m(motore), p(motore.printer()), q(progetti) {}
 
-    int disegna(int paginaPrecedente, InizioSchede inizio) {
+    int disegna(int paginaPrecedente, InizioSchede inizio, platform::Progress* avanzamento) {
         QString error;
         if (!q.requireFields(campiLetti(), &error))
             throw PrintFailure(error);
         q.first();
         const int n = q.rowCount();
         const int fogli = (n + 1) / 2;
+        if (avanzamento)
+            avanzamento->setMaximum(fogli);
         m.CalcolaPrnParametro();
         if (fogli > 0 && inizio == InizioSchede::NuovaPagina)
             m.newPage();
         for (int i = 1; i <= fogli; ++i) {
+            fermaSeAnnullata(avanzamento);
             foglio();
             blocco(tab::kSuperiore, q.recNo() + 1);
             if (q.recNo() + 1 < n) {
@@ -123,6 +131,8 @@ public:
             }
             m.footer();
             m.pageLabel(paginaPrecedente + i);
+            if (avanzamento)
+                avanzamento->advance();
             if (i < fogli) {
                 q.next();
                 m.newPage();
@@ -310,49 +320,15 @@ private:
 };
 
 // The sheets labelled on from ContaPagine, which then becomes the last label printed.
-int schedeDopoContaPagine(Stampe& s, data::Query& progetti, InizioSchede inizio) {
-    const int fogli = disegnaSchede(s, progetti, s.state().ContaPagine, inizio);
+int schedeDopoContaPagine(Stampe& s, data::Query& progetti, InizioSchede inizio,
+                          platform::Progress* avanzamento = nullptr) {
+    const int fogli = disegnaSchede(s, progetti, s.state().ContaPagine, inizio, avanzamento);
     s.state().ContaPagine += fogli;
     return fogli;
 }
 
-// The works of a print begun from a menu; nullptr, once the user is told, when there is none to print.
-// The works opened for a print, or nullptr once the user was told that they cannot be read or that
-// there are none.
-std::unique_ptr<data::Query> daStampare(Stampe& s, std::unique_ptr<data::Query> progetti,
-                                        const QString& error) {
-    if (!progetti) {
-        s.prompts().error(error);
-        return nullptr;
-    }
-    if (progetti->isEmpty()) {
-        s.prompts().showMessage(kNessunaScheda);
-        return nullptr;
-    }
-    return progetti;
-}
-
-// Asked, CondizioneLista set, the works opened; a job of its own unless there is none.
-bool stampaDaMenu(Stampe& s, const QString& domanda, const QString& condizione, const QString& titolo) {
-    if (!s.prompts().question(QStringLiteral("Messaggio"), domanda))
-        return false;
-    s.state().CondizioneLista = condizione;
-    QString error;
-    std::unique_ptr<data::Query> aperta = ApriListaProgettiClick(s, &error);
-    const std::unique_ptr<data::Query> progetti = daStampare(s, std::move(aperta), error);
-    if (!progetti)
-        return false;
-    return s.run([&] {
-        s.beginJob(QPageLayout::Landscape, titolo);
-        schedeDopoContaPagine(s, *progetti, InizioSchede::PaginaCorrente);
-        (void)s.endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
-    });
-}
-
-} // namespace
-
-std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
-                                        QString* error) {
+// The SQL of the works of a selection and its values.
+std::pair<QString, QVariantMap> sqlSchede(const SelezioneSchede& selezione) {
     QString sql = sqlOpereEnte();
     QVariantMap params;
     if (selezione.idSettore != 0) {
@@ -365,17 +341,96 @@ std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const Sele
     }
     // The condition is the program's own text (the annual-list test), never the user's.
     sql += selezione.condizione;
-    sql +=
-        QStringLiteral(" ORDER BY Progetti.\"PrioGen\", Progetti.\"Id_Settore\", Progetti.\"Id_Progetto\"");
-    return anno.query(QStringLiteral("QPrnProgetti"), sql, params, error);
+    return {sql, params};
 }
 
-std::unique_ptr<data::Query> ApriListaProgettiClick(Stampe& s, QString* error) {
-    return apriSchede(s.annoAperto(), {s.state().CondizioneLista}, error);
+// Whether a selection has works to print; false once the user was told that they cannot be read or
+// that there are none. Counted, not read: the rows are read where the sheets are drawn.
+bool haSchede(Stampe& s, const SelezioneSchede& selezione) {
+    auto [sql, params] = sqlSchede(selezione);
+    params.insert(QStringLiteral("vId_Ente"), s.annoAperto().idEnte());
+    QString error;
+    const QVariant opere =
+        s.annoAperto().isOpen()
+            ? s.annoAperto().connection()->scalar(
+                  QStringLiteral("SELECT COUNT(*) FROM (") + sql + QStringLiteral(")"), params, &error)
+            : QVariant();
+    if (!opere.isValid()) {
+        s.prompts().error(error.isEmpty() ? QStringLiteral("L'archivio dell'anno non è aperto") : error);
+        return false;
+    }
+    if (opere.toInt() == 0) {
+        s.prompts().showMessage(kNessunaScheda);
+        return false;
+    }
+    return true;
 }
 
-int disegnaSchede(PageEngine& motore, data::Query& progetti, int paginaPrecedente, InizioSchede inizio) {
-    return Fogli(motore, progetti).disegna(paginaPrecedente, inizio);
+// The forms of `selezione` in a landscape job of its own titled `titolo`, on the current printer: the
+// PDF printer asks where first; then the sheets are drawn off the window's thread, with progress and
+// Annulla, labelled on from `paginaPrecedente`, or from ContaPagine, which then counts them. Cancelled at
+// the save dialog or in the progress dialog: nothing printed, nothing said.
+bool schedeSulLavoro(Stampe& s, platform::LongTask& lavoro, const QString& titolo,
+                     const SelezioneSchede& selezione, std::optional<int> paginaPrecedente) {
+    bool consegnato = false;
+    const bool riuscito = s.run([&] {
+        s.beginJob(QPageLayout::Landscape, titolo);
+        if (!s.askDestination()) {
+            s.dropJob();
+            return;
+        }
+        const PagineDisegnate esito = disegnaSulLavoro(
+            s, lavoro, QStringLiteral("Stampa delle schede"),
+            [&](Stampe& proprio, platform::Progress& avanzamento) {
+                QString error;
+                const auto progetti = apriSchede(proprio.annoAperto(), selezione, &error);
+                if (!progetti)
+                    throw PrintFailure(error);
+                if (paginaPrecedente)
+                    disegnaSchede(proprio, *progetti, *paginaPrecedente, InizioSchede::PaginaCorrente,
+                                  &avanzamento);
+                else
+                    schedeDopoContaPagine(proprio, *progetti, InizioSchede::PaginaCorrente, &avanzamento);
+            });
+        if (esito.fine == PagineDisegnate::Fine::Annullate) {
+            s.dropJob();
+            return;
+        }
+        if (esito.fine == PagineDisegnate::Fine::Fallite)
+            throw PrintFailure(esito.errore);
+        s.state() = esito.stato;
+        consegnato = s.endJob(); // false: cancelled at the save dialog, quietly
+    });
+    return riuscito && consegnato;
+}
+
+// Asked, CondizioneLista set, the works counted; a job of its own unless there is none.
+bool stampaDaMenu(Stampe& s, platform::LongTask& lavoro, const QString& domanda, const QString& condizione,
+                  const QString& titolo) {
+    if (!s.prompts().question(QStringLiteral("Messaggio"), domanda))
+        return false;
+    s.state().CondizioneLista = condizione;
+    const SelezioneSchede selezione{s.state().CondizioneLista};
+    if (!haSchede(s, selezione))
+        return false;
+    return schedeSulLavoro(s, lavoro, titolo, selezione, std::nullopt);
+}
+
+} // namespace
+
+std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
+                                        QString* error) {
+    const auto [sql, params] = sqlSchede(selezione);
+    return anno.query(
+        QStringLiteral("QPrnProgetti"),
+        sql + QStringLiteral(
+                  " ORDER BY Progetti.\"PrioGen\", Progetti.\"Id_Settore\", Progetti.\"Id_Progetto\""),
+        params, error);
+}
+
+int disegnaSchede(PageEngine& motore, data::Query& progetti, int paginaPrecedente, InizioSchede inizio,
+                  platform::Progress* avanzamento) {
+    return Fogli(motore, progetti).disegna(paginaPrecedente, inizio, avanzamento);
 }
 
 int PrnSchedaCheck(Stampe& stampe, const SelezioneSchede& selezione, InizioSchede inizio) {
@@ -389,32 +444,26 @@ int PrnSchedaCheck(Stampe& stampe, const SelezioneSchede& selezione, InizioSched
     return fogli;
 }
 
-bool MnuSchedelistaannualeClick(Stampe& stampe) {
-    return stampaDaMenu(stampe, QStringLiteral("Vuoi stampare le schede della lista annuale ?"),
+bool MnuSchedelistaannualeClick(Stampe& stampe, platform::LongTask& lavoro) {
+    return stampaDaMenu(stampe, lavoro, QStringLiteral("Vuoi stampare le schede della lista annuale ?"),
                         kCondizioneListaAnnuale, QStringLiteral("Schede dei progetti lista annuale"));
 }
 
-bool SchedeprogrammatriennaleClick(Stampe& stampe) {
-    return stampaDaMenu(stampe, QStringLiteral("Vuoi stampare le schede del programma triennale ?"),
+bool SchedeprogrammatriennaleClick(Stampe& stampe, platform::LongTask& lavoro) {
+    return stampaDaMenu(stampe, lavoro, QStringLiteral("Vuoi stampare le schede del programma triennale ?"),
                         QString(), QStringLiteral("Schede dei progetti programma triennale"));
 }
 
-bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione) {
-    QString error;
-    std::unique_ptr<data::Query> aperta = apriSchede(stampe.annoAperto(), selezione, &error);
-    const std::unique_ptr<data::Query> progetti = daStampare(stampe, std::move(aperta), error);
-    if (!progetti)
+bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione, platform::LongTask& lavoro) {
+    if (!haSchede(stampe, selezione))
         return false;
     const std::optional<int> ultima = stampe.chiediNumerazione(QStringLiteral("Ultima pagina stampata"));
     if (!ultima)
         return false;
     platform::PdfPrinterSwitch pdf(stampe.printer().registry());
-    return stampe.run([&] {
-        stampe.beginJob(QPageLayout::Landscape,
-                        QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() + QStringLiteral(".pdf"));
-        disegnaSchede(stampe, *progetti, *ultima);
-        (void)stampe.endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
-    });
+    return schedeSulLavoro(
+        stampe, lavoro, QStringLiteral("Schede_Tolv_") + stampe.annoAperto().year() + QStringLiteral(".pdf"),
+        selezione, *ultima);
 }
 
 } // namespace tolvproject

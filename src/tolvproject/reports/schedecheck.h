@@ -9,6 +9,11 @@ namespace data {
 class Query;
 }
 
+namespace platform {
+class LongTask;
+class Progress;
+} // namespace platform
+
 namespace shared {
 class OpenYear;
 namespace printing {
@@ -39,19 +44,17 @@ struct SelezioneSchede {
 std::unique_ptr<data::Query> apriSchede(const shared::OpenYear& anno, const SelezioneSchede& selezione,
                                         QString* error);
 
-// The workspace's QPrnProgetti for the forms: every work of the body with CondizioneLista as it stands,
-// in general priority; nullptr with *error when it cannot be read.
-std::unique_ptr<data::Query> ApriListaProgettiClick(Stampe& s, QString* error);
-
 // Where the first sheet goes: on the page the job stands on, or on a new page begun only when there is
 // a sheet to print.
 using InizioSchede = Inizio;
 
 // Draws the forms of `progetti` (from its first row) into the job the engine has running and gives the
 // number of sheets drawn; the job stays open on the last one. Sheet i is labelled "pagina " +
-// (paginaPrecedente + i). Throws PrintFailure.
+// (paginaPrecedente + i). With `avanzamento` the sheets are counted there, and once the user asks to stop
+// the drawing stops before the next sheet (StampaAnnullata). Throws PrintFailure.
 int disegnaSchede(shared::printing::PageEngine& motore, data::Query& progetti, int paginaPrecedente,
-                  InizioSchede inizio = InizioSchede::PaginaCorrente);
+                  InizioSchede inizio = InizioSchede::PaginaCorrente,
+                  platform::Progress* avanzamento = nullptr);
 
 // The forms of a selection within a printout of the programme: the engine's job is running; the sheets
 // are labelled on from ContaPagine, which then counts them. Gives the number of sheets (pages) printed,
@@ -61,13 +64,16 @@ int PrnSchedaCheck(Stampe& stampe, const SelezioneSchede& selezione,
 
 // "Schede lista annuale" and "Schede programma triennale" of the workspace's "&Stampe" menu: asked
 // first, CondizioneLista set, each in a landscape job of its own on the current printer, labelled from
-// ContaPagine as the last print left it. True when a job was printed.
-bool MnuSchedelistaannualeClick(Stampe& stampe);
-bool SchedeprogrammatriennaleClick(Stampe& stampe);
+// ContaPagine as the last print left it. The PDF printer asks where before anything is drawn; the sheets
+// are drawn through `lavoro`, off the window's thread, with progress and Annulla. True when a job was
+// printed.
+bool MnuSchedelistaannualeClick(Stampe& stampe, platform::LongTask& lavoro);
+bool SchedeprogrammatriennaleClick(Stampe& stampe, platform::LongTask& lavoro);
 
 // The card's forms once confirmed: the page before the first asked ("Ultima pagina stampata"), then a
-// job of its own on the PDF printer titled "Schede_Tolv_<year>.pdf". ContaPagine is neither read nor
-// written. True when a job was printed.
-bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione);
+// job of its own on the PDF printer titled "Schede_Tolv_<year>.pdf", which asks where before anything is
+// drawn; the sheets are drawn through `lavoro` as the menu's are. ContaPagine is neither read nor written.
+// True when a job was printed.
+bool StampaSchede(Stampe& stampe, const SelezioneSchede& selezione, platform::LongTask& lavoro);
 
 } // namespace tolvproject

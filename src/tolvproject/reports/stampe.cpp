@@ -12,9 +12,9 @@
 
 #include <QFileInfo>
 #include <optional>
+#include <utility>
 
 namespace tolvproject {
-
 
 Stampe::Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& state,
                platform::Prompts& prompts)
@@ -34,13 +34,19 @@ void Stampe::prepare() {
 
 // --- page counter and index marks --------------------------------------------------------------------
 
+const SegniIndice* Stampe::segniRaccolti() const {
+    if (m_segni)
+        return m_segni;
+    return m_statoPrimaDelLavoro ? &m_segniDelLavoro : nullptr;
+}
+
 bool Stampe::SegnaIndice() {
     if (!m_year.isOpen())
         throw PrintFailure(QStringLiteral("L'archivio dell'anno non è aperto"));
     const QVariantMap valori{{QStringLiteral("n"), m_state.ContaPagine + 1},
                              {QStringLiteral("id"), m_state.IdSubSettoreCorrente}};
     QString error;
-    if (m_segni) {
+    if (SegniIndice* segni = m_segni ? m_segni : m_statoPrimaDelLavoro ? &m_segniDelLavoro : nullptr) {
         const QVariant righe = m_year.connection()->scalar(
             QStringLiteral("SELECT COUNT(*) FROM SubSettori WHERE Id_SubSettore = :id"),
             {{QStringLiteral("id"), m_state.IdSubSettoreCorrente}}, &error);
@@ -48,7 +54,7 @@ bool Stampe::SegnaIndice() {
             throw PrintFailure(error);
         if (righe.toInt() == 0)
             return false;
-        (*m_segni)[m_state.IdSubSettoreCorrente] = m_state.ContaPagine + 1;
+        (*segni)[m_state.IdSubSettoreCorrente] = m_state.ContaPagine + 1;
         return true;
     }
     int written = 0;
@@ -79,6 +85,29 @@ shared::Esito Stampe::scriviSegni(const SegniIndice& segni, bool nuovoIndice) {
     if (!transazione.commit())
         return shared::Esito::fallito(transazione.error());
     return {};
+}
+
+void Stampe::jobBegun() {
+    m_statoPrimaDelLavoro = m_state;
+    m_segniDelLavoro.clear();
+}
+
+void Stampe::jobEnded(bool delivered) {
+    const ReportState prima = *m_statoPrimaDelLavoro;
+    const SegniIndice segni = std::exchange(m_segniDelLavoro, {});
+    m_statoPrimaDelLavoro.reset();
+    if (!delivered) {
+        m_state = prima;
+        return;
+    }
+    if (segni.empty())
+        return;
+    // The pages are printed: the counter stays on them even when the index cannot take their marks.
+    const shared::Esito scritto = scriviSegni(segni, false);
+    if (!scritto.ok())
+        throw PrintFailure(QStringLiteral("La stampa è stata eseguita, ma le sue pagine non sono state "
+                                          "registrate nell'indice.\n\n") +
+                           scritto.errore());
 }
 
 std::optional<int> Stampe::chiediNumerazione(const QString& prompt) {
@@ -136,13 +165,24 @@ bool Stampe::stampaVoce(const VoceSezione& voce) {
         return false;
     if (!prompts().question(QStringLiteral("Messaggio"), voce.domanda))
         return false;
-    if (voce.numerazione && !askPageNumbering(QStringLiteral("Numerazione da riportare nella prima pagina")))
+    if (voce.controllo && !voce.controllo())
         return false;
-    return run([&] {
+    std::optional<int> primaPagina;
+    if (voce.numerazione) {
+        primaPagina = chiediNumerazione(QStringLiteral("Numerazione da riportare nella prima pagina"));
+        if (!primaPagina)
+            return false;
+    }
+    bool consegnato = false;
+    // The number answered counts only for a job that is printed: it is set inside the job.
+    const bool riuscito = run([&] {
         beginJob(QPageLayout::Landscape, voce.titoloLavoro);
+        if (primaPagina)
+            m_state.ContaPagine = *primaPagina;
         voce.sezione();
-        (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
+        consegnato = endJob(); // false: cancelled at the PDF printer's save dialog, quietly
     });
+    return riuscito && consegnato;
 }
 
 // --- menu entries ------------------------------------------------------------------------------------

@@ -56,6 +56,9 @@ struct VoceSezione {
     std::function<bool()> verifica;
     // Asked in a Yes/No box titled "Messaggio"; any answer but Yes ends the entry.
     QString domanda;
+    // Once the question had its Yes, before the page number is asked; false ends the entry (it has said
+    // why).
+    std::function<bool()> controllo;
     // Whether the page before the first is asked ("Numerazione da riportare nella prima pagina").
     bool numerazione = true;
     // The job's title, the name the PDF printer offers for the file.
@@ -68,6 +71,10 @@ struct VoceSezione {
 // body row (": " in place of " di " for the body "410"), with the programme's page counter and index
 // marks, and the entries of the workspace's "&Stampe" menu. Every printed report of the main program
 // draws through one and reads its rows through queries of its own on the open year.
+//
+// Only a page printed counts: a job the engine begins holds its index marks back and writes them once it
+// has reached the printer (the PDF saved where the user said); a job dropped, failed or cancelled at the
+// save dialog writes none and gives back the report state, the page counter with it, as the job found it.
 class Stampe : public shared::printing::PageEngine {
 public:
     Stampe(platform::Printer& printer, shared::OpenYear& year, ReportState& state,
@@ -81,14 +88,16 @@ public:
     shared::printing::Heading intestazione() const;
 
     // --- page counter and index marks ---
-    // Writes ContaPagine + 1 into Indice of the SubSettori row IdSubSettoreCorrente (into the gathered
-    // marks instead while a printout gathers them). Without that row nothing is written and false is
-    // returned; a failed write throws PrintFailure.
+    // Writes ContaPagine + 1 into Indice of the SubSettori row IdSubSettoreCorrente: into the marks the
+    // running job holds back, or into those a printout gathers; at once only outside a job. Without that
+    // row nothing is written and false is returned; a failed write throws PrintFailure.
     bool SegnaIndice();
     // While `segni` is set, SegnaIndice gathers its marks there and leaves the table alone (nullptr: it
-    // writes at once again). The printout writes them with scriviSegni once it has succeeded.
+    // marks as before). For pages drawn into a job another engine began: the printout writes them with
+    // scriviSegni once that job has succeeded.
     void raccogliSegni(SegniIndice* segni) { m_segni = segni; }
-    SegniIndice* segniRaccolti() const { return m_segni; }
+    // The marks being gathered or held back by the running job; nullptr when SegnaIndice writes at once.
+    const SegniIndice* segniRaccolti() const;
     // Writes gathered marks in one transaction; with `nuovoIndice` every other section's Indice becomes 0
     // first, so that the index lists these sections alone. On failure nothing is written.
     shared::Esito scriviSegni(const SegniIndice& segni, bool nuovoIndice);
@@ -124,11 +133,16 @@ public:
 
 protected:
     void prepare() override;
+    void jobBegun() override;
+    void jobEnded(bool delivered) override;
 
 private:
     shared::OpenYear& m_year;
     ReportState& m_state;
     SegniIndice* m_segni = nullptr;
+    // While a job this engine began runs: the report state as it found it, and its marks held back.
+    std::optional<ReportState> m_statoPrimaDelLavoro;
+    SegniIndice m_segniDelLavoro;
 };
 
 } // namespace tolvproject

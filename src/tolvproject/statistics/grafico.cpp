@@ -1,5 +1,7 @@
 #include "tolvproject/statistics/grafico.h"
 
+#include "tolvproject/statistics/etichettabarra.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QBuffer>
@@ -45,8 +47,9 @@ constexpr qreal kBordoTesto = 8;
 // Room above the highest bar for its mark.
 constexpr qreal kMargineValori = 1.2;
 const QColor kFondoEtichetta(255, 255, 225);
-// The room a bar's mark takes around its text.
+// The room a bar's mark takes around its text, and what it leaves free on either side of its column.
 const QSizeF kBordoEtichetta(6, 2);
+constexpr qreal kStaccoColonna = 1;
 
 // The categories of the bars must differ, while their labels may not (two groups of the comparison with
 // the same count): an invisible suffix keeps them apart.
@@ -55,23 +58,6 @@ QStringList categorie(const DatiGrafico& dati) {
     for (int i = 0; i < dati.punti.size(); ++i)
         out.append(dati.punti[i].etichetta + QString(i, QChar(0x200B)));
     return out;
-}
-
-// The text on as many lines as keep each within `larghezza`, broken only at blanks; a word wider than
-// that keeps a line of its own.
-QString aCapo(const QString& testo, const QFontMetricsF& metriche, qreal larghezza) {
-    QString out;
-    QString riga;
-    for (const QString& parola : testo.split(u' ')) {
-        const QString piu = riga.isEmpty() ? parola : riga + u' ' + parola;
-        if (!riga.isEmpty() && metriche.horizontalAdvance(piu) > larghezza) {
-            out += riga + u'\n';
-            riga = parola;
-        } else {
-            riga = piu;
-        }
-    }
-    return out + riga;
 }
 
 QBrush pennelloBarra(const QColor& colore, bool gradiente) {
@@ -93,6 +79,7 @@ GraficoStatistiche::GraficoStatistiche(statistiche::Pagina pagina, QWidget* pare
     setObjectName(QStringLiteral("Grafico_") + statistiche::nomeFileGrafico(pagina));
     setRenderHint(QPainter::Antialiasing);
     m_chart->setAnimationOptions(QChart::NoAnimation);
+    m_fontEtichette = QGraphicsSimpleTextItem().font();
     m_chart->setTheme(QChart::ChartThemeLight);
     m_chart->setBackgroundRoundness(0);
     m_chart->addAxis(m_asseX, Qt::AlignBottom);
@@ -288,31 +275,30 @@ void GraficoStatistiche::posizionaEtichette() {
         return;
     m_impaginando = true;
     const QRectF area = m_chart->plotArea();
-    QList<bool> entrano;
     for (int i = 0; i < m_etichette.size(); ++i) {
         const QRectF barra = rettangoloBarra(i);
-        // A mark keeps within its bar's column, its words on as many lines as that takes, so that it
-        // runs over no other bar.
-        const qreal colonna = std::abs(colonnaBarra(i).width());
+        // A mark keeps within its bar's column, so that it runs over no other bar nor mark.
+        const qreal colonna = std::abs(colonnaBarra(i).width()) - 2 * kStaccoColonna;
         auto* testo = static_cast<QGraphicsSimpleTextItem*>(m_etichette[i]->childItems().value(0));
-        testo->setText(aCapo(m_etichette[i]->data(0).toString(), QFontMetricsF(testo->font()),
-                             colonna - kBordoEtichetta.width()));
+        const statistiche::EtichettaBarra e = statistiche::impaginaEtichetta(
+            m_etichette[i]->data(0).toString(), m_fontEtichette, colonna - kBordoEtichetta.width());
+        testo->setFont(e.font);
+        testo->setText(e.righe.join(u'\n'));
         testo->setPos(kBordoEtichetta.width() / 2, kBordoEtichetta.height() / 2);
         const QSizeF dim = testo->boundingRect().size() + kBordoEtichetta;
         m_etichette[i]->setRect(QRectF(QPointF(0, 0), dim));
-        entrano.append(dim.width() <= colonna);
         QPointF pos(barra.center().x() - dim.width() / 2, barra.top() - dim.height() - 4);
         pos.setY(std::max(pos.y(), area.top() - dim.height()));
         m_etichette[i]->setPos(pos);
     }
-    // A mark that would fall over another, or that its column cannot hold, is left out, the largest
-    // values' marks kept.
+    // Where marks would fall over one another (a number wider than its column, the pie's labels), those
+    // of the largest values are kept.
     QList<QRectF> occupati;
     const QList<QPieSlice*> fette = m_torta->slices();
     for (int i : perValore(m_dati)) {
         if (i < m_etichette.size()) {
             QGraphicsRectItem* e = m_etichette[i];
-            e->setVisible(m_opzioni.etichette && !m_opzioni.torta && entrano[i] &&
+            e->setVisible(m_opzioni.etichette && !m_opzioni.torta &&
                           haPosto(occupati, QRectF(e->pos(), e->rect().size())));
         }
         // A label the plot cannot hold whole is left out too: the pie would cut it.
@@ -508,13 +494,30 @@ void GraficoStatistiche::impagina(const QSizeF& dimensione) {
     posizionaEtichette();
 }
 
+QString GraficoStatistiche::titoloDisegnato() const {
+    QStringList righe;
+    if (m_opzioni.titoli)
+        righe.append(statistiche::titoloGrafico(m_pagina));
+    if (!m_dati.fonte.isEmpty())
+        righe.append(m_dati.fonte);
+    if (righe.size() < 2)
+        return righe.value(0);
+    for (QString& r : righe)
+        r = r.toHtmlEscaped();
+    return QStringLiteral("<div align=\"center\">") + righe.join(QStringLiteral("<br>")) +
+           QStringLiteral("</div>");
+}
+
 void GraficoStatistiche::disegna(QPainter& painter, const QRectF& dove, const QSizeF& dimensione,
                                  Qt::AspectRatioMode modo) {
-    // A page not shown yet has never been laid out: the chart is laid out at the size asked for, drawn,
-    // and given back the size of its view.
+    // A page not shown yet has never been laid out: the chart is laid out at the size asked for, with
+    // the title of a print, drawn, and given back the size and the title of its view.
     const QSizeF prima = m_chart->size();
+    const QString titolo = m_chart->title();
+    m_chart->setTitle(titoloDisegnato());
     impagina(dimensione);
     scene()->render(&painter, dove, QRectF(QPointF(0, 0), dimensione), modo);
+    m_chart->setTitle(titolo);
     impagina(prima);
 }
 

@@ -3,6 +3,7 @@
 #include "tolvproject/statistics/statistichelogica.h"
 
 #include <QChartView>
+#include <QFont>
 #include <QList>
 #include <QMap>
 
@@ -21,8 +22,9 @@ namespace tolvproject {
 //
 // The legend is the chart's own: every entry whole, in as many rows (or columns, beside the plot) as the
 // names take, the plot keeping the rest. A bar's mark keeps within its bar's column, on more lines where
-// its words need them; marks that would fall over one another, or that their column cannot hold, are left
-// out, those of the largest values kept.
+// its words need them, in a smaller type or with a long word broken where they must; marks that would
+// still fall over one another are left out, those of the largest values kept. Drawn into a print or a
+// file, a chart of one funding source names it under its title, as the window's header does.
 class GraficoStatistiche : public QChartView {
     Q_OBJECT
 public:
@@ -82,6 +84,7 @@ private:
     void impaginaLegenda();
     void impagina(const QSizeF& dimensione);
     QRectF etichettaFetta(const QPieSlice* fetta) const;
+    QString titoloDisegnato() const;
 
     statistiche::Pagina m_pagina;
     statistiche::DatiGrafico m_dati;
@@ -92,6 +95,7 @@ private:
     QBarCategoryAxis* m_asseX;
     QValueAxis* m_asseY;
     QList<QGraphicsRectItem*> m_etichette; // the marks of the bars
+    QFont m_fontEtichette;                 // their type, before one is made smaller
     QGraphicsRectItem* m_legenda;          // the legend: a colour box and a name per point
     QMargins m_marginiBase;                // the chart's margins without the legend
     bool m_impaginando = false;

@@ -59,7 +59,7 @@ bool StampaStatistiche::stampaPagina(const QString& titolo, const Disegno& diseg
     return fatto;
 }
 
-bool StampaStatistiche::stampaPdf(const ScritturaGrafico& scrivi) {
+bool StampaStatistiche::stampaPdf(const ScritturaGrafico& scrivi, const DisegnoGrafico& disegna) {
     platform::PdfPrinterSwitch pdf(printer().registry());
     return run([&] {
         TitoloCopertina = QStringLiteral("STATISTICHE");
@@ -75,11 +75,11 @@ bool StampaStatistiche::stampaPdf(const ScritturaGrafico& scrivi) {
             QString errore;
             if (!scrivi(pagina, file, &errore))
                 throw PrintFailure(errore);
-            QSvgRenderer disegno(file);
-            if (!disegno.isValid())
+            if (!QSvgRenderer(file).isValid())
                 throw PrintFailure(QStringLiteral("Il grafico %1 non si può rileggere").arg(file));
+            // The chart itself, not its file: a picture read back would draw its texts as outlines.
             const QRectF area = areaDisegno();
-            paint([&](QPainter& painter) { disegno.render(&painter, area); });
+            paint([&](QPainter& painter) { disegna(pagina, painter, area); });
         }
         (void)endJob(); // a job cancelled at the PDF printer's save dialog ends quietly
     });
@@ -118,9 +118,13 @@ bool TFrmStatistiche::MnuStampaSchermoClick() {
 
 bool TFrmStatistiche::MnuPdfClick() {
     const QSizeF dimensione = dimensioneGrafici();
-    return stampa().stampaPdf([&](Pagina pagina, const QString& file, QString* error) {
-        return grafico(pagina)->salvaSvg(file, dimensione, error);
-    });
+    return stampa().stampaPdf(
+        [&](Pagina pagina, const QString& file, QString* error) {
+            return grafico(pagina)->salvaSvg(file, dimensione, error);
+        },
+        [&](Pagina pagina, QPainter& painter, const QRectF& area) {
+            grafico(pagina)->disegna(painter, area, dimensione);
+        });
 }
 
 namespace {

@@ -38,11 +38,13 @@ public:
 
     // The PDF of the statistics through the PDF printer: the cover titled "STATISTICHE", then for each of
     // pages 1 to 5 a page with its chart, written by `scrivi` to its file of BackUp/statistiche (the folder
-    // is made when missing), read back and drawn from it. A chart that cannot be written or read back
-    // stops the job, which is dropped, with the reason shown; the default printer comes back in any case.
+    // is made when missing), checked to read back as a picture, and drawn by `disegna` over the page less
+    // the margin, so that its texts stay text. A chart that cannot be written or read back stops the
+    // job, which is dropped, with the reason shown; the default printer comes back in any case.
     using ScritturaGrafico =
         std::function<bool(statistiche::Pagina pagina, const QString& file, QString* error)>;
-    [[nodiscard]] bool stampaPdf(const ScritturaGrafico& scrivi);
+    using DisegnoGrafico = std::function<void(statistiche::Pagina pagina, QPainter&, const QRectF&)>;
+    [[nodiscard]] bool stampaPdf(const ScritturaGrafico& scrivi, const DisegnoGrafico& disegna);
 
 protected:
     void prepare() override;

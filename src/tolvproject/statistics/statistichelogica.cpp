@@ -202,10 +202,16 @@ QString intestazioneIniziale(Lista lista) {
 
 QString intestazioneScelta(Lista lista, Pagina pagina, int indice) {
     const QString prefisso = Configurazione::di(lista).prefissoIntestazione;
-    const QStringList voci = vociScelta();
-    if (indice <= 0 || indice >= voci.size())
+    const QString fonte = nomeScelta(indice);
+    if (fonte.isEmpty())
         return prefisso + QStringLiteral(" - ") + testo(dati(pagina).primaVoce);
-    return prefisso + QStringLiteral(" - Statistiche - Fonte di finanziamento: ") + voci[indice];
+    return prefisso + QStringLiteral(" - Statistiche - ") + fonte;
+}
+
+QString nomeScelta(int indice) {
+    if (indice < 1 || indice > fonti().size())
+        return QString();
+    return QStringLiteral("Fonte di finanziamento: ") + fonti()[indice - 1].voceScelta;
 }
 
 // --- points ----------------------------------------------------------------------------------------------
@@ -246,6 +252,9 @@ DatiGrafico puntiPagina(Pagina pagina, const data::Query& query, const QString& 
     DatiGrafico d;
     if (pagina == Pagina::Fonte || !query.isOpen())
         return d;
+    for (int i = 1; i <= fonti().size(); ++i)
+        if (campoScelta(i) == campo)
+            d.fonte = nomeScelta(i);
     const QString etichetta = campoEtichetta(pagina);
     for (int r = 0; r < query.rowCount(); ++r)
         d.punti.append({query.valueAt(r, etichetta).toString(), somma(query, r, campo), colorePunto(r)});

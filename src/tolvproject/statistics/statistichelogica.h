@@ -83,6 +83,9 @@ QString intestazioneIniziale(Lista lista);
 // The header after a choice in the value list on a page: the first item gives the page's own header,
 // every other one names the source.
 QString intestazioneScelta(Lista lista, Pagina pagina, int indice);
+// A source of the value choice named as the header names it ("Fonte di finanziamento: Regione"); empty
+// for the first item, the whole cost.
+QString nomeScelta(int indice);
 
 // --- the points of a chart ---
 
@@ -94,6 +97,8 @@ struct Punto {
 
 struct DatiGrafico {
     QList<Punto> punti;
+    // The funding source the values are of, named as the header names it; empty for the whole cost.
+    QString fonte;
     double totale() const;
     // The share of a point in the total, in percent; 0 when the total is 0.
     double percento(int indice) const;
@@ -105,6 +110,7 @@ QColor colorePunto(int indice);
 // The nine funding points, valued from the first row of the funding-source query (none: all zero).
 DatiGrafico puntiFonte(const data::Query& fonte);
 // The points of a page 2..6 from its query, each valued by `campo`; a point without a label keeps it empty.
+// A source's sum names its source.
 DatiGrafico puntiPagina(Pagina pagina, const data::Query& query, const QString& campo);
 
 // How the marks of the charts read.

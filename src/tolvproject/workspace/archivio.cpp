@@ -253,8 +253,14 @@ void TFrmArchivio::creaMenu() {
     QAction* schedeTriennale = menuStampe->addAction(QStringLiteral("Schede programma triennale"));
     schedeAnnuale->setObjectName(QStringLiteral("MnuSchedelistaannuale"));
     schedeTriennale->setObjectName(QStringLiteral("Schedeprogrammatriennale"));
-    connect(schedeAnnuale, &QAction::triggered, this, [this] { MnuSchedelistaannualeClick(stampe()); });
-    connect(schedeTriennale, &QAction::triggered, this, [this] { SchedeprogrammatriennaleClick(stampe()); });
+    connect(schedeAnnuale, &QAction::triggered, this, [this] {
+        platform::LongTask lavoro(this);
+        MnuSchedelistaannualeClick(stampe(), lavoro);
+    });
+    connect(schedeTriennale, &QAction::triggered, this, [this] {
+        platform::LongTask lavoro(this);
+        SchedeprogrammatriennaleClick(stampe(), lavoro);
+    });
 
     MnuEliminaProgetto = new QAction(QStringLiteral("&Elimina progetto"), this);
     MnuInfoProgetto = new QAction(QStringLiteral("Info progetto"), this);
@@ -474,7 +480,7 @@ void TFrmArchivio::MnuApriProgrammaAnnoClick() {
         (void)ApriAnno(*anno);
 }
 
-bool TFrmArchivio::dopoApertura() {
+bool TFrmArchivio::apriTabelleAnno() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     dm.QrZone.close();
     dm.QrZone.setParam(QStringLiteral("vIdEnte"), m_app.IdEnte());
@@ -489,7 +495,10 @@ bool TFrmArchivio::dopoApertura() {
     // On the body's official; without one the list stays on its first row.
     (void)dm.QrResponsabile.locate(QStringLiteral("Cod_FISC"),
                                    dm.QrEnte.asString(QStringLiteral("Resp_Cod_FISC")), true);
+    return true;
+}
 
+void TFrmArchivio::dopoApertura() {
     TreeViewArchivio->expandAll();
     TreeViewArchivio->setFocus();
     // The list of the selected node replaces the whole list at once: load it only once.
@@ -497,7 +506,6 @@ bool TFrmArchivio::dopoApertura() {
         TreeViewArchivioCambia();
     else
         ProgettiChangeAllSettore();
-    return true;
 }
 
 // --- works -----------------------------------------------------------------------------------------------

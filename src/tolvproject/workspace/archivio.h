@@ -62,6 +62,10 @@ public:
     // The workspace's own choice of year (its radio items and its input box), through the year's
     // session: the year's windows close first, and a year that cannot be opened leaves the one before.
     [[nodiscard]] bool ApriAnno(const QString& anno);
+    // The workspace's steps of every opening of a year, after the data module's: the zones, the
+    // categories and the officials (on the programme's official). A failure is shown and gives false:
+    // the year does not count as open.
+    [[nodiscard]] bool apriTabelleAnno();
     void MnuApriProgrammaAnnoClick();
 
     // Handlers of the menus and buttons.
@@ -191,7 +195,8 @@ private:
     bool puoRicaricare();
     // A node chosen in the tree: its list, unless the user keeps the edits of the list shown.
     void nodoCambiato(QTreeWidgetItem* prima);
-    bool dopoApertura();
+    // The tree and the list of a year just opened.
+    void dopoApertura();
     void aggiornaDuplica(const QString& anno);
     // The caption and the programme official's label, of the open year.
     void aggiornaTitolo();

@@ -383,6 +383,10 @@ bool TDataModule1::ImpostaRiepilogoScheda1() {
         prompts().error(esito.errore());
         return false;
     }
+    return riapriRiepiloghi();
+}
+
+bool TDataModule1::riapriRiepiloghi() {
     for (data::Query* q : {&QrRiepilogoProgetti, &QrRiepilogoScheda1, &QrScheda1}) {
         q->close();
         if (!q->open()) {

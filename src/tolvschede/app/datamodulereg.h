@@ -49,6 +49,9 @@ public:
     // QrRiepilogoScheda1 and QrScheda1; a summary row being edited is written first, so what the user
     // typed in Altro and Accantonamento stays. Beeps when done; a failure is shown and gives false.
     [[nodiscard]] bool ImpostaRiepilogoScheda1();
+    // What shows the summaries, read again once they have been rebuilt (by a worker of its own): as
+    // ImpostaRiepilogoScheda1 leaves them, with its beep. A failure is shown and gives false.
+    [[nodiscard]] bool riapriRiepiloghi();
 
     // The SQL text a query holds when the program starts (the editor and the exports replace some).
     static QString sqlIniziale(const QString& queryName);

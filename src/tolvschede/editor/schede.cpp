@@ -6,6 +6,7 @@
 
 #include "data/query.h"
 #include "platform/prompts.h"
+#include "shared/campoimporto.h"
 #include "shared/ente.h"
 #include "shared/finestra.h"
 #include "shared/messaggio.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -81,6 +83,8 @@ TFrmSchede::~TFrmSchede() {
     // A box destroyed with the focus says it was left: nothing here may answer it any more.
     for (QObject* figlio : findChildren<QObject*>())
         figlio->disconnect(this);
+    // Nor may an amount box check or name what it holds through this window, half destroyed.
+    qDeleteAll(findChildren<shared::CampoImporto*>());
     if (m_dm)
         osservatorio().disconnect(this);
 }
@@ -234,23 +238,97 @@ void TFrmSchede::collegaModuloDati(TDataModule1& dataModule) {
         if (riga == osservatorio().recNo())
             aggiornaFlag();
     });
-    // What is typed here reaches the table only with "Salva": a year that a restore replaced names it,
-    // and lets it go before anything of it can be written into the restored year. (A change of year drops
-    // it, as the next opening of a year always has.)
-    m_app.sessione().registra(
-        this, {.nonSalvato =
-                   [this] {
-                       return shared::valoriNonSalvati(
-                           *this, {{&osservatorio(), QStringLiteral("Denominazione")},
-                                   {&m_dm->QrForniture, QStringLiteral("Descrizione")},
-                                   {&m_dm->QrScheda1, {}, QStringLiteral("Riepilogo finanziario")}});
-                   },
-               .abbandona =
-                   [this] {
-                       nascondiScelte();
-                       for (data::Query* q : {&osservatorio(), &m_dm->QrForniture, &m_dm->QrScheda1})
-                           q->close();
-                   }});
+    // What is typed here reaches the table only with "Salva": a change of year asks about it first, and
+    // a year that a restore replaced names it and lets it go before anything of it can be written into
+    // the restored year.
+    m_app.sessione().registra(this, {.chiudi = [this] { return chiudiPerAnno(); },
+                                     .nonSalvato = [this] { return nonSalvato(); },
+                                     .abbandona =
+                                         [this] {
+                                             nascondiScelte();
+                                             for (data::Query* q : elenchiModificabili())
+                                                 q->close();
+                                         }});
+}
+
+QList<data::Query*> TFrmSchede::elenchiModificabili() const {
+    return {&osservatorio(), &m_dm->QrForniture, &m_dm->QrScheda1};
+}
+
+QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvatoIn(const data::Query& elenco) const {
+    if (&elenco == &m_dm->QrForniture)
+        return shared::valoriNonSalvati(*this, {{&elenco, QStringLiteral("Descrizione")}});
+    if (&elenco == &m_dm->QrScheda1)
+        return shared::valoriNonSalvati(*this, {{&elenco, {}, QStringLiteral("Riepilogo finanziario")}});
+    QList<shared::ValoreNonSalvato> valori =
+        shared::valoriNonSalvati(*this, {{&elenco, QStringLiteral("Denominazione")}});
+    // The code the card gave a row it showed is the program's, not something the clerk typed: the rows
+    // that still hold it, by the name the list gives them.
+    QSet<std::pair<QString, QString>> predefiniti;
+    for (int riga : elenco.changedRows()) {
+        const QString codice = elenco.valueAt(riga, u"CodAmministrazione").toString();
+        if (m_codiciDati.value(elenco.valueAt(riga, u"Id_Progetto").toInt()) != codice)
+            continue;
+        const QString nome = elenco.valueAt(riga, u"Denominazione").toString().simplified();
+        predefiniti.insert({nome.isEmpty() ? QStringLiteral("(senza nome)") : nome, codice});
+    }
+    valori.removeIf([&predefiniti](const shared::ValoreNonSalvato& v) {
+        return v.campo.compare(QStringLiteral("CodAmministrazione"), Qt::CaseInsensitive) == 0 &&
+               predefiniti.contains({v.riga, v.valore});
+    });
+    return valori;
+}
+
+QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvato() const {
+    QList<shared::ValoreNonSalvato> valori;
+    for (const data::Query* q : elenchiModificabili())
+        valori += nonSalvatoIn(*q);
+    return valori;
+}
+
+bool TFrmSchede::chiudiPerAnno() {
+    // The tabs whose lists hold what the clerk typed, each saved through its own "Salva".
+    const std::pair<data::Query*, int> elenchi[] = {{&osservatorio(), SchedaProgetti},
+                                                    {&m_dm->QrForniture, SchedaForniture},
+                                                    {&m_dm->QrScheda1, SchedaRiepilogo}};
+    QStringList schede;
+    QList<data::Query*> digitati;
+    for (const auto& [elenco, scheda] : elenchi)
+        if (!nonSalvatoIn(*elenco).isEmpty()) {
+            schede.append(u'"' + PgcSchede->tabText(scheda).simplified() + u'"');
+            digitati.append(elenco);
+        }
+    if (!digitati.isEmpty()) {
+        const QString dove = schede.size() == 1
+                                 ? schede.first()
+                                 : schede.mid(0, schede.size() - 1).join(QStringLiteral(", ")) +
+                                       QStringLiteral(" e ") + schede.last();
+        switch (
+            shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Attenzione !"),
+                                      QStringLiteral("Vuoi salvare quanto modificato in %1 ?").arg(dove))) {
+        case shared::Risposta::Annulla:
+            return false; // the editor, what was typed in it and the year stay
+        case shared::Risposta::Si:
+            for (data::Query* elenco : std::as_const(digitati)) {
+                // Refused or failed (told there), the editor stays with what was typed, and the year.
+                const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
+                                     : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
+                                                                    : m_dm->ApplyScheda1();
+                if (!salvato)
+                    return false;
+            }
+            break;
+        case shared::Risposta::No:
+            break;
+        }
+    }
+    // What was not saved goes with the year.
+    nascondiScelte();
+    for (data::Query* q : elenchiModificabili())
+        if (q->isOpen())
+            q->cancelUpdates();
+    hide();
+    return true;
 }
 
 void TFrmSchede::segueRiga() {

@@ -2,6 +2,8 @@
 
 #include "tolvschede/editor/schedelogica.h"
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <array>
@@ -27,6 +29,7 @@ namespace shared {
 class CampoImporto;
 class FieldBinder;
 class QueryGrid;
+struct ValoreNonSalvato;
 } // namespace shared
 
 namespace tolvschede {
@@ -227,6 +230,17 @@ private:
     // An amount typed on the summary: refused when a total of form 1 would leave what an amount holds.
     shared::Esito verificaRiepilogo(const QString& campo, platform::Money valore) const;
     void apriBeniAlieni();
+    // The lists the clerk types into, each with its own "Salva": the works, the goods and services, the
+    // summary.
+    QList<data::Query*> elenchiModificabili() const;
+    // What the clerk typed and did not save in one of them (the code the card gives a row is not), and in
+    // all three.
+    QList<shared::ValoreNonSalvato> nonSalvatoIn(const data::Query& elenco) const;
+    QList<shared::ValoreNonSalvato> nonSalvato() const;
+    // The year's session closes the editor: asks Sì / No / Annulla about what was typed, naming the tabs
+    // that hold it (Sì saves each through its own "Salva", Annulla or Escape keeps the editor and the
+    // year), then hides. False when the editor stays.
+    bool chiudiPerAnno();
 
     TolvSchedeApp& m_app;
     TDataModule1* m_dm = nullptr;
@@ -236,9 +250,10 @@ private:
     shared::FieldBinder* m_binderRiepilogo = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     Selezione m_selezione = Selezione::ProgettiTriennio;
-    int m_annoSelezione = 0;       // the year the selection was chosen for
-    bool m_cambiando = false;      // the program is changing the tab
-    int m_scheda = SchedaProgetti; // the tab shown before the clerk picks another
+    int m_annoSelezione = 0;          // the year the selection was chosen for
+    QHash<int, QString> m_codiciDati; // Id_Progetto -> the code the card gave the row it showed
+    bool m_cambiando = false;         // the program is changing the tab
+    int m_scheda = SchedaProgetti;    // the tab shown before the clerk picks another
 };
 
 } // namespace tolvschede

@@ -400,8 +400,12 @@ void TFrmSchede::DBGridProgetti0CellClick() {
         if (m_dm->QrResponsabile.isOpen())
             (void)m_dm->QrResponsabile.locate(u"Id_Responsabile", q.value(u"Id_Responsabile"));
         // Merely looking at a row gives it its default code, written with the next save.
-        const bool ok = q.edit() && (!q.asString(u"CodAmministrazione").isEmpty() ||
-                                     q.setValue(u"CodAmministrazione", QString::number(q.recNo() + 1)));
+        bool ok = q.edit();
+        if (ok && q.asString(u"CodAmministrazione").isEmpty()) {
+            const QString codice = QString::number(q.recNo() + 1);
+            ok = q.setValue(u"CodAmministrazione", codice);
+            m_codiciDati.insert(q.asInt(u"Id_Progetto"), codice);
+        }
         if (!ok)
             errore(q.lastError());
     }

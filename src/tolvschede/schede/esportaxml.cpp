@@ -1,6 +1,7 @@
 #include "tolvschede/schede/esportaxml.h"
 
 #include "platform/cp1252.h"
+#include "platform/longtask.h"
 #include "platform/paths.h"
 #include "platform/xmlwriter.h"
 #include "tolvschede/app/datamodulereg.h"
@@ -133,7 +134,7 @@ void scriviRisorse(platform::XmlWriter& xml, const RigaScheda1& s, const QString
 } // namespace
 
 Risultato<XmlProgramma> costruisciXml(data::Connection& db, const QString& idEnte, int anno,
-                                      const NoteSchede& note) {
+                                      const NoteSchede& note, platform::Progress* avanzamento) {
     auto fallito = [](const QString& motivo) {
         return Risultato<XmlProgramma>::fallito(QStringLiteral("File XML non predisposto:\n") + motivo);
     };
@@ -196,7 +197,14 @@ Risultato<XmlProgramma> costruisciXml(data::Connection& db, const QString& idEnt
     scriviRisorse(xml, scheda1, triennio, anno);
 
     xml.begin(QStringLiteral("interventi_triennali"));
+    if (avanzamento)
+        avanzamento->setMaximum(opere.size());
     for (int i = 0; i < opere.size(); ++i) {
+        if (avanzamento && i % 256 == 0) {
+            avanzamento->setValue(i);
+            if (avanzamento->cancelRequested())
+                return fallito(QStringLiteral("annullato"));
+        }
         const QString n = opere.testo(i, QStringLiteral("RecNo"));
         Money capitale, trasferimenti;
         int anniConCosto = 0;
@@ -247,6 +255,8 @@ Risultato<XmlProgramma> costruisciXml(data::Connection& db, const QString& idEnt
     }
     xml.end();
     xml.end();
+    if (avanzamento)
+        avanzamento->setValue(opere.size());
     return XmlProgramma{nomeFileXml(ente.COD_FISC, y), xml.file(QStringLiteral("iso-8859-1")), opere.size()};
 }
 

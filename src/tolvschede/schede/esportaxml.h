@@ -12,7 +12,8 @@ class Connection;
 }
 namespace platform {
 class Paths;
-}
+class Progress;
+} // namespace platform
 
 // The programme of the body in the XML file of the regional observatory of public works,
 // pt_<codice fiscale>_<anno>.xml: the body, the notes of forms 1, 2, 3 and 2B, the resources table of
@@ -35,9 +36,11 @@ struct XmlProgramma {
 };
 
 // The file built. Fails (with the reason) when the year cannot be read or a work's private-capital mode
-// is not a number.
+// is not a number. With `avanzamento`, the works written are counted there, and a cancel asked there
+// stops the build (a failure).
 shared::Risultato<XmlProgramma> costruisciXml(data::Connection& db, const QString& idEnte, int anno,
-                                              const NoteSchede& note);
+                                              const NoteSchede& note,
+                                              platform::Progress* avanzamento = nullptr);
 
 // costruisciXml written to Schede/, replacing the file there only once it is whole; gives the file.
 shared::Risultato<QString> EsportaXML(data::Connection& db, const platform::Paths& paths,

@@ -1,9 +1,11 @@
 #include "tolvschede/schede/finestraschede.h"
 
 #include "shared/finestra.h"
+#include "shared/sessioneanno.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +42,18 @@ FinestraSchede::FinestraSchede(const QString& nome, QWidget* parent) : QDialog(p
     m_barra->addStretch();
     colonna->addLayout(m_barra);
     connect(TlbSystemClose, &QToolButton::clicked, this, &QDialog::hide);
+    PrbCaricamento = new QProgressBar(this);
+    PrbCaricamento->setObjectName(QStringLiteral("PrbCaricamento"));
+    PrbCaricamento->setMinimumWidth(240);
+    PrbCaricamento->setRange(0, 1000);
+    PrbCaricamento->hide();
+    allaFineDellaBarra(PrbCaricamento);
+}
+
+void FinestraSchede::caricamento(qint64 mostrate, qint64 tutte, const QString& formato) {
+    PrbCaricamento->setFormat(formato);
+    PrbCaricamento->setValue(tutte > 0 ? int(mostrate * 1000 / tutte) : 1000);
+    PrbCaricamento->show();
 }
 
 void FinestraSchede::setVista(QWidget* vista) {
@@ -63,6 +77,21 @@ void FinestraSchede::mostra() {
     shared::mostraATuttoSchermo(this);
     raise();
     activateWindow();
+}
+
+void FinestraSchede::legaAllAnno(shared::SessioneAnno& sessione) {
+    sessione.registra(this, {.chiudi =
+                                 [this] {
+                                     lascia();
+                                     return true;
+                                 },
+                             .abbandona = [this] { lascia(); }});
+}
+
+void FinestraSchede::lascia() {
+    LblHeader->clear();
+    PrbCaricamento->hide();
+    hide();
 }
 
 } // namespace tolvschede

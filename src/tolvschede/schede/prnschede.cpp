@@ -8,6 +8,7 @@
 #include "platform/printerchooser.h"
 #include "platform/prompts.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/schede/schedehtml.h"
@@ -51,18 +52,17 @@ TFrmPrnSchede::TFrmPrnSchede(TolvSchedeApp& app)
     connect(TlbCloseSchede, &QToolButton::clicked, this, &QDialog::hide);
     connect(WBSchede, &platform::HtmlView::linkClicked, this, &TFrmPrnSchede::linkCliccato);
 
-    PrbCaricamento = new QProgressBar(this);
-    PrbCaricamento->setObjectName(QStringLiteral("PrbCaricamento"));
-    PrbCaricamento->setFormat(QStringLiteral("caricamento della scheda %p%"));
-    PrbCaricamento->setMinimumWidth(240);
-    PrbCaricamento->hide();
-    allaFineDellaBarra(PrbCaricamento);
     connect(WBSchede, &platform::HtmlView::loadProgress, this, [this](int mostrate, int tutte) {
-        PrbCaricamento->setRange(0, tutte);
-        PrbCaricamento->setValue(mostrate);
-        PrbCaricamento->show();
+        caricamento(mostrate, tutte, QStringLiteral("caricamento della scheda %p%"));
     });
     connect(WBSchede, &platform::HtmlView::loadFinished, PrbCaricamento, &QWidget::hide);
+    legaAllAnno(app.sessione());
+}
+
+void TFrmPrnSchede::lascia() {
+    m_pagina.clear();
+    WBSchede->clearPage();
+    FinestraSchede::lascia();
 }
 
 void TFrmPrnSchede::Mostra() {

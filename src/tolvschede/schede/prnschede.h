@@ -48,11 +48,11 @@ public:
     QToolButton* TlbScheda3;
     QToolButton* TlbScheda4;
     QToolButton* TlbCloseSchede;
-    // The rows of the form still coming into the view (hidden when the whole form is shown).
-    QProgressBar* PrbCaricamento;
 
 private:
     void linkCliccato(const QUrl& indirizzo);
+    // No page to show or print.
+    void lascia() override;
 
     TolvSchedeApp& m_app;
     QString m_pagina; // the page shown, as written

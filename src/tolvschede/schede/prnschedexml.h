@@ -5,8 +5,12 @@
 #include <QString>
 #include <functional>
 
-class QPlainTextEdit;
 class QToolButton;
+
+namespace platform {
+class LongTask;
+class PlainTextView;
+} // namespace platform
 
 namespace tolvschede {
 
@@ -19,11 +23,14 @@ class TFrmPrnSchedeXML : public FinestraSchede {
 public:
     explicit TFrmPrnSchedeXML(TolvSchedeApp& app);
 
-    // The editor's "   Predispone   XML": the summaries rebuilt, the question about a missing
-    // "ID Amministrazione" (Yes shows the body's dialog), the notes read, the file written to Schede/ and
-    // shown here. A failure is shown: no file is written by a failed build, and this window never shows
-    // an older file as if it were the new one. True when the file was written and is shown.
+    // The editor's "   Predispone   XML": the question about a missing "ID Amministrazione" (Yes shows
+    // the body's dialog), then, with the progress of long work and Annulla, the summaries rebuilt, the
+    // notes read and the file built; once it is whole it is written to Schede/ and shown here. A failure
+    // is shown: no file is written by a failed or cancelled build, and this window never shows an older
+    // file as if it were the new one. A year replaced under the program meanwhile is told, and nothing is
+    // written from it. True when the file was written and is shown.
     bool PredisponeXML();
+    bool PredisponeXML(platform::LongTask& lavoro);
     // The window, not modal, on the file of the body and the open year when it exists (else empty).
     void Mostra();
     // "   Esporta": the file copied where the user says, replacing a file there; a failure is shown.
@@ -35,12 +42,15 @@ public:
     // The file shown (empty when none).
     const QString& file() const { return m_file; }
 
-    QPlainTextEdit* WBSchedeXML;
+    // The file as a tree, a line per element; a long one comes in parts (PrbCaricamento).
+    platform::PlainTextView* WBSchedeXML;
     QToolButton* TlbScheda3;     // "   Esporta"
     QToolButton* TlbColseSchede; // "   Chiudi  XML   "
 
 private:
-    void mostraFile(const QString& file);
+    void mostraFile(const QString& file, const QString& testo);
+    // No file to show or export.
+    void lascia() override;
 
     TolvSchedeApp& m_app;
     QString m_file;
