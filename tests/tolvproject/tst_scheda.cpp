@@ -119,6 +119,18 @@ class TestScheda : public QObject {
         QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &uscita);
     }
+    // The card on B, its own funds typed anew with real keys and left with Tab; their box.
+    QLineEdit* propriaDiB(const QString& testo) {
+        consulta(QStringLiteral("B"));
+        if (!QTest::qWaitForWindowActive(&card()))
+            qWarning("the card did not come to the front");
+        QLineEdit* propria = card().EdtImporto[0];
+        propria->setFocus();
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, testo);
+        QTest::keyClick(propria, Qt::Key_Tab);
+        return propria;
+    }
     // The work's name typed anew in its box.
     void rinomina(const QString& nome) {
         card().MemoDenominazione->setFocus();
@@ -275,13 +287,7 @@ private Q_SLOTS:
     // A refused amount stays in its box, selected: the correction typed next lands there, never in the
     // next box, and only it reaches the row and the table.
     void refusedAmountIsCorrectedInItsBox() {
-        consulta(QStringLiteral("B"));
-        QVERIFY(QTest::qWaitForWindowActive(&card()));
-        QLineEdit* propria = card().EdtImporto[0];
-        propria->setFocus();
-        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(propria, QStringLiteral("1.25"));
-        QTest::keyClick(propria, Qt::Key_Tab);
+        QLineEdit* propria = propriaDiB(QStringLiteral("1.25"));
         QCOMPARE(
             m_prompts.messages(),
             QStringList{QStringLiteral(
@@ -312,13 +318,7 @@ private Q_SLOTS:
     void closingAsksAboutARefusedAmount() {
         QFETCH(bool, si);
         const QString prima = tabella();
-        consulta(QStringLiteral("B"));
-        QVERIFY(QTest::qWaitForWindowActive(&card()));
-        QLineEdit* propria = card().EdtImporto[0];
-        propria->setFocus();
-        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(propria, QStringLiteral("-5"));
-        QTest::keyClick(propria, Qt::Key_Tab);
+        QLineEdit* propria = propriaDiB(QStringLiteral("-5"));
         m_prompts.questionAnswers = {si};
         card().TlbChiudi->trigger();
         QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi salvare prima di uscire ? ")});
