@@ -1,11 +1,13 @@
 // The backup of a year of 10,000 works with its report texts, and its restore, against the zip tools on
 // the same folder: `zip -r -q` for the backup, `unzip -q` of the same archive for the restore; the checks a
 // downloaded backup passes before it takes its name (those of the restore, without the swap); the
-// duplication of the year onto the next. Then a maps archive of ten zone maps of 4000 x 3000 pixels: its
-// check as it arrives, by names and checksums alone and with every map read whole, and its restore.
+// duplication of the year onto the next; what a swap's writing of the new year to the disk costs. Then a
+// maps archive of ten zone maps of 4000 x 3000 pixels: its check as it arrives, by names and checksums alone
+// and with every map read whole, and its restore.
 #include "benchutil.h"
 #include "installer/installer.h"
 #include "installer/zonemaps.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/ziparchive.h"
 #include "shared/codetables.h"
@@ -97,6 +99,34 @@ int main(int argc, char** argv) {
         [&] { QDir(target).removeRecursively(); });
     report(QStringLiteral("unzip -q of the same archive"), unzipped);
     reportRatio(QStringLiteral("restore / unzip -q"), restored.medianMs / unzipped.medianMs, 1.5);
+
+    // What the swap's writing to the disk costs: the archive extracted as a restore extracts it, alone and
+    // then flushed as a swap flushes it: every file and folder of the new year before the first rename, then
+    // the two folders whose names each of its (at most four) renames changes.
+    const QString estratto = dir.path() + QStringLiteral("/estratto");
+    const auto svuota = [&] { QDir(estratto).removeRecursively(); };
+    const auto estrai = [&] {
+        if (!platform::extractZip(backup, estratto, &error))
+            qFatal("%s", qPrintable(error));
+    };
+    const BenchResult soloEstratto = timeIt(runs, estrai, svuota);
+    report(QStringLiteral("extraction of the backup"), soloEstratto);
+    const BenchResult estrattoEScritto = timeIt(
+        runs,
+        [&] {
+            estrai();
+            if (!platform::flushTree(estratto, &error))
+                qFatal("%s", qPrintable(error));
+            for (int rinomina = 0; rinomina < 4; ++rinomina)
+                if (!platform::flushFolders({estratto, dir.path()}, &error))
+                    qFatal("%s", qPrintable(error));
+        },
+        svuota);
+    report(QStringLiteral("extraction, then flushed to the disk as a swap does"), estrattoEScritto);
+    const double flush = estrattoEScritto.medianMs - soloEstratto.medianMs;
+    QTextStream(stdout) << QStringLiteral("cost of the flush: %1 ms, %2 % of the restore\n")
+                               .arg(flush, 0, 'f', 1)
+                               .arg(100 * flush / restored.medianMs, 0, 'f', 0);
 
     // As a download arrives: extracted beside it, checked, removed.
     const BenchResult checked = timeIt(runs, [&] {

@@ -4,10 +4,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -85,16 +94,32 @@ bool removeFolder(const QString& path, QString* error) {
     return true;
 }
 
-bool hasOwnMark(const QString& fileName) {
-    return fileName.contains(kOwnMark);
+namespace {
+
+// ".<name>~tolv~<8 hex digits>", and ".XXXXXX" after it for the file the zip library writes an archive into:
+// the name it was made beside is the first group.
+const QRegularExpression& ownTempShape() {
+    static const QRegularExpression shape(QStringLiteral("^\\.(.+)") + QRegularExpression::escape(kOwnMark) +
+                                          QStringLiteral("[0-9a-f]{8}(\\.[0-9A-Za-z]{6})?$"));
+    return shape;
+}
+
+// The lock file of FolderLock.
+const QString kFolderLockName = QStringLiteral(".") + kOwnMark + QStringLiteral("lock");
+
+} // namespace
+
+bool isOwnTempName(const QString& fileName) {
+    return ownTempShape().match(fileName).hasMatch();
 }
 
 QString ownTempPath(const QString& near) {
     const QFileInfo info(near);
     for (;;) {
-        const QString candidate = QStringLiteral("%1/.%2%3%4")
-                                      .arg(info.absolutePath(), info.fileName(), kOwnMark)
-                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        // Joined, never passed through arg() again: a folder may be named "Tolv 100%1".
+        const QString candidate =
+            info.absolutePath() + QStringLiteral("/.") + info.fileName() + kOwnMark +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         if (!present(candidate))
             return candidate;
     }
@@ -117,7 +142,7 @@ QStringList removeOwnTemporaries(const QString& folder) {
     const QDir dir(folder);
     for (const QFileInfo& entry :
          dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!hasOwnMark(entry.fileName()))
+        if (!isOwnTempName(entry.fileName()))
             continue;
         const bool gone = entry.isDir() && !entry.isSymLink() ? removeFolder(entry.absoluteFilePath())
                                                               : QFile::remove(entry.absoluteFilePath());
@@ -127,51 +152,193 @@ QStringList removeOwnTemporaries(const QString& folder) {
     return removed;
 }
 
+// --- writing to the disk -------------------------------------------------------------------------------
+
+namespace {
+
+struct ToFlush {
+    QString path;
+    bool folder;
+};
+
+bool flushPath(const ToFlush& item, QString* error) {
+    const int fd = ::open(QFile::encodeName(item.path).constData(),
+                          O_RDONLY | O_CLOEXEC | (item.folder ? O_DIRECTORY : 0));
+    int why = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0)
+            why = errno;
+        ::close(fd);
+    }
+    if (why == 0)
+        return true;
+    setError(error,
+             QStringLiteral("Impossibile scrivere sul disco %1: %2").arg(item.path, systemReason(why)));
+    return false;
+}
+
+// Several at a time: the file system then writes them together (one journal commit for many files)
+// instead of one after the other.
+bool flushAll(const std::vector<ToFlush>& items, QString* error) {
+    constexpr size_t kAtOnce = 8;
+    if (items.size() <= 1)
+        return items.empty() || flushPath(items.front(), error);
+    std::atomic<size_t> next{0};
+    std::mutex failure;
+    QString firstError;
+    const auto work = [&] {
+        for (size_t i = next++; i < items.size(); i = next++) {
+            QString why;
+            if (!flushPath(items[i], &why)) {
+                const std::lock_guard<std::mutex> lock(failure);
+                if (firstError.isEmpty())
+                    firstError = why;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(kAtOnce, items.size()); ++t)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads)
+        t.join();
+    if (firstError.isEmpty())
+        return true;
+    setError(error, firstError);
+    return false;
+}
+
+} // namespace
+
+bool flushTree(const QString& folder, QString* error) {
+    std::vector<ToFlush> items;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        // A link is written with its folder; what it points to is not part of this folder.
+        if (info.isSymLink() || !(info.isDir() || info.isFile()))
+            continue;
+        items.push_back({info.filePath(), info.isDir()});
+    }
+    items.push_back({folder, true});
+    return flushAll(items, error);
+}
+
+bool flushFolders(const QStringList& folders, QString* error) {
+    std::vector<ToFlush> items;
+    for (const QString& folder : folders)
+        if (std::none_of(items.begin(), items.end(), [&](const ToFlush& i) { return i.path == folder; }))
+            items.push_back({folder, true});
+    return flushAll(items, error);
+}
+
+// --- the programs' work in a folder, one at a time -----------------------------------------------------
+
+FolderLock::FolderLock(const QString& folder) : m_folder(folder) {}
+
+FolderLock::~FolderLock() {
+    release();
+}
+
+bool FolderLock::take(int waitMs, QString* error) {
+    if (m_held)
+        return true;
+    m_lock = std::make_unique<QLockFile>(m_folder + u'/' + kFolderLockName);
+    m_lock->setStaleLockTime(0); // only a program that is gone leaves it stale, however long it works
+    if (m_lock->tryLock(waitMs)) {
+        m_held = true;
+        return true;
+    }
+    const bool inUse = m_lock->error() == QLockFile::LockFailedError;
+    m_lock.reset();
+    setError(error, inUse
+                        ? QStringLiteral("La cartella %1 è in uso da un altro programma di Tolv: riprova tra "
+                                         "poco")
+                              .arg(QDir::toNativeSeparators(m_folder))
+                        : QStringLiteral("Impossibile scrivere nella cartella %1")
+                              .arg(QDir::toNativeSeparators(m_folder)));
+    return false;
+}
+
+void FolderLock::release() {
+    if (m_lock)
+        m_lock->unlock();
+    m_lock.reset();
+    m_held = false;
+}
+
 // --- replacing a folder --------------------------------------------------------------------------------
 
 namespace {
 
 // The parts of a work folder: the content while it is made, once checked, and what steps out of the way.
-const QString kMaking = QStringLiteral("/nuovo");
-const QString kReady = QStringLiteral("/pronto");
-const QString kOld = QStringLiteral("/vecchio");
-const QString kEarlierCopy = QStringLiteral("/copia");
+const QString kMaking = QStringLiteral("nuovo");
+const QString kReady = QStringLiteral("pronto");
+const QString kOld = QStringLiteral("vecchio");
+const QString kEarlierCopy = QStringLiteral("copia");
 
 bool isSound(const QString& path, const FolderCheck& sound) {
     const QFileInfo info(path);
     return info.isDir() && !info.isSymLink() && (!sound || sound(path));
 }
 
+// What settle did with a work folder: removed it, or kept it for a place that is missing or not sound
+// (`keptFor`); neither when it could not go now (the next start tries again).
+struct Settled {
+    bool removed = false;
+    QString keptFor;
+};
+
 // Puts every folder a work folder holds back at its place when nothing stands there, the checked new
-// content first, then removes the work folder unless what it still holds is the only copy of something.
-bool settle(const QString& work, const QString& target, const FolderCheck& sound) {
+// content first, then removes the work folder unless what it still holds is the only copy of something:
+// the copy kept before belongs at the copy's place, anything else (the old or the new folder, a backup's
+// snapshot of a year) at the target's; only the content being made, never checked, is nobody's only copy.
+Settled settle(const QString& work, const QString& target, const FolderCheck& sound) {
     const QString copy = FolderReplacement::copyOf(target);
+    bool moved = false;
     const auto home = [&](const QString& part, const QString& place) {
-        if (QFileInfo(work + part).isDir() && !present(place))
-            QDir().rename(work + part, place); // a failure keeps it here, and the work folder with it
+        // A failure keeps it here, and the work folder with it.
+        if (QFileInfo(work + u'/' + part).isDir() && !present(place) &&
+            QDir().rename(work + u'/' + part, place))
+            moved = true;
     };
     home(kReady, target);
     home(kOld, target);
     home(kEarlierCopy, copy);
-    const auto holds = [&](const QString& part) { return present(work + part); };
-    if (((holds(kReady) || holds(kOld)) && !isSound(target, sound)) ||
-        (holds(kEarlierCopy) && !isSound(copy, sound)))
-        return false;
-    return removeFolder(work);
+    // What came home is on the disk before the work folder goes.
+    if (moved && !flushFolders({QFileInfo(target).absolutePath(), work}, nullptr))
+        return {};
+    for (const QString& name :
+         QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (name == kMaking)
+            continue;
+        const QString& place = name == kEarlierCopy ? copy : target;
+        if (!isSound(place, sound))
+            return {false, place};
+    }
+    return {removeFolder(work), {}};
 }
 
 } // namespace
 
 FolderReplacement::FolderReplacement(const QString& target, const FolderCheck& sound)
-    : m_target(QFileInfo(target).absoluteFilePath()), m_sound(sound) {
-    m_work = makeSiblingTempFolder(m_target, &m_error);
-    if (m_work.isEmpty())
+    : m_target(QFileInfo(target).absoluteFilePath()), m_sound(sound),
+      m_lock(QFileInfo(m_target).absolutePath()) {
+    if (!m_lock.take(kWaitForFolderMs, &m_error))
         return;
-    m_content = m_work + kMaking;
+    m_work = makeSiblingTempFolder(m_target, &m_error);
+    if (m_work.isEmpty()) {
+        m_lock.release();
+        return;
+    }
+    m_content = m_work + u'/' + kMaking;
     if (!QDir().mkdir(m_content)) {
         m_error = QStringLiteral("Impossibile creare la cartella %1").arg(m_content);
         (void)removeFolder(m_work); // empty: the next start clears it if this fails
         m_work.clear();
+        m_lock.release();
     }
 }
 
@@ -189,13 +356,19 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
         setError(error, m_error);
         return false;
     }
+    const QString parent = QFileInfo(m_target).absolutePath();
+    // The new folder is on the disk, whole, before anything moves: after a power cut a year moved in never
+    // holds empty or short files while the old one has been set aside.
+    if (!flushTree(m_content, error) || !flushFolders({m_work, parent}, error))
+        return false;
     struct Rename {
         QString from, to;
     };
     QList<Rename> done;
     int step = 0;
     bool failed = false;
-    // One rename; false when it fails, or when the hook stops the swap there.
+    // One rename, on the disk before the next one; false when it fails, or when the hook stops the swap
+    // there.
     const auto move = [&](const QString& from, const QString& to, const QString& shown) {
         if (!QDir().rename(from, to)) {
             setError(error, QStringLiteral("Impossibile spostare %1").arg(shown));
@@ -203,6 +376,10 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
             return false;
         }
         done.append({from, to});
+        if (!flushFolders({QFileInfo(from).absolutePath(), QFileInfo(to).absolutePath()}, error)) {
+            failed = true;
+            return false;
+        }
         if (afterStep && !afterStep(++step)) {
             m_done = true;
             setError(error, QStringLiteral("Sostituzione di %1 interrotta").arg(m_target));
@@ -210,7 +387,7 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
         }
         return true;
     };
-    const QString ready = m_work + kReady;
+    const QString ready = m_work + u'/' + kReady;
     const QString copy = copyOf(m_target);
     const bool hadTarget = present(m_target);
     bool ok = move(m_content, ready, m_content);
@@ -218,37 +395,57 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
         if (old == Old::KeepAsCopy) {
             // The copy kept before steps aside only when there is a folder to take its place.
             if (present(copy))
-                ok = move(copy, m_work + kEarlierCopy, copy);
+                ok = move(copy, m_work + u'/' + kEarlierCopy, copy);
             ok = ok && move(m_target, copy, m_target);
         } else {
-            ok = move(m_target, m_work + kOld, m_target);
+            ok = move(m_target, m_work + u'/' + kOld, m_target);
         }
     }
     ok = ok && move(ready, m_target, m_target);
     if (ok) {
         m_done = true;
         (void)removeFolder(m_work); // the swap is done: the next start clears what is left of it
+        m_lock.release();
         return true;
     }
     if (failed) {
         // Back as it was; the content stays to go with the work folder.
         for (auto it = done.crbegin(); it != done.crend(); ++it)
             QDir().rename(it->to, it->from);
+        // As the failure allows: the next start puts right what did not reach the disk.
+        (void)flushFolders({parent, m_work}, nullptr);
     }
     return false;
 }
 
-QStringList finishInterruptedReplacements(const QString& parent, const FolderCheck& sound) {
-    static const QRegularExpression work(
-        QStringLiteral("^\\.(.+)%1[0-9a-f]{8}$").arg(QRegularExpression::escape(kOwnMark)));
-    QStringList removed;
-    const QDir dir(parent);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch m = work.match(name);
-        if (m.hasMatch() && settle(dir.absoluteFilePath(name), dir.absoluteFilePath(m.captured(1)), sound))
-            removed.append(dir.absoluteFilePath(name));
+InterruptedWork finishInterruptedReplacements(const QString& parent, const FolderCheck& sound, int waitMs) {
+    InterruptedWork out;
+    const auto workFolders = [&] {
+        QList<std::pair<QString, QString>> found; // (work folder, its target)
+        const QDir dir(parent);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QRegularExpressionMatch m = ownTempShape().match(entry.fileName());
+            if (m.hasMatch() && m.captured(2).isEmpty() && !entry.isSymLink())
+                found.append({entry.absoluteFilePath(), dir.absoluteFilePath(m.captured(1))});
+        }
+        return found;
+    };
+    // Nothing to settle: the folder is not even locked.
+    if (workFolders().isEmpty())
+        return out;
+    FolderLock lock(parent);
+    if (!lock.take(waitMs, nullptr)) {
+        out.busy = true;
+        return out;
     }
-    return removed;
+    for (const auto& [work, target] : workFolders()) {
+        const Settled settled = settle(work, target, sound);
+        if (settled.removed)
+            out.removed.append(work);
+        else if (!settled.keptFor.isEmpty())
+            out.kept.append({settled.keptFor, work});
+    }
+    return out;
 }
 
 QString systemReason(int code) {

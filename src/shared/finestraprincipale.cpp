@@ -8,6 +8,7 @@
 #include "shared/finestra.h"
 #include "shared/getpasswd.h"
 #include "shared/imagelists.h"
+#include "shared/lavoriinterrotti.h"
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "shared/programma.h"
@@ -128,6 +129,12 @@ void FinestraPrincipale::closeEvent(QCloseEvent* event) {
 }
 
 bool FinestraPrincipale::FormShow() {
+    // Before anything reads a year: whichever program starts first after a kill finds the year there.
+    const LavoriInterrotti lavori = completaLavoriInterrotti(m_programma.paths());
+    for (const QString& rimossa : lavori.rimossi)
+        platform::trace(QStringLiteral("removed what a stopped work left: ") + rimossa);
+    for (const QString& avviso : lavori.avvisi)
+        m_programma.prompts().message(platform::Prompts::Icon::Warning, QStringLiteral("Messaggio"), avviso);
     AnnoCorrente = m_programma.clock().today().year();
     annoIniziale(QString::number(AnnoCorrente));
     if (!ReadyIni())

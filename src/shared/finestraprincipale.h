@@ -62,7 +62,8 @@ public:
     QAction* MnuFine = nullptr;
     QList<QAction*> anniMenu; // the five year items
 
-    // First show: today's year, the settings file, the year items. False when the settings file is
+    // First show: the work a kill stopped half-way put right (completaLavoriInterrotti, telling where what
+    // could not go is), today's year, the settings file, the year items. False when the settings file is
     // missing (the program has then been ended).
     [[nodiscard]] bool FormShow();
     // The first activation runs the login; later ones do nothing.

@@ -12,6 +12,7 @@
 #include "support/environment.h"
 #include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
+#include "support/sostituzionefermata.h"
 #include "support/strictwarnings.h"
 #include "support/testfiles.h"
 #include "support/testpictures.h"
@@ -151,6 +152,16 @@ private Q_SLOTS:
         QCOMPARE(vista().windowTitle(), titolo());
         QVERIFY(!vista().MnuCollegamentoProgetti->menuAction()->isEnabled());
         QVERIFY(vista().CartoImage->mappa().isNull());
+    }
+
+    // A restore of the current year stopped between two steps of its swap, and this program started first
+    // after it: its start finishes or undoes the swap, so the login opens the year (the old one while it
+    // had not moved, the restored one once it had).
+    void aSwapStoppedHalfWayIsPutRightAtTheStart_data() { casiSostituzioneFermata({}); }
+    void aSwapStoppedHalfWayIsPutRightAtTheStart() {
+        avvioDopoSostituzioneFermata(m_inst->root(), *m_app, *m_app->FrmMain, m_prompts,
+                                     QStringLiteral("segreta"));
+        QCOMPARE(zone().rowCount(), 3);
     }
 
     // A current year without its folder: the login opens the year chosen instead, and the data module

@@ -148,7 +148,7 @@ private Q_SLOTS:
         bool checkedWhole = false;
         const DownloadCheck check = [&](const QString& file, QString* why) {
             checkedWhole = file != local && readTestFile(file) == bytes &&
-                           hasOwnMark(QFileInfo(file).fileName()) && QFileInfo(file).path() == folder;
+                           isOwnTempName(QFileInfo(file).fileName()) && QFileInfo(file).path() == folder;
             *why = QStringLiteral("non integro");
             return !refuse;
         };
@@ -169,7 +169,7 @@ private Q_SLOTS:
         // While it arrives the file may have no name yet (the system's unnamed temporary files).
         QVERIFY(arriving.size() <= 1);
         for (const QString& name : arriving)
-            QVERIFY2(hasOwnMark(name), qPrintable(name));
+            QVERIFY2(isOwnTempName(name), qPrintable(name));
     }
 
     void pageIntoMemory() {

@@ -272,8 +272,8 @@ private Q_SLOTS:
         seen.removeAll(nome);
         QVERIFY(!seen.isEmpty());
         for (const QString& name : seen)
-            QVERIFY2(hasOwnMark(name), qPrintable(name));
-        QVERIFY(!hasOwnMark(nome));
+            QVERIFY2(isOwnTempName(name), qPrintable(name));
+        QVERIFY(!isOwnTempName(nome));
         QCOMPARE(QDir(path("out")).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
     }
 

@@ -13,6 +13,12 @@
 class TempYears {
 public:
     TempYears() { QVERIFY2(m_dir.isValid(), "no temporary folder"); }
+    // An installation folder whose name begins with `nome`: a "%1", blanks, accented letters, as a clerk's
+    // folder may hold.
+    explicit TempYears(const QString& nome)
+        : m_dir(QDir::tempPath() + u'/' + nome + QStringLiteral("-XXXXXX")) {
+        QVERIFY2(m_dir.isValid(), "no temporary folder");
+    }
 
     QString root() const { return m_dir.path(); }
     QString yearFolder(int year) const { return m_dir.path() + QStringLiteral("/data/%1").arg(year); }

@@ -11,6 +11,10 @@
 // the body's row.
 class TestInstallation {
 public:
+    TestInstallation() = default;
+    // In a folder whose name begins with `nome` (see TempYears).
+    explicit TestInstallation(const QString& nome) : m_years(nome) {}
+
     QString root() const { return m_years.root(); }
     QString path(const QString& relative) const { return m_years.root() + u'/' + relative; }
     TempYears& years() { return m_years; }

@@ -5,6 +5,7 @@
 #include "platform/richtextview.h"
 #include "platform/ziparchive.h"
 #include "shared/finestraprincipale.h"
+#include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "support/environment.h"
 #include "support/fulldisk.h"
@@ -209,11 +210,12 @@ class TestBackup : public QObject {
         QCoreApplication::processEvents();
     }
 
-private Q_SLOTS:
-    void init() {
-        failOnDataWarnings();
+    // The installation of the tests, in a folder whose name begins with `nome` (empty: any).
+    void prepara(const QString& nome = {}) {
+        m_app.reset();
         m_prompts = ScriptedPrompts();
-        m_inst = std::make_unique<TestInstallation>();
+        m_inst =
+            nome.isEmpty() ? std::make_unique<TestInstallation>() : std::make_unique<TestInstallation>(nome);
         m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Valfiorita"), QStringLiteral("Comune"));
         m_inst->writeBitmap(QStringLiteral("Images/stm001.bmp"), Qt::red);
         QString error;
@@ -225,6 +227,12 @@ private Q_SLOTS:
         }
         m_connesso = true;
         avvia(testEnvironment(m_inst->root(), kOggi, [this] { return m_connesso; }));
+    }
+
+private Q_SLOTS:
+    void init() {
+        failOnDataWarnings();
+        prepara();
     }
     void cleanup() {
         m_app.reset();
@@ -376,6 +384,63 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(path("data/2026_copia/vecchia.txt")));
         QCOMPARE(cartelleDati(m_inst->root()), QStringList({"2025", "2026", "2026_copia", "DbInit"}));
         verificaAnnoMostrato(QStringLiteral("2026"));
+    }
+
+    // An installation in a folder whose path holds "%1", blanks and accented letters: a backup (into
+    // BackUp/ and into a folder so named), its restore, a download restored and a duplication all work, as
+    // the clerk chooses them from the menus.
+    void everyRoadWorksInAFolderNamedWithPercentSigns() {
+        prepara(QStringLiteral("Tolv 100%1 di Città"));
+        QVERIFY(m_inst->root().contains(QStringLiteral("100%1 di Città")));
+        const QString riuscita =
+            QStringLiteral("La copia di salvataggio è stata effettuata correttamente\n\r");
+        m_prompts.questionAnswers = {true};
+        backup().MnuDiscoRigido->trigger();
+        QCOMPARE(m_prompts.messages(), QStringList{riuscita});
+        const QString zip = path("BackUp/") + kBackup2026;
+        QVERIFY(QFileInfo::exists(zip));
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers = {true};
+        m_prompts.fileAnswers = {path("Copie %2 è/nome.zip")};
+        backup().MnuSalvaIn->trigger();
+        QCOMPARE(m_prompts.messages(), QStringList{riuscita});
+        QCOMPARE(readTestFile(path("Copie %2 è/") + kBackup2026).size(), readTestFile(zip).size());
+
+        QVERIFY(db(2026)->exec(QStringLiteral("DELETE FROM Progetti")));
+        m_prompts.shown.clear();
+        m_prompts.fileAnswers = {zip};
+        backup().MnuRipristinaArchivio->trigger();
+        QCOMPARE(m_prompts.messages().value(3),
+                 QStringLiteral("Ripristino da BackUp effettuato correttamente"));
+        QCOMPARE(nomiLavori(*db(2026)), QStringLiteral("A2026 B2026"));
+
+        QVERIFY2(avviaSito(), qPrintable(m_sito->web.error()));
+        const QString nome = QStringLiteral("c001tolv2025_01_02_26.zip");
+        QVERIFY(Comprimiarchivio(platform::Paths(m_inst->root()), QStringLiteral("2025"),
+                                 m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/") + nome)
+                    .ok());
+        QVERIFY(db(2025)->exec(QStringLiteral("DELETE FROM Progetti")));
+        writeTestFile(m_sito->cartella.path() + QStringLiteral("/ovx/tolvbckp/listdown.php"),
+                      QStringLiteral("<p><a href=\"%1\">anno</a></p>").arg(nome).toUtf8());
+        apriElenco(QStringLiteral("archiviozip"));
+        m_prompts.shown.clear();
+        m_prompts.questionAnswers = {true};
+        clicca(QStringLiteral("anno"));
+        QCOMPARE(m_prompts.messages(), QStringList{"Il programma è stato aggiornato correttamente "});
+        QCOMPARE(nomiLavori(*db(2025)), QStringLiteral("A2025 B2025"));
+        m_app->FrmWbDownLoad->close();
+
+        QVERIFY(ws().ApriAnno(QStringLiteral("2026")));
+        m_prompts.shown.clear();
+        // "Sì" to the message form's question.
+        m_prompts.onExec = [this](QDialog& d) {
+            return &d == m_app->FrmMessaggio.get() ? int(shared::TFrmMessaggio::Si) : int(QDialog::Rejected);
+        };
+        ws().MnuDuplica->trigger();
+        QCOMPARE(m_prompts.messages(), QStringList{"Copia effettuata correttamente"});
+        QCOMPARE(db(2027)->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt(), 2);
+        QCOMPARE(cartelleDati(m_inst->root()),
+                 QStringList({"2025", "2025_copia", "2026", "2026_copia", "2027", "DbInit"}));
     }
 
     // Restoring another year makes it the open one, in the workspace and its "Duplica" entry.

@@ -1,13 +1,12 @@
 #include "data/connection.h"
 #include "platform/paths.h"
+#include "shared/lavoriinterrotti.h"
 #include "support/strictwarnings.h"
 #include "support/tempyear.h"
-#include "tolvproject/app/startup.h"
 #include "tolvproject/workspace/duplica.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestDuplica : public QObject {
@@ -198,8 +197,8 @@ private Q_SLOTS:
                 });
             QCOMPARE(esito.ok(), !fermata);
             QCOMPARE(fermata, ferma < attesi.size());
-            QTemporaryDir temporanea;
-            (void)tolvproject::puliziaAllAvvio(paths, temporanea.path());
+            // What the start of each program does first.
+            QCOMPARE(shared::completaLavoriInterrotti(paths).avvisi, QStringList());
             const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
                                          .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
             QCOMPARE(left, QStringList({"2016", "2017"}));

@@ -1,12 +1,15 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/pdfprinter.h"
+#include "support/environment.h"
 #include "support/localservers.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/testfiles.h"
 #include "tolvproject/app/startup.h"
+#include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
+#include "tolvproject/mainwindow/mainwindow.h"
 
 #include "installation.h"
 #include "priofixture.h"
@@ -68,8 +71,9 @@ int lavoroDaFermare(const QByteArray& lavoro) {
     };
     QString errore;
     if (lavoro == "backup") {
+        const QString cartella = qEnvironmentVariable("TOLV_CARTELLA", paths.backupDir());
         (void)Comprimiarchivio(paths, QStringLiteral("2026"),
-                               paths.backupDir() + QStringLiteral("/c001tolv2026_10_12_26.zip"), fermaQui);
+                               cartella + QStringLiteral("/c001tolv2026_10_12_26.zip"), fermaQui);
     } else if (lavoro == "download") {
         (void)ScaricaFile(paths, QStringLiteral("001"), QUrl(qEnvironmentVariable("TOLV_URL")),
                           paths.backupDir() + u'/' + kBackup2025, &errore, fermaQui);
@@ -99,13 +103,37 @@ class TestPulizia : public QObject {
     QString path(const QString& relative) const { return m_inst->path(relative); }
     platform::Paths paths() const { return platform::Paths(m_inst->root()); }
 
-    // Starts this program on a work that it stops half-way, and kills it there.
-    void uccidiDurante(const QString& lavoro, const QUrl& indirizzo = {}) {
+    // The main program's start: what it does before its windows, then its main window's first show, which
+    // puts right a swap stopped half-way as the start of every program does. The messages it showed.
+    QStringList avvia() {
+        (void)puliziaAllAvvio(paths(), m_temp.path());
+        ScriptedPrompts prompts;
+        TolvProjectApp app(prompts, testEnvironment(m_inst->root(), QDate(2026, 12, 10)));
+        if (!app.FrmMain->FormShow())
+            return {QStringLiteral("the main window ended the program")};
+        return prompts.messages();
+    }
+
+    // The names that carry the programs' own mark, as a start recognises them.
+    static QStringList nostri(const QString& cartella) {
+        QStringList out;
+        for (const QString& nome :
+             QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (platform::isOwnTempName(nome))
+                out << nome;
+        return out;
+    }
+
+    // Starts this program on a work that it stops half-way, and kills it there; `cartella` is where a
+    // backup writes.
+    void uccidiDurante(const QString& lavoro, const QUrl& indirizzo = {}, const QString& cartella = {}) {
         QProcess figlio;
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("TOLV_FIGLIO"), lavoro);
         ambiente.insert(QStringLiteral("TOLV_RADICE"), m_inst->root());
         ambiente.insert(QStringLiteral("TOLV_URL"), indirizzo.toString());
+        if (!cartella.isEmpty())
+            ambiente.insert(QStringLiteral("TOLV_CARTELLA"), cartella);
         ambiente.insert(QStringLiteral("TMPDIR"), m_temp.path());
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         figlio.setProcessEnvironment(ambiente);
@@ -135,9 +163,10 @@ private Q_SLOTS:
     }
     void cleanup() { m_inst.reset(); }
 
-    // Backups a clerk renamed or copied by hand, folders named like a year's copy and a folder of the
-    // clerk's in the temporary folder all survive a start, byte for byte; beside them, what a backup, a
-    // download and a print killed half-way left goes, and only that.
+    // Backups a clerk renamed or copied by hand, folders named like a year's copy, names a person may type
+    // with the programs' mark in them and a folder of the clerk's in the temporary folder all survive a
+    // start, byte for byte; beside them, what a backup, a download and a print killed half-way left goes,
+    // and only that.
     void aStartRemovesOnlyWhatTheProgramsMade() {
         const QByteArray buono = [&] {
             const QString zip = path("BackUp/c001tolv2026_01_01_26.zip");
@@ -151,9 +180,17 @@ private Q_SLOTS:
         // Folders named like a year's copy, or like what an older version of the program left aside, that
         // hold a year.
         for (const char* anno :
-             {"2026_copia1", "2026 copia", "2026.old-20250101120000123", ".2026.tmp-0123abcd"})
+             {"2026_copia1", "2026 copia", "2026.old-20250101120000123", ".2026.tmp-0123abcd",
+              "archivi~tolv~2025", ".2026~tolv~giugno", ".2026~tolv~0123ABCD", "2026~tolv~0123abcd"})
             QVERIFY2(platform::copyFolder(path("data/2026"), path("data/") + QLatin1String(anno), nullptr),
                      anno);
+        // Names with the mark that a person may give a file or a folder, where the programs clear theirs.
+        for (const char* cartella : {"BackUp", "data", "."})
+            for (const char* nome : {"relazione~tolv~giugno.txt", "~tolv~", ".~tolv~note", ".bozza~tolv~.txt",
+                                     ".x~tolv~0123abcd9", ".c001tolv2026_01_01_26.zip~tolv~0123abcd.bak",
+                                     "c001tolv2026~tolv~0123abcd.zip", ".Carte~tolv~12345678 copia"})
+                writeTestFile(path(QLatin1String(cartella)) + u'/' + QLatin1String(nome), "del funzionario");
+        QVERIFY(platform::copyFolder(path("BackUp"), path("BackUp/archivi~tolv~2025"), nullptr));
         // Enough for the backup to be stopped while it writes its archive.
         writeTestFile(path("data/2026/Testo/allegato.bin"), QByteArray(4 << 20, 'x'));
         writeTestFile(m_temp.path() + QStringLiteral("/Tolv-giugno/job.pdf"), "il PDF del funzionario");
@@ -167,23 +204,70 @@ private Q_SLOTS:
         writeTestFile(sito.path() + u'/' + kBackup2025, QByteArray(8 << 20, 'x'));
         // Each leaves something of its own where it works: the backup its snapshot beside the year and its
         // archive half-written, the download its file arriving, the print its job's folder.
-        const auto nostri = [](const QString& cartella) {
-            return QDir(cartella)
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                .filter(platform::kOwnMark);
-        };
         uccidiDurante(QStringLiteral("backup"));
         QCOMPARE(nostri(path("data")).size(), 1);
         QCOMPARE(nostri(path("BackUp")).size(), 1);
         uccidiDurante(QStringLiteral("download"), web.url(kBackup2025));
         QCOMPARE(nostri(path("BackUp")).size(), 2);
         uccidiDurante(QStringLiteral("stampa"));
-        QCOMPARE(nostri(m_temp.path()).size(), 1);
+        QCOMPARE(QDir(m_temp.path())
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .filter(platform::kOwnMark)
+                     .size(),
+                 1);
 
-        const QStringList rimossi = puliziaAllAvvio(paths(), m_temp.path());
-        QVERIFY(rimossi.size() >= 4);
+        QCOMPARE(avvia(), QStringList());
         QCOMPARE(contenuto(m_inst->root()), installazione);
         QCOMPARE(contenuto(m_temp.path()), temporanea);
+    }
+
+    // A backup killed while it took its snapshot of the year's database: while the year's folder is missing
+    // the snapshot may be the only copy of that database, so each start keeps it and says where it is; once
+    // the year is there again, it goes.
+    void aKilledBackupsSnapshotStaysWhileItsYearIsMissing() {
+        writeTestFile(path("data/2026/Testo/allegato.bin"), QByteArray(4 << 20, 'x'));
+        uccidiDurante(QStringLiteral("backup"));
+        const QStringList istantanea = nostri(path("data"));
+        QCOMPARE(istantanea.size(), 1);
+        const QString copia = path("data/") + istantanea[0];
+        QVERIFY(QDir(path("data/2026")).rename(path("data/2026"), path("altrove 2026")));
+        const QString avviso =
+            QStringLiteral("La cartella %1 manca o non è integra. Un lavoro interrotto ha lasciato "
+                           "una copia dei suoi dati in %2: resta lì, recuperala prima di "
+                           "ripristinare o duplicare quell'archivio.")
+                .arg(path("data/2026"), copia);
+        for (int volta = 0; volta < 2; ++volta) {
+            QCOMPARE(avvia(), QStringList{avviso});
+            QCOMPARE(nomiLavori(copia + QStringLiteral("/tolv.sqlite")), QStringLiteral("A2026 B2026"));
+        }
+        QVERIFY(QDir().rename(path("altrove 2026"), path("data/2026")));
+        QCOMPARE(avvia(), QStringList());
+        QCOMPARE(nostri(path("data")), QStringList());
+    }
+
+    // A backup killed while it wrote into a folder the clerk chose, where no start looks, leaves its archive
+    // half-written there; the next backup into that folder removes it, and nothing a person keeps there.
+    void theNextBackupIntoAFolderRemovesAKilledOnesArchive() {
+        writeTestFile(path("data/2026/Testo/allegato.bin"), QByteArray(4 << 20, 'x'));
+        const QString scelta = path("chiavetta USB");
+        QVERIFY(QDir().mkpath(scelta));
+        const QStringList suoi{"relazione~tolv~giugno.txt", ".c001tolv2026_01_01_26.zip~tolv~0123abcd.bak",
+                               ".c001tolv2026_01_01_26.zip~tolv~note", "c001tolv2025_01_01_26.zip"};
+        for (const QString& nome : suoi)
+            writeTestFile(scelta + u'/' + nome, "del funzionario");
+        uccidiDurante(QStringLiteral("backup"), {}, scelta);
+        QCOMPARE(nostri(scelta).size(), 1);
+        QVERIFY(QFileInfo(scelta + u'/' + nostri(scelta)[0]).size() > 0);
+        (void)avvia();
+        QCOMPARE(nostri(scelta).size(), 1);
+
+        const QString zip = scelta + QStringLiteral("/c001tolv2026_11_12_26.zip");
+        QVERIFY(Comprimiarchivio(paths(), QStringLiteral("2026"), zip).ok());
+        QStringList attesi = suoi + QStringList{QFileInfo(zip).fileName()};
+        attesi.sort();
+        QStringList trovati = QDir(scelta).entryList(QDir::Files | QDir::Hidden);
+        trovati.sort();
+        QCOMPARE(trovati, attesi);
     }
 
     // A restore stopped between any two steps of its swap, as a kill or a power cut stops it: the next
@@ -213,7 +297,7 @@ private Q_SLOTS:
                                                           });
             QCOMPARE(esito.ok(), !fermato);
             QCOMPARE(fermato, ferma < attesi.size());
-            (void)puliziaAllAvvio(paths(), m_temp.path());
+            QCOMPARE(avvia(), QStringList());
             const QString trovato =
                 nomiLavori(anno + QStringLiteral("/tolv.sqlite")) + QStringLiteral(" | ") +
                 (QFileInfo::exists(copia + QStringLiteral("/vecchia.txt"))

@@ -5,6 +5,7 @@
 #include "support/environment.h"
 #include "support/sceltaanno.h"
 #include "support/scriptedprompts.h"
+#include "support/sostituzionefermata.h"
 #include "support/strictwarnings.h"
 #include "tolvproject/installation.h"
 #include "tolvschede/app/datamodulereg.h"
@@ -83,6 +84,15 @@ private Q_SLOTS:
         QCOMPARE(m_app->DataModule1->AnnoArchivio, QStringLiteral("2025"));
         QCOMPARE(aperte(), QStringList{QStringLiteral("QrEnte")});
         QCOMPARE(m_app->FrmMain->windowTitle(), QStringLiteral("   Comune di Alfa 2025"));
+    }
+
+    // A restore of the current year stopped between two steps of its swap, and this program started first
+    // after it: its start finishes or undoes the swap, so the login opens the year (the old one while it
+    // had not moved, the restored one once it had).
+    void unaSostituzioneFermataSiCompletaAllAvvio_data() { casiSostituzioneFermata({"2025"}); }
+    void unaSostituzioneFermataSiCompletaAllAvvio() {
+        avvioDopoSostituzioneFermata(m_inst->root(), *m_app, *m_app->FrmMain, m_prompts,
+                                     QStringLiteral("segreta"));
     }
 
     // A chosen year opens the data module on it; a year without its folder leaves it so.

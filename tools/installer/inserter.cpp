@@ -48,8 +48,7 @@ bool Inserter::insert(const QVariantList& values, qint64* id) {
             v = QVariant(); // as the data layer stores an empty text
         if (m_widths[i] > 0 && v.metaType().id() == QMetaType::QString && v.toString().size() > m_widths[i]) {
             m_error = QStringLiteral("%1.%2: '%3' supera %4 caratteri")
-                          .arg(m_table->name, m_columns[i], v.toString())
-                          .arg(m_widths[i]);
+                          .arg(m_table->name, m_columns[i], v.toString(), QString::number(m_widths[i]));
             return false;
         }
         m_query->bind(i, v);

@@ -45,7 +45,7 @@ int runTolvProject() {
         return 0;
     }
 
-    // What a copy, a restore, a backup, a download or a print left behind when it was stopped half-way.
+    // What a backup, a download or a print left behind when it was stopped half-way.
     for (const QString& avanzo : puliziaAllAvvio(environment.paths, QDir::tempPath()))
         platform::trace(QStringLiteral("removed what a stopped work left: ") + avanzo);
     avviaAggiornamento(folder);

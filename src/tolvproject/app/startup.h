@@ -17,10 +17,10 @@ void avviaAggiornamento(const QString& folder);
 // Deletes it; a failure (it may still be running) is ignored.
 void cancellaAggiornamento(const QString& folder);
 
-// What the program does at its start, before its windows, for work a kill stopped half-way: a year's or the
-// maps' replacement finished or undone, and every temporary file and folder of the programs (in data/,
-// BackUp/, beside the program, and the PDF printer's jobs in `cartellaTemporanea`) removed; nothing else.
-// Returns what was removed.
+// What the main program does at its start, before its windows, for work a kill stopped half-way: the
+// temporary files and folders of its backups and downloads in BackUp/ and the PDF printer's jobs in
+// `cartellaTemporanea` removed; nothing else. (A year's or the maps' replacement is finished or undone by
+// the first show of the main window, as in the other programs.) Returns what was removed.
 QStringList puliziaAllAvvio(const platform::Paths& paths, const QString& cartellaTemporanea);
 
 // The whole life of TolvProject: the single running copy, the update program, the splash window, the

@@ -11,6 +11,7 @@
 #include "platform/ziparchive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -227,6 +228,21 @@ bool verificaAnnoEstratto(const platform::Paths& paths, const QString& estratto,
     return true;
 }
 
+// Removes from a folder the archives that backups killed half-way left there, and nothing else: the hidden
+// files the zip writer makes beside a backup's name (".c001tolv2026_10_12_26.zip~tolv~0123abcd", and the
+// zip library's ".XXXXXX" after it).
+void rimuoviArchiviInterrotti(const QString& cartella) {
+    static const QRegularExpression backupInterrotto(
+        QStringLiteral("^\\.c[A-Za-z0-9]+tolv[0-9]{4}_[0-9]{2}_[0-9]{2}_[0-9]{2}\\.zip") +
+        QRegularExpression::escape(platform::kOwnMark));
+    const QDir dir(cartella);
+    for (const QFileInfo& voce : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        // What cannot go now is tried again at the next backup here.
+        if (backupInterrotto.match(voce.fileName()).hasMatch() && platform::isOwnTempName(voce.fileName()))
+            (void)QFile::remove(voce.absoluteFilePath());
+    }
+}
+
 } // namespace
 
 QString dataNelNome(const QDate& oggi) {
@@ -286,10 +302,19 @@ shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno
     if (!annoValido(anno) || !QFileInfo::exists(database))
         return shared::Esito::fallito(QStringLiteral("  Mancano i dati relativi all'anno ") + anno);
     QString errore;
-    if (!QDir().mkpath(QFileInfo(destinazione).absolutePath()))
+    const QString cartellaArchivio = QFileInfo(destinazione).absolutePath();
+    if (!QDir().mkpath(cartellaArchivio))
         return shared::Esito::fallito(
-            QStringLiteral("Impossibile creare la cartella %1").arg(QFileInfo(destinazione).absolutePath()));
-    // The snapshot waits beside the year, where a killed program's leftovers are cleared at the next start.
+            QStringLiteral("Impossibile creare la cartella %1").arg(cartellaArchivio));
+    // A backup killed while it wrote into this folder (one the clerk chose, which no start looks into) left
+    // its archive half-written here.
+    rimuoviArchiviInterrotti(cartellaArchivio);
+    // The snapshot waits beside the year, where the next start clears what a killed backup left; data/ is
+    // held so that no program starting meanwhile takes it for such a leftover.
+    platform::FolderLock cartellaDati(paths.dataDir());
+    if (!cartellaDati.take(platform::kWaitForFolderMs, &errore))
+        return shared::Esito::fallito(
+            errore + QStringLiteral("\nL'archivio dell'anno %1 è rimasto com'era.").arg(anno));
     const QString appoggio = platform::makeSiblingTempFolder(cartella, &errore);
     if (appoggio.isEmpty())
         return shared::Esito::fallito(errore);
@@ -500,12 +525,8 @@ shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString&
 }
 
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths) {
-    QStringList rimossi = platform::finishInterruptedReplacements(paths.dataDir(), data::isYearFolder);
-    // A maps restore replaces Carte/ beside the program.
-    rimossi += platform::finishInterruptedReplacements(paths.installDir());
     // Backups being written, downloads arriving and the folders their checks extract into.
-    rimossi += platform::removeOwnTemporaries(platform::Paths::resolveExisting(paths.backupDir()));
-    return rimossi;
+    return platform::removeOwnTemporaries(platform::Paths::resolveExisting(paths.backupDir()));
 }
 
 } // namespace tolvproject

@@ -77,8 +77,9 @@ shared::Esito verificaBackupCarte(const QString& zip, const QString& nome);
 
 // Writes the zip of data/<anno> into `destinazione` (the folder is made when missing): every file and
 // folder with its path relative to the year folder, the database as a consistent snapshot taken while
-// the programs may be using it. An existing file of that name is replaced only once the new one is whole.
-// A failure says that the year is as it was (it is only read).
+// the programs may be using it. An existing file of that name is replaced only once the new one is whole,
+// and what a backup killed while it wrote into that folder left there goes first. A failure says that the
+// year is as it was (it is only read).
 shared::Esito Comprimiarchivio(const platform::Paths& paths, const QString& anno, const QString& destinazione,
                                const platform::ByteProgress& progress = {});
 
@@ -108,11 +109,10 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
                                     const platform::ByteProgress& progress = {});
 
-// At the program's start, puts right what work killed half-way left: a replacement of a year or of Carte/
-// stopped between two steps is finished or undone (a year is never left missing), and whatever else carries
-// the programs' own mark in data/, beside the program and in BackUp/ (backups being written, downloads
-// arriving, the folders their checks extract into) goes. Nothing without the mark is touched. Returns what
-// was removed.
+// At the program's start, removes what work killed half-way left in BackUp/: backups being written,
+// downloads arriving, the folders their checks extract into, each a name of the exact shape the programs
+// make (platform::isOwnTempName). The replacements of a year or of Carte/ are put right by the start of
+// every program (shared::completaLavoriInterrotti). Returns what was removed.
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths);
 
 } // namespace tolvproject
