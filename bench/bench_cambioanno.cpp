@@ -1,8 +1,9 @@
 // Changing the programme year with the workspace open, between two synthetic years of 10,000 works: the
 // workspace's year item (its list of the whole body reloaded on the other year) and the main window's; the
 // same with the budget window open on the whole list (the year's session closes it first); the session's
-// look at every press; and a year replaced under the program by a restore, found at a press, told with
-// what was typed and not saved, and opened again.
+// look at every press; the card and the budget window both holding typed work on one work of the whole
+// list, each asked and each saving its own; and a year replaced under the program by a restore, found at a
+// press, told with what was typed and not saved, and opened again.
 #include "benchutil.h"
 #include "data/connection.h"
 #include "data/query.h"
@@ -13,6 +14,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/budget/bilancio.h"
+#include "tolvproject/card/scheda.h"
 #include "tolvproject/mainwindow/mainwindow.h"
 #include "tolvproject/workspace/archivio.h"
 
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -32,9 +35,12 @@ int main(int argc, char** argv) {
         if (!installer::makeSyntheticYear(dir.path(), y, 10000, &error))
             qFatal("%s", qPrintable(error));
 
-    // Silent, but for the message of the replaced year, which is counted.
+    // Silent, but for the message of the replaced year, which is counted; Sì to every save question.
     struct Prompts : SilentPrompts {
         int detti = 0;
+        int exec(QDialog& d) override {
+            return d.objectName() == u"DomandaSalvataggio" ? int(QMessageBox::Yes) : int(QDialog::Rejected);
+        }
         void message(Icon, const QString&, const QString& text) override {
             if (!text.contains(QStringLiteral("sostituito da un ripristino")))
                 qFatal("%s", qPrintable(text));
@@ -94,6 +100,42 @@ int main(int argc, char** argv) {
                 qFatal("the budget window did not open");
         });
     report(QStringLiteral("main window's year, budget window on 10,000 works"), conBilancio, 300);
+
+    // Both windows on the list the workspace shows, on one work: the budget's commitments (its whole cost
+    // in the first year, which its check takes) and the card's name, each typed in its own window.
+    tolvproject::TFrmScheda& scheda = *tolv.FrmScheda;
+    int giroDueFinestre = 0;
+    const BenchResult dueFinestre = timeIt(
+        5,
+        [&] {
+            main.AnnoSelezionato = QString::number(prossimo);
+            mustSucceed(main.ApreAnnoSelezionato(), "the change of year");
+            QCoreApplication::processEvents();
+            if (bilancio.isVisible() || scheda.isVisible() ||
+                tolv.annoAperto().year() != QString::number(prossimo))
+                qFatal("a window stayed open, and the year");
+            prossimo = prossimo == year ? year - 1 : year;
+        },
+        [&] {
+            ws.MnuArticolazioneFinanziaria->trigger();
+            QCoreApplication::processEvents();
+            data::Query& lista = tolv.FrmModuloDati->QrProgetti;
+            mustSucceed(lista.moveTo(5000), "a move in the list");
+            {
+                const data::Query::PartScope parte(lista, bilancio.parte());
+                mustSucceed(lista.setValue(u"Impegno_Spesa_Anno1", lista.value(u"CostoProgetto")) &&
+                                lista.setValue(u"Impegno_Spesa_Anno2", 0) &&
+                                lista.setValue(u"Impegno_Spesa_Anno3", 0),
+                            "the budget's commitments");
+            }
+            ws.DBGridSubSettoreDblClick();
+            QCoreApplication::processEvents();
+            mustSucceed(
+                scheda.isVisible() &&
+                    lista.setValue(u"Denominazione", QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
+                "the card's name");
+        });
+    report(QStringLiteral("main window's year, card and budget asked, 10,000 works"), dueFinestre, 300);
 
     // A press of the clerk's on the workspace, through the application as the system's are.
     const auto premi = [&ws] {

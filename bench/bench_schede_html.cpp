@@ -3,6 +3,8 @@
 // to the form on the screen, then until the last of its rows is in the view, and the longest the window
 // went without answering meanwhile. Then form 2 printed on the PDF printer, which runs on a worker while the
 // window goes on.
+// Usage: bench_schede_html [--pdf FILE]   (FILE keeps the PDF of form 2)
+#include "benchpdf.h"
 #include "benchutil.h"
 
 #include "data/connection.h"
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
                 messaggiQt(type, where, text);
         });
     QApplication app(argc, argv);
+    const QString keep = pdfToKeep(argc, argv);
     QTemporaryDir dir;
     QString error;
     const int year = 2010;
@@ -175,5 +178,10 @@ int main(int argc, char** argv) {
                .arg(works)
                .arg(QFileInfo(pdf).size() / 1024),
            stampa);
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        if (!QFile::copy(pdf, keep))
+            qFatal("cannot keep the PDF in %s", qPrintable(keep));
+    }
     return 0;
 }

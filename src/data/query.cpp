@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -877,6 +878,7 @@ bool Query::edit() {
     if (isEmpty())
         return append(); // editing an empty dataset starts a new row
     m_buffer = currentRow().values;
+    m_bufferMarks = currentRow().marks;
     m_state = State::Edit;
     return true;
 }
@@ -931,6 +933,15 @@ bool Query::setValue(int index, const QVariant& value) {
     if (!normalize(f.def, value, &v))
         return fail(
             QStringLiteral("'%1' non è un valore valido per il campo %2").arg(value.toString(), f.name));
+    Row& row = currentRow();
+    Mark mark{m_part, m_byProgram};
+    // What the user changed stays his when the program sets it again (a cost worked out, an amount cut).
+    if (mark.byProgram && differs(row, m_buffer, index) && !row.marks.value(index).byProgram)
+        mark.byProgram = false;
+    if (mark.part == 0 && !mark.byProgram)
+        row.marks.remove(index);
+    else
+        row.marks.insert(index, mark);
     m_buffer[index] = v;
     computeCalculated(m_buffer);
     Q_EMIT rowChanged(m_current);
@@ -951,7 +962,7 @@ bool Query::post() {
             if (m_mode == Mode::Live) {
                 Row written = row;
                 written.values = m_buffer;
-                if (!writeUpdate(written))
+                if (!writeUpdate(written, kAllParts))
                     return false;
                 row.values = m_buffer;
                 row.original = m_buffer;
@@ -986,6 +997,7 @@ bool Query::post() {
 
 void Query::cancel() {
     if (m_state == State::Edit) {
+        currentRow().marks = m_bufferMarks; // the values set in the buffer go, and who set them
         m_buffer.clear();
         m_state = State::Browse;
         Q_EMIT rowChanged(m_current);
@@ -1021,90 +1033,139 @@ bool Query::deleteRow() {
     return true;
 }
 
-bool Query::updatesPending() const {
-    if (!m_deleted.empty())
+Query::Part Query::newPart() {
+    static std::atomic<Part> last{0};
+    return ++last;
+}
+
+bool Query::inPart(const Row& row, int i, Part part) {
+    if (part == kAllParts)
         return true;
-    for (const Row& r : m_rows)
-        if (r.status != RowStatus::Unchanged)
+    if (row.status == RowStatus::Inserted)
+        return part == 0;
+    return row.marks.value(i).part == part;
+}
+
+bool Query::differs(const Row& row, const QVector<QVariant>& now, int i) {
+    return row.status == RowStatus::Inserted ? !now[i].isNull() : !equalValues(now[i], row.original.value(i));
+}
+
+const QVector<QVariant>& Query::currentValues(int position, const Row& row) const {
+    const bool buffer = position == m_current && (m_state == State::Edit || m_state == State::Insert);
+    return buffer ? m_buffer : row.values;
+}
+
+bool Query::updatesPending(Part part) const {
+    if (part == kAllParts || part == 0) {
+        if (!m_deleted.empty() || m_state == State::Insert)
             return true;
-    if (m_state == State::Insert)
-        return true;
-    if (m_state == State::Edit) {
-        const Row& row = currentRow();
-        for (int i = 0; i < m_columnCount; ++i)
-            if (!equalValues(m_buffer[i], row.values[i]))
+        for (const Row& r : m_rows)
+            if (r.status == RowStatus::Inserted)
                 return true;
     }
+    if (part == kAllParts) {
+        for (const Row& r : m_rows)
+            if (r.status != RowStatus::Unchanged)
+                return true;
+        return m_state == State::Edit && rowChange(m_current) != RowChange::None;
+    }
+    for (int p = 0; p < rowCount(); ++p)
+        if ((m_rows[size_t(rawRow(p))].status != RowStatus::Unchanged || p == m_current) &&
+            rowChange(p, part) != RowChange::None)
+            return true;
+    // A changed row hidden by the filter is written all the same.
+    if (m_filtered)
+        for (int raw = 0; raw < int(m_rows.size()); ++raw)
+            if (m_rows[size_t(raw)].status == RowStatus::Modified && positionOf(raw) < 0)
+                for (int i = 0; i < m_columnCount; ++i)
+                    if (inPart(m_rows[size_t(raw)], i, part) &&
+                        differs(m_rows[size_t(raw)], m_rows[size_t(raw)].values, i))
+                        return true;
     return false;
 }
 
-Query::RowChange Query::rowChange(int row) const {
+Query::RowChange Query::rowChange(int row, Part part) const {
     if (row < 0 || row >= rowCount())
         return RowChange::None;
     const Row& r = rowAt(rawRow(row));
     if (r.status == RowStatus::Inserted || (row == m_current && m_state == State::Insert))
-        return RowChange::Inserted;
-    if (r.status == RowStatus::Modified)
+        return part == kAllParts || part == 0 ? RowChange::Inserted : RowChange::None;
+    if (r.status == RowStatus::Modified && part == kAllParts)
         return RowChange::Modified;
-    if (row == m_current && m_state == State::Edit)
-        for (int i = 0; i < m_columnCount; ++i)
-            if (!equalValues(m_buffer[i], r.values[i]))
-                return RowChange::Modified;
+    if (r.status == RowStatus::Unchanged && !(row == m_current && m_state == State::Edit))
+        return RowChange::None;
+    const QVector<QVariant>& now = currentValues(row, r);
+    for (int i = 0; i < m_columnCount; ++i)
+        if (differs(r, now, i) && inPart(r, i, part))
+            return RowChange::Modified;
     return RowChange::None;
 }
 
-QList<int> Query::changedRows() const {
+QList<int> Query::changedRows(Part part) const {
     QList<int> rows;
     for (int p = 0; p < rowCount(); ++p)
         // The status is there without reading the row's values; the current row may be in its buffer.
-        if (m_rows[size_t(rawRow(p))].status != RowStatus::Unchanged ||
-            (p == m_current && rowChange(p) != RowChange::None))
+        if ((m_rows[size_t(rawRow(p))].status != RowStatus::Unchanged || p == m_current) &&
+            rowChange(p, part) != RowChange::None)
             rows.append(p);
     return rows;
 }
 
-QStringList Query::changedFields(int row) const {
+QStringList Query::changedFields(int row, Part part) const {
     QStringList names;
     if (row < 0 || row >= rowCount())
         return names;
     const Row& r = rowAt(rawRow(row));
-    const bool buffer = row == m_current && (m_state == State::Edit || m_state == State::Insert);
-    const QVector<QVariant>& now = buffer ? m_buffer : r.values;
+    const QVector<QVariant>& now = currentValues(row, r);
     const bool nuova = rowChange(row) == RowChange::Inserted;
+    if (nuova && part != kAllParts && part != 0)
+        return names;
     for (int i = 0; i < m_columnCount; ++i)
-        if (nuova ? !now[i].isNull() : !equalValues(now[i], r.original.value(i)))
+        if ((nuova ? !now[i].isNull() : !equalValues(now[i], r.original.value(i))) && inPart(r, i, part))
             names.append(m_fields[i].name);
     return names;
 }
 
-bool Query::applyUpdates() {
-    if (!writeUpdates())
+bool Query::setByUser(int row, QStringView field) const {
+    const int i = fieldIndex(field);
+    if (i < 0)
+        throw FieldError(m_name, field.toString());
+    if (row < 0 || row >= rowCount())
+        return false;
+    return !rowAt(rawRow(row)).marks.value(i).byProgram;
+}
+
+bool Query::applyUpdates(Part part) {
+    if (!writeUpdates(part))
         return false;
     confirmUpdates();
     return true;
 }
 
-bool Query::writeUpdates() {
+bool Query::writeUpdates(Part part) {
     m_writtenKeys.clear();
     m_written = false;
     if (!isOpen())
         return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
     if (!post())
         return false;
-    if (m_mode != Mode::Cached || !updatesPending())
+    if (m_mode != Mode::Cached || !updatesPending(part))
         return true;
+    // New and deleted rows are part 0's.
+    const bool righe = part == kAllParts || part == 0;
 
     Transaction tx(*m_connection);
     if (!tx.ok())
         return fail(tx.error());
-    for (const Deleted& d : m_deleted)
-        if (!writeDelete(d.row))
-            return false;
+    if (righe)
+        for (const Deleted& d : m_deleted)
+            if (!writeDelete(d.row))
+                return false;
     for (const Row& r : m_rows)
-        if (r.status == RowStatus::Modified && !writeUpdate(r))
+        if (r.status == RowStatus::Modified && !writeUpdate(r, part))
             return false;
     std::vector<std::pair<int, QVariant>> keys;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    for (int i = 0; righe && i < int(m_rows.size()); ++i) {
         if (m_rows[i].status != RowStatus::Inserted)
             continue;
         QVariant key;
@@ -1116,6 +1177,7 @@ bool Query::writeUpdates() {
         return fail(tx.error());
     m_writtenKeys = std::move(keys);
     m_written = true;
+    m_writtenPart = part;
     return true;
 }
 
@@ -1124,6 +1186,7 @@ void Query::confirmUpdates() {
         return;
     // Only now that the transaction holds does the cache become the table's state.
     const std::vector<std::pair<int, QVariant>> keys = std::exchange(m_writtenKeys, {});
+    const Part part = m_writtenPart;
     const int k = keyIndex();
     for (const auto& [i, key] : keys) {
         if (k >= 0)
@@ -1132,36 +1195,107 @@ void Query::confirmUpdates() {
         m_lastInsertKey = key;
     }
     for (Row& r : m_rows) {
+        if (r.status == RowStatus::Unchanged)
+            continue;
+        if (part != kAllParts && r.status == RowStatus::Modified) {
+            // Only the part's fields were written: the others stay changed.
+            bool altri = false;
+            for (int i = 0; i < m_columnCount; ++i) {
+                if (!differs(r, r.values, i))
+                    continue;
+                if (inPart(r, i, part)) {
+                    r.original[i] = r.values[i];
+                    r.marks.remove(i);
+                } else {
+                    altri = true;
+                }
+            }
+            if (altri)
+                continue;
+        } else if (r.status == RowStatus::Inserted && part != kAllParts && part != 0) {
+            continue;
+        }
         r.original = r.values;
         r.status = RowStatus::Unchanged;
+        r.marks.clear();
     }
-    m_deleted.clear();
+    if (part == kAllParts || part == 0)
+        m_deleted.clear();
     for (const auto& [i, key] : keys)
         if (const int position = positionOf(i); position >= 0)
             Q_EMIT rowChanged(position);
 }
 
-void Query::cancelUpdates() {
+void Query::cancelUpdates(Part part) {
     if (!isOpen())
         return;
-    if (m_state == State::Edit || m_state == State::Insert)
+    // New and deleted rows are part 0's: only dropping those changes the rows themselves.
+    const bool righe = part == kAllParts || part == 0;
+    if (m_state == State::Insert && righe) {
         cancel();
+    } else if (m_state == State::Edit && part == kAllParts) {
+        cancel();
+    } else if (m_state == State::Edit || m_state == State::Insert) {
+        // The buffer of the row being edited gives back the part's values and keeps the others'.
+        const Row& row = currentRow();
+        for (int i = 0; i < m_columnCount; ++i)
+            if (row.status != RowStatus::Inserted && inPart(row, i, part) && differs(row, m_buffer, i))
+                m_buffer[i] = row.original[i];
+        computeCalculated(m_buffer);
+    }
+    // Every change dropped shows the whole list again; one part's, only the rows it changed (a window's
+    // boxes on another row keep what is being typed in them).
+    const bool strutturale =
+        part == kAllParts ||
+        (righe && (!m_deleted.empty() || std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& r) {
+             return r.status == RowStatus::Inserted;
+         })));
     std::vector<Row> kept;
-    for (Row& r : m_rows) {
-        if (r.status == RowStatus::Inserted)
+    QList<int> tornate; // raw rows whose values went back
+    for (int raw = 0; raw < int(m_rows.size()); ++raw) {
+        Row& r = m_rows[size_t(raw)];
+        if (r.status == RowStatus::Inserted && righe)
             continue;
-        r.values = r.original;
-        r.status = RowStatus::Unchanged;
+        if (r.status == RowStatus::Modified) {
+            bool altri = false;
+            for (int i = 0; i < m_columnCount; ++i) {
+                if (!differs(r, r.values, i))
+                    continue;
+                if (inPart(r, i, part))
+                    r.values[i] = r.original[i];
+                else
+                    altri = true;
+            }
+            for (auto it = r.marks.begin(); it != r.marks.end();)
+                it = inPart(r, it.key(), part) ? r.marks.erase(it) : std::next(it);
+            computeCalculated(r.values);
+            if (!altri) {
+                r.status = RowStatus::Unchanged;
+                r.marks.clear();
+            }
+            tornate.append(raw);
+        }
         kept.push_back(std::move(r));
     }
-    m_rows = std::move(kept);
-    for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
-        Row r = it->row;
-        r.values = r.original;
-        r.status = RowStatus::Unchanged;
-        m_rows.insert(m_rows.begin() + qMin<qsizetype>(it->position, m_rows.size()), std::move(r));
+    if (!strutturale && !m_filtered) {
+        m_rows = std::move(kept);
+        for (int raw : std::as_const(tornate))
+            Q_EMIT rowChanged(raw);
+        if (m_current >= 0 && !tornate.contains(m_current) && m_state == State::Edit)
+            Q_EMIT rowChanged(m_current);
+        return;
     }
-    m_deleted.clear();
+    m_rows = std::move(kept);
+    if (righe) {
+        for (auto it = m_deleted.rbegin(); it != m_deleted.rend(); ++it) {
+            Row r = it->row;
+            r.values = r.original;
+            r.status = RowStatus::Unchanged;
+            r.marks.clear();
+            m_rows.insert(m_rows.begin() + qMin<qsizetype>(it->position, m_rows.size()), std::move(r));
+        }
+        m_deleted.clear();
+    }
     const int position = m_current;
     applyFilter(); // the restored values decide again which rows pass
     m_current = isEmpty() ? -1 : qBound(0, position, rowCount() - 1);
@@ -1171,13 +1305,13 @@ void Query::cancelUpdates() {
     Q_EMIT currentChanged(m_current);
 }
 
-bool Query::writeUpdate(const Row& row) {
+bool Query::writeUpdate(const Row& row, Part part) {
     const int k = keyIndex();
     QStringList sets;
     QVariantMap params;
     for (int i = 0; i < m_columnCount; ++i) {
         const Field& f = m_fields[i];
-        if (!f.writable || equalValues(row.values[i], row.original[i]))
+        if (!f.writable || equalValues(row.values[i], row.original[i]) || !inPart(row, i, part))
             continue;
         const QString p = QStringLiteral("p%1").arg(i);
         sets.append(u'"' + f.def.name + QStringLiteral("\" = :") + p);
@@ -1241,7 +1375,7 @@ bool Query::writeDelete(const Row& row) {
 
 // ---------------------------------------------------------------------------------------------------
 
-bool writeRecord(Query& query, const QString& idEnte) {
+bool writeRecord(Query& query, const QString& idEnte, Query::Part part) {
     // What the boxes hold belongs to the row written, body code and all.
     if (!query.updateRecord())
         return false;
@@ -1250,7 +1384,7 @@ bool writeRecord(Query& query, const QString& idEnte) {
     if (!idEnte.isEmpty() && query.state() != Query::State::Browse &&
         !query.setValue(QStringLiteral("Id_Ente"), idEnte))
         return false;
-    return query.applyUpdates();
+    return query.applyUpdates(part);
 }
 
 } // namespace data

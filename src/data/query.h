@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace data {
@@ -73,6 +74,43 @@ class Query : public QObject, private ConnectionUser {
 public:
     enum class Mode { ReadOnly, Live, Cached };
     enum class State { Inactive, Browse, Edit, Insert };
+
+    // Windows that share one cached list each keep their own part of its changes: a value set while a
+    // part is in force (PartScope) belongs to that part until another part sets it again; every other
+    // change, new and deleted rows included, is part 0's, the list's own. The calls that take a part see,
+    // write or drop only that part's changes (kAllParts: every change), so a window never saves or throws
+    // away what was typed in another.
+    using Part = int;
+    static constexpr Part kListPart = 0;
+    static constexpr Part kAllParts = -1;
+    // A part no other window uses.
+    static Part newPart();
+    class PartScope {
+    public:
+        PartScope(Query& query, Part part) : m_query(query), m_before(std::exchange(query.m_part, part)) {}
+        ~PartScope() { m_query.m_part = m_before; }
+        PartScope(const PartScope&) = delete;
+        PartScope& operator=(const PartScope&) = delete;
+
+    private:
+        Query& m_query;
+        Part m_before;
+    };
+    // Values set while it lasts are the program's (a default, a value worked out from others), not the
+    // user's: they are not named as typed (setByUser). A field the user changed stays his when the program
+    // then sets it again.
+    class ProgramScope {
+    public:
+        explicit ProgramScope(Query& query)
+            : m_query(query), m_before(std::exchange(query.m_byProgram, true)) {}
+        ~ProgramScope() { m_query.m_byProgram = m_before; }
+        ProgramScope(const ProgramScope&) = delete;
+        ProgramScope& operator=(const ProgramScope&) = delete;
+
+    private:
+        Query& m_query;
+        bool m_before;
+    };
 
     struct Field {
         QString name; // as the callers address it (a repeated column of a join gets "_1", "_2", ...)
@@ -185,23 +223,28 @@ public:
     void cancel();
     [[nodiscard]] bool deleteRow();
 
-    bool updatesPending() const;
-    // What applyUpdates would do with one row (the edit buffer of the current row counted).
+    bool updatesPending(Part part = kAllParts) const;
+    // What applyUpdates(part) would do with one row (the edit buffer of the current row counted).
     enum class RowChange { None, Modified, Inserted };
-    RowChange rowChange(int row) const;
-    // The rows that applyUpdates would write, as positions of the visible rows (the edit buffer
+    RowChange rowChange(int row, Part part = kAllParts) const;
+    // The rows that applyUpdates(part) would write, as positions of the visible rows (the edit buffer
     // counted), and for one of them the fields whose values differ from what was read (every field set,
     // for a new row). So what was typed and not saved can be named.
-    QList<int> changedRows() const;
-    QStringList changedFields(int row) const;
-    [[nodiscard]] bool applyUpdates();
+    QList<int> changedRows(Part part = kAllParts) const;
+    QStringList changedFields(int row, Part part = kAllParts) const;
+    // Whether the pending change of a field of a row was the user's (see ProgramScope).
+    bool setByUser(int row, QStringView field) const;
+    // Writes the part's changes (every change with kAllParts); the other parts' stay in the cache.
+    [[nodiscard]] bool applyUpdates(Part part = kAllParts);
     // applyUpdates in two steps, for a write that goes with others in the caller's transaction:
-    // writeUpdates writes every cached change (in a savepoint of the caller's transaction) and leaves the
-    // cache as it is; once the caller has committed, confirmUpdates makes the cache the table's state (new
+    // writeUpdates writes the part's cached changes (in a savepoint of the caller's transaction) and leaves
+    // the cache as it is; once the caller has committed, confirmUpdates makes them the table's state (new
     // rows take their keys). Rolled back instead, the cache still holds every edit.
-    [[nodiscard]] bool writeUpdates();
+    [[nodiscard]] bool writeUpdates(Part part = kAllParts);
     void confirmUpdates();
-    void cancelUpdates();
+    // Drops the part's changes (every change with kAllParts): its values go back to what was read, and for
+    // part 0 new rows go and deleted rows come back.
+    void cancelUpdates(Part part = kAllParts);
     // Key given to the last row inserted by post() or applyUpdates().
     QVariant lastInsertKey() const { return m_lastInsertKey; }
 
@@ -219,11 +262,17 @@ Q_SIGNALS:
 
 private:
     enum class RowStatus { Unchanged, Modified, Inserted };
+    // Who set a field last, where it is not the user in part 0.
+    struct Mark {
+        Part part = 0;
+        bool byProgram = false;
+    };
     struct Row {
         QVector<QVariant> values; // empty until the row is first used (see packed)
         QVector<QVariant> original;
         QByteArray packed; // the columns as read, until the row is first used
         RowStatus status = RowStatus::Unchanged;
+        QHash<int, Mark> marks; // by field index
     };
     struct Deleted {
         int position;
@@ -249,7 +298,12 @@ private:
     // Drops a visible row (and with eraseRow the row itself) and keeps the cursor on a valid row.
     void removeAt(int position, bool eraseRow);
     bool writeInsert(Row& row, QVariant* newKey);
-    bool writeUpdate(const Row& row);
+    bool writeUpdate(const Row& row, Part part);
+    // Whether field i of a row belongs to part; a new row is part 0's whole.
+    static bool inPart(const Row& row, int i, Part part);
+    // Whether field i of a row differs from what was read (a new row: whether it is set).
+    static bool differs(const Row& row, const QVector<QVariant>& now, int i);
+    const QVector<QVariant>& currentValues(int position, const Row& row) const;
     bool writeDelete(const Row& row);
     int keyIndex() const;
 
@@ -284,9 +338,14 @@ private:
     bool m_bof = true;
     State m_state = State::Inactive;
     QVector<QVariant> m_buffer;
+    QHash<int, Mark> m_bufferMarks; // the row's marks when its editing began
     QVariant m_lastInsertKey;
-    // What writeUpdates wrote and confirmUpdates has not taken as done yet: the new rows with their keys.
+    Part m_part = 0;
+    bool m_byProgram = false;
+    // What writeUpdates wrote and confirmUpdates has not taken as done yet: the part, the new rows with
+    // their keys.
     bool m_written = false;
+    Part m_writtenPart = kAllParts;
     std::vector<std::pair<int, QVariant>> m_writtenKeys;
 
     QString m_filterText;
@@ -296,8 +355,9 @@ private:
 };
 
 // The record-write step of the forms: put the current row in edit mode unless it is already editing,
-// set its Id_Ente when a body code is given, then apply the cached updates. On failure the reason is in
-// query.lastError() and the edits stay in the cache.
-[[nodiscard]] bool writeRecord(Query& query, const QString& idEnte = QString());
+// set its Id_Ente when a body code is given, then apply the cached updates (of one part). On failure the
+// reason is in query.lastError() and the edits stay in the cache.
+[[nodiscard]] bool writeRecord(Query& query, const QString& idEnte = QString(),
+                               Query::Part part = Query::kAllParts);
 
 } // namespace data

@@ -11,16 +11,13 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 
 namespace platform {
 
-namespace {
-
-// How the text layout takes the lengths a page gives in pixels (borders, padding, fixed widths) on a
-// device: scaled from the screen's dots per inch to the device's.
-qreal deviceScale(QPaintDevice* device) {
+qreal htmlPixelScale(QPaintDevice* device) {
     if (!device)
         return 1;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -29,6 +26,8 @@ qreal deviceScale(QPaintDevice* device) {
                                    : 100;
     return qreal(device->logicalDpiY()) / screenDpi;
 }
+
+namespace {
 
 // The width of the longest word of a block (a word split by a change of font counts as two).
 qreal longestWord(const QTextBlock& block, const QFont& documentFont, QPaintDevice* device) {
@@ -45,19 +44,20 @@ qreal longestWord(const QTextBlock& block, const QFont& documentFont, QPaintDevi
 }
 
 // What the cells of each column want: the width of their longest word (their whole text where it may
-// not wrap) and of their whole text on one line, cell padding included.
+// not wrap) and of their whole text on one line, cell padding included; and what no breaking of words
+// makes narrower: the padding and the text that may not wrap.
 struct Wants {
-    QList<qreal> least, most;
+    QList<qreal> least, most, fixed;
 };
 
 Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal scale) {
     QPaintDevice* device = document.documentLayout()->paintDevice();
     const QTextTableFormat format = table.format();
     const int columns = table.columns();
-    Wants wants{QList<qreal>(columns, 0), QList<qreal>(columns, 0)};
+    Wants wants{QList<qreal>(columns, 0), QList<qreal>(columns, 0), QList<qreal>(columns, 0)};
     struct Spanning {
         int column, span;
-        qreal least, most;
+        qreal least, most, fixed;
     };
     QList<Spanning> spanning;
     for (int r = 0; r < table.rows(); ++r) {
@@ -71,7 +71,7 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal 
             };
             const qreal pads = padding(QTextFormat::TableCellLeftPadding, f.leftPadding()) +
                                padding(QTextFormat::TableCellRightPadding, f.rightPadding());
-            qreal least = 0, most = 0;
+            qreal least = 0, most = 0, fixed = 0;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                 const QTextBlock block = it.currentBlock();
                 if (!block.isValid() || !block.layout())
@@ -80,6 +80,8 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal 
                 const qreal margins = b.leftMargin() + b.rightMargin() + b.textIndent();
                 const qreal oneLine = block.layout()->maximumWidth() + margins;
                 most = qMax(most, oneLine);
+                if (b.nonBreakableLines())
+                    fixed = qMax(fixed, oneLine);
                 least = qMax(least, b.nonBreakableLines()
                                         ? oneLine
                                         : longestWord(block, document.defaultFont(), device) + margins);
@@ -87,26 +89,50 @@ Wants columnWants(const QTextTable& table, const QTextDocument& document, qreal 
             if (cell.columnSpan() == 1) {
                 wants.least[c] = qMax(wants.least[c], least + pads);
                 wants.most[c] = qMax(wants.most[c], most + pads);
+                wants.fixed[c] = qMax(wants.fixed[c], fixed + pads);
             } else {
-                spanning.append({c, qMin(cell.columnSpan(), columns - c), least + pads, most + pads});
+                spanning.append(
+                    {c, qMin(cell.columnSpan(), columns - c), least + pads, most + pads, fixed + pads});
             }
         }
     }
     // A cell over several columns widens them evenly by what it wants more than they give.
     for (const Spanning& s : spanning) {
-        qreal least = 0, most = 0;
+        qreal least = 0, most = 0, fixed = 0;
         for (int c = s.column; c < s.column + s.span; ++c) {
             least += wants.least[c];
             most += wants.most[c];
+            fixed += wants.fixed[c];
         }
         for (int c = s.column; c < s.column + s.span; ++c) {
             wants.least[c] += qMax<qreal>(0, s.least - least) / s.span;
             wants.most[c] += qMax<qreal>(0, s.most - most) / s.span;
+            wants.fixed[c] += qMax<qreal>(0, s.fixed - fixed) / s.span;
         }
     }
     for (int c = 0; c < columns; ++c)
         wants.most[c] = qMax(wants.most[c], wants.least[c]);
     return wants;
+}
+
+// The width the widest columns are narrowed to, alike, so that the columns take no more than `room`: each
+// column at most that wide, but never narrower than what it cannot do without. Zero when even that is
+// more than the room.
+qreal narrowedTo(const Wants& wants, qreal room) {
+    const auto taken = [&](qreal limit) {
+        qreal sum = 0;
+        for (qsizetype c = 0; c < wants.least.size(); ++c)
+            sum += qMax(wants.fixed[c], qMin(wants.least[c], limit));
+        return sum;
+    };
+    if (taken(0) > room)
+        return 0;
+    qreal fits = 0, tooWide = *std::max_element(wants.least.cbegin(), wants.least.cend());
+    while (tooWide - fits > 0.5) {
+        const qreal limit = (fits + tooWide) / 2;
+        (taken(limit) <= room ? fits : tooWide) = limit;
+    }
+    return fits;
 }
 
 } // namespace
@@ -122,7 +148,8 @@ QTextTable* largestTable(const QTextDocument& document) {
     return largest;
 }
 
-TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPaintDevice* device) {
+TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPaintDevice* device,
+                        WordBreaks words) {
     QTextDocument document;
     document.setDefaultFont(font);
     document.documentLayout()->setPaintDevice(device);
@@ -133,13 +160,14 @@ TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPa
     if (!table)
         return {};
     document.documentLayout()->documentSize();
-    const qreal scale = deviceScale(device);
+    const qreal scale = htmlPixelScale(device);
     Wants wants = columnWants(*table, document, scale);
     const int columns = table->columns();
     // Two pixels to spare in each column, against rounding.
     for (int c = 0; c < columns; ++c) {
         wants.least[c] += 2 * scale;
         wants.most[c] += 2 * scale;
+        wants.fixed[c] += 2 * scale;
     }
 
     // The room of the columns: the table's share of the page less its frame and the borders and spacing
@@ -156,6 +184,12 @@ TableWidths tableWidths(const QString& page, qreal width, const QFont& font, QPa
          columns * (2 * format.border() + format.cellSpacing()) + format.cellSpacing()) *
         scale;
     const qreal room = tableWidth - frame;
+    if (words == WordBreaks::WhereTooLong && room > 0) {
+        if (const qreal limit = narrowedTo(wants, room); limit > 0) {
+            for (int c = 0; c < columns; ++c)
+                wants.least[c] = qMax(wants.fixed[c], qMin(wants.least[c], limit));
+        }
+    }
     const qreal least = std::accumulate(wants.least.cbegin(), wants.least.cend(), qreal(0));
     const qreal most = std::accumulate(wants.most.cbegin(), wants.most.cend(), qreal(0));
 

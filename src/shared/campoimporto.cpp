@@ -95,7 +95,11 @@ bool CampoImporto::conferma(Uscita uscita) {
     }
     m_pending = m_refused = false;
     m_writing = true;
-    const bool ok = m_query.setValue(m_field, valore);
+    bool ok = false;
+    {
+        const data::Query::PartScope parte(m_query, m_parte);
+        ok = m_query.setValue(m_field, valore);
+    }
     m_writing = false;
     if (!ok) {
         // Not a refusal of the text: the row could not take it (shown), and the box shows the row again.

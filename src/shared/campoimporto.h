@@ -55,6 +55,10 @@ public:
     // refused like the rest, with its message.
     void setVerifica(std::function<Esito(platform::Money)> verifica) { m_verifica = std::move(verifica); }
 
+    // The part of a shared list that the window of the box keeps (data::Query::Part): what is typed here
+    // is that window's to save or drop.
+    void setParte(int parte) { m_parte = parte; }
+
     // Shows the current row's amount again.
     void refresh();
 
@@ -87,6 +91,7 @@ private:
     bool m_refused = false; // the text typed was refused, and is unchanged since
     bool m_writing = false;
     bool m_decimali = false;
+    int m_parte = 0;
     platform::Money m_massimo;
     std::function<Esito(platform::Money)> m_verifica;
 };

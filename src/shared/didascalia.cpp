@@ -60,4 +60,18 @@ QString messaggioValoreNonValido(const QString& testo, const QString& didascalia
     return QStringLiteral("'%1' non è un valore valido per il campo %2").arg(testo, didascalia);
 }
 
+const QHash<QString, QString>& didascalieOpera() {
+    static const QHash<QString, QString> didascalie{
+        {QStringLiteral("Denominazione"), QStringLiteral("DENOMINAZIONE DELL'OPERA")},
+        {QStringLiteral("TipoProgetto"), QStringLiteral("TIPO DI OPERA")},
+        {QStringLiteral("LivelloProgetto"), QStringLiteral("LIVELLO DI PROGETTAZIONE")},
+        {QStringLiteral("Zona"), QStringLiteral("Zona")},
+        {QStringLiteral("Tolv_Anno"), QStringLiteral("Anno riferimento")},
+        {QStringLiteral("RealizazioneAnnoincorso"), QStringLiteral("Lista annuale")},
+        {QStringLiteral("Responsabile"), QStringLiteral("Responsabile")},
+        {QStringLiteral("ConformitaUrbanistica"), QStringLiteral("Conformità urbanistica")},
+        {QStringLiteral("ModCapitalePrivato"), QStringLiteral("modalità di apporto di capitale privato")}};
+    return didascalie;
+}
+
 } // namespace shared

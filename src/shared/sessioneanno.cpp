@@ -44,9 +44,31 @@ QList<SessioneAnno::Partecipante> SessioneAnno::partecipanti() const {
 }
 
 bool SessioneAnno::chiudiFinestre() {
-    for (const Partecipante& p : partecipanti())
-        if (p.finestra && p.passi.chiudi && !p.passi.chiudi())
+    const QList<Partecipante> tutti = partecipanti();
+    // Every window is asked before any acts: an Annulla anywhere leaves every one as it was.
+    QList<Risposta> risposte;
+    for (const Partecipante& p : tutti) {
+        const Risposta r = p.finestra && p.passi.domanda ? p.passi.domanda() : Risposta::No;
+        if (r == Risposta::Annulla)
             return false;
+        risposte.append(r);
+    }
+    // The saves first: a save refused keeps the year with the windows whose work is not dropped yet.
+    for (qsizetype i = 0; i < tutti.size(); ++i)
+        if (risposte[i] == Risposta::Si && tutti[i].finestra && tutti[i].passi.risposta &&
+            !tutti[i].passi.risposta(Risposta::Si))
+            return false;
+    for (qsizetype i = 0; i < tutti.size(); ++i) {
+        const Partecipante& p = tutti[i];
+        if (!p.finestra)
+            continue;
+        if (p.passi.risposta) {
+            if (risposte[i] != Risposta::Si && !p.passi.risposta(risposte[i]))
+                return false;
+        } else if (p.passi.chiudi && !p.passi.chiudi()) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -122,17 +144,20 @@ Risposta chiediSalvataggio(platform::Prompts& prompts, QWidget* finestra, const 
     }
 }
 
-QList<ValoreNonSalvato> valoriNonSalvati(const data::Query& query, const QString& campoNome,
-                                         const QList<CasellaLegata>& caselle, const QString& senzaNome) {
+QList<ValoreNonSalvato> valoriNonSalvati(const ElencoRighe& elenco, const QList<CasellaLegata>& caselle) {
     QList<ValoreNonSalvato> valori;
+    const data::Query& query = *elenco.query;
     if (!query.isOpen())
         return valori;
-    const bool conNome = !campoNome.isEmpty() && query.fieldIndex(campoNome) >= 0;
+    const bool conNome = !elenco.campoNome.isEmpty() && query.fieldIndex(elenco.campoNome) >= 0;
     auto nomeRiga = [&](int riga) {
-        const QString nome = conNome ? query.valueAt(riga, campoNome).toString().simplified() : QString();
-        return nome.isEmpty() ? senzaNome : nome;
+        const QString nome =
+            conNome ? query.valueAt(riga, elenco.campoNome).toString().simplified() : QString();
+        return nome.isEmpty() ? elenco.senzaNome : nome;
     };
     QHash<QString, QString> didascalie;
+    for (auto it = elenco.didascalie.cbegin(); it != elenco.didascalie.cend(); ++it)
+        didascalie.insert(it.key().toLower(), it.value());
     for (const CasellaLegata& c : caselle)
         if (!c.didascalia.isEmpty() && !didascalie.contains(c.campo.toLower()))
             didascalie.insert(c.campo.toLower(), c.didascalia);
@@ -142,17 +167,19 @@ QList<ValoreNonSalvato> valoriNonSalvati(const data::Query& query, const QString
     if (corrente >= 0)
         for (const CasellaLegata& c : caselle)
             if (c.nonSalvato) {
-                valori.append({nomeRiga(corrente), c.campo, c.didascalia, *c.nonSalvato});
+                valori.append(
+                    {nomeRiga(corrente), c.campo, didascalie.value(c.campo.toLower()), *c.nonSalvato});
                 digitati.insert(c.campo.toLower());
             }
-    for (int riga : query.changedRows()) {
+    for (int riga : query.changedRows(elenco.parte)) {
         // A new row is named once, with what was typed in its boxes: the program set its other fields.
         const bool nuova = query.rowChange(riga) == data::Query::RowChange::Inserted;
         if (nuova)
             valori.append({nomeRiga(riga), {}, {}, QStringLiteral("nuova, mai salvata")});
-        for (const QString& campo : query.changedFields(riga)) {
+        for (const QString& campo : query.changedFields(riga, elenco.parte)) {
             const QString didascalia = didascalie.value(campo.toLower());
-            if ((riga == corrente && digitati.contains(campo.toLower())) || (nuova && didascalia.isEmpty()))
+            if ((riga == corrente && digitati.contains(campo.toLower())) || (nuova && didascalia.isEmpty()) ||
+                !query.setByUser(riga, campo))
                 continue;
             const QVariant v = query.valueAt(riga, campo);
             valori.append({nomeRiga(riga), campo, didascalia,
@@ -174,9 +201,16 @@ QList<ValoreNonSalvato> valoriNonSalvati(const QObject& finestra, const QList<El
         for (const CampoImporto* c : importi)
             if (&c->query() == e.query)
                 caselle.append({c->field(), c->didascalia(), c->testoNonSalvato()});
-        valori += valoriNonSalvati(*e.query, e.campoNome, caselle, e.senzaNome);
+        valori += valoriNonSalvati(e, caselle);
     }
     return valori;
+}
+
+void scartaDigitato(const QObject& finestra) {
+    for (FieldBinder* b : finestra.findChildren<FieldBinder*>())
+        b->refresh();
+    for (CampoImporto* c : finestra.findChildren<CampoImporto*>())
+        c->refresh();
 }
 
 QString messaggioAnnoSostituito(const QString& anno, const QList<ValoreNonSalvato>& persi) {
@@ -196,23 +230,34 @@ QString messaggioAnnoSostituito(const QString& anno, const QList<ValoreNonSalvat
             uniti[dove.value(chiave)].didascalia = v.didascalia;
         }
     }
+    // A field no window gives a caption for is not named by its field's name: a row's such values make
+    // one line, where the first of them stood.
+    QList<ValoreNonSalvato> mostrati;
+    QSet<QString> senzaDidascalia;
+    for (const ValoreNonSalvato& v : std::as_const(uniti)) {
+        if (v.campo.isEmpty() || !v.didascalia.isEmpty())
+            mostrati.append(v);
+        else if (!senzaDidascalia.contains(v.riga)) {
+            senzaDidascalia.insert(v.riga);
+            mostrati.append({v.riga, {}, {}, QStringLiteral("altri valori modificati")});
+        }
+    }
     // A message a clerk can read: the first ones, and how many more.
     constexpr int kMostrati = 20;
-    for (const ValoreNonSalvato& v : std::as_const(uniti)) {
+    for (const ValoreNonSalvato& v : std::as_const(mostrati)) {
         if (righe.size() == kMostrati) {
-            righe.append(QStringLiteral("... e altri %1 valori").arg(uniti.size() - kMostrati));
+            righe.append(QStringLiteral("... e altri %1 valori").arg(mostrati.size() - kMostrati));
             break;
         }
-        const QString nome = v.didascalia.isEmpty() ? v.campo : v.didascalia;
         righe.append(QStringLiteral("- ") + v.riga +
-                     (nome.isEmpty() ? QString() : QStringLiteral(", ") + nome) + QStringLiteral(": ") +
-                     v.valore);
+                     (v.didascalia.isEmpty() ? QString() : QStringLiteral(", ") + v.didascalia) +
+                     QStringLiteral(": ") + v.valore);
     }
-    if (!righe.isEmpty())
-        testo +=
-            QStringLiteral("\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n") +
-            righe.join(u'\n');
-    return testo;
+    if (righe.isEmpty())
+        return testo + QStringLiteral("\n\nNulla di quanto era stato digitato è andato perso.");
+    return testo +
+           QStringLiteral("\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n") +
+           righe.join(u'\n');
 }
 
 } // namespace shared

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -30,16 +31,28 @@ struct ValoreNonSalvato {
     QString valore;
 };
 
+enum class Risposta { Si, No, Annulla };
+
 // What a window of the open year does at the session's steps; each step is optional.
+//
+// The year's windows close (another year, a restore, another program started, the workspace left) in two
+// rounds, so that one Annulla keeps them all: every window with typed work is asked first (`domanda`),
+// and only when none answered Annulla does each act on its answer (`risposta`); the saves come first, so
+// that a save its checks refuse keeps the year and every window not yet closed.
 struct FinestraAnno {
-    // The year's windows close (another year, a restore, another program started, the workspace left):
-    // the window asks about what was typed and not saved (Sì saves, No drops it, Annulla, Escape or the
-    // close box keep it) and hides. False when it stays, and the year with it.
+    // One step, for a window with nothing to ask about: it hides (false: it stays, and the year with it).
+    // It runs in the second round, after the windows that asked.
     std::function<bool()> chiudi = {};
     // What was typed and not saved; nothing is stored or asked.
     std::function<QList<ValoreNonSalvato>()> nonSalvato = {};
     // The year went under the program: the window lets go of what it holds of it, writing nothing.
     std::function<void()> abbandona = {};
+    // The question about what was typed in the window and not saved: Sì, No or Annulla (Escape and the
+    // close box); No when there is nothing to ask about. Nothing is saved or dropped yet.
+    std::function<Risposta()> domanda = {};
+    // The answer carried out: Sì saves the window's own work through its own checks (false when they
+    // refuse: the window stays, and the year), No drops only the window's own work; the window hides.
+    std::function<bool(Risposta)> risposta = {};
 };
 
 // The open year of a program with the windows that show it: the one way a year is changed, the year's
@@ -69,7 +82,8 @@ public:
     // Joins a window until it is destroyed.
     void registra(QObject* finestra, FinestraAnno passi, Turno turno = Turno::Finestra);
 
-    // Closes the year's windows, each asking; false at the first that stays (the others are not asked).
+    // Closes the year's windows: every one asked first, then each acting on its answer; false when one
+    // stays (Annulla anywhere: every window stays as it was).
     [[nodiscard]] bool chiudiFinestre();
     // Opens another year: the year's windows close first, then the program's steps run. A year whose
     // steps fail is not open: the year open before comes back through the same steps. False when the
@@ -112,7 +126,6 @@ private:
 
 // The question before a window closes on what was typed and not saved: Sì, No or Annulla (Escape and the
 // close box answer Annulla). A standard message box, named "DomandaSalvataggio".
-enum class Risposta { Si, No, Annulla };
 Risposta chiediSalvataggio(platform::Prompts& prompts, QWidget* finestra, const QString& titolo,
                            const QString& testo);
 
@@ -123,24 +136,32 @@ struct CasellaLegata {
     std::optional<QString> nonSalvato;
 };
 
-// What a list holds typed and not saved: every field changed in its cache, and the text typed in its boxes
-// and not stored yet (the current row's); rows named by their field `campoNome` (`senzaNome` when they
-// have none), fields by their boxes' captions.
-QList<ValoreNonSalvato> valoriNonSalvati(const data::Query& query, const QString& campoNome,
-                                         const QList<CasellaLegata>& caselle = {},
-                                         const QString& senzaNome = QStringLiteral("(senza nome)"));
-
-// A list a window shows, with what names its rows.
+// A list a window shows, with what names its rows (its field `campoNome`, `senzaNome` when they have
+// none), the part of it that is the window's (data::Query::Part; -1: all of it), and the captions of the
+// fields the window changes without a box bound to them (check boxes, pick lists), by field.
 struct ElencoRighe {
     const data::Query* query;
     QString campoNome;
     QString senzaNome = QStringLiteral("(senza nome)");
+    int parte = -1;
+    QHash<QString, QString> didascalie = {};
 };
+
+// What a list holds typed by the user and not saved: the text typed in its boxes and not stored yet (the
+// current row's), and every field of the list's part that the user changed in its cache (not what the
+// program set: defaults, values worked out from others); fields named by their boxes' captions.
+QList<ValoreNonSalvato> valoriNonSalvati(const ElencoRighe& elenco, const QList<CasellaLegata>& caselle = {});
 // What a window holds typed and not saved on the lists it shows, its boxes (the FieldBinder and
 // CampoImporto among its children) naming the fields and giving what was typed in them.
 QList<ValoreNonSalvato> valoriNonSalvati(const QObject& finestra, const QList<ElencoRighe>& elenchi);
+// The window's boxes (the FieldBinder and CampoImporto among its children) show their rows again: what
+// was typed in them and not stored goes, a text they refused too. For a window that gives up its own
+// work while the list it shares keeps another's: a text left waiting in a hidden box would refuse the
+// other window's writes.
+void scartaDigitato(const QObject& finestra);
 
-// The message of a year replaced under the program, naming what was not saved.
+// The message of a year replaced under the program, naming what was not saved by the captions the clerk
+// sees (never by a field's name), or saying that nothing typed was lost.
 QString messaggioAnnoSostituito(const QString& anno, const QList<ValoreNonSalvato>& persi);
 
 } // namespace shared

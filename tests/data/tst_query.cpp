@@ -417,6 +417,118 @@ private Q_SLOTS:
         QCOMPARE(q->valueAt(1, u"Denominazione").toString(), QStringLiteral("Scuola media"));
     }
 
+    // Two windows on one list: the budget's part and the list's own (part 0). Each write or drop takes
+    // only its own part's changes, the other part's stay in the cache as they were, and a value set by
+    // both belongs to the last that set it.
+    void eachPartWritesAndDropsOnlyItsOwn_data() {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<QString>("memorizzato");
+        QTest::addColumn<QString>("inCache");
+        QTest::addColumn<bool>("restaBilancio");
+        QTest::addColumn<bool>("restaElenco");
+        const QString prima = QStringLiteral("Strada comunale:100|Scuola media:250");
+        const QString tutto = QStringLiteral("Strada nuova:120|Scuola nuova:300|Piazza:-");
+        QTest::newRow("budget writes") << "apply budget"
+                                       << "Strada comunale:120|Scuola media:300" << tutto << false << true;
+        QTest::newRow("list writes") << "apply list"
+                                     << "Strada nuova:100|Scuola nuova:250|Piazza:-" << tutto << true
+                                     << false;
+        QTest::newRow("budget drops")
+            << "cancel budget" << prima << "Strada nuova:100|Scuola nuova:250|Piazza:-" << false << true;
+        QTest::newRow("list drops") << "cancel list" << prima << "Strada comunale:120|Scuola media:300"
+                                    << true << false;
+    }
+    void eachPartWritesAndDropsOnlyItsOwn() {
+        QFETCH(QString, azione);
+        QFETCH(QString, memorizzato);
+        QFETCH(QString, inCache);
+        QFETCH(bool, restaBilancio);
+        QFETCH(bool, restaElenco);
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        const Query::Part bilancio = Query::newPart();
+        QVERIFY(bilancio != 0 && bilancio != Query::newPart());
+        auto elenco = [](Query& q) {
+            QStringList righe;
+            for (int r = 0; r < q.rowCount(); ++r)
+                righe << q.valueAt(r, u"Denominazione").toString() + u':' +
+                             (q.valueAt(r, u"CostoProgetto").isNull()
+                                  ? QStringLiteral("-")
+                                  : QString::number(q.valueAt(r, u"CostoProgetto").toDouble()));
+            return righe.join(u'|');
+        };
+        QVERIFY(q->moveTo(1));
+        {
+            const Query::PartScope parte(*q, bilancio);
+            QVERIFY(q->setValue(u"CostoProgetto", 300));
+            QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Scuola B")));
+        }
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Scuola nuova"))); // now the list's
+        QVERIFY(q->append() && q->setValue(u"Id_Ente", QStringLiteral("001")) &&
+                q->setValue(u"Denominazione", QStringLiteral("Piazza")) && q->setValue(u"PrioGen", 3));
+        q->first();
+        QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Strada nuova")));
+        {
+            const Query::PartScope parte(*q, bilancio);
+            QVERIFY(q->setValue(u"CostoProgetto", 120)); // left in the edit buffer
+        }
+        QCOMPARE(q->changedFields(0, bilancio), QStringList{QStringLiteral("CostoProgetto")});
+        QCOMPARE(q->changedFields(1, 0), QStringList{QStringLiteral("Denominazione")});
+        QCOMPARE(q->rowChange(2, bilancio), Query::RowChange::None);
+        QCOMPARE(q->changedRows(bilancio), (QList<int>{0, 1}));
+        QCOMPARE(q->changedRows(0), (QList<int>{0, 1, 2}));
+
+        const Query::Part parte = azione.endsWith(u"budget") ? bilancio : 0;
+        if (azione.startsWith(u"apply"))
+            QVERIFY2(q->applyUpdates(parte), qPrintable(q->lastError()));
+        else
+            q->cancelUpdates(parte);
+        QCOMPARE(stored("SELECT GROUP_CONCAT(Denominazione || ':' || IFNULL(CostoProgetto, '-'), '|') FROM "
+                        "(SELECT * FROM Progetti WHERE Id_Ente = '001' ORDER BY PrioGen)")
+                     .toString()
+                     .replace(QStringLiteral(".0"), QString()),
+                 memorizzato);
+        QCOMPARE(elenco(*q), inCache);
+        QCOMPARE(q->updatesPending(bilancio), restaBilancio);
+        QCOMPARE(q->updatesPending(0), restaElenco);
+        QCOMPARE(q->updatesPending(), restaBilancio || restaElenco);
+
+        // What the other part keeps is written whole by its own write.
+        QVERIFY2(q->applyUpdates(), qPrintable(q->lastError()));
+        QVERIFY(!q->updatesPending());
+        QCOMPARE(stored("SELECT GROUP_CONCAT(Denominazione || ':' || IFNULL(CostoProgetto, '-'), '|') FROM "
+                        "(SELECT * FROM Progetti WHERE Id_Ente = '001' ORDER BY PrioGen)")
+                     .toString()
+                     .replace(QStringLiteral(".0"), QString()),
+                 inCache);
+    }
+
+    // Values the program sets are not the user's; a value the user changed stays his when the program
+    // sets it again, and a default the user then changes becomes his.
+    void whatTheUserChangedIsToldFromWhatTheProgramSet() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QVERIFY(q->setValue(u"SpesaProprio", 1.5));
+        {
+            const Query::ProgramScope programma(*q);
+            QVERIFY(q->setValue(u"SpesaProprio", 1));
+            QVERIFY(q->setValue(u"CostoProgetto", 1));
+            QVERIFY(q->setValue(u"Zona", QStringLiteral("Centro")));
+        }
+        QVERIFY(q->setValue(u"Zona", QStringLiteral("Borgo")));
+        QVERIFY(q->post());
+        QCOMPARE(q->changedFields(0), (QStringList{"SpesaProprio", "CostoProgetto", "Zona"}));
+        QVERIFY(q->setByUser(0, u"SpesaProprio"));
+        QVERIFY(!q->setByUser(0, u"CostoProgetto"));
+        QVERIFY(q->setByUser(0, u"Zona"));
+        QVERIFY(q->applyUpdates());
+        {
+            const Query::ProgramScope programma(*q);
+            QVERIFY(q->setValue(u"SpesaProprio", 2)); // the program's, once the user's was written
+        }
+        QVERIFY(!q->setByUser(0, u"SpesaProprio"));
+    }
+
     void calculatedFieldsFollowTheRow() {
         auto q = progetti(Query::Mode::Cached);
         q->addCalculatedField(

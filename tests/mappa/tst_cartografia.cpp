@@ -782,7 +782,7 @@ private Q_SLOTS:
         QCOMPARE(
             m_prompts.messages(),
             QStringList{"L'archivio dell'anno 2026 è stato sostituito da un ripristino e viene aperto di "
-                        "nuovo."});
+                        "nuovo.\n\nNulla di quanto era stato digitato è andato perso."});
         QVERIFY(!editor().isVisible());
         QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
         QVERIFY(mappafixture::posizioni(*db()).contains(QStringLiteral("Biblioteca:610,210")));

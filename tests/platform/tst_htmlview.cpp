@@ -4,11 +4,19 @@
 #include "platform/longtask.h"
 #include "platform/printer.h"
 #include "support/linkclick.h"
+#include "support/pdftools.h"
 #include "support/recordingpresenter.h"
 #include "support/recordingprinter.h"
+#include "support/scriptedprompts.h"
+
+#include "platform/pdfprinter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -19,21 +27,22 @@ using namespace platform;
 
 namespace {
 
-// A form's page: a heading, a table of a header row over two rows and `rows` rows of a number, a name
-// that wraps, an amount that may not and a code, then a note and a link to print it.
-QString pagina(int rows) {
+// A form's page: a heading, a table of a head of two rows and `rows` rows of a number, a name that wraps
+// (its words `volte` times over), an amount that may not and a code, then a note and a link to print it.
+QString pagina(int rows, int volte = 1) {
     QString html = QStringLiteral(
         "<html><head><style type=\"text/css\">td { font-size: 7pt; }</style></head><body>"
         "<h3>Elenco</h3><TABLE width=\"96%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n"
-        "<tr><td rowspan=\"2\">N.</td><td colspan=\"3\">Intervento</td></tr>\r\n"
-        "<tr><td>Descrizione</td><td>Importo</td><td>Codice</td></tr>\r\n");
+        "<thead>\r\n<tr><td rowspan=\"2\">N.</td><td colspan=\"3\">Intervento</td></tr>\r\n"
+        "<tr><td>Descrizione</td><td>Importo</td><td>Codice</td></tr>\r\n</thead>\r\n");
     for (int r = 1; r <= rows; ++r)
-        html +=
-            QStringLiteral("<tr><td>%1</td><td align=\"left\">Ristrutturazione e ampliamento della scuola "
-                           "elementare di via Garibaldi, lotto %1</td><td align=\"right\" nowrap>"
-                           "%2.234.567,89</td><td>C%1</td></tr>\r\n")
-                .arg(r)
-                .arg(r % 9 + 1);
+        html += QStringLiteral("<tr><td>%1</td><td align=\"left\">%3lotto %1</td><td align=\"right\" nowrap>"
+                               "%2.234.567,89</td><td>C%1</td></tr>\r\n")
+                    .arg(r)
+                    .arg(r % 9 + 1)
+                    .arg(QStringLiteral(
+                             "Ristrutturazione e ampliamento della scuola elementare di via Garibaldi, ")
+                             .repeated(volte));
     return html + QStringLiteral("</TABLE>\r\n<p>Fine elenco</p><div id=\"noprint\" align=\"center\">"
                                  "<a href=\"javascript:self.print();\">stampa questa pagina</a></div>"
                                  "</body></html>");
@@ -267,8 +276,8 @@ private Q_SLOTS:
         QCOMPARE(view.toPlainText(), QStringLiteral("altra pagina"));
     }
 
-    // A page of thousands of rows prints on the worker, page after page, each row on a page; Cancel drops
-    // the job and is not a failure to tell.
+    // A page of thousands of rows prints on the worker, page after page, each row once, whole on one page
+    // under the head rows of the table; Cancel drops the job and is not a failure to tell.
     void stampa_data() {
         QTest::addColumn<bool>("annulla");
         QTest::newRow("printed") << false;
@@ -289,7 +298,7 @@ private Q_SLOTS:
         task.setTickInterval(std::chrono::milliseconds(1));
         QString error = QStringLiteral("non toccato");
         const int righe = 1500;
-        QCOMPARE(printHtml(pagina(righe), printer, QStringLiteral("Elenco"), task, &error), !annulla);
+        QCOMPARE(printHtml(pagina(righe, 3), printer, QStringLiteral("Elenco"), task, &error), !annulla);
         QVERIFY(!printer.printing());
         QCOMPARE(laser->jobs.size(), 1);
         const RecordedJob& job = *laser->jobs.first();
@@ -311,6 +320,35 @@ private Q_SLOTS:
         for (int r = 1; r <= righe; r += 149)
             QCOMPARE(testo.count(QStringLiteral("C%1 ").arg(r)), 1);
         QVERIFY(testo.contains(QStringLiteral("Fine elenco")));
+
+        // The page each row's code and the last line of its name (the row's number, in the column of the
+        // names) are on; the head above every page's rows.
+        QHash<QString, int> codice, nome;
+        static const QRegularExpression lotto(QStringLiteral("^(\\d+)$"));
+        static const QRegularExpression codiceRiga(QStringLiteral("^C(\\d+)$"));
+        for (int p = 0; p < job.pages.size(); ++p) {
+            const Drawn* testa = job.pages[p].text(QStringLiteral("Descrizione"));
+            QVERIFY2(testa, qPrintable(QString::number(p + 1)));
+            for (const Drawn& d : job.pages[p].all(Drawn::Kind::Text)) {
+                QRegularExpressionMatch l = lotto.match(d.text);
+                if (qAbs(d.rect.left() - testa->rect.left()) > 1)
+                    l = {};
+                const QRegularExpressionMatch c = codiceRiga.match(d.text);
+                if (l.hasMatch())
+                    nome.insert(l.captured(1), p);
+                if (c.hasMatch())
+                    codice.insert(c.captured(1), p);
+                if (l.hasMatch() || c.hasMatch())
+                    QVERIFY2(d.rect.top() > testa->rect.bottom(), qPrintable(d.text));
+            }
+        }
+        QCOMPARE(codice.size(), righe);
+        QCOMPARE(nome.size(), righe);
+        QStringList divise;
+        for (auto it = codice.cbegin(); it != codice.cend(); ++it)
+            if (nome.value(it.key()) != it.value())
+                divise.append(it.key());
+        QVERIFY2(divise.isEmpty(), qPrintable(divise.join(u' ')));
     }
 
     // A table whose amounts, each on one line, are wider than the paper is printed in a smaller type:
@@ -347,6 +385,100 @@ private Q_SLOTS:
         }
         for (const QString& importo : std::as_const(importi))
             QVERIFY2(stampati.contains(importo), qPrintable(importo));
+    }
+
+    // On paper, a cell marked nowrap keeps its words on one line beside a column of long text that wraps,
+    // read back from the PDF.
+    void stampaNowrap() {
+        const QString fisso = QStringLiteral("Totale previsto del lotto: 1.234.567,89 euro");
+        const QString testo =
+            QStringLiteral("Ristrutturazione e ampliamento della scuola elementare ").repeated(40);
+        QList<PdfWord> words;
+        stampaInPdf(QStringLiteral("<html><body><table border=\"1\" cellpadding=\"2\"><tr><td nowrap>%1</td>"
+                                   "<td>%2</td></tr></table></body></html>")
+                        .arg(fisso, testo),
+                    &words);
+        // The long text wraps over several lines ...
+        QSet<qreal> righe;
+        for (const PdfWord& w : std::as_const(words))
+            if (w.text == QLatin1String("Ristrutturazione"))
+                righe.insert(w.box.top());
+        QVERIFY2(righe.size() > 3, qPrintable(QString::number(righe.size())));
+        // ... and the words of the nowrap cell are on one line, in order.
+        const QStringList attese = fisso.split(u' ');
+        const QList<PdfWord> riga = pdfLine(words, 1, attese.first(), int(attese.size()));
+        QCOMPARE(riga.size(), attese.size());
+        for (int i = 0; i < riga.size(); ++i) {
+            QCOMPARE(riga[i].text, attese[i]);
+            QCOMPARE(riga[i].box.top(), riga.first().box.top());
+        }
+    }
+
+    // A table that does not fit the paper with every word whole is printed no smaller than 6.5 pt: its
+    // words too long for their column break, after "/", "-", "_" or "." where a piece up to one of them
+    // fits the line, else where the line ends; every amount and every other word stays whole.
+    void stampaParoleLunghe() {
+        const QString indirizzo =
+            QStringLiteral("www.comune.valfiorita.it/amministrazione_trasparente/opere-pubbliche");
+        const QString parola = QStringLiteral("Ristrutturazione").repeated(8);
+        QString html = QStringLiteral("<html><head><style type=\"text/css\">td { font-size: 7pt; }</style>"
+                                      "</head><body><table width=\"96%\" border=\"1\" cellpadding=\"2\">");
+        QStringList importi;
+        for (const QString& testo : {QStringLiteral("Pubblicazione su ") + indirizzo, parola}) {
+            html += QStringLiteral("<tr><td>%1</td>").arg(testo);
+            for (int c = 0; c < 13; ++c) {
+                importi.append(QStringLiteral("%1.%2.567,89").arg(importi.size() % 9 + 1).arg(100 + c));
+                html += QStringLiteral("<td align=\"right\" nowrap>%1</td>").arg(importi.last());
+            }
+            html += QStringLiteral("</tr>");
+        }
+        QList<PdfWord> words;
+        qreal altezzaPerPunto = 0;
+        stampaInPdf(html + QStringLiteral("</table></body></html>"), &words, &altezzaPerPunto);
+        QVERIFY(altezzaPerPunto > 0);
+        for (const PdfWord& w : std::as_const(words))
+            QVERIFY2(
+                w.box.height() / altezzaPerPunto >= 6.5 - 0.01,
+                qPrintable(QStringLiteral("%1: %2 pt").arg(w.text).arg(w.box.height() / altezzaPerPunto)));
+        QStringList stampate;
+        for (const PdfWord& w : std::as_const(words))
+            stampate.append(w.text);
+        for (const QString& intera : importi + QStringList{QStringLiteral("Pubblicazione")})
+            QVERIFY2(stampate.contains(intera), qPrintable(intera));
+
+        // The address breaks after its joins only: no piece of it is as long as the column takes.
+        const QStringList pezzi = pdfPieces(words, indirizzo);
+        QVERIFY2(pezzi.size() > 2, qPrintable(pezzi.join(u'|')));
+        for (const QString& pezzo : pezzi.mid(0, pezzi.size() - 1))
+            QVERIFY2(QStringLiteral("/-_.").contains(pezzo.back()), qPrintable(pezzi.join(u'|')));
+        // The word without joins breaks where the line ends: its pieces fill their lines alike.
+        const QStringList parti = pdfPieces(words, parola);
+        QVERIFY2(parti.size() > 2, qPrintable(parti.join(u'|')));
+        for (const QString& parte : parti.mid(1, parti.size() - 2))
+            QVERIFY2(qAbs(parte.size() - parti.first().size()) <= 2, qPrintable(parti.join(u'|')));
+    }
+
+private:
+    // Prints an HTML page, landscape, on the PDF printer and reads the words back from the PDF, with the
+    // height of a word's box per point of its type.
+    static void stampaInPdf(const QString& html, QList<PdfWord>* words, qreal* altezzaPerPunto = nullptr) {
+        QTemporaryDir dir;
+        ScriptedPrompts prompts;
+        auto pdf = std::make_shared<VirtualPdfPrinter>(prompts);
+        pdf->setFolder(dir.path());
+        PrinterRegistry printers({pdf}, virtualPdfPrinterName());
+        Printer printer(printers);
+        printer.setOrientation(QPageLayout::Landscape);
+        const QString file = dir.filePath(QStringLiteral("pagina.pdf"));
+        prompts.fileAnswers = {file};
+        RecordingPresenter presenter;
+        LongTask task(presenter);
+        QString error;
+        QVERIFY2(printHtml(html, printer, QStringLiteral("Pagina"), task, &error), qPrintable(error));
+        *words = pdfWords(file);
+        QVERIFY(!words->isEmpty());
+        if (altezzaPerPunto)
+            *altezzaPerPunto = pdfBoxHeightPerPoint(file);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 Q_DECLARE_METATYPE(shared::Risposta)
+Q_DECLARE_METATYPE(QList<shared::Risposta>)
 
 // The year's session of a program, on a real year and real windows: the year's windows closed in turn,
 // a change of year that fails, and a year replaced under the program by a restore.
@@ -98,6 +99,63 @@ private Q_SLOTS:
         QCOMPARE(m_anno->year(), resta.isEmpty() ? QStringLiteral("2025") : QStringLiteral("2026"));
         QVERIFY(m_anno->isOpen());
         QCOMPARE(cambiato.size(), resta.isEmpty() ? 1 : 0);
+    }
+
+    // Windows with typed work are all asked before any acts: Annulla anywhere (the last one asked among
+    // them) keeps every window as it was; otherwise the saves come first, so that a save refused keeps
+    // the year and the work of the windows not acted on yet; then the others, in turn.
+    void everyWindowIsAskedBeforeAnyActs_data() {
+        QTest::addColumn<QList<shared::Risposta>>("risposte"); // card, editor
+        QTest::addColumn<bool>("salvataggioRiesce");
+        QTest::addColumn<QStringList>("fatto");
+        QTest::addColumn<bool>("cambiato");
+        using R = shared::Risposta;
+        QTest::newRow("No, then Annulla")
+            << QList<R>{R::No, R::Annulla} << true << QStringList{"ask card", "ask editor"} << false;
+        QTest::newRow("Annulla first")
+            << QList<R>{R::Annulla, R::No} << true << QStringList{"ask card"} << false;
+        QTest::newRow("No, then Sì") << QList<R>{R::No, R::Si} << true
+                                     << QStringList{"ask card", "ask editor",   "editor Si",
+                                                    "card No",  "panel closes", "list closes"}
+                                     << true;
+        QTest::newRow("a save refused")
+            << QList<R>{R::No, R::Si} << false << QStringList{"ask card", "ask editor", "editor Si"} << false;
+    }
+    void everyWindowIsAskedBeforeAnyActs() {
+        QFETCH(QList<shared::Risposta>, risposte);
+        QFETCH(bool, salvataggioRiesce);
+        QFETCH(QStringList, fatto);
+        QFETCH(bool, cambiato);
+        QStringList fatti;
+        QObject lista, scheda, pannello, editor;
+        auto chiede = [&](const QString& nome, shared::Risposta risposta) {
+            return shared::FinestraAnno{.domanda =
+                                            [&fatti, nome, risposta] {
+                                                fatti << QStringLiteral("ask ") + nome;
+                                                return risposta;
+                                            },
+                                        .risposta =
+                                            [&fatti, nome, salvataggioRiesce](shared::Risposta r) {
+                                                fatti << nome + (r == shared::Risposta::Si
+                                                                     ? QStringLiteral(" Si")
+                                                                     : QStringLiteral(" No"));
+                                                return r != shared::Risposta::Si || salvataggioRiesce;
+                                            }};
+        };
+        auto chiude = [&fatti](const QString& nome) {
+            return shared::FinestraAnno{.chiudi = [&fatti, nome] {
+                fatti << nome + QStringLiteral(" closes");
+                return true;
+            }};
+        };
+        m_sessione->registra(&lista, chiude(QStringLiteral("list")), shared::SessioneAnno::Turno::Elenco);
+        m_sessione->registra(&scheda, chiede(QStringLiteral("card"), risposte[0]));
+        m_sessione->registra(&pannello, chiude(QStringLiteral("panel")));
+        m_sessione->registra(&editor, chiede(QStringLiteral("editor"), risposte[1]));
+
+        QCOMPARE(m_sessione->cambiaAnno(QStringLiteral("2025")), cambiato);
+        QCOMPARE(fatti, fatto);
+        QCOMPARE(m_anno->year(), cambiato ? QStringLiteral("2025") : QStringLiteral("2026"));
     }
 
     // A year whose steps after the database fail does not count as open: the year before comes back

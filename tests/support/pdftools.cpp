@@ -1,5 +1,6 @@
 #include "support/pdftools.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -61,6 +62,52 @@ QList<PdfWord> pdfWords(const QString& file) {
         words.append(w);
     }
     return words;
+}
+
+qreal pdfBoxHeightPerPoint(const QString& file) {
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return 0;
+    // The font descriptors, in thousandths of the type's size: /Ascent 928.2 /Descent -235.8.
+    static const QRegularExpression descriptor(
+        QStringLiteral("/Ascent\\s+([-\\d.]+)\\s*/Descent\\s+([-\\d.]+)"));
+    qreal largest = 0;
+    for (auto it = descriptor.globalMatch(QString::fromLatin1(pdf.readAll())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        largest = qMax(largest, (m.captured(1).toDouble() - m.captured(2).toDouble()) / 1000);
+    }
+    return largest;
+}
+
+QStringList pdfPieces(const QList<PdfWord>& words, const QString& word) {
+    QList<PdfWord> read = words;
+    for (PdfWord& w : read)
+        w.text = w.text.normalized(QString::NormalizationForm_KC);
+    for (const PdfWord& first : std::as_const(read)) {
+        if (first.text.isEmpty() || !word.startsWith(first.text))
+            continue;
+        QStringList pieces{first.text};
+        qsizetype done = first.text.size();
+        const PdfWord* last = &first;
+        while (done < word.size()) {
+            const PdfWord* next = nullptr;
+            for (const PdfWord& w : std::as_const(read)) {
+                if (w.page == first.page && w.box.top() > last->box.top() + 1 &&
+                    w.box.top() < last->box.bottom() + last->box.height() &&
+                    w.box.left() <= first.box.left() + 1 && !w.text.isEmpty() &&
+                    word.mid(done).startsWith(w.text) && (!next || w.box.top() < next->box.top()))
+                    next = &w;
+            }
+            if (!next)
+                break;
+            pieces.append(next->text);
+            done += next->text.size();
+            last = next;
+        }
+        if (done == word.size())
+            return pieces;
+    }
+    return {};
 }
 
 QList<PdfWord> pdfLine(const QList<PdfWord>& words, int page, const QString& first, int count) {

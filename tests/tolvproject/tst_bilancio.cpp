@@ -62,6 +62,7 @@ class TestBilancio : public QObject {
     }
     // The current work's commitments as if typed in the panel's boxes.
     void digita(double a1, double a2, double a3) {
+        const data::Query::PartScope parte(progetti(), finestra().parte());
         for (const auto& [campo, v] :
              {std::pair{"Impegno_Spesa_Anno1", a1}, {"Impegno_Spesa_Anno2", a2}, {"Impegno_Spesa_Anno3", a3}})
             QVERIFY(progetti().setValue(QString::fromLatin1(campo), v));
@@ -339,8 +340,8 @@ private Q_SLOTS:
 
     // The distribution writes what was typed, then distributes, in one transaction: when its own update is
     // refused after the typed commitments were written, they go back with it, the table holds what it held
-    // before, and the refusal is told.
-    void aRefusedDistributionTakesBackWhatWasTyped() {
+    // before, the refusal is told, and the grid still shows what the clerk typed, to be saved.
+    void aRefusedDistributionKeepsWhatWasTyped() {
         const int id = m_p.lavoro(QStringLiteral("Opera"),
                                   {{"Tolv_Anno", 2026}, {"Impegno_Spesa_Anno1", 40}, {"CostoProgetto", 300}});
         // The distribution sets the annual flag; what was typed does not.
@@ -348,16 +349,71 @@ private Q_SLOTS:
                                               "RealizazioneAnnoincorso ON Progetti "
                                               "BEGIN SELECT RAISE(ABORT, 'distribuzione rifiutata'); END")));
         const QString prima = memorizzato(id);
-        apri();
-        digita(100, 200, 0);
-        QVERIFY(progetti().updatesPending());
-        finestra().Risorseperanno1->trigger();
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (auto [a, testo] : {std::pair{0, "100"}, std::pair{1, "200"}}) {
+            QTest::mouseClick(f.EdtImpegno[a], Qt::LeftButton);
+            QTest::keyClick(f.EdtImpegno[a], Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.EdtImpegno[a], QString::fromLatin1(testo));
+        }
+        f.Risorseperanno1->trigger();
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QVERIFY2(m_p.prompts.shown[0].text.contains(QStringLiteral("distribuzione rifiutata")),
                  qPrintable(m_p.prompts.shown[0].text));
         QCOMPARE(memorizzato(id), prima);
+        QVERIFY(progetti().updatesPending());
+        const data::QueryModel& griglia = *f.DBGrid1->queryModel();
+        QCOMPARE(griglia.index(0, 1).data().toString(), QStringLiteral("100"));
+        QCOMPARE(griglia.index(0, 2).data().toString(), QStringLiteral("200"));
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("     300"));
+
+        // Still the clerk's to save: " Salva  " writes it, checked against the cost.
+        QVERIFY(m_p.db()->exec(QStringLiteral("DROP TRIGGER distribuzione")));
+        QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_p.prompts.shown.size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("100,200,- no"));
         QVERIFY(!progetti().updatesPending());
-        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 40.0);
+        f.hide();
+    }
+
+    // The list is read again by "Lista annuale" and by the distribution: what the card typed on it and
+    // did not save goes only when the clerk agrees to drop it; otherwise nothing is done.
+    void aReloadAsksBeforeItDropsTheCardsWork_data() {
+        QTest::addColumn<QString>("azione");
+        QTest::addColumn<bool>("abbandona");
+        for (const char* azione : {"annual list", "distribution"})
+            for (bool abbandona : {false, true})
+                QTest::addRow("%s, %s", azione, abbandona ? "Sì" : "No")
+                    << QString::fromLatin1(azione) << abbandona;
+    }
+    void aReloadAsksBeforeItDropsTheCardsWork() {
+        QFETCH(QString, azione);
+        QFETCH(bool, abbandona);
+        const int id =
+            m_p.lavoro(QStringLiteral("Opera"),
+                       {{"Tolv_Anno", 2026}, {"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 300}});
+        m_p.lavoro(QStringLiteral("Altra"), {{"Tolv_Anno", 2027}, {"CostoProgetto", 10}});
+        apri();
+        QVERIFY(progetti().setValue(u"Denominazione", QStringLiteral("Opera della scheda"))); // the card's
+        m_p.prompts.onExec = [abbandona](QDialog& d) {
+            return qobject_cast<shared::TFrmMessaggio*>(&d) && abbandona ? int(shared::TFrmMessaggio::Si)
+                                                                         : int(QDialog::Rejected);
+        };
+        (azione == u"distribution" ? finestra().Risorseperanno1 : finestra().MnuListaAnnuale)->trigger();
+        QCOMPARE(m_p.app->FrmMessaggio->TestoMessaggio(),
+                 QStringLiteral(
+                     "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?"));
+        QCOMPARE(progetti().updatesPending(), !abbandona);
+        QCOMPARE(progetti().rowCount(), abbandona && azione == u"annual list" ? 1 : 2);
+        QCOMPARE(memorizzato(id), abbandona && azione == u"distribution" ? QStringLiteral("300,0,0 si")
+                                                                         : QStringLiteral("-,-,- si"));
+        QCOMPARE(m_p.db()
+                     ->scalar(QStringLiteral("SELECT Denominazione FROM Progetti WHERE Id_Progetto = :i"),
+                              {{"i", id}})
+                     .toString(),
+                 QStringLiteral("Opera"));
     }
 
     // With the year held by another program the distribution is refused with one message and nothing of

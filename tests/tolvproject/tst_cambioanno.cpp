@@ -20,6 +20,7 @@
 #include "tolvproject/workspace/archivio.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using tolvproject::TFrmArchivio;
@@ -47,6 +49,10 @@ class TestCambioAnno : public QObject {
     QList<QMessageBox::StandardButton> m_salvataggio; // answers to the save question, in turn
     bool m_escape = false;                            // the save question answered with the Escape key
     QList<int> m_domande;                             // answers to the message form's questions, in turn
+    // Answers to the save question by the window that asks it (QMessageBox::Escape: the Escape key),
+    // and the windows that asked, in turn.
+    QHash<QString, QMessageBox::StandardButton> m_perFinestra;
+    QStringList m_chieste;
 
     TFrmArchivio& ws() { return *m_app->FrmArchivio; }
     tolvproject::TFrmMain& main() { return *m_app->FrmMain; }
@@ -144,6 +150,12 @@ class TestCambioAnno : public QObject {
         file.close();
         QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
+    // Work A complete, whose cost of 2,380 its own funding makes: the card can save it.
+    void operaACompleta() {
+        QVERIFY(m_inst->years().inspect(2026)->exec(
+            QStringLiteral("UPDATE Progetti SET TipoProgetto = 1, LivelloProgetto = 1, FinProprio = 'si', "
+                           "SpesaProprio = 2380, CostoProgetto = 2380 WHERE Denominazione = 'A'")));
+    }
     // One of the program's steps that close the year's windows.
     bool passo(const QString& passo) {
         if (passo == u"workspace year" || passo == u"main year") {
@@ -209,11 +221,25 @@ private Q_SLOTS:
         m_salvataggio.clear();
         m_escape = false;
         m_domande.clear();
+        m_perFinestra.clear();
+        m_chieste.clear();
         m_app =
             std::make_unique<TolvProjectApp>(m_prompts, testEnvironment(m_inst->root(), QDate(2026, 6, 1)));
         m_prompts.onExec = [this](QDialog& d) {
             if (const std::optional<int> login = rispondiLogin(d, QStringLiteral("segreta")))
                 return *login;
+            const QString chiede = d.parentWidget() ? d.parentWidget()->window()->objectName() : QString();
+            if (d.objectName() == u"DomandaSalvataggio")
+                m_chieste << chiede;
+            if (d.objectName() == u"DomandaSalvataggio" && m_perFinestra.contains(chiede)) {
+                auto& box = static_cast<QMessageBox&>(d);
+                d.show();
+                if (m_perFinestra.value(chiede) == QMessageBox::Escape)
+                    QTest::keyClick(&d, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(box.button(m_perFinestra.value(chiede)), Qt::LeftButton);
+                return d.result();
+            }
             if (d.objectName() == u"DomandaSalvataggio" && m_escape) {
                 d.show();
                 QTest::keyClick(&d, Qt::Key_Escape);
@@ -402,6 +428,180 @@ private Q_SLOTS:
             ws().MnuArticolazioneFinanziaria->trigger();
             QVERIFY(bilancio.isVisible());
         }
+    }
+
+    // Every window with typed work is asked before any acts: "No" on the card, then Escape on the editor
+    // keeps the year, both windows and what was typed in each.
+    void annullaAtTheLastQuestionKeepsEveryWindow() {
+        const QString prima = archivio();
+        apri(QStringLiteral("editor"));
+        digita(QStringLiteral("editor"));
+        apri(QStringLiteral("card"));
+        digita(QStringLiteral("card"));
+        const QString nome = digitato(QStringLiteral("card"));
+        const QString testo = digitato(QStringLiteral("editor"));
+        m_perFinestra = {{QStringLiteral("FrmScheda"), QMessageBox::No},
+                         {QStringLiteral("FrmEditor"), QMessageBox::Escape}};
+        scegli(QStringLiteral("main item"), QStringLiteral("2025"));
+
+        m_chieste.sort();
+        QCOMPARE(m_chieste, (QStringList{"FrmEditor", "FrmScheda"}));
+        QCOMPARE(m_app->annoAperto().year(), QStringLiteral("2026"));
+        QCOMPARE(dm().AnnoArchivio, QStringLiteral("2026"));
+        QVERIFY(m_app->FrmScheda->isVisible());
+        QVERIFY(m_app->FrmEditor->isVisible());
+        QCOMPARE(digitato(QStringLiteral("card")), nome);
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), nome); // still to be saved
+        QCOMPARE(digitato(QStringLiteral("editor")), testo);
+        QCOMPARE(archivio(), prima);
+        QVERIFY(!QFile::exists(m_inst->path(QStringLiteral("data/2026/Testo/Rel33.RTF"))));
+    }
+
+    // The card and the budget window on one work of the list they share, each with typed work: a change
+    // of year asks each about its own. The card saves only its name, the budget only its commitments and
+    // only through its check against the cost; "No" drops only the work of the window that said it.
+    void twoWindowsOnOneListAreAskedEachAboutItsOwn_data() {
+        QTest::addColumn<QStringList>("impegni"); // typed in the first two years' boxes
+        QTest::addColumn<QMessageBox::StandardButton>("scheda");
+        QTest::addColumn<QMessageBox::StandardButton>("bilancio");
+        QTest::addColumn<QString>("memorizzato"); // name: commitment 1, commitment 2
+        QTest::addColumn<bool>("cambiato");
+        QTest::newRow("Sì to both, commitments above the cost")
+            << QStringList{"100", "2380"} << QMessageBox::Yes << QMessageBox::Yes << "A bis:-,-" << false;
+        QTest::newRow("No to the card, Sì to commitments at the cost")
+            << QStringList{"", "2380"} << QMessageBox::No << QMessageBox::Yes << "A:-,2380" << true;
+        QTest::newRow("Sì to the card, No to the budget")
+            << QStringList{"100", "2380"} << QMessageBox::Yes << QMessageBox::No << "A bis:-,-" << true;
+    }
+    void twoWindowsOnOneListAreAskedEachAboutItsOwn() {
+        QFETCH(QStringList, impegni);
+        QFETCH(QMessageBox::StandardButton, scheda);
+        QFETCH(QMessageBox::StandardButton, bilancio);
+        QFETCH(QString, memorizzato);
+        QFETCH(bool, cambiato);
+        operaACompleta();
+        apri(QStringLiteral("budget"));
+        tolvproject::TFrmBilancio& finestraBilancio = *m_app->FrmBilancio;
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+        for (int a = 0; a < 2; ++a) {
+            if (impegni[a].isEmpty())
+                continue;
+            QTest::mouseClick(finestraBilancio.EdtImpegno[a], Qt::LeftButton);
+            QTest::keyClicks(finestraBilancio.EdtImpegno[a], impegni[a]);
+        }
+        // The card, from the workspace's grid, on the same work of the same list; its name typed.
+        QTableView* griglia = ws().DBGridSubSettore;
+        doppioClic(*griglia, griglia->visualRect(griglia->model()->index(0, 0)));
+        QVERIFY(m_app->FrmScheda->isVisible());
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+        digita(QStringLiteral("card"));
+
+        m_perFinestra = {{QStringLiteral("FrmScheda"), scheda}, {QStringLiteral("FrmBilancio"), bilancio}};
+        scegli(QStringLiteral("main item"), QStringLiteral("2025"));
+
+        m_chieste.sort();
+        QCOMPARE(m_chieste, (QStringList{"FrmBilancio", "FrmScheda"}));
+        const QString operaA =
+            m_inst->years()
+                .inspect(2026)
+                ->scalar(
+                    QStringLiteral("SELECT Denominazione || ':' || IFNULL(Impegno_Spesa_Anno1, '-') || ',' "
+                                   "|| IFNULL(Impegno_Spesa_Anno2, '-') FROM Progetti WHERE Id_Progetto = "
+                                   "(SELECT MIN(Id_Progetto) FROM Progetti)"))
+                .toString()
+                .replace(QStringLiteral(".0"), QString());
+        QCOMPARE(operaA, memorizzato);
+        QCOMPARE(m_app->annoAperto().year(), cambiato ? QStringLiteral("2025") : QStringLiteral("2026"));
+        // Refused by its check, the budget window stays, and the year with it; the card saved and closed.
+        QCOMPARE(finestraBilancio.isVisible(), !cambiato);
+        QVERIFY(!m_app->FrmScheda->isVisible());
+        if (!cambiato)
+            QVERIFY(std::any_of(m_prompts.shown.cbegin(), m_prompts.shown.cend(), [](const auto& m) {
+                return m.text.contains(QStringLiteral("L'importo degli impegni è differente"));
+            }));
+    }
+
+    // The card closed with No over an amount its box refused gives the refused text up with the rest of
+    // its work: nothing of it is left to refuse what the budget window then saves on the same list.
+    void aCardClosedWithNoLeavesNoRefusalBehind() {
+        operaACompleta();
+        apri(QStringLiteral("budget"));
+        apri(QStringLiteral("card"));
+        tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QLineEdit* propria = scheda.EdtImporto[0];
+        QTest::mouseClick(propria, Qt::LeftButton);
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, QStringLiteral("-5"));
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        m_prompts.questionAnswers = {false};
+        scheda.TlbChiudi->trigger();
+        QVERIFY(!scheda.isVisible());
+
+        tolvproject::TFrmBilancio& bilancio = *m_app->FrmBilancio;
+        bilancio.activateWindow();
+        QTest::mouseClick(bilancio.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(bilancio.EdtImpegno[0], QStringLiteral("2380"));
+        QTest::mouseClick(bilancio.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(
+            m_inst->years()
+                .inspect(2026)
+                ->scalar(QStringLiteral("SELECT Impegno_Spesa_Anno1 || '|' || SpesaProprio FROM Progetti "
+                                        "WHERE Denominazione = 'A'"))
+                .toString(),
+            QStringLiteral("2380.0|2380.0"));
+    }
+
+    // The year replaced under the program (a restore by another copy of the folder) while the card is
+    // open: the clerk's next press tells him, naming by their captions the values he typed and that are
+    // not in the archive; not the cost the card worked out, nor the amounts it set to 0. When he typed
+    // nothing, it says that nothing was lost.
+    void aReplacedYearNamesOnlyWhatWasTyped_data() {
+        QTest::addColumn<bool>("digitato");
+        QTest::addColumn<QString>("perso");
+        QTest::newRow("typed")
+            << true
+            << "\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
+               "- A, DENOMINAZIONE DELL'OPERA: A bis\n- A, Regione: si\n- A, Regione: 350";
+        QTest::newRow("only looked at") << false << "\n\nNulla di quanto era stato digitato è andato perso.";
+    }
+    void aReplacedYearNamesOnlyWhatWasTyped() {
+        QFETCH(bool, digitato);
+        QFETCH(QString, perso);
+        operaACompleta();
+        apri(QStringLiteral("card"));
+        tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+        if (digitato) {
+            QCheckBox* regione = scheda.ChkFonte[2];
+            QTest::mouseClick(regione, Qt::LeftButton, {}, QPoint(8, regione->height() / 2)); // its box
+            QTest::mouseClick(scheda.EdtImporto[2], Qt::LeftButton);
+            QTest::keyClicks(scheda.EdtImporto[2], QStringLiteral("350"));
+            QTest::keyClick(scheda.EdtImporto[2], Qt::Key_Tab);
+            QCOMPARE(dm().QrProgetti.asDouble(u"CostoProgetto"), 2730.0); // worked out by the card
+            digita(QStringLiteral("card"));
+        } else {
+            // Another work looked at, and back.
+            QTableView* griglia = scheda.DBGrid1;
+            QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {},
+                              griglia->visualRect(griglia->model()->index(1, 0)).center());
+            QTest::mouseClick(griglia->viewport(), Qt::LeftButton, {},
+                              griglia->visualRect(griglia->model()->index(0, 0)).center());
+            QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+        }
+        m_inst->years().ripristina(2026);
+        m_prompts.shown.clear();
+        QWidget* salva = scheda.ToolBar1->widgetForAction(scheda.TlbSalva);
+        QTest::mouseClick(scheda.windowHandle(), Qt::LeftButton, {},
+                          salva->mapTo(&scheda, salva->rect().center()));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("L'archivio dell'anno 2026 è stato sostituito da un ripristino e "
+                                            "viene aperto di nuovo.") +
+                             perso});
+        QVERIFY(!m_app->annoAperto().connection()->fileReplaced());
     }
 
     // Leaving the workspace closes the card first, asking: "No" drops the typed name and both go.

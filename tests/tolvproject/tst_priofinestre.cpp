@@ -1,5 +1,6 @@
 #include "data/querymodel.h"
 #include "priofixture.h"
+#include "shared/sessioneanno.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -485,10 +486,10 @@ private Q_SLOTS:
             domande.append(domanda ? domanda->text() : d.objectName());
             return int(risposte.takeFirst());
         };
-        QVERIFY(!w.chiudiPerAnno());
+        QVERIFY(!m_app->sessione().chiudiFinestre());
         QVERIFY(w.isVisible());
         QCOMPARE(cella->text(), QStringLiteral("9"));
-        QVERIFY(w.chiudiPerAnno());
+        QVERIFY(m_app->sessione().chiudiFinestre());
         QVERIFY(!w.isVisible());
         QCOMPARE(domande,
                  QStringList(2, QStringLiteral("Vuoi salvare le priorità modificate in \"Tolv anno %1 - "

@@ -10,6 +10,7 @@
 #include "support/tempyear.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/budget/bilancio.h"
 #include "tolvproject/card/scheda.h"
 #include "tolvproject/priorities/priogen.h"
 #include "tolvproject/workspace/archivio.h"
@@ -795,6 +796,32 @@ private Q_SLOTS:
         QCOMPARE(progetti().rowCount(), 1);
         QVERIFY(!card().NuovoInCorso);
         QVERIFY(card().DBGrid1->isEnabled());
+    }
+
+    // The deletion reads the list again: commitments typed on another work of it in the budget window
+    // go only when the clerk agrees to drop them, and otherwise nothing is deleted.
+    void deletingAsksBeforeItDropsTheBudgetsWork_data() {
+        QTest::addColumn<bool>("abbandona");
+        QTest::newRow("No") << false;
+        QTest::newRow("Sì") << true;
+    }
+    void deletingAsksBeforeItDropsTheBudgetsWork() {
+        QFETCH(bool, abbandona);
+        categoria(33);
+        QVERIFY(progetti().locate(u"Id_Progetto", m_ids["C"]));
+        {
+            const data::Query::PartScope bilancio(progetti(), m_app->FrmBilancio->parte());
+            QVERIFY(progetti().setValue(u"Impegno_Spesa_Anno1", 7));
+        }
+        QVERIFY(progetti().locate(u"Id_Progetto", m_ids["A"]));
+        m_si = {true, abbandona};
+        QCOMPARE(card().MnuEliminaprogettoClick(), abbandona);
+        QVERIFY(m_si.isEmpty());
+        QCOMPARE(m_app->FrmMessaggio->TestoMessaggio(),
+                 QStringLiteral(
+                     "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?"));
+        QCOMPARE(conta(QStringLiteral("Progetti")), abbandona ? 4 : 5);
+        QCOMPARE(progetti().updatesPending(m_app->FrmBilancio->parte()), !abbandona);
     }
 
     // "Salva" writes what was typed and leaves every flag as it is; "Chiudi" > "Sì" makes the flags of

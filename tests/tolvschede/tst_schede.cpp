@@ -286,6 +286,42 @@ private Q_SLOTS:
         QCOMPARE(propria->text(), QStringLiteral("12"));
     }
 
+    // Every row looked at takes its default code, and the clerk types a new name on one of them: the
+    // message of the year restored under the program names only that name, by its caption; with nothing
+    // typed it says that nothing was lost.
+    void aReplacedYearNamesOnlyWhatWasTyped_data() {
+        QTest::addColumn<bool>("digitato");
+        QTest::addColumn<QString>("perso");
+        QTest::newRow("a name typed")
+            << true
+            << "\n\nNon è stato salvato, e non è stato scritto nell'archivio ripristinato:\n"
+               "- Gamma, DENOMINAZIONE DELL'OPERA: Gamma nuova";
+        QTest::newRow("only looked at") << false << "\n\nNulla di quanto era stato digitato è andato perso.";
+    }
+    void aReplacedYearNamesOnlyWhatWasTyped() {
+        QFETCH(bool, digitato);
+        QFETCH(QString, perso);
+        ed().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ed()));
+        QTest::keyClick(ed().DBGridProgetti0, Qt::Key_Down);
+        QTest::keyClick(ed().DBGridProgetti0, Qt::Key_Down);
+        QTRY_COMPARE(os().asString(u"Denominazione"), QStringLiteral("Gamma"));
+        QVERIFY(os().changedRows().size() >= 2); // the codes given to the rows looked at
+        if (digitato) {
+            QTest::mouseClick(ed().MemoDenominazione, Qt::LeftButton);
+            QTest::keyClick(ed().MemoDenominazione, Qt::Key_End);
+            QTest::keyClicks(ed().MemoDenominazione, QStringLiteral(" nuova"));
+        }
+        m_inst->years().ripristina(2026);
+        QWidget* salva = ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti);
+        QTest::mouseClick(ed().windowHandle(), Qt::LeftButton, {},
+                          salva->mapTo(&ed(), salva->rect().center()));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("L'archivio dell'anno 2026 è stato sostituito da un ripristino e "
+                                            "viene aperto di nuovo.") +
+                             perso});
+    }
+
     // The program's own change of year asks about what the clerk typed and did not save, naming the tab
     // that holds it: Sì saves it as the tab's "Salva" does, No drops it, Annulla and Escape keep the year,
     // the editor and the text typed. The codes the card gave the rows it showed ask nothing.

@@ -66,7 +66,8 @@ private Q_SLOTS:
     }
 
     // Every template has the shared head and tail, the placeholders of its values and, but form 1, the row
-    // marker; its lines end in CR LF.
+    // marker after its table's head rows; its lines end in CR LF; an apostrophe is written as itself
+    // ("all'art. 12", "DELL'INTERVENTO"), not escaped.
     void modelli() {
         for (Scheda s : tolvschede::kSchede) {
             const QString m = tolvschede::modelloScheda(s);
@@ -75,6 +76,9 @@ private Q_SLOTS:
                 QVERIFY2(m.contains(QStringLiteral("Campo[%1]").arg(n)),
                          qPrintable(tolvschede::numeroScheda(s)));
             QCOMPARE(m.count(QStringLiteral("<!--TestoRepeat-->")), s == Scheda::S1 ? 0 : 1);
+            if (s != Scheda::S1)
+                QVERIFY(m.contains(QStringLiteral("</thead>\r\n<!--TestoRepeat-->")));
+            QVERIFY2(!m.contains(QStringLiteral("\\'")), qPrintable(tolvschede::numeroScheda(s)));
             QCOMPARE(m.count(u'\n'), m.count(QStringLiteral("\r\n")));
             QVERIFY(m.contains(QStringLiteral("<title>print_interventi</title>\r\n")));
             QVERIFY(m.endsWith(QStringLiteral("stampa questa pagina</a></div>\r\n</body>\r\n</html>\r\n")));

@@ -60,7 +60,7 @@ QLineEdit* casellaImporto(QWidget* parent) {
 
 } // namespace
 
-TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app) {
+TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app), m_parte(data::Query::newPart()) {
     setObjectName(QStringLiteral("FrmBilancio"));
     setWindowTitle(kTitolo);
     setWindowState(Qt::WindowMaximized);
@@ -82,13 +82,15 @@ TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app) {
             !PnlRisorse->isAncestorOf(ora))
             PnlRisorseExit();
     });
-    app.sessione().registra(this, {.chiudi = [this] { return !isVisible() || close(); },
-                                   .nonSalvato = [this] { return nonSalvato(); },
-                                   .abbandona =
-                                       [this] {
-                                           progetti().cancelUpdates();
-                                           hide();
-                                       }});
+    app.sessione().registra(
+        this, {.nonSalvato = [this] { return nonSalvato(); },
+               .abbandona =
+                   [this] {
+                       progetti().cancelUpdates(m_parte);
+                       hide();
+                   },
+               .domanda = [this] { return isVisible() ? domandaChiusura() : shared::Risposta::No; },
+               .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
 }
 
 TFrmBilancio::~TFrmBilancio() = default;
@@ -139,6 +141,7 @@ void TFrmBilancio::creaFinestra() {
         griglia->addWidget(EdtImpegno[a], 1, a);
         m_impegni[a] =
             new shared::CampoImporto(EdtImpegno[a], progetti(), kImpegni[a], m_app.prompts(), this);
+        m_impegni[a]->setParte(m_parte);
         connect(m_impegni[a], &shared::CampoImporto::lasciato, this, &TFrmBilancio::ImpostaParametri);
     }
     auto* lblTotale = new QLabel(QStringLiteral("   TOTALE    TRIENNIO"), risorse);
@@ -221,40 +224,54 @@ void TFrmBilancio::Mostra() {
 
 void TFrmBilancio::closeEvent(QCloseEvent* event) {
     // Created once: closing only hides it, once what was typed is saved, dropped or kept with the window.
-    if (!chiediPrimaDiChiudere()) {
+    if (!chiudiCon(domandaChiusura())) {
         event->ignore();
         return;
     }
     event->accept();
-    hide();
 }
 
-bool TFrmBilancio::chiediPrimaDiChiudere() {
+shared::Risposta TFrmBilancio::domandaChiusura() {
     data::Query& p = progetti();
     // A commitment typed in a box not left yet counts too, and one its box refused (it waits there).
     const bool rifiutato = !p.updateRecord();
-    if (!p.isOpen() || (!rifiutato && !p.updatesPending()))
-        return true;
-    switch (shared::chiediSalvataggio(
+    if (!p.isOpen() || (!rifiutato && !p.updatesPending(m_parte)))
+        return shared::Risposta::No;
+    return shared::chiediSalvataggio(
         m_app.prompts(), this, QStringLiteral("Attenzione !"),
-        QStringLiteral("Vuoi salvare gli impegni modificati in \"%1\" ?").arg(windowTitle()))) {
+        QStringLiteral("Vuoi salvare gli impegni modificati in \"%1\" ?").arg(windowTitle()));
+}
+
+bool TFrmBilancio::chiudiCon(shared::Risposta risposta) {
+    switch (risposta) {
     case shared::Risposta::Si:
         // Through the check of the commitments against the cost: refused, the window stays.
-        return BtnSalvaClick();
-    case shared::Risposta::No:
-        p.cancelUpdates();
-        ImpostaParametri();
-        return true;
-    case shared::Risposta::Annulla:
+        if (!BtnSalvaClick())
+            return false;
         break;
+    case shared::Risposta::No:
+        if (progetti().updatesPending(m_parte)) {
+            progetti().cancelUpdates(m_parte);
+            ImpostaParametri();
+        }
+        shared::scartaDigitato(*this); // a text a box refused goes with the rest
+        break;
+    case shared::Risposta::Annulla:
+        return false;
     }
-    return false;
+    hide();
+    return true;
 }
 
 QList<shared::ValoreNonSalvato> TFrmBilancio::nonSalvato() const {
     if (!isVisible())
         return {};
-    return shared::valoriNonSalvati(*this, {{&progetti(), QStringLiteral("Denominazione")}});
+    // The reference year is chosen in a list, not typed in a bound box.
+    return shared::valoriNonSalvati(
+        *this, {{.query = &progetti(),
+                 .campoNome = QStringLiteral("Denominazione"),
+                 .parte = m_parte,
+                 .didascalie = {{QStringLiteral("Tolv_Anno"), QStringLiteral("Anno riferimento")}}}});
 }
 
 // --- showing and the list --------------------------------------------------------------------------------
@@ -292,6 +309,9 @@ void TFrmBilancio::FormShow() {
 
 bool TFrmBilancio::carica(bool listaAnnuale) {
     data::Query& p = progetti();
+    // What the card typed on the list and did not save goes with a reload only if the clerk agrees.
+    if (!m_app.FrmArchivio->puoRicaricare(data::Query::kListPart))
+        return false;
     // A year another program holds leaves the grid as it was.
     if (!p.reopen(kSelezione + (listaAnnuale ? kAnnuale : QString()) + kOrdine,
                   {{QStringLiteral("vId_Ente"), m_app.IdEnte()}})) {
@@ -339,7 +359,7 @@ bool TFrmBilancio::VerificaImpegnoSpesa() {
     if (Totale != Costo) {
         m_app.prompts().message(platform::Prompts::Icon::Warning, QStringLiteral("Attenzione !"),
                                 kDifferenti);
-        p.cancelUpdates();
+        p.cancelUpdates(m_parte);
         ImpostaParametri();
         return false;
     }
@@ -352,7 +372,7 @@ bool TFrmBilancio::ApplyProgetto() {
     data::Query& p = progetti();
     if (!p.isOpen() || p.isEmpty())
         return false;
-    if (!data::writeRecord(p)) {
+    if (!data::writeRecord(p, {}, m_parte)) {
         m_app.prompts().error(p.lastError());
         return false;
     }
@@ -363,7 +383,8 @@ void TFrmBilancio::PnlRisorseExit() {
     const data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return;
-    if (p.rowChange(p.recNo()) == data::Query::RowChange::None && !impegniDi(p.record()).qualcunoSopraZero())
+    if (p.rowChange(p.recNo(), m_parte) == data::Query::RowChange::None &&
+        !impegniDi(p.record()).qualcunoSopraZero())
         return;
     IdProgettoVerifica = p.asInt(u"Id_Progetto");
     VerificaImpegnoSpesa();
@@ -388,47 +409,53 @@ bool TFrmBilancio::Risorseperanno1Click() {
     // A commitment its box refuses stays there, and nothing is distributed.
     if (!shared::prendiDigitato(p, m_app.prompts()))
         return false;
+    // The list is read again once distributed: what the card typed on it goes only if the clerk agrees.
+    if (!m_app.FrmArchivio->puoRicaricare(data::Query::kListPart))
+        return false;
     const auto prio = prioritaAnnoAperto(m_app);
     if (!prio.ok()) {
         m_app.prompts().error(prio.errore());
         return false;
     }
-    // What was typed and not written yet (a reference year among it) goes first, in the same
-    // transaction: the distribution reads the table.
-    EsitoScrittura esito;
+    // What was typed here and not written yet (a reference year among it) goes first, in the same
+    // transaction: the distribution reads the table. Refused, the transaction takes everything back and
+    // the list still holds what was typed, to be saved or dropped as before.
+    QString errore;
     {
         data::Transaction tx(prio->connection());
-        if (!tx.ok())
-            esito.errore = tx.error();
-        else
-            esito = scriviProgetti(p, prio.valore());
-        if (esito.ok) {
+        if (!tx.ok()) {
+            errore = tx.error();
+        } else if (!p.writeUpdates(m_parte)) {
+            errore = p.lastError();
+        } else {
             const auto distribuite =
                 distribuisciRisorse(prio->connection(), m_app.IdEnte(), idElenco(p), annoAperto());
-            esito.ok = distribuite.ok() && tx.commit();
-            esito.errore = distribuite.ok() ? tx.error() : distribuite.errore();
+            if (!distribuite.ok())
+                errore = distribuite.errore();
+            else if (!tx.commit())
+                errore = tx.error();
         }
-    } // a failure is rolled back here, before the grid reads the table again
-    // Either way the grid shows what the table holds, reloaded once: nothing of a failed distribution
-    // stays behind for the next save. Done, it starts again from the first work. A year another program
-    // holds keeps the grid as it was, and what stopped both is said once.
-    const bool letta = esito.ok ? p.reopen(p.sql()) : p.refresh();
-    QStringList errori;
-    if (!esito.ok)
-        errori.append(esito.errore);
+    }
+    if (!errore.isEmpty()) {
+        m_app.prompts().error(errore);
+        ImpostaParametri();
+        return false;
+    }
+    p.confirmUpdates();
+    // The grid shows what the table now holds, from the first work; a year another program holds keeps
+    // the grid as it was, and says so.
+    const bool letta = p.reopen(p.sql());
     if (!letta)
-        errori.append(p.lastError());
-    errori.removeDuplicates();
-    if (!errori.isEmpty())
-        m_app.prompts().error(errori.join(QStringLiteral("\n\n")));
+        m_app.prompts().error(p.lastError());
     ImpostaParametri();
-    return esito.ok && letta;
+    return letta;
 }
 
 void TFrmBilancio::annoScelto(int anno) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return;
+    const data::Query::PartScope parte(p, m_parte);
     if (!impostaAnnoRiferimento(p, anno, annoAperto()))
         m_app.prompts().error(p.lastError());
 }

@@ -18,6 +18,7 @@ namespace shared {
 class CampoImporto;
 class QueryGrid;
 struct ValoreNonSalvato;
+enum class Risposta;
 } // namespace shared
 
 namespace tolvproject {
@@ -31,7 +32,9 @@ class TolvProjectApp;
 // go into the works' years in one step; the budget-reference lists are printed from here.
 //
 // It works on the data module's list QrProgetti, which it shares with the workspace and the card:
-// what it leaves loaded (every work of the body or the annual list) is what they show afterwards.
+// what it leaves loaded (every work of the body or the annual list) is what they show afterwards. What is
+// typed here is this window's part of the list: its check writes or drops only that, and the card's
+// save and drop leave it alone.
 class TFrmBilancio : public QMainWindow {
     Q_OBJECT
 public:
@@ -50,23 +53,27 @@ public:
     // The current work's commitment total and cost, the total shown in "   TOTALE    TRIENNIO".
     void ImpostaParametri();
     // The check of the work IdProgettoVerifica: commitments that differ from the cost are refused with
-    // a message and every pending change of the list is cancelled; otherwise the list is written. True
-    // when the list was written.
+    // a message and what was typed in this window is dropped; otherwise it is written. True when it was
+    // written.
     bool VerificaImpegnoSpesa();
-    // Writes every pending change of the list; a failure is shown and the changes stay pending.
+    // Writes what was typed in this window; a failure is shown and it stays pending.
     [[nodiscard]] bool ApplyProgetto();
     // Leaving the panel: a current work with unsaved changes, or with a commitment above 0, is checked.
     void PnlRisorseExit();
     // " Salva  ": the grid takes the focus, then the current work is checked (and, if right, written).
     bool BtnSalvaClick();
     // "Distrinuisci risorse per anno": each listed work's whole cost into its reference year's commitment,
-    // the list written, the first work current. Nothing to do on an empty list.
+    // with what was typed here, in one transaction; the list read again, the first work current. Refused,
+    // nothing is written and what was typed stays, to be saved. Nothing to do on an empty list.
     bool Risorseperanno1Click();
     // A reference year picked for the current work: y, y + 1 or y + 2, the annual list flag as the card
     // sets it.
     void annoScelto(int anno);
     // Double click on the grid: the card, to look at the current work.
     void DBGrid1DblClick();
+
+    // The window's part of the shared list: what is typed here (data::Query::Part).
+    int parte() const { return m_parte; }
 
     // The work whose commitments are checked.
     int IdProgettoVerifica = 0;
@@ -108,11 +115,16 @@ private:
     [[nodiscard]] bool carica(bool listaAnnuale);
     void aggiornaAnno();
     data::Query& progetti() const;
-    [[nodiscard]] bool chiediPrimaDiChiudere();
+    // The question before the window closes on commitments typed and not saved (No when there are none),
+    // and the answer carried out: Sì saves them through the check, No drops them; false when it stays.
+    [[nodiscard]] shared::Risposta domandaChiusura();
+    [[nodiscard]] bool chiudiCon(shared::Risposta risposta);
     QList<shared::ValoreNonSalvato> nonSalvato() const;
     int annoAperto() const;
 
     TolvProjectApp& m_app;
+    // The window's part of the shared list (data::Query::Part).
+    const int m_parte;
     std::array<shared::CampoImporto*, 3> m_impegni{};
     shared::CampoImporto* m_costo = nullptr;
 };

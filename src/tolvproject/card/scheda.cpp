@@ -71,9 +71,11 @@ TFrmScheda::TFrmScheda(TolvProjectApp& app) : m_app(app) {
         if (row == progetti().recNo())
             aggiorna();
     });
-    app.sessione().registra(this, {.chiudi = [this] { return chiudiPerAnno(); },
-                                   .nonSalvato = [this] { return nonSalvato(); },
-                                   .abbandona = [this] { abbandona(); }});
+    app.sessione().registra(
+        this, {.nonSalvato = [this] { return nonSalvato(); },
+               .abbandona = [this] { abbandona(); },
+               .domanda = [this] { return domandaPerAnno(); },
+               .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
 }
 
 TFrmScheda::~TFrmScheda() = default;

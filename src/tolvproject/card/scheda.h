@@ -24,6 +24,7 @@ class CampoImporto;
 class FieldBinder;
 class QueryGrid;
 struct ValoreNonSalvato;
+enum class Risposta;
 } // namespace shared
 
 namespace tolvproject {
@@ -71,8 +72,11 @@ public:
     bool MnuNuovoprogettoClick();   // "Nuovo", "Nuovo progetto"
     bool MnuEliminaprogettoClick(); // "Elimina", "Elimina progetto"
     bool MnuChiudiClick();          // "Chiudi": false when the card stays open
-    // The year's windows close: as "Chiudi", asking Sì, No or Annulla; Annulla keeps the card.
-    [[nodiscard]] bool chiudiPerAnno();
+    // The year's windows close: as "Chiudi", asking Sì, No or Annulla (Annulla keeps the card) ...
+    [[nodiscard]] shared::Risposta domandaPerAnno();
+    // ... and then doing what was answered: Sì saves the card's own changes of the list, No drops them;
+    // false when the card stays (a save refused).
+    [[nodiscard]] bool chiudiCon(shared::Risposta risposta);
     // "Stampa" > "Schede selezionate": the forms of the works of the workspace's scope (the body, the
     // current work's sector or its category); true when a job was printed.
     bool Schede1Click();
@@ -163,6 +167,9 @@ private:
     [[nodiscard]] bool nuovoInPosto();
     void scarta();
     [[nodiscard]] bool chiudi(bool conAnnulla);
+    // Whether the card holds work to save or drop: changes of its own, or a work without a name.
+    [[nodiscard]] bool daSalvare();
+    [[nodiscard]] shared::Risposta domandaChiusura(bool conAnnulla);
     // The year session's steps: what was typed and not saved, and letting go of a year that went.
     QList<shared::ValoreNonSalvato> nonSalvato() const;
     void abbandona();

@@ -16,7 +16,9 @@ namespace {
 const QString kSi = QStringLiteral("si");
 const QString kNo = QStringLiteral("no");
 
+// A value the card works out or sets by default, not the clerk's (a change he made stays his).
 bool imposta(data::Query& q, const QString& campo, const QVariant& valore) {
+    const data::Query::ProgramScope programma(q);
     return q.setValue(campo, valore);
 }
 
@@ -175,20 +177,20 @@ bool progettoCompleto(const data::RecordView& p) {
            p.asInt(u"LivelloProgetto") > 0 && p.asMoney(u"CostoProgetto") > platform::Money();
 }
 
-int primoIncompleto(const data::Query& progetti) {
+int primoIncompleto(const data::Query& progetti, int parte) {
     if (!progetti.isOpen() || progetti.recNo() < 0)
         return -1;
     if (!progettoCompleto(progetti.record()))
         return progetti.recNo();
     for (int r = 0; r < progetti.rowCount(); ++r)
-        if (r != progetti.recNo() && progetti.rowChange(r) != data::Query::RowChange::None &&
+        if (r != progetti.recNo() && progetti.rowChange(r, parte) != data::Query::RowChange::None &&
             !progettoCompleto(progetti.recordAt(r)))
             return r;
     return -1;
 }
 
 bool impostaAnnoRiferimento(data::Query& progetti, int anno, int annoAperto) {
-    return imposta(progetti, QStringLiteral("Tolv_Anno"), anno) &&
+    return progetti.setValue(QStringLiteral("Tolv_Anno"), anno) &&
            imposta(progetti, QStringLiteral("RealizazioneAnnoincorso"), anno == annoAperto ? kSi : kNo);
 }
 
@@ -203,14 +205,14 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
     return titolo + u' ' + nome + u' ' + cognome;
 }
 
-EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
+EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, int parte) {
     EsitoScrittura esito;
     QList<int> nuove;
     for (int r = 0; r < progetti.rowCount(); ++r)
-        if (progetti.rowChange(r) == data::Query::RowChange::Inserted)
+        if (progetti.rowChange(r, parte) == data::Query::RowChange::Inserted)
             nuove.append(r);
     if (nuove.isEmpty()) {
-        esito.ok = progetti.applyUpdates();
+        esito.ok = progetti.applyUpdates(parte);
         esito.errore = progetti.lastError();
         return esito;
     }
@@ -248,7 +250,7 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
     // row is current.
     if (corrente != progetti.recNo())
         (void)progetti.moveTo(corrente);
-    if (!progetti.applyUpdates()) {
+    if (!progetti.applyUpdates(parte)) {
         esito.errore = progetti.lastError();
         return esito;
     }
@@ -263,7 +265,7 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita) {
     return esito;
 }
 
-EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita) {
+EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita, int parte) {
     EsitoScrittura esito;
     data::Transaction tx(priorita.connection());
     if (!tx.ok()) {
@@ -275,7 +277,7 @@ EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& pr
     QSet<int> nellaLista;
     bool ok = true;
     for (int r = 0; r < progetti.rowCount() && ok; ++r) {
-        if (progetti.rowChange(r) == data::Query::RowChange::None)
+        if (progetti.rowChange(r, parte) == data::Query::RowChange::None)
             continue;
         ok = (r == progetti.recNo() || progetti.moveTo(r)) && allineaFonti(progetti);
         if (const QVariant id = progetti.value(u"Id_Progetto"); ok && !id.isNull())
@@ -295,7 +297,7 @@ EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& pr
         esito.errore = allineati.errore();
         return esito;
     }
-    esito = scriviProgetti(progetti, priorita);
+    esito = scriviProgetti(progetti, priorita, parte);
     if (!esito.ok)
         return esito;
     if (!tx.commit()) {

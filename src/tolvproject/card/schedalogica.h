@@ -77,9 +77,9 @@ RefreshFonteFinanziamentoCheck(data::Connection& db, const QString& idEnte, cons
 
 // A work is complete with a name, a type, a design level and a cost above 0.
 bool progettoCompleto(const data::RecordView& progetto);
-// The first row that a write would store incomplete: the current row, then every row with pending
-// changes. -1 when there is none.
-int primoIncompleto(const data::Query& progetti);
+// The first row that a write of `parte`'s changes would store incomplete: the current row, then every row
+// with pending changes of that part. -1 when there is none.
+int primoIncompleto(const data::Query& progetti, int parte);
 
 // Reference year `anno` of the open year y: RealizazioneAnnoincorso is "si" exactly when it is y.
 [[nodiscard]] bool impostaAnnoRiferimento(data::Query& progetti, int anno, int annoAperto);
@@ -89,9 +89,9 @@ int primoIncompleto(const data::Query& progetti);
 // Official's text as Progetti.Responsabile holds it (the field cuts it to its width).
 QString testoResponsabile(const QString& titolo, const QString& nome, const QString& cognome);
 
-// The write of a list of works: every pending change in one transaction. The works written for the
-// first time take their priorities (last in each order) in that same transaction, counted from the
-// table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
+// The write of a list of works: every pending change of one part of it (Query::Part) in one transaction. The
+// works written for the first time take their priorities (last in each order) in that same transaction,
+// counted from the table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
 // On failure nothing is written; `cacheIntatta` tells whether the list still holds the edits (it does
 // unless the final commit itself failed, after the list had taken the write as done).
 struct [[nodiscard]] EsitoScrittura {
@@ -101,13 +101,14 @@ struct [[nodiscard]] EsitoScrittura {
     QList<int> nuovi;
     int allineati = 0; // works whose flags were set in the table only (scriviProgettiAllineati)
 };
-[[nodiscard]] EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita);
+[[nodiscard]] EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, int parte);
 
 // The same write with every listed work's flags following its amounts, in one transaction: the rows
 // with changes of their own get their flags in the list and are written with them, the others in the
 // table in one statement (`allineati` of them changed, which the list does not show until reloaded).
 // A failure before the commit leaves the table as it was and the list with what was typed.
-[[nodiscard]] EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita);
+[[nodiscard]] EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& priorita,
+                                                     int parte);
 
 // The priorities a new row of the list shows until it is written (the body's, its sector's and its
 // category's number of works + 1).

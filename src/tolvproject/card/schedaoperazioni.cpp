@@ -7,6 +7,7 @@
 #include "data/query.h"
 #include "platform/prompts.h"
 #include "shared/benialieni.h"
+#include "shared/didascalia.h"
 #include "shared/querygrid.h"
 #include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
@@ -49,9 +50,9 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
     if (!prio.ok())
         esito.errore = prio.errore();
     else if (allineaElenco)
-        esito = scriviProgettiAllineati(p, prio.valore());
+        esito = scriviProgettiAllineati(p, prio.valore(), data::Query::kListPart);
     else
-        esito = scriviProgetti(p, prio.valore());
+        esito = scriviProgetti(p, prio.valore(), data::Query::kListPart);
     if (!esito.ok) {
         m_app.prompts().message(
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
@@ -67,8 +68,8 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
         m_nuovi += esito.nuovi;
         prioritaCambiate(m_app);
     }
-    // The list shows the flags as they now stand.
-    if (esito.allineati > 0 && !p.refresh())
+    // The list shows the flags as they now stand, unless a reload would drop what another window typed.
+    if (esito.allineati > 0 && !p.updatesPending() && !p.refresh())
         errore(p.lastError());
     if (p.isOpen() && p.recNo() >= 0)
         m_app.FrmArchivio->IdProgettoCorrente = p.asInt(u"Id_Progetto");
@@ -92,7 +93,12 @@ bool TFrmScheda::applica(bool allineaElenco) {
         return true;
     if (!shared::prendiDigitato(p, m_app.prompts()))
         return false;
-    if (!p.edit() || !p.setValue(u"Categoria", p.value(u"Cod_Categoria"))) {
+    bool categoria = p.edit();
+    if (categoria) {
+        const data::Query::ProgramScope programma(p);
+        categoria = p.setValue(u"Categoria", p.value(u"Cod_Categoria"));
+    }
+    if (!categoria) {
         errore(p.lastError());
         return false;
     }
@@ -103,6 +109,7 @@ bool TFrmScheda::applica(bool allineaElenco) {
 bool TFrmScheda::nuovoInPosto() {
     data::Query& p = progetti();
     const TFrmArchivio& ws = *m_app.FrmArchivio;
+    const data::Query::ProgramScope programma(p); // the new row's defaults
     if (!p.append() || !p.setValue(u"Id_Settore", ws.IdSettoreCorrente) ||
         !p.setValue(u"Id_SubSettore", ws.IdSubSettoreCorrente) || !p.setValue(u"Id_Ente", m_app.IdEnte()) ||
         !p.setValue(u"Cod_Categoria", ws.CodCategoriaCorrente) || !tolvproject::RefreshDBCheckBox(p)) {
@@ -148,7 +155,7 @@ bool TFrmScheda::salva(bool allineaElenco) {
         return false;
     if (!CalcolaCostoProgetto())
         return false;
-    const int incompleto = primoIncompleto(p);
+    const int incompleto = primoIncompleto(p, data::Query::kListPart);
     if (incompleto >= 0) {
         // Shows the work to complete; the save is refused whether or not the list gets there.
         if (incompleto != p.recNo())
@@ -188,7 +195,8 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
     MemoDenominazione->setFocus();
     if (!shared::prendiDigitato(p, m_app.prompts()))
         return false;
-    if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending() && !scrivi())
+    if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending(data::Query::kListPart) &&
+        !scrivi())
         return false;
 
     int memorizzati = 0;
@@ -200,6 +208,10 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
         return false;
     }
     if (!domanda(QStringLiteral("\n\r\n\rVuoi eliminare il progetto selezionato ?")))
+        return false;
+    // The list is read again after the deletion: what another window typed on it goes only if the clerk
+    // agrees (the card's own was written above).
+    if (p.rowChange(p.recNo()) != data::Query::RowChange::Inserted && !m_app.FrmArchivio->puoRicaricare())
         return false;
     if (p.rowChange(p.recNo()) == data::Query::RowChange::Inserted) {
         // Not in the table yet: there is only the row of the list to drop.
@@ -231,33 +243,22 @@ bool TFrmScheda::MnuChiudiClick() {
     return chiudi(false);
 }
 
-bool TFrmScheda::chiudiPerAnno() {
-    return !isVisible() || chiudi(true);
+shared::Risposta TFrmScheda::domandaPerAnno() {
+    return isVisible() ? domandaChiusura(true) : shared::Risposta::No;
 }
 
-bool TFrmScheda::chiudi(bool conAnnulla) {
-    MemoDenominazione->setFocus();
-    data::Query& p = progetti();
-    // What was typed counts as a change to save, a text a box refused too (it waits in its box).
-    const bool rifiutato = !p.updateRecord();
-    const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
-    if (p.isOpen() && (rifiutato || p.updatesPending() || senzaNome)) {
-        const QString titolo = QStringLiteral("Attenzione !");
-        const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
-        const shared::Risposta risposta =
-            conAnnulla ? shared::chiediSalvataggio(m_app.prompts(), this, titolo, testo)
-            : m_app.prompts().question(titolo, testo) ? shared::Risposta::Si
-                                                      : shared::Risposta::No;
-        if (risposta == shared::Risposta::Annulla)
-            return false; // the card, what was typed in it and the year stay
-        if (risposta == shared::Risposta::Si) {
-            // Every listed work's flags follow its amounts, written with the save; an incomplete work
-            // or a failed write keeps the card open on what was typed, and nothing is written.
-            if (!salva(true))
-                return false;
-        } else {
+bool TFrmScheda::chiudiCon(shared::Risposta risposta) {
+    if (risposta == shared::Risposta::Annulla)
+        return false; // the card, what was typed in it and the year stay
+    if (risposta == shared::Risposta::Si) {
+        // Every listed work's flags follow its amounts, written with the save; an incomplete work or a
+        // failed write keeps the card open on what was typed, and nothing is written.
+        if (!salva(true))
+            return false;
+    } else {
+        if (daSalvare())
             scarta();
-        }
+        shared::scartaDigitato(*this); // a text a box refused goes with the rest
     }
     m_app.FrmModuloDati->QrZone.close();
     for (QWidget* w : {static_cast<QWidget*>(LstZone), static_cast<QWidget*>(LstResponsabili),
@@ -268,9 +269,32 @@ bool TFrmScheda::chiudi(bool conAnnulla) {
     return true;
 }
 
+bool TFrmScheda::chiudi(bool conAnnulla) {
+    return chiudiCon(domandaChiusura(conAnnulla));
+}
+
+bool TFrmScheda::daSalvare() {
+    const data::Query& p = progetti();
+    const bool senzaNome = p.isOpen() && p.recNo() >= 0 && p.asString(u"Denominazione").trimmed().isEmpty();
+    return p.isOpen() && (p.updatesPending(data::Query::kListPart) || senzaNome);
+}
+
+shared::Risposta TFrmScheda::domandaChiusura(bool conAnnulla) {
+    MemoDenominazione->setFocus();
+    // What was typed counts as a change to save, a text a box refused too (it waits in its box).
+    const bool rifiutato = !progetti().updateRecord();
+    if (!rifiutato && !daSalvare())
+        return shared::Risposta::No;
+    const QString titolo = QStringLiteral("Attenzione !");
+    const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
+    if (conAnnulla)
+        return shared::chiediSalvataggio(m_app.prompts(), this, titolo, testo);
+    return m_app.prompts().question(titolo, testo) ? shared::Risposta::Si : shared::Risposta::No;
+}
+
 void TFrmScheda::abbandona() {
     // The year went: nothing is written, not even the removal of the works written as new.
-    progetti().cancelUpdates();
+    progetti().cancelUpdates(data::Query::kListPart);
     m_nuovi.clear();
     NuovoInCorso = false;
     m_aperta = false;
@@ -280,12 +304,24 @@ void TFrmScheda::abbandona() {
 QList<shared::ValoreNonSalvato> TFrmScheda::nonSalvato() const {
     if (!isVisible())
         return {};
-    return shared::valoriNonSalvati(*this, {{&progetti(), QStringLiteral("Denominazione")}});
+    // The captions of what the card changes through its check boxes and lists, and of its boxes that sit
+    // under a heading rather than beside a label of their own.
+    static const QHash<QString, QString> didascalie = [] {
+        QHash<QString, QString> d = shared::didascalieOpera();
+        for (const FonteFinanziamento& f : fontiFinanziamento())
+            d.insert(f.flag, f.casella);
+        return d;
+    }();
+    return shared::valoriNonSalvati(*this, {{.query = &progetti(),
+                                             .campoNome = QStringLiteral("Denominazione"),
+                                             .parte = data::Query::kListPart,
+                                             .didascalie = didascalie}});
 }
 
 void TFrmScheda::scarta() {
     data::Query& p = progetti();
-    p.cancelUpdates();
+    // The card's own changes: what another window typed on the list stays, with that window.
+    p.cancelUpdates(data::Query::kListPart);
     // A work this card wrote as new and that still has no name in the table is not a work: it goes.
     // Any other work keeps what the table holds.
     bool eliminati = false;
@@ -312,8 +348,8 @@ void TFrmScheda::scarta() {
     NuovoInCorso = false;
     DBGrid1->setEnabled(true);
     if (eliminati)
-        (void)ApriDataBase(); // a failure is shown there
-    else if (p.isOpen() && !p.refresh())
+        (void)ApriDataBase();                                   // a failure is shown there
+    else if (p.isOpen() && !p.updatesPending() && !p.refresh()) // a reload would drop another's work
         errore(p.lastError());
 }
 
@@ -380,7 +416,8 @@ void TFrmScheda::apriBeniAlieni() {
 void TFrmScheda::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
     data::Query& p = progetti();
     if (!p.isOpen() || (p.asInt(u"Id_Progetto") != idProgetto && !p.locate(u"Id_Progetto", idProgetto)))
-        return; // not listed: nothing shows it
+        return;                                   // not listed: nothing shows it
+    const data::Query::ProgramScope programma(p); // the assets' sum, not typed
     if (p.asMoney(u"SpesaAlieni") != somma && !p.setValue(u"SpesaAlieni", somma.toVariant()))
         errore(p.lastError());
 }

@@ -72,18 +72,20 @@ TFrmEditor::TFrmEditor(TolvProjectApp& app) : m_app(app) {
         if (!m_caricando)
             Modificato = true;
     });
-    app.sessione().registra(this,
-                            {.chiudi = [this] { return !isVisible() || close(); },
-                             .nonSalvato = [this]() -> QList<shared::ValoreNonSalvato> {
-                                 if (!Modificato)
-                                     return {};
-                                 return {{windowTitle(), {}, {}, QStringLiteral("il testo modificato")}};
-                             },
-                             .abbandona =
-                                 [this] {
-                                     Modificato = false; // the text goes with its year: nothing is written
-                                     hide();
-                                 }});
+    app.sessione().registra(
+        this,
+        {.nonSalvato = [this]() -> QList<shared::ValoreNonSalvato> {
+             if (!Modificato)
+                 return {};
+             return {{windowTitle(), {}, {}, QStringLiteral("il testo modificato")}};
+         },
+         .abbandona =
+             [this] {
+                 Modificato = false; // the text goes with its year: nothing is written
+                 hide();
+             },
+         .domanda = [this] { return isVisible() ? domandaSalvataggio() : shared::Risposta::No; },
+         .risposta = [this](shared::Risposta r) { return !isVisible() || (eseguiRisposta(r) && close()); }});
 }
 
 TFrmEditor::~TFrmEditor() {
@@ -274,12 +276,20 @@ bool TFrmEditor::Apri(const RelazioneDaAprire& relazione) {
 }
 
 bool TFrmEditor::chiediSalvataggio() {
+    return eseguiRisposta(domandaSalvataggio());
+}
+
+shared::Risposta TFrmEditor::domandaSalvataggio() {
     if (!Modificato)
-        return true;
-    switch (shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Conferma"),
-                                      QStringLiteral("Vuoi salvare le modifiche %1?").arg(windowTitle()))) {
+        return shared::Risposta::No;
+    return shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Conferma"),
+                                     QStringLiteral("Vuoi salvare le modifiche %1?").arg(windowTitle()));
+}
+
+bool TFrmEditor::eseguiRisposta(shared::Risposta risposta) {
+    switch (risposta) {
     case shared::Risposta::Si:
-        return MnuSalvaClick();
+        return !Modificato || MnuSalvaClick();
     case shared::Risposta::No:
         Modificato = false; // the changes are given up: not asked about again
         return true;

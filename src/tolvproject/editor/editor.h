@@ -3,6 +3,10 @@
 #include "platform/richtextcontrol.h"
 
 #include <QMainWindow>
+
+namespace shared {
+enum class Risposta;
+}
 #include <QString>
 
 class QAction;
@@ -70,6 +74,9 @@ public:
     // The question about unsaved changes, with the caption in it: true when the text may be left
     // (saved, or not wanted), false for Cancel or a failed save.
     [[nodiscard]] bool chiediSalvataggio();
+    // The same in two steps: the question (No when nothing changed), then what was answered done.
+    [[nodiscard]] shared::Risposta domandaSalvataggio();
+    [[nodiscard]] bool eseguiRisposta(shared::Risposta risposta);
 
     // Handlers of the menus and the buttons.
     bool MnuSalvaClick();

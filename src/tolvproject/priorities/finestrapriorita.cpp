@@ -28,17 +28,26 @@ FinestraPriorita::FinestraPriorita(TolvProjectApp& app, data::Query::Mode modo, 
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { TreeViewClick(item); });
     app.sessione().registra(
-        this,
-        {.chiudi = [this] { return !isVisible() || chiudiPerAnno(); },
-         .nonSalvato = [this] { return shared::valoriNonSalvati(QGen, QStringLiteral("Denominazione")); },
-         .abbandona =
-             [this] {
-                 QGen.close();
-                 hide();
-             }});
+        this, {.nonSalvato =
+                   [this] {
+                       return shared::valoriNonSalvati({&QGen, QStringLiteral("Denominazione")});
+                   },
+               .abbandona =
+                   [this] {
+                       QGen.close();
+                       hide();
+                   },
+               .domanda = [this] { return isVisible() ? domandaPerAnno() : shared::Risposta::No; },
+               .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
 }
 
-bool FinestraPriorita::chiudiPerAnno() {
+shared::Risposta FinestraPriorita::domandaPerAnno() {
+    return shared::Risposta::No;
+}
+
+bool FinestraPriorita::chiudiCon(shared::Risposta risposta) {
+    if (risposta == shared::Risposta::Annulla)
+        return false;
     Chiudi();
     return true;
 }

@@ -5,6 +5,10 @@
 
 #include <QMainWindow>
 
+namespace shared {
+enum class Risposta;
+}
+
 class QLabel;
 class QLayout;
 class QTableView;
@@ -28,9 +32,10 @@ public:
     void TreeViewClick(QTreeWidgetItem* node);
     // "Chiudi" (the close box does the same).
     void Chiudi();
-    // The year's windows close: as "Chiudi"; a window that holds typed work asks first. False when it
-    // stays.
-    [[nodiscard]] virtual bool chiudiPerAnno();
+    // The year's windows close: a window that holds typed work asks first (No when there is none) ...
+    [[nodiscard]] virtual shared::Risposta domandaPerAnno();
+    // ... then does what was answered and closes as "Chiudi"; false when it stays.
+    [[nodiscard]] virtual bool chiudiCon(shared::Risposta risposta);
 
     // The window's own list.
     data::Query QGen;

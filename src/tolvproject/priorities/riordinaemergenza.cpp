@@ -107,25 +107,21 @@ bool TFrmRiordinaEmergenza::Salva() {
     return true;
 }
 
-bool TFrmRiordinaEmergenza::chiudiPerAnno() {
+shared::Risposta TFrmRiordinaEmergenza::domandaPerAnno() {
     // Typed priorities count, and one its cell refused (it waits there).
     const bool rifiutato = !QGen.updateRecord();
-    if (QGen.isOpen() && (rifiutato || QGen.updatesPending())) {
-        switch (shared::chiediSalvataggio(
-            m_app.prompts(), this, QStringLiteral("Attenzione !"),
-            QStringLiteral("Vuoi salvare le priorità modificate in \"%1\" ?").arg(windowTitle().trimmed()))) {
-        case shared::Risposta::Si:
-            if (!Salva())
-                return false; // not saved: the reason has been shown, the window stays
-            break;
-        case shared::Risposta::No:
-            break; // "Chiudi" drops them
-        case shared::Risposta::Annulla:
-            return false;
-        }
-    }
-    Chiudi();
-    return true;
+    if (!QGen.isOpen() || (!rifiutato && !QGen.updatesPending()))
+        return shared::Risposta::No;
+    return shared::chiediSalvataggio(
+        m_app.prompts(), this, QStringLiteral("Attenzione !"),
+        QStringLiteral("Vuoi salvare le priorità modificate in \"%1\" ?").arg(windowTitle().trimmed()));
+}
+
+bool TFrmRiordinaEmergenza::chiudiCon(shared::Risposta risposta) {
+    // Sì was asked about typed priorities, or one its cell refused: saved, or the window stays.
+    if (risposta == shared::Risposta::Si && QGen.isOpen() && !Salva())
+        return false;                             // not saved: the reason has been shown, the window stays
+    return FinestraPriorita::chiudiCon(risposta); // "Chiudi" drops what No gave up
 }
 
 void TFrmRiordinaEmergenza::RiordinaTutte() {

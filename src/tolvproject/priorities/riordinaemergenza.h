@@ -26,7 +26,8 @@ public:
     // Reloads the list when it is loaded and holds no unsaved edits (the priorities changed elsewhere).
     void aggiornaLista();
     // The year's windows close: typed priorities not yet saved are asked about, Sì saving them.
-    [[nodiscard]] bool chiudiPerAnno() override;
+    [[nodiscard]] shared::Risposta domandaPerAnno() override;
+    [[nodiscard]] bool chiudiCon(shared::Risposta risposta) override;
 
     QPushButton* BtnRiordinaTutte = nullptr;
     QPushButton* BtnSalva = nullptr;

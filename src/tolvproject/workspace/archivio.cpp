@@ -160,8 +160,8 @@ TFrmArchivio::TFrmArchivio(TolvProjectApp& app) : m_app(app) {
                       {.chiudi = [this] { return puoRicaricare(); },
                        .nonSalvato =
                            [this] {
-                               return shared::valoriNonSalvati(m_app.FrmModuloDati->QrProgetti,
-                                                               QStringLiteral("Denominazione"));
+                               return shared::valoriNonSalvati(
+                                   {&m_app.FrmModuloDati->QrProgetti, QStringLiteral("Denominazione")});
                            },
                        .abbandona = [this] { m_app.FrmModuloDati->QrProgetti.cancelUpdates(); }},
                       shared::SessioneAnno::Turno::Elenco);
@@ -361,15 +361,15 @@ void TFrmArchivio::closeEvent(QCloseEvent* event) {
 
 // --- the list ------------------------------------------------------------------------------------------
 
-bool TFrmArchivio::puoRicaricare() {
+bool TFrmArchivio::puoRicaricare(int parte) {
     data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
-    if (!progetti.isOpen() || !progetti.updatesPending())
+    if (!progetti.isOpen() || !progetti.updatesPending(parte))
         return true;
     // A reload would throw away what was typed on the project card and not saved yet.
     if (!domanda(QStringLiteral(
             "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")))
         return false;
-    progetti.cancelUpdates();
+    progetti.cancelUpdates(parte);
     return true;
 }
 

@@ -103,6 +103,10 @@ public:
     // "Quadro investimenti " > "Articolazione finanziaria": all the body's works loaded, then the
     // budget window; "Archivio vuoto" when there are none.
     void MnuArticolazioneFinanziariaClick();
+
+    // Before a reload of the list the windows share: what it holds typed and not saved (of one part of it,
+    // see data::Query::Part; -1: all of it) is dropped only if the user agrees. False when it is kept.
+    bool puoRicaricare(int parte = -1);
     // "&Stampe": the whole programme as one PDF (asked, all the body's works listed, "Archivio vuoto"
     // when there are none), the node selected in the tree, the index of the last programme printed and
     // the certificate of publication.
@@ -191,8 +195,6 @@ private:
     // (told to the user): the list and its header stay as they were. A list kept because the user chose
     // to keep unsaved edits of the project card, or no year open, is not a failure.
     bool caricaLista(const SelezioneLista& selezione, bool aggiornaIntestazione = true);
-    // Before a reload: a list that holds unsaved edits is reloaded only if the user agrees.
-    bool puoRicaricare();
     // A node chosen in the tree: its list, unless the user keeps the edits of the list shown.
     void nodoCambiato(QTreeWidgetItem* prima);
     // The tree and the list of a year just opened.

@@ -241,14 +241,15 @@ void TFrmSchede::collegaModuloDati(TDataModule1& dataModule) {
     // What is typed here reaches the table only with "Salva": a change of year asks about it first, and
     // a year that a restore replaced names it and lets it go before anything of it can be written into
     // the restored year.
-    m_app.sessione().registra(this, {.chiudi = [this] { return chiudiPerAnno(); },
-                                     .nonSalvato = [this] { return nonSalvato(); },
+    m_app.sessione().registra(this, {.nonSalvato = [this] { return nonSalvato(); },
                                      .abbandona =
                                          [this] {
                                              nascondiScelte();
                                              for (data::Query* q : elenchiModificabili())
                                                  q->close();
-                                         }});
+                                         },
+                                     .domanda = [this] { return domandaPerAnno(); },
+                                     .risposta = [this](shared::Risposta r) { return chiudiCon(r); }});
 }
 
 QList<data::Query*> TFrmSchede::elenchiModificabili() const {
@@ -256,27 +257,14 @@ QList<data::Query*> TFrmSchede::elenchiModificabili() const {
 }
 
 QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvatoIn(const data::Query& elenco) const {
+    // The code the card gives a row it shows is the program's (set as such), not something typed.
     if (&elenco == &m_dm->QrForniture)
         return shared::valoriNonSalvati(*this, {{&elenco, QStringLiteral("Descrizione")}});
     if (&elenco == &m_dm->QrScheda1)
         return shared::valoriNonSalvati(*this, {{&elenco, {}, QStringLiteral("Riepilogo finanziario")}});
-    QList<shared::ValoreNonSalvato> valori =
-        shared::valoriNonSalvati(*this, {{&elenco, QStringLiteral("Denominazione")}});
-    // The code the card gave a row it showed is the program's, not something the clerk typed: the rows
-    // that still hold it, by the name the list gives them.
-    QSet<std::pair<QString, QString>> predefiniti;
-    for (int riga : elenco.changedRows()) {
-        const QString codice = elenco.valueAt(riga, u"CodAmministrazione").toString();
-        if (m_codiciDati.value(elenco.valueAt(riga, u"Id_Progetto").toInt()) != codice)
-            continue;
-        const QString nome = elenco.valueAt(riga, u"Denominazione").toString().simplified();
-        predefiniti.insert({nome.isEmpty() ? QStringLiteral("(senza nome)") : nome, codice});
-    }
-    valori.removeIf([&predefiniti](const shared::ValoreNonSalvato& v) {
-        return v.campo.compare(QStringLiteral("CodAmministrazione"), Qt::CaseInsensitive) == 0 &&
-               predefiniti.contains({v.riga, v.valore});
-    });
-    return valori;
+    return shared::valoriNonSalvati(*this, {{.query = &elenco,
+                                             .campoNome = QStringLiteral("Denominazione"),
+                                             .didascalie = didascalieOsservatorio()}});
 }
 
 QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvato() const {
@@ -286,42 +274,46 @@ QList<shared::ValoreNonSalvato> TFrmSchede::nonSalvato() const {
     return valori;
 }
 
-bool TFrmSchede::chiudiPerAnno() {
-    // The tabs whose lists hold what the clerk typed, each saved through its own "Salva".
+QList<data::Query*> TFrmSchede::elenchiDigitati() const {
+    QList<data::Query*> digitati;
+    for (data::Query* elenco : elenchiModificabili())
+        if (!nonSalvatoIn(*elenco).isEmpty())
+            digitati.append(elenco);
+    return digitati;
+}
+
+shared::Risposta TFrmSchede::domandaPerAnno() {
+    // The tabs whose lists hold what the clerk typed.
     const std::pair<data::Query*, int> elenchi[] = {{&osservatorio(), SchedaProgetti},
                                                     {&m_dm->QrForniture, SchedaForniture},
                                                     {&m_dm->QrScheda1, SchedaRiepilogo}};
+    const QList<data::Query*> digitati = elenchiDigitati();
     QStringList schede;
-    QList<data::Query*> digitati;
     for (const auto& [elenco, scheda] : elenchi)
-        if (!nonSalvatoIn(*elenco).isEmpty()) {
+        if (digitati.contains(elenco))
             schede.append(u'"' + PgcSchede->tabText(scheda).simplified() + u'"');
-            digitati.append(elenco);
+    if (schede.isEmpty())
+        return shared::Risposta::No;
+    const QString dove = schede.size() == 1 ? schede.first()
+                                            : schede.mid(0, schede.size() - 1).join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" e ") + schede.last();
+    return shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Attenzione !"),
+                                     QStringLiteral("Vuoi salvare quanto modificato in %1 ?").arg(dove));
+}
+
+bool TFrmSchede::chiudiCon(shared::Risposta risposta) {
+    if (risposta == shared::Risposta::Annulla)
+        return false; // the editor, what was typed in it and the year stay
+    if (risposta == shared::Risposta::Si)
+        for (data::Query* elenco : elenchiDigitati()) {
+            // Each through its own "Salva"; refused or failed (told there), the editor stays with what
+            // was typed, and the year.
+            const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
+                                 : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
+                                                                : m_dm->ApplyScheda1();
+            if (!salvato)
+                return false;
         }
-    if (!digitati.isEmpty()) {
-        const QString dove = schede.size() == 1
-                                 ? schede.first()
-                                 : schede.mid(0, schede.size() - 1).join(QStringLiteral(", ")) +
-                                       QStringLiteral(" e ") + schede.last();
-        switch (
-            shared::chiediSalvataggio(m_app.prompts(), this, QStringLiteral("Attenzione !"),
-                                      QStringLiteral("Vuoi salvare quanto modificato in %1 ?").arg(dove))) {
-        case shared::Risposta::Annulla:
-            return false; // the editor, what was typed in it and the year stay
-        case shared::Risposta::Si:
-            for (data::Query* elenco : std::as_const(digitati)) {
-                // Refused or failed (told there), the editor stays with what was typed, and the year.
-                const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
-                                     : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
-                                                                    : m_dm->ApplyScheda1();
-                if (!salvato)
-                    return false;
-            }
-            break;
-        case shared::Risposta::No:
-            break;
-        }
-    }
     // What was not saved goes with the year.
     nascondiScelte();
     for (data::Query* q : elenchiModificabili())

@@ -30,6 +30,7 @@ class CampoImporto;
 class FieldBinder;
 class QueryGrid;
 struct ValoreNonSalvato;
+enum class Risposta;
 } // namespace shared
 
 namespace tolvschede {
@@ -234,13 +235,16 @@ private:
     // summary.
     QList<data::Query*> elenchiModificabili() const;
     // What the clerk typed and did not save in one of them (the code the card gives a row is not), and in
-    // all three.
+    // all three; the lists that hold some.
     QList<shared::ValoreNonSalvato> nonSalvatoIn(const data::Query& elenco) const;
     QList<shared::ValoreNonSalvato> nonSalvato() const;
+    QList<data::Query*> elenchiDigitati() const;
     // The year's session closes the editor: asks Sì / No / Annulla about what was typed, naming the tabs
-    // that hold it (Sì saves each through its own "Salva", Annulla or Escape keeps the editor and the
-    // year), then hides. False when the editor stays.
-    bool chiudiPerAnno();
+    // that hold it (No when nothing was typed) ...
+    shared::Risposta domandaPerAnno();
+    // ... then does what was answered: Sì saves each through its own "Salva", Annulla (or Escape) keeps the
+    // editor and the year; then hides. False when the editor stays.
+    bool chiudiCon(shared::Risposta risposta);
 
     TolvSchedeApp& m_app;
     TDataModule1* m_dm = nullptr;
@@ -250,10 +254,9 @@ private:
     shared::FieldBinder* m_binderRiepilogo = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     Selezione m_selezione = Selezione::ProgettiTriennio;
-    int m_annoSelezione = 0;          // the year the selection was chosen for
-    QHash<int, QString> m_codiciDati; // Id_Progetto -> the code the card gave the row it showed
-    bool m_cambiando = false;         // the program is changing the tab
-    int m_scheda = SchedaProgetti;    // the tab shown before the clerk picks another
+    int m_annoSelezione = 0;       // the year the selection was chosen for
+    bool m_cambiando = false;      // the program is changing the tab
+    int m_scheda = SchedaProgetti; // the tab shown before the clerk picks another
 };
 
 } // namespace tolvschede

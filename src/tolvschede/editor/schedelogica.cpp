@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/query.h"
+#include "shared/didascalia.h"
 #include "shared/recordwrite.h"
 #include "shared/valoredigitato.h"
 #include "tolvschede/osservatorio/importi.h"
@@ -49,6 +50,7 @@ shared::Esito CalcolaCostoProgetto(data::Query& osservatorio) {
     const platform::Money costo = costoEsatto(osservatorio.record());
     if (shared::Esito nelMassimo = shared::nelMassimoOpera(costo, kDidascaliaCosto); !nelMassimo.ok())
         return nelMassimo;
+    const data::Query::ProgramScope programma(osservatorio); // worked out, not typed
     if (!osservatorio.setValue(u"CostoProgetto", costo.toVariant()))
         return shared::Esito::fallito(osservatorio.lastError());
     return {};
@@ -57,7 +59,12 @@ shared::Esito CalcolaCostoProgetto(data::Query& osservatorio) {
 shared::Esito importoLasciato(data::Query& osservatorio, int fonte) {
     const FonteOsservatorio& f = fontiOsservatorio()[fonte];
     const bool finanziato = osservatorio.asMoney(f.importo) > platform::Money();
-    if (!osservatorio.setValue(f.flag, finanziato ? kSi : kNo))
+    bool segue = false;
+    {
+        const data::Query::ProgramScope programma(osservatorio); // the flag follows the amount
+        segue = osservatorio.setValue(f.flag, finanziato ? kSi : kNo);
+    }
+    if (!segue)
         return shared::Esito::fallito(osservatorio.lastError());
     return CalcolaCostoProgetto(osservatorio);
 }
@@ -65,6 +72,8 @@ shared::Esito importoLasciato(data::Query& osservatorio, int fonte) {
 bool spostaCosto(data::Query& osservatorio, int anno, int annoAperto) {
     const QVariant costo = osservatorio.asMoney(u"CostoProgetto").toVariant();
     bool ok = osservatorio.setValue(u"Tolv_Anno", anno);
+    // The commitments and the flag follow the year chosen.
+    const data::Query::ProgramScope programma(osservatorio);
     for (int k = 0; k < 3 && ok; ++k)
         ok = osservatorio.setValue(QStringLiteral("Impegno_Spesa_Anno%1").arg(k + 1),
                                    anno == annoAperto + k ? costo : QVariant(0.0));
@@ -168,6 +177,20 @@ shared::Esito EliminaBeniAlienare(data::Connection& db, const QString& idEnte, i
     if (!tx.commit())
         return shared::Esito::fallito(tx.error());
     return {};
+}
+
+const QHash<QString, QString>& didascalieOsservatorio() {
+    static const QHash<QString, QString> didascalie = [] {
+        QHash<QString, QString> d = shared::didascalieOpera();
+        d.insert(QStringLiteral("Priorita"), QStringLiteral("ORDINE PRIORITA'"));
+        d.insert(QStringLiteral("Finalita"), QStringLiteral("Finalità"));
+        d.insert(QStringLiteral("Cod_Categoria"), QStringLiteral("Categoria"));
+        d.insert(QStringLiteral("ConformitaAmbientale"), QStringLiteral("Conformità ambientale"));
+        for (const FonteOsservatorio& f : fontiOsservatorio())
+            d.insert(f.flag, f.casella);
+        return d;
+    }();
+    return didascalie;
 }
 
 } // namespace tolvschede

@@ -3,6 +3,7 @@
 #include "platform/money.h"
 #include "shared/esito.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,11 @@ constexpr int NumeroFonti = 9;
 constexpr int FonteProjectFinancing = 7; // "Finanziam. privato"
 constexpr int FonteAlieni = 8;           // "Alienazione imm.": the sum of the work's assets to be sold
 const std::array<FonteOsservatorio, NumeroFonti>& fontiOsservatorio();
+
+// The captions of the fields the editor changes through check boxes and lists, and of its boxes that sit
+// under a heading rather than beside a label of their own, by field: what names them when they were
+// typed and not saved.
+const QHash<QString, QString>& didascalieOsservatorio();
 
 // The cost of a row: the exact sum of its nine amounts (an empty one counts 0), without the main
 // program's cut to whole thousands.

@@ -399,13 +399,11 @@ void TFrmSchede::DBGridProgetti0CellClick() {
             (void)m_dm->QrCategorie.locate(u"Cod_Categoria", q.value(u"Cod_Categoria"), true);
         if (m_dm->QrResponsabile.isOpen())
             (void)m_dm->QrResponsabile.locate(u"Id_Responsabile", q.value(u"Id_Responsabile"));
-        // Merely looking at a row gives it its default code, written with the next save.
-        bool ok = q.edit();
-        if (ok && q.asString(u"CodAmministrazione").isEmpty()) {
-            const QString codice = QString::number(q.recNo() + 1);
-            ok = q.setValue(u"CodAmministrazione", codice);
-            m_codiciDati.insert(q.asInt(u"Id_Progetto"), codice);
-        }
+        // Merely looking at a row gives it its default code, written with the next save: the program's,
+        // not the clerk's.
+        const data::Query::ProgramScope programma(q);
+        const bool ok = q.edit() && (!q.asString(u"CodAmministrazione").isEmpty() ||
+                                     q.setValue(u"CodAmministrazione", QString::number(q.recNo() + 1)));
         if (!ok)
             errore(q.lastError());
     }
@@ -567,6 +565,7 @@ void TFrmSchede::mostraSpesaAlieni(int idProgetto, platform::Money somma) {
         return;
     // The amount, its flag and the cost that includes it, as the table now holds them for the row as
     // stored; the rest of what was typed on the row stays pending with them.
+    const data::Query::ProgramScope programma(q); // the assets' sum, not typed
     shared::Esito fatto = q.setValue(u"SpesaAlieni", somma.toVariant())
                               ? tolvschede::importoLasciato(q, FonteAlieni)
                               : shared::Esito::fallito(q.lastError());
