@@ -539,6 +539,57 @@ bool Query::refresh() {
     return true;
 }
 
+bool Query::refreshKeepingChanges() {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
+    if (!post())
+        return false;
+    const int key = m_table ? keyIndex() : -1;
+    if (key < 0)
+        return refresh();
+    struct Changes {
+        QHash<int, QVariant> values;
+        QHash<int, Mark> marks;
+    };
+    QHash<QString, Changes> kept; // by the row's key
+    for (Row& r : m_rows) {
+        if (r.status != RowStatus::Modified)
+            continue;
+        Changes c;
+        for (int i = 0; i < m_columnCount; ++i)
+            if (differs(r, r.values, i))
+                c.values.insert(i, r.values[i]);
+        c.marks = r.marks;
+        kept.insert(r.original[key].toString(), c);
+    }
+    if (!refresh())
+        return false;
+    if (kept.isEmpty())
+        return true;
+    const QVariant current = m_current >= 0 ? currentRow().values[key] : QVariant();
+    for (int raw = 0; raw < int(m_rows.size()) && !kept.isEmpty(); ++raw) {
+        Row& r = rowAt(raw);
+        const auto c = kept.constFind(r.values[key].toString());
+        if (c == kept.constEnd())
+            continue;
+        for (auto v = c->values.cbegin(); v != c->values.cend(); ++v)
+            r.values[v.key()] = v.value();
+        r.marks = c->marks;
+        computeCalculated(r.values);
+        r.status = RowStatus::Modified;
+        kept.erase(c);
+    }
+    // The values kept decide again which rows pass; the cursor stays on its row.
+    if (m_filtered) {
+        applyFilter();
+        if (!current.isNull())
+            (void)locate(m_fields[key].name, current);
+    }
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+    return true;
+}
+
 int Query::fieldIndex(QStringView name) const {
     // Asked for once per field of every row a calculated field or a grid reads: no allocation here.
     // The spelling of the table comes first, then any case.

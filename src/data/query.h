@@ -149,6 +149,10 @@ public:
     // Close and open again, back on the row with the same key when there is one; rows that cannot be
     // read again leave the query as it was, as with reopen().
     [[nodiscard]] bool refresh();
+    // refresh for a list several windows share: what the boxes hold is taken first (a text a box refuses
+    // stops it, as a post), and each changed field of a row still there keeps its change and who made it,
+    // to be written or dropped as before. New and deleted rows are not kept: drop them first.
+    [[nodiscard]] bool refreshKeepingChanges();
     const QString& lastError() const { return m_error; }
 
     // Fields of the open query.

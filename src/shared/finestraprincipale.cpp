@@ -124,8 +124,16 @@ void FinestraPrincipale::changeEvent(QEvent* event) {
 }
 
 void FinestraPrincipale::closeEvent(QCloseEvent* event) {
+    if (!m_programma.terminated() && !puoTerminare()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_programma.terminate(0);
+}
+
+bool FinestraPrincipale::puoTerminare() {
+    return m_programma.sessione().chiudiFinestre();
 }
 
 bool FinestraPrincipale::FormShow() {

@@ -58,11 +58,7 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
             QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
                 esito.errore);
-        // Only when the database refused the final commit has the list already let go of the edits: it
-        // shows the table again rather than what is not in it.
-        if (!esito.cacheIntatta && !p.refresh())
-            errore(p.lastError());
-        return false;
+        return false; // the list holds what was typed, the card's and any other window's
     }
     if (!esito.nuovi.isEmpty()) {
         m_nuovi += esito.nuovi;
@@ -256,9 +252,9 @@ bool TFrmScheda::chiudiCon(shared::Risposta risposta) {
         if (!salva(true))
             return false;
     } else {
+        shared::scartaDigitato(*this); // a text a box refused goes with the rest
         if (daSalvare())
             scarta();
-        shared::scartaDigitato(*this); // a text a box refused goes with the rest
     }
     m_app.FrmModuloDati->QrZone.close();
     for (QWidget* w : {static_cast<QWidget*>(LstZone), static_cast<QWidget*>(LstResponsabili),
@@ -347,9 +343,9 @@ void TFrmScheda::scarta() {
     m_nuovi.clear();
     NuovoInCorso = false;
     DBGrid1->setEnabled(true);
-    if (eliminati)
-        (void)ApriDataBase();                                   // a failure is shown there
-    else if (p.isOpen() && !p.updatesPending() && !p.refresh()) // a reload would drop another's work
+    // The list shows the table again (the works that went, the places of the others); what another window
+    // typed on it stays, with that window.
+    if (p.isOpen() && (eliminati || !p.updatesPending()) && !p.refreshKeepingChanges())
         errore(p.lastError());
 }
 

@@ -283,11 +283,14 @@ QList<data::Query*> TFrmSchede::elenchiDigitati() const {
 }
 
 shared::Risposta TFrmSchede::domandaPerAnno() {
+    return domandaSu(elenchiDigitati());
+}
+
+shared::Risposta TFrmSchede::domandaSu(const QList<data::Query*>& digitati) {
     // The tabs whose lists hold what the clerk typed.
     const std::pair<data::Query*, int> elenchi[] = {{&osservatorio(), SchedaProgetti},
                                                     {&m_dm->QrForniture, SchedaForniture},
                                                     {&m_dm->QrScheda1, SchedaRiepilogo}};
-    const QList<data::Query*> digitati = elenchiDigitati();
     QStringList schede;
     for (const auto& [elenco, scheda] : elenchi)
         if (digitati.contains(elenco))
@@ -304,22 +307,26 @@ shared::Risposta TFrmSchede::domandaPerAnno() {
 bool TFrmSchede::chiudiCon(shared::Risposta risposta) {
     if (risposta == shared::Risposta::Annulla)
         return false; // the editor, what was typed in it and the year stay
-    if (risposta == shared::Risposta::Si)
-        for (data::Query* elenco : elenchiDigitati()) {
-            // Each through its own "Salva"; refused or failed (told there), the editor stays with what
-            // was typed, and the year.
-            const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
-                                 : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
-                                                                : m_dm->ApplyScheda1();
-            if (!salvato)
-                return false;
-        }
+    // Refused or failed, the editor stays with what was typed, and the year.
+    if (risposta == shared::Risposta::Si && !salvaElenchi(elenchiDigitati()))
+        return false;
     // What was not saved goes with the year.
     nascondiScelte();
     for (data::Query* q : elenchiModificabili())
         if (q->isOpen())
             q->cancelUpdates();
     hide();
+    return true;
+}
+
+bool TFrmSchede::salvaElenchi(const QList<data::Query*>& digitati) {
+    for (data::Query* elenco : digitati) {
+        const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
+                             : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
+                                                            : m_dm->ApplyScheda1();
+        if (!salvato)
+            return false;
+    }
     return true;
 }
 
@@ -443,6 +450,17 @@ void TFrmSchede::CambiaScheda(int indice) {
     if (!rigaCorrente() || osservatorio().asString(u"Denominazione").isEmpty()) {
         archivioVuoto();
         return;
+    }
+    if (indice != SchedaArticolazione) {
+        // The list of works is read again below: what was typed on it is saved, given up or kept.
+        const QList<data::Query*> lista{&osservatorio()};
+        const shared::Risposta risposta =
+            nonSalvatoIn(osservatorio()).isEmpty() ? shared::Risposta::No : domandaSu(lista);
+        if (risposta == shared::Risposta::Annulla ||
+            (risposta == shared::Risposta::Si && !salvaElenchi(lista))) {
+            impostaScheda(m_scheda);
+            return;
+        }
     }
     impostaScheda(indice);
     switch (indice) {
