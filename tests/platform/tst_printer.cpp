@@ -263,6 +263,10 @@ private Q_SLOTS:
             QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n";
         writeTestFile(in("stampa~tolv~d4E5f6/job.pdf"), "%PDF");
         writeTestFile(in("stampa~tolv~d4E5f6/job.lock"), lockMorto);
+        // A link named like a job's folder, to a folder of a person's that holds what a killed job held.
+        writeTestFile(in("copia di una stampa/job.pdf"), "%PDF");
+        writeTestFile(in("copia di una stampa/job.lock"), lockMorto);
+        QVERIFY(QFile::link(in("copia di una stampa"), in("stampa~tolv~k4L5m6")));
         const QStringList restano{"Tolv-a1B2c3/job.pdf",        "Tolv-g7H8i9/job.pdf",
                                   "Tolv-g7H8i9/job.lock",       "Tolv-abc/job.pdf",
                                   "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
@@ -272,7 +276,8 @@ private Q_SLOTS:
         QStringList rimossi = platform::VirtualPdfPrinter::removeLeftoverJobs(temp.path());
         rimossi.sort();
         QCOMPARE(rimossi, QStringList({in("stampa~tolv~d4E5f6")}));
-        for (const QString& f : restano)
+        for (const QString& f :
+             restano + QStringList{"copia di una stampa/job.pdf", "copia di una stampa/job.lock"})
             QVERIFY2(QFileInfo::exists(in(f)), qPrintable(f));
         QVERIFY(QFileInfo::exists(in(inCorso.first() + QStringLiteral("/job.lock"))));
         printer.textOut(0, 0, QStringLiteral("x"));
