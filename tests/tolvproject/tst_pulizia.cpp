@@ -93,12 +93,14 @@ public:
     }
 };
 
-// The program's printers: the PDF printer alone, whatever the machine has.
-void soloPdf(shared::Programma& programma, platform::Prompts& prompts) {
+// A program of the body "001" about to print: its printers are the PDF printer alone, whatever the machine
+// has, answering through the program's dialogs.
+void perStampare(shared::Programma& programma, platform::Prompts& prompts) {
     programma.setPrinters(std::make_unique<platform::PrinterRegistry>(
         std::vector<std::shared_ptr<platform::PrinterDriver>>{
             std::make_shared<platform::VirtualPdfPrinter>(prompts)},
         platform::virtualPdfPrinterName()));
+    programma.setIdEnte(QStringLiteral("001"));
 }
 
 // The forms program printing form 1 of the year 2026 as "stampa questa pagina" prints it. What it said
@@ -106,8 +108,7 @@ void soloPdf(shared::Programma& programma, platform::Prompts& prompts) {
 QString stampaSchede(const platform::Paths& paths) {
     FermaAlSalvataggio prompts;
     tolvschede::TolvSchedeApp app(prompts, testEnvironment(paths.installDir(), kOggi));
-    soloPdf(app, prompts);
-    app.setIdEnte(QStringLiteral("001"));
+    perStampare(app, prompts);
     app.DataModule1->AnnoArchivio = QStringLiteral("2026");
     if (QDir().mkpath(paths.formsDir()) && app.DataModule1->Inizializza_Database()) {
         tolvschede::TFrmPrnSchede& schede = *app.FrmPrnSchede;
@@ -124,8 +125,7 @@ QString stampaSchede(const platform::Paths& paths) {
 QString stampaMappe(const platform::Paths& paths) {
     FermaAlSalvataggio prompts;
     mappa::MappaApp app(prompts, testEnvironment(paths.installDir(), kOggi));
-    soloPdf(app, prompts);
-    app.setIdEnte(QStringLiteral("001"));
+    perStampare(app, prompts);
     app.FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
     if (app.FrmModuloDati->Inizializza_Database())
         (void)app.FrmCartografia->MnuStampaPdfClick();
