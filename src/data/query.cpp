@@ -576,17 +576,31 @@ int Query::keyIndex() const {
 
 // --- navigation --------------------------------------------------------------------------------------
 
-void Query::updateRecord() {
+bool Query::updateRecord() {
     // Not again while it runs, nor while a value being set starts the row the boxes will store into.
     if (!isOpen() || m_updatingRecord || m_settingValue)
-        return;
+        return true;
     m_updatingRecord = true;
+    m_refused.reset();
     Q_EMIT updatingRecord();
     m_updatingRecord = false;
+    if (!m_refused)
+        return true;
+    const QString reason = *m_refused;
+    m_refused.reset();
+    return fail(reason);
+}
+
+bool Query::refuseTyped(const QString& reason) {
+    if (!m_updatingRecord || m_refused)
+        return false;
+    m_refused = reason;
+    return true;
 }
 
 bool Query::checkBrowse() {
-    updateRecord();
+    if (!updateRecord())
+        return false;
     if (m_state == State::Edit || m_state == State::Insert)
         return post();
     return true;
@@ -935,7 +949,8 @@ bool Query::setValue(int index, const QVariant& value) {
 }
 
 bool Query::post() {
-    updateRecord();
+    if (!updateRecord())
+        return false;
     if (m_state != State::Edit && m_state != State::Insert)
         return true;
     Row& row = currentRow();
@@ -1361,7 +1376,9 @@ bool Query::writeDelete(const Row& row) {
 // ---------------------------------------------------------------------------------------------------
 
 bool writeRecord(Query& query, const QString& idEnte, Query::Part part) {
-    query.updateRecord(); // what the boxes hold belongs to the row written, body code and all
+    // What the boxes hold belongs to the row written, body code and all.
+    if (!query.updateRecord())
+        return false;
     if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
         return false;
     if (!idEnte.isEmpty() && query.state() != Query::State::Browse &&

@@ -107,7 +107,7 @@ class TestCambioAnno : public QObject {
             QTableView* griglia = m_app->FrmRiordinaEmergenza->DBGrid1;
             griglia->setFocus();
             griglia->setCurrentIndex(griglia->model()->index(0, 0));
-            QTest::keyClicks(griglia, QStringLiteral("7")); // any key starts editing the cell
+            QTest::keyClicks(griglia, QStringLiteral("3")); // any key starts editing the cell
             QWidget* casella = nullptr;
             for (QWidget* w : griglia->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (w->isVisible())
@@ -519,6 +519,39 @@ private Q_SLOTS:
             QVERIFY(std::any_of(m_prompts.shown.cbegin(), m_prompts.shown.cend(), [](const auto& m) {
                 return m.text.contains(QStringLiteral("L'importo degli impegni è differente"));
             }));
+    }
+
+    // The card closed with No over an amount its box refused gives the refused text up with the rest of
+    // its work: nothing of it is left to refuse what the budget window then saves on the same list.
+    void aCardClosedWithNoLeavesNoRefusalBehind() {
+        operaACompleta();
+        apri(QStringLiteral("budget"));
+        apri(QStringLiteral("card"));
+        tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QLineEdit* propria = scheda.EdtImporto[0];
+        QTest::mouseClick(propria, Qt::LeftButton);
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, QStringLiteral("-5"));
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        m_prompts.questionAnswers = {false};
+        scheda.TlbChiudi->trigger();
+        QVERIFY(!scheda.isVisible());
+
+        tolvproject::TFrmBilancio& bilancio = *m_app->FrmBilancio;
+        bilancio.activateWindow();
+        QTest::mouseClick(bilancio.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(bilancio.EdtImpegno[0], QStringLiteral("2380"));
+        QTest::mouseClick(bilancio.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(
+            m_inst->years()
+                .inspect(2026)
+                ->scalar(QStringLiteral("SELECT Impegno_Spesa_Anno1 || '|' || SpesaProprio FROM Progetti "
+                                        "WHERE Denominazione = 'A'"))
+                .toString(),
+            QStringLiteral("2380.0|2380.0"));
     }
 
     // The year replaced under the program (a restore by another copy of the folder) while the card is

@@ -9,6 +9,7 @@
 #include "shared/benialieni.h"
 #include "shared/didascalia.h"
 #include "shared/querygrid.h"
+#include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -90,6 +91,8 @@ bool TFrmScheda::applica(bool allineaElenco) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return true;
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     bool categoria = p.edit();
     if (categoria) {
         const data::Query::ProgramScope programma(p);
@@ -146,7 +149,8 @@ bool TFrmScheda::salva(bool allineaElenco) {
     // The amount box being left has its amount taken first, and so has every box not left yet.
     EdtCostoProgetto->setFocus();
     data::Query& p = progetti();
-    p.updateRecord();
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (!p.isOpen() || p.recNo() < 0)
         return false;
     if (!CalcolaCostoProgetto())
@@ -189,7 +193,8 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
         return false;
     IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
     MemoDenominazione->setFocus();
-    p.updateRecord();
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending(data::Query::kListPart) &&
         !scrivi())
         return false;
@@ -250,8 +255,10 @@ bool TFrmScheda::chiudiCon(shared::Risposta risposta) {
         // failed write keeps the card open on what was typed, and nothing is written.
         if (!salva(true))
             return false;
-    } else if (daSalvare()) {
-        scarta();
+    } else {
+        if (daSalvare())
+            scarta();
+        shared::scartaDigitato(*this); // a text a box refused goes with the rest
     }
     m_app.FrmModuloDati->QrZone.close();
     for (QWidget* w : {static_cast<QWidget*>(LstZone), static_cast<QWidget*>(LstResponsabili),
@@ -274,8 +281,9 @@ bool TFrmScheda::daSalvare() {
 
 shared::Risposta TFrmScheda::domandaChiusura(bool conAnnulla) {
     MemoDenominazione->setFocus();
-    progetti().updateRecord(); // what was typed counts as a change to save
-    if (!daSalvare())
+    // What was typed counts as a change to save, a text a box refused too (it waits in its box).
+    const bool rifiutato = !progetti().updateRecord();
+    if (!rifiutato && !daSalvare())
         return shared::Risposta::No;
     const QString titolo = QStringLiteral("Attenzione !");
     const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");

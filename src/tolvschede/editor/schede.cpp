@@ -12,6 +12,7 @@
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
+#include "shared/rifiuto.h"
 #include "shared/serverweb.h"
 #include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
@@ -416,6 +417,7 @@ void TFrmSchede::impostaScheda(int indice) {
     m_cambiando = true;
     PgcSchede->setCurrentIndex(indice);
     m_cambiando = false;
+    m_scheda = indice;
     PgcMnu->setCurrentIndex(indice == SchedaForniture   ? BarraForniture
                             : indice == SchedaRiepilogo ? BarraRiepilogo
                                                         : BarraProgetti);
@@ -429,7 +431,13 @@ void TFrmSchede::archivioVuoto() {
 
 void TFrmSchede::CambiaScheda(int indice) {
     nascondiScelte();
-    osservatorio().updateRecord(); // what was typed on the card is the row's before another tab shows it
+    // What was typed on the card is the row's before another tab shows it. A text a box refused keeps the
+    // tab it is on, and is told there, the box with the focus (asked again once it shows).
+    if (!osservatorio().updateRecord()) {
+        impostaScheda(m_scheda);
+        (void)shared::prendiDigitato(osservatorio(), m_app.prompts());
+        return;
+    }
     // Nothing to show but the projects tab, where the transfer fills the archive. (Checked once: the
     // message is given once.)
     if (!rigaCorrente() || osservatorio().asString(u"Denominazione").isEmpty()) {

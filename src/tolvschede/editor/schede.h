@@ -254,8 +254,9 @@ private:
     shared::FieldBinder* m_binderRiepilogo = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     Selezione m_selezione = Selezione::ProgettiTriennio;
-    int m_annoSelezione = 0;  // the year the selection was chosen for
-    bool m_cambiando = false; // the program is changing the tab
+    int m_annoSelezione = 0;       // the year the selection was chosen for
+    bool m_cambiando = false;      // the program is changing the tab
+    int m_scheda = SchedaProgetti; // the tab shown before the clerk picks another
 };
 
 } // namespace tolvschede
