@@ -404,36 +404,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("risposta");
         QTest::addColumn<QString>("memorizzato");
         QTest::addColumn<bool>("resta"); // the tab that was open, or the program, stays
-        QTest::newRow("tab, nothing typed") << "Forniture"
-                                            << ""
-                                            << "10" << false;
-        QTest::newRow("tab, Sì") << "Forniture"
-                                 << "Sì"
-                                 << "555" << false;
-        QTest::newRow("tab, No") << "Forniture"
-                                 << "No"
-                                 << "10" << false;
-        QTest::newRow("tab, Annulla") << "Forniture"
-                                      << "Annulla"
-                                      << "10" << true;
-        QTest::newRow("summary tab, Escape") << "Riepilogo"
-                                             << "Escape"
-                                             << "10" << true;
-        QTest::newRow("Fine, nothing typed") << "Fine"
-                                             << ""
-                                             << "10" << false;
-        QTest::newRow("Fine, Sì") << "Fine"
-                                  << "Sì"
-                                  << "555" << false;
-        QTest::newRow("Fine, Annulla") << "Fine"
-                                       << "Annulla"
-                                       << "10" << true;
-        QTest::newRow("close box, Escape") << "close box"
-                                           << "Escape"
-                                           << "10" << true;
-        QTest::newRow("close box, No") << "close box"
-                                       << "No"
-                                       << "10" << false;
+        const auto riga = [](const char* nome, const char* via, const char* risposta, const char* memorizzato,
+                             bool resta) {
+            QTest::newRow(nome) << QString::fromUtf8(via) << QString::fromUtf8(risposta)
+                                << QString::fromUtf8(memorizzato) << resta;
+        };
+        riga("tab, nothing typed", "Forniture", "", "10", false);
+        riga("tab, Sì", "Forniture", "Sì", "555", false);
+        riga("tab, No", "Forniture", "No", "10", false);
+        riga("tab, Annulla", "Forniture", "Annulla", "10", true);
+        riga("summary tab, Escape", "Riepilogo", "Escape", "10", true);
+        riga("Fine, nothing typed", "Fine", "", "10", false);
+        riga("Fine, Sì", "Fine", "Sì", "555", false);
+        riga("Fine, Annulla", "Fine", "Annulla", "10", true);
+        riga("close box, Escape", "close box", "Escape", "10", true);
+        riga("close box, No", "close box", "No", "10", false);
     }
     void typedWorkIsAskedAboutBeforeATabOrTheEnd() {
         QFETCH(QString, via);
