@@ -539,6 +539,57 @@ bool Query::refresh() {
     return true;
 }
 
+bool Query::refreshKeepingChanges() {
+    if (!isOpen())
+        return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
+    if (!post())
+        return false;
+    const int key = m_table ? keyIndex() : -1;
+    if (key < 0)
+        return refresh();
+    struct Changes {
+        QHash<int, QVariant> values;
+        QHash<int, Mark> marks;
+    };
+    QHash<QString, Changes> kept; // by the row's key
+    for (Row& r : m_rows) {
+        if (r.status != RowStatus::Modified)
+            continue;
+        Changes c;
+        for (int i = 0; i < m_columnCount; ++i)
+            if (differs(r, r.values, i))
+                c.values.insert(i, r.values[i]);
+        c.marks = r.marks;
+        kept.insert(r.original[key].toString(), c);
+    }
+    if (!refresh())
+        return false;
+    if (kept.isEmpty())
+        return true;
+    const QVariant current = m_current >= 0 ? currentRow().values[key] : QVariant();
+    for (int raw = 0; raw < int(m_rows.size()) && !kept.isEmpty(); ++raw) {
+        Row& r = rowAt(raw);
+        const auto c = kept.constFind(r.values[key].toString());
+        if (c == kept.constEnd())
+            continue;
+        for (auto v = c->values.cbegin(); v != c->values.cend(); ++v)
+            r.values[v.key()] = v.value();
+        r.marks = c->marks;
+        computeCalculated(r.values);
+        r.status = RowStatus::Modified;
+        kept.erase(c);
+    }
+    // The values kept decide again which rows pass; the cursor stays on its row.
+    if (m_filtered) {
+        applyFilter();
+        if (!current.isNull())
+            (void)locate(m_fields[key].name, current);
+    }
+    Q_EMIT reset();
+    Q_EMIT currentChanged(m_current);
+    return true;
+}
+
 int Query::fieldIndex(QStringView name) const {
     // Asked for once per field of every row a calculated field or a grid reads: no allocation here.
     // The spelling of the table comes first, then any case.
@@ -576,17 +627,31 @@ int Query::keyIndex() const {
 
 // --- navigation --------------------------------------------------------------------------------------
 
-void Query::updateRecord() {
+bool Query::updateRecord() {
     // Not again while it runs, nor while a value being set starts the row the boxes will store into.
     if (!isOpen() || m_updatingRecord || m_settingValue)
-        return;
+        return true;
     m_updatingRecord = true;
+    m_refused.reset();
     Q_EMIT updatingRecord();
     m_updatingRecord = false;
+    if (!m_refused)
+        return true;
+    const QString reason = *m_refused;
+    m_refused.reset();
+    return fail(reason);
+}
+
+bool Query::refuseTyped(const QString& reason) {
+    if (!m_updatingRecord || m_refused)
+        return false;
+    m_refused = reason;
+    return true;
 }
 
 bool Query::checkBrowse() {
-    updateRecord();
+    if (!updateRecord())
+        return false;
     if (m_state == State::Edit || m_state == State::Insert)
         return post();
     return true;
@@ -935,7 +1000,8 @@ bool Query::setValue(int index, const QVariant& value) {
 }
 
 bool Query::post() {
-    updateRecord();
+    if (!updateRecord())
+        return false;
     if (m_state != State::Edit && m_state != State::Insert)
         return true;
     Row& row = currentRow();
@@ -1361,7 +1427,9 @@ bool Query::writeDelete(const Row& row) {
 // ---------------------------------------------------------------------------------------------------
 
 bool writeRecord(Query& query, const QString& idEnte, Query::Part part) {
-    query.updateRecord(); // what the boxes hold belongs to the row written, body code and all
+    // What the boxes hold belongs to the row written, body code and all.
+    if (!query.updateRecord())
+        return false;
     if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
         return false;
     if (!idEnte.isEmpty() && query.state() != Query::State::Browse &&

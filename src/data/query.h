@@ -12,6 +12,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -148,6 +149,10 @@ public:
     // Close and open again, back on the row with the same key when there is one; rows that cannot be
     // read again leave the query as it was, as with reopen().
     [[nodiscard]] bool refresh();
+    // refresh for a list several windows share: what the boxes hold is taken first (a text a box refuses
+    // stops it, as a post), and each changed field of a row still there keeps its change and who made it,
+    // to be written or dropped as before. New and deleted rows are not kept: drop them first.
+    [[nodiscard]] bool refreshKeepingChanges();
     const QString& lastError() const { return m_error; }
 
     // Fields of the open query.
@@ -205,8 +210,12 @@ public:
     State state() const { return m_state; }
     // Asks the boxes bound to the query to store what was typed in them and is not stored yet (a box
     // stores its text when it is left). Every post, move and apply asks first; a window that reads the
-    // row before it writes it asks itself.
-    void updateRecord();
+    // row before it writes it asks itself. False when a box refused its text (refuseTyped): the reason is
+    // lastError(), not shown yet, and the post, move or apply that asked does nothing.
+    [[nodiscard]] bool updateRecord();
+    // For a box asked by updateRecord: it refuses what was typed in it, for `reason`. Only the first
+    // refusal counts: true for it (that box takes the focus).
+    bool refuseTyped(const QString& reason);
     // True while values are being stored: during updateRecord, and while setting a value starts a row in
     // an empty query. Bound boxes then keep what is typed in them, which belongs to that row.
     bool storingValues() const { return m_updatingRecord || m_settingValue; }
@@ -306,6 +315,7 @@ private:
     Mode m_mode;
     bool m_updatingRecord = false;
     bool m_settingValue = false;
+    std::optional<QString> m_refused; // what a box refused during updateRecord
     QString m_sql;
     QVariantMap m_params;
     QString m_error;

@@ -36,11 +36,6 @@ bool TFrmMain::apriAnno(const QString& anno) {
     return true;
 }
 
-void TFrmMain::closeEvent(QCloseEvent* event) {
-    (void)m_app.sessione().chiudiFinestre(); // the label editor closes whatever it holds
-    FinestraPrincipale::closeEvent(event);
-}
-
 shared::TfrmGetPass& TFrmMain::dialogoLogin() {
     return *m_app.frmGetPass;
 }

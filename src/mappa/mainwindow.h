@@ -19,9 +19,6 @@ protected:
     [[nodiscard]] bool apriAnno(const QString& anno) override;
     shared::TfrmGetPass& dialogoLogin() override;
     shared::TFrmMessaggio& moduloMessaggi() override;
-    // The program ends here ("Fine" or the close box): an open label editor is closed first, so the
-    // labelled map of its zone is written while the year is still open.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     MappaApp& m_app;

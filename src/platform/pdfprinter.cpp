@@ -124,7 +124,9 @@ QStringList VirtualPdfPrinter::removeLeftoverJobs(const QString& tempFolder) {
         QStringLiteral("^%1[0-9A-Za-z]{6}$").arg(QRegularExpression::escape(kJobFolderPrefix)));
     QStringList removed;
     const QDir temp(tempFolder);
-    for (const QString& name : temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    // A link is never a job's folder: removing "through" it would empty the folder it points to.
+    for (const QString& name :
+         temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
         if (!jobFolder.match(name).hasMatch())
             continue;
         const QDir folder(temp.filePath(name));

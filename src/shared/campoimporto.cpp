@@ -8,6 +8,7 @@
 #include "shared/valoredigitato.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <cmath>
 
@@ -19,7 +20,10 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
       m_prompts(prompts), m_massimo(kMassimoImportoOpera) {
     box->installEventFilter(this);
     box->setValidator(new TestoInRiga(box));
-    connect(box, &QLineEdit::textEdited, this, [this] { m_pending = true; });
+    connect(box, &QLineEdit::textEdited, this, [this] {
+        m_pending = true;
+        m_refused = false;
+    });
     // Another row shows its amount; a change of the row by the program, or the new row that storing
     // another box starts in an empty query, leaves alone what the user is typing.
     auto another = [this] {
@@ -32,7 +36,7 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
         if (row == m_query.recNo() && !m_pending)
             refresh();
     });
-    connect(&query, &data::Query::updatingRecord, this, [this] { (void)conferma(); });
+    connect(&query, &data::Query::updatingRecord, this, [this] { (void)conferma(Uscita::Registrazione); });
     refresh();
 }
 
@@ -61,15 +65,19 @@ void CampoImporto::refresh() {
     else if (!v.isNull() && v.toDouble() != 0)
         testo = platform::decimalText(v.toDouble());
     m_box->setText(testo);
-    m_pending = false;
+    m_pending = m_refused = false;
 }
 
-bool CampoImporto::conferma() {
+bool CampoImporto::conferma(Uscita uscita) {
     if (!m_pending || !m_box)
         return true;
-    m_pending = false;
-    if (m_box->isReadOnly() || !m_query.isOpen())
+    // A text refused waits for the clerk: only he, or a write of the row, looks at it again.
+    if (m_refused && uscita == Uscita::Altrove)
+        return false;
+    if (m_box->isReadOnly() || !m_query.isOpen()) {
+        m_pending = m_refused = false;
         return true;
+    }
     const QString testo = m_box->text();
     QVariant valore;
     if (!testo.trimmed().isEmpty()) {
@@ -78,12 +86,14 @@ bool CampoImporto::conferma() {
             if (Esito verificato = m_verifica(importo.valore()); !verificato.ok())
                 importo = std::move(verificato);
         if (!importo.ok()) {
-            m_prompts.error(importo.errore());
-            refresh(); // back to what the row holds, which it keeps
+            // The row keeps its amount; the text stays in the box, to be corrected there.
+            m_refused = true;
+            testoRifiutato(m_box, uscita, importo.errore(), m_prompts, &m_query);
             return false;
         }
         valore = importo->toVariant();
     }
+    m_pending = m_refused = false;
     m_writing = true;
     bool ok = false;
     {
@@ -92,25 +102,26 @@ bool CampoImporto::conferma() {
     }
     m_writing = false;
     if (!ok) {
+        // Not a refusal of the text: the row could not take it (shown), and the box shows the row again.
         m_prompts.error(m_query.lastError());
         refresh();
     }
-    return ok;
-}
-
-void CampoImporto::left() {
-    (void)conferma();
-    refresh();
-    Q_EMIT lasciato();
+    return true;
 }
 
 bool CampoImporto::eventFilter(QObject* watched, QEvent* event) {
     // Raw identity first: a box being destroyed is no longer a QLineEdit and is left alone.
     if (watched == m_osservato && qobject_cast<QLineEdit*>(watched)) {
-        if (event->type() == QEvent::FocusIn)
+        // Entered, the box shows the edit format; a text typed and not taken stays as typed.
+        if (event->type() == QEvent::FocusIn && !m_pending) {
             refresh();
-        else if (event->type() == QEvent::FocusOut)
-            left();
+        } else if (event->type() == QEvent::FocusOut) {
+            const Uscita u = uscita(*static_cast<QFocusEvent*>(event), *m_box);
+            if (!conferma(u))
+                return u != Uscita::Altrove; // refused, the box keeps the focus: it was not left
+            refresh();
+            Q_EMIT lasciato();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

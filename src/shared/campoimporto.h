@@ -9,6 +9,7 @@
 
 #include "platform/money.h"
 #include "shared/esito.h"
+#include "shared/rifiuto.h"
 
 namespace data {
 class Query;
@@ -24,8 +25,9 @@ namespace shared {
 // 0). What is typed reaches the row only when the box is left (or when the query writes or moves, see
 // Query::updateRecord): the whole text is read once as an amount the Italian way and stored, or refused
 // with a message naming the box's caption (not a number, negative, beyond the box's largest amount: a
-// work's, in thousands of euro, unless set otherwise), the box going back to the stored amount. A box
-// that keeps whole thousands (the edit format "###") also refuses a decimal point ("1.25").
+// work's, in thousands of euro, unless set otherwise). A box that keeps whole thousands (the edit format
+// "###") also refuses a decimal point ("1.25"). A refused text stays in the box as typed, selected and
+// with the focus, until the clerk corrects it; the row keeps its amount (see testoRifiutato).
 class CampoImporto : public QObject {
     Q_OBJECT
 public:
@@ -60,8 +62,6 @@ public:
     // Shows the current row's amount again.
     void refresh();
 
-    // Stores what was typed and not stored yet; false when the text was refused.
-    [[nodiscard]] bool conferma();
     // What was typed and not stored yet, as it was typed.
     std::optional<QString> testoNonSalvato() const {
         return m_pending && m_box ? std::optional<QString>(m_box->text()) : std::nullopt;
@@ -71,14 +71,15 @@ public:
     static QString formatoModifica(const QVariant& value);
 
 Q_SIGNALS:
-    // The box was left (after a refused text was put back).
+    // The box was left, its amount taken.
     void lasciato();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void left();
+    // Stores what was typed and not stored yet; false when the text was refused (it stays in the box).
+    bool conferma(Uscita uscita);
 
     QPointer<QLineEdit> m_box;
     const QObject* m_osservato;
@@ -87,6 +88,7 @@ private:
     std::function<QString()> m_didascalia;
     platform::Prompts& m_prompts;
     bool m_pending = false; // typed and not stored
+    bool m_refused = false; // the text typed was refused, and is unchanged since
     bool m_writing = false;
     bool m_decimali = false;
     int m_parte = 0;

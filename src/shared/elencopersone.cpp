@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shared/querygrid.h"
 #include "shared/recordwrite.h"
+#include "shared/rifiuto.h"
 
 namespace shared {
 
@@ -30,7 +31,9 @@ bool ElencoPersone::Apply() {
 }
 
 bool ElencoPersone::Salva() {
-    m_query.updateRecord(); // the names as typed, also in a box not left yet
+    // The names as typed, also in a box not left yet.
+    if (!prendiDigitato(m_query, m_prompts))
+        return false;
     if (!nomiCompilati()) {
         m_prompts.message(platform::Prompts::Icon::Information, kTitolo,
                           QStringLiteral("Prima di salvare\n\rdevi compilare i campi vuoti"));
@@ -40,7 +43,8 @@ bool ElencoPersone::Salva() {
 }
 
 bool ElencoPersone::Nuovo() {
-    m_query.updateRecord();
+    if (!prendiDigitato(m_query, m_prompts))
+        return false;
     if (!nomiCompilati()) {
         m_prompts.message(platform::Prompts::Icon::Information, kTitolo, m_messaggioNuovo);
         return false;

@@ -152,9 +152,11 @@ int TFrmEnte::showModal() {
     }
     setWindowTitle(QStringLiteral("Dati comunali"));
     const int result = m_prompts.exec(*this);
-    // Closed without "OK": nothing typed here may be written later by someone else's post.
+    // Closed without "OK": nothing typed here may be written later by someone else's post, nor a text a
+    // box refused stop it.
     if (m_query.state() == data::Query::State::Edit || m_query.state() == data::Query::State::Insert)
         m_query.cancel();
+    m_binder->refresh();
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "shared/valoredigitato.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,7 +31,7 @@ FieldBinder::FieldBinder(data::Query& query, platform::Prompts& prompts, QObject
             for (Binding& b : m_bindings)
                 fill(b, true);
     });
-    connect(&query, &data::Query::updatingRecord, this, [this] { (void)conferma(); });
+    connect(&query, &data::Query::updatingRecord, this, &FieldBinder::storeAll);
 }
 
 QLineEdit* FieldBinder::lineEdit(QWidget* parent, const QString& field, Case charCase) {
@@ -48,7 +49,12 @@ void FieldBinder::bind(QLineEdit* edit, const QString& field, Case charCase) {
     edit->setValidator(new TestoInRiga(edit, maiuscole));
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, index] { edited(index); });
-    connect(edit, &QLineEdit::editingFinished, this, [this, index] { (void)store(m_bindings[index]); });
+    // Enter; a box being left is seen first, by the event filter, and a text it refused waits there.
+    connect(edit, &QLineEdit::editingFinished, this, [this, index, edit] {
+        Binding& b = m_bindings[index];
+        if (edit->hasFocus() || !b.refused)
+            (void)store(b, Uscita::Tasto);
+    });
     fill(m_bindings.last(), false);
 }
 
@@ -56,9 +62,18 @@ void FieldBinder::bind(QPlainTextEdit* edit, const QString& field) {
     const int index = int(m_bindings.size());
     m_bindings.append({edit, field, Case::AsTyped});
     edit->installEventFilter(this);
+    // Tab moves on, as in a one-line box; no tab character is typed into a field.
+    edit->setTabChangesFocus(true);
     connect(edit, &QPlainTextEdit::textChanged, this, [this, index] { edited(index); });
     connect(edit->document(), &QTextDocument::contentsChange, this,
-            [this, index](int position, int, int added) { limitMemo(index, position, added); });
+            [this, index](int position, int, int added) {
+                // What it changes itself is not looked at again.
+                if (m_filling || m_adjusting)
+                    return;
+                m_adjusting = true;
+                adjustMemo(index, position, added);
+                m_adjusting = false;
+            });
     fill(m_bindings.last(), false);
 }
 
@@ -97,6 +112,7 @@ void FieldBinder::fill(Binding& b, bool keepPending) {
     }
     m_filling = false;
     b.pending = false;
+    b.refused = false;
 }
 
 void FieldBinder::refresh() {
@@ -105,14 +121,27 @@ void FieldBinder::refresh() {
 }
 
 void FieldBinder::edited(int index) {
-    if (!m_filling)
-        m_bindings[index].pending = true;
+    if (m_filling)
+        return;
+    m_bindings[index].pending = true;
+    m_bindings[index].refused = false;
 }
 
-void FieldBinder::limitMemo(int index, int position, int added) {
+void FieldBinder::adjustMemo(int index, int position, int added) {
     auto* memo = qobject_cast<QPlainTextEdit*>(m_bindings[index].widget);
+    if (!memo || added <= 0)
+        return;
+    // A tab pasted is a blank (each one replaced alone, which changes no position).
+    QTextCursor tab(memo->document());
+    tab.setPosition(position);
+    for (;;) {
+        tab = memo->document()->find(QStringLiteral("\t"), tab);
+        if (tab.isNull() || tab.selectionStart() >= position + added)
+            break;
+        tab.insertText(QStringLiteral(" "));
+    }
     const int w = width(m_bindings[index].field);
-    if (!memo || w <= 0 || added <= 0)
+    if (w <= 0)
         return;
     const QString text = memo->toPlainText();
     const int excess = int(text.size()) - w;
@@ -128,38 +157,42 @@ void FieldBinder::limitMemo(int index, int position, int added) {
     c.removeSelectedText();
 }
 
-bool FieldBinder::store(Binding& b) {
+bool FieldBinder::store(Binding& b, Uscita uscita) {
     if (!b.pending || !b.widget)
         return true;
-    b.pending = false;
+    // A text refused waits for the clerk: only he, or a write of the row, looks at it again.
+    if (b.refused && uscita == Uscita::Altrove)
+        return false;
     QString text;
+    bool readOnly = true;
     if (auto* edit = qobject_cast<QLineEdit*>(b.widget)) {
-        if (edit->isReadOnly())
-            return true;
+        readOnly = edit->isReadOnly();
         text = edit->text();
     } else if (auto* memo = qobject_cast<QPlainTextEdit*>(b.widget)) {
-        if (memo->isReadOnly())
-            return true;
+        readOnly = memo->isReadOnly();
         text = memo->toPlainText();
-    } else {
-        return true;
     }
     const int f = m_query.isOpen() ? m_query.fieldIndex(b.field) : -1;
-    if (f < 0 || text == display(m_query, b.field))
+    if (readOnly || f < 0 || text == display(m_query, b.field)) {
+        b.pending = b.refused = false;
         return true;
+    }
     const Risultato<QVariant> valore = valoreDigitato(m_query.field(f).def, text, didascalia(b.widget));
     if (!valore.ok()) {
-        m_prompts.error(valore.errore());
-        fill(b, false); // back to what the row holds, which it keeps
+        // The row keeps what it holds; the text stays in its box, to be corrected there.
+        b.refused = true;
+        testoRifiutato(b.widget, uscita, valore.errore(), m_prompts, &m_query);
         return false;
     }
+    b.pending = b.refused = false;
     m_writing = b.widget;
     const bool ok = m_query.setValue(f, valore.valore());
     m_writing = nullptr;
+    // Not a refusal of the text: the row could not take it (shown), and the box shows the row again.
     if (!ok)
         m_prompts.error(m_query.lastError());
     fill(b, false); // as stored: "6.240" shows 6240
-    return ok;
+    return true;
 }
 
 QList<CasellaLegata> FieldBinder::caselle() const {
@@ -176,18 +209,20 @@ QList<CasellaLegata> FieldBinder::caselle() const {
     return caselle;
 }
 
-bool FieldBinder::conferma() {
-    bool ok = true;
+void FieldBinder::storeAll() {
     for (Binding& b : m_bindings)
-        ok = store(b) && ok;
-    return ok;
+        if (!store(b, Uscita::Registrazione))
+            return;
 }
 
 bool FieldBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut)
         for (Binding& b : m_bindings)
             if (b.widget == watched) {
-                (void)store(b);
+                const Uscita u = uscita(*static_cast<QFocusEvent*>(event), *b.widget);
+                // A text refused keeps the box and the focus: for the box, it was not left.
+                if (!store(b, u) && u != Uscita::Altrove)
+                    return true;
                 break;
             }
     return QObject::eventFilter(watched, event);

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,13 +125,21 @@ void FinestraPrincipale::changeEvent(QEvent* event) {
 }
 
 void FinestraPrincipale::closeEvent(QCloseEvent* event) {
+    if (!m_programma.terminated() && !puoTerminare()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_programma.terminate(0);
 }
 
+bool FinestraPrincipale::puoTerminare() {
+    return m_programma.sessione().chiudiFinestre();
+}
+
 bool FinestraPrincipale::FormShow() {
     // Before anything reads a year: whichever program starts first after a kill finds the year there.
-    const LavoriInterrotti lavori = completaLavoriInterrotti(m_programma.paths());
+    const LavoriInterrotti lavori = completaLavoriInterrotti(m_programma.paths(), QDir::tempPath());
     for (const QString& rimossa : lavori.rimossi)
         platform::trace(QStringLiteral("removed what a stopped work left: ") + rimossa);
     for (const QString& avviso : lavori.avvisi)

@@ -79,8 +79,12 @@ public:
     // Opens AnnoSelezionato when its folder exists, else "  Mancano i dati relativi all'anno " + year.
     bool ApreAnnoSelezionato();
     void Inserisci_PassWord();
-    // Closes the main window, which ends the program.
+    // Closes the main window, which ends the program (see closeEvent).
     virtual void MnuFineClick();
+    // Whether the program may end: the year's windows close first, every one asked about what was typed in
+    // it and not saved (SessioneAnno::chiudiFinestre). False when one keeps its work (Annulla, Escape, a
+    // save refused): the program, and every window with what was typed in it, stay.
+    [[nodiscard]] bool puoTerminare();
 
     // The body's coat of arms as JPEG beside its bitmap (the body dialog uses it).
     [[nodiscard]] bool BitmapToJPegConvert();
@@ -112,6 +116,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The close box, and "Fine": the program ends once puoTerminare() lets it.
     void closeEvent(QCloseEvent* event) override;
 
 private:

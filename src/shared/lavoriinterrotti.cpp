@@ -3,13 +3,14 @@
 #include "data/yeardatabase.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
+#include "platform/pdfprinter.h"
 #include "platform/trace.h"
 
 #include <QDir>
 
 namespace shared {
 
-LavoriInterrotti completaLavoriInterrotti(const platform::Paths& paths) {
+LavoriInterrotti completaLavoriInterrotti(const platform::Paths& paths, const QString& cartellaTemporanea) {
     LavoriInterrotti esito;
     const auto completa = [&](const QString& cartella, const platform::FolderCheck& integra) {
         const platform::InterruptedWork fatto = platform::finishInterruptedReplacements(cartella, integra);
@@ -28,6 +29,7 @@ LavoriInterrotti completaLavoriInterrotti(const platform::Paths& paths) {
     completa(paths.dataDir(), data::isYearFolder);
     // A maps restore replaces Carte/ beside the program.
     completa(paths.installDir(), {});
+    esito.rimossi += platform::VirtualPdfPrinter::removeLeftoverJobs(cartellaTemporanea);
     return esito;
 }
 

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/query.h"
 #include "platform/prompts.h"
+#include "shared/rifiuto.h"
 
 namespace shared {
 
@@ -25,8 +26,8 @@ bool scriviInsieme(data::Query& query, const QString& idEnte, const ScritturaIns
         *error = tx.error();
         return false;
     }
-    query.updateRecord();
-    if (query.state() == data::Query::State::Browse && !query.isEmpty() && !query.edit()) {
+    if (!query.updateRecord() ||
+        (query.state() == data::Query::State::Browse && !query.isEmpty() && !query.edit())) {
         *error = query.lastError();
         return false;
     }
@@ -50,6 +51,9 @@ bool scriviInsieme(data::Query& query, const QString& idEnte, const ScritturaIns
 
 bool saveRecord(data::Query& query, platform::Prompts& prompts, const QString& idEnte,
                 const ScritturaInsieme& insieme) {
+    // A text a box refuses is told as such, and stays in its box.
+    if (!prendiDigitato(query, prompts))
+        return false;
     QString error;
     if (scriviInsieme(query, idEnte, insieme, &error))
         return true;

@@ -206,6 +206,13 @@ QList<ValoreNonSalvato> valoriNonSalvati(const QObject& finestra, const QList<El
     return valori;
 }
 
+void scartaDigitato(const QObject& finestra) {
+    for (FieldBinder* b : finestra.findChildren<FieldBinder*>())
+        b->refresh();
+    for (CampoImporto* c : finestra.findChildren<CampoImporto*>())
+        c->refresh();
+}
+
 QString messaggioAnnoSostituito(const QString& anno, const QList<ValoreNonSalvato>& persi) {
     QString testo =
         QStringLiteral("L'archivio dell'anno %1 è stato sostituito da un ripristino e viene aperto di nuovo.")

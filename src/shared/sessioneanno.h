@@ -154,6 +154,11 @@ QList<ValoreNonSalvato> valoriNonSalvati(const ElencoRighe& elenco, const QList<
 // What a window holds typed and not saved on the lists it shows, its boxes (the FieldBinder and
 // CampoImporto among its children) naming the fields and giving what was typed in them.
 QList<ValoreNonSalvato> valoriNonSalvati(const QObject& finestra, const QList<ElencoRighe>& elenchi);
+// The window's boxes (the FieldBinder and CampoImporto among its children) show their rows again: what
+// was typed in them and not stored goes, a text they refused too. For a window that gives up its own
+// work while the list it shares keeps another's: a text left waiting in a hidden box would refuse the
+// other window's writes.
+void scartaDigitato(const QObject& finestra);
 
 // The message of a year replaced under the program, naming what was not saved by the captions the clerk
 // sees (never by a field's name), or saying that nothing typed was lost.

@@ -6,6 +6,7 @@
 #include "shared/finestra.h"
 #include "shared/querygrid.h"
 #include "shared/recordwrite.h"
+#include "shared/rifiuto.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -112,7 +113,9 @@ bool TFrmZone::ApplyZone() {
 }
 
 bool TFrmZone::Salva() {
-    m_query.updateRecord(); // the name as typed, also in a box not left yet
+    // The name as typed, also in a box not left yet.
+    if (!prendiDigitato(m_query, m_prompts))
+        return false;
     if (!denominazioneCompilata()) {
         m_prompts.message(platform::Prompts::Icon::Information, kTitolo,
                           QStringLiteral("Inserisci la denominazione della zona"));
@@ -131,7 +134,8 @@ bool TFrmZone::Elimina() {
 }
 
 bool TFrmZone::Chiudi() {
-    m_query.updateRecord();
+    if (!prendiDigitato(m_query, m_prompts))
+        return false;
     if (denominazioneCompilata() && !ApplyZone())
         return false;
     done(QDialog::Rejected);

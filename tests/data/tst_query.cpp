@@ -293,6 +293,41 @@ private Q_SLOTS:
         QCOMPARE(q->asString(u"Zona"), QStringLiteral("Est"));
     }
 
+    // A box that refuses what was typed in it stops the write or the move that asked: the reason is the
+    // query's error, the row stays where it is, and nothing is written until the box takes its text.
+    void aBoxRefusalStopsTheWriteAndTheMove() {
+        auto q = progetti(Query::Mode::Cached);
+        QVERIFY(q->open());
+        QString rifiuto = QStringLiteral("'2O' non è un valore valido per il campo Zona");
+        connect(q.get(), &Query::updatingRecord, this, [&] {
+            if (rifiuto.isEmpty()) {
+                QVERIFY(q->setValue(u"Denominazione", QStringLiteral("Scuola")));
+                return;
+            }
+            QVERIFY(q->refuseTyped(rifiuto));
+            QVERIFY(!q->refuseTyped(QStringLiteral("un altro"))); // the first refusal is the one told
+        });
+        const QString prima = stored("SELECT group_concat(Denominazione) FROM Progetti").toString();
+        QVERIFY(!q->updateRecord());
+        QCOMPARE(q->lastError(), rifiuto);
+        q->next();
+        QVERIFY(!q->moveTo(1));
+        QCOMPARE(q->recNo(), 0);
+        QVERIFY(!q->locate(u"Denominazione", QStringLiteral("Scuola media")));
+        QCOMPARE(q->recNo(), 0);
+        QVERIFY(q->edit());
+        QVERIFY(!q->post());
+        QVERIFY(!q->applyUpdates());
+        QVERIFY(!data::writeRecord(*q));
+        QCOMPARE(q->lastError(), rifiuto);
+        QCOMPARE(stored("SELECT group_concat(Denominazione) FROM Progetti").toString(), prima);
+        QVERIFY(!q->refuseTyped(rifiuto)); // not asked: nothing to refuse
+
+        rifiuto.clear(); // corrected
+        QVERIFY(q->applyUpdates());
+        QCOMPARE(stored("SELECT COUNT(*) FROM Progetti WHERE Denominazione = 'Scuola'").toInt(), 1);
+    }
+
     void datesAreStoredAsIsoText() {
         Query ente(QStringLiteral("QrEnte"), Query::Mode::Live);
         ente.setSql(QStringLiteral("Select * FROM Ente"));

@@ -15,8 +15,11 @@
 #include "support/testpictures.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -286,6 +289,54 @@ private Q_SLOTS:
         vista().MnuDatiComunali->trigger();
         QCOMPARE(db()->scalar(QStringLiteral("SELECT Pop_Residente FROM Ente WHERE ID_Ente = '001'")).toInt(),
                  1500);
+    }
+
+    // In this program's zones dialog too a refused value stays in its box for the correction, and the
+    // description moves on with Tab like any box: a tab pasted into it is a blank.
+    void theZonesKeepARefusedValueAndTheDescriptionTakesNoTab() {
+        QString nome;
+        m_prompts.onExec = [&](QDialog& d) {
+            shared::TFrmZone& f = *m_app->FrmZone;
+            if (&d != &f)
+                return int(QDialog::Rejected);
+            f.show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&f));
+                nome = f.EdtDenominazione->text();
+                f.EdtSuperficie->setFocus();
+                QTest::keyClicks(f.EdtSuperficie, QStringLiteral("2.75O"));
+                QTest::keyClick(f.EdtSuperficie, Qt::Key_Tab);
+                QCOMPARE(m_prompts.messages(),
+                         QStringList{
+                             QStringLiteral("'2.75O' non è un valore valido per il campo Superficie (kmq)")});
+                QCOMPARE(QApplication::focusWidget(), f.EdtSuperficie);
+                QTest::keyClicks(f.EdtSuperficie, QStringLiteral("2,75"));
+                QTest::keyClick(f.EdtSuperficie, Qt::Key_Tab);
+                QCOMPARE(f.EdtPerimetro->text(), QString());
+
+                f.MemoDescrizione->setFocus();
+                QTest::keyClicks(f.MemoDescrizione, QStringLiteral("Piazza"));
+                QTest::keyClick(f.MemoDescrizione, Qt::Key_Tab);
+                QVERIFY(QApplication::focusWidget() != f.MemoDescrizione);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                QCOMPARE(QApplication::focusWidget(), f.MemoDescrizione);
+                QCOMPARE(f.MemoDescrizione->toPlainText(), QStringLiteral("Piazza"));
+                QApplication::clipboard()->setText(QStringLiteral(" e\tvie"));
+                QTest::keyClick(f.MemoDescrizione, Qt::Key_End, Qt::ControlModifier);
+                QTest::keyClick(f.MemoDescrizione, Qt::Key_V, Qt::ControlModifier);
+                QCOMPARE(f.MemoDescrizione->toPlainText(), QStringLiteral("Piazza e vie"));
+            }();
+            QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+            f.BtnChiudi->click();
+            return d.result();
+        };
+        vista().MnuZoneComunali->trigger();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT Superficie || '|' || IFNULL(Perimetro, '-') || '|' || "
+                                             "Dscrizione FROM Zone WHERE Denominazione = :n"),
+                              {{QStringLiteral("n"), nome}})
+                     .toString(),
+                 QStringLiteral("2.75|-|Piazza e vie"));
     }
 };
 

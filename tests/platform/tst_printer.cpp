@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/printerchooser.h"
 #include "platform/printers.h"
+#include "support/cartellatemporanea.h"
 #include "support/pdftools.h"
 #include "support/recordingprinter.h"
 #include "support/scriptedprompts.h"
@@ -245,8 +246,7 @@ private Q_SLOTS:
     // printing, and folders of a person's that only look alike, stay.
     void leftoverJobsGo() {
         QTemporaryDir temp;
-        const QByteArray tmpdir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
+        const CartellaTemporanea jobs(temp.path());
         QVERIFY(m_registry->choose(platform::virtualPdfPrinterName()));
         Printer printer(*m_registry);
         QVERIFY(printer.beginDoc(QStringLiteral("in corso")));
@@ -259,9 +259,14 @@ private Q_SLOTS:
         const qint64 morto = finito.processId();
         QVERIFY(finito.waitForFinished());
         const auto in = [&](const QString& relative) { return temp.path() + u'/' + relative; };
+        const QByteArray lockMorto =
+            QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n";
         writeTestFile(in("stampa~tolv~d4E5f6/job.pdf"), "%PDF");
-        writeTestFile(in("stampa~tolv~d4E5f6/job.lock"),
-                      QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        writeTestFile(in("stampa~tolv~d4E5f6/job.lock"), lockMorto);
+        // A link named like a job's folder, to a folder of a person's that holds what a killed job held.
+        writeTestFile(in("copia di una stampa/job.pdf"), "%PDF");
+        writeTestFile(in("copia di una stampa/job.lock"), lockMorto);
+        QVERIFY(QFile::link(in("copia di una stampa"), in("stampa~tolv~k4L5m6")));
         const QStringList restano{"Tolv-a1B2c3/job.pdf",        "Tolv-g7H8i9/job.pdf",
                                   "Tolv-g7H8i9/job.lock",       "Tolv-abc/job.pdf",
                                   "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
@@ -271,7 +276,8 @@ private Q_SLOTS:
         QStringList rimossi = platform::VirtualPdfPrinter::removeLeftoverJobs(temp.path());
         rimossi.sort();
         QCOMPARE(rimossi, QStringList({in("stampa~tolv~d4E5f6")}));
-        for (const QString& f : restano)
+        for (const QString& f :
+             restano + QStringList{"copia di una stampa/job.pdf", "copia di una stampa/job.lock"})
             QVERIFY2(QFileInfo::exists(in(f)), qPrintable(f));
         QVERIFY(QFileInfo::exists(in(inCorso.first() + QStringLiteral("/job.lock"))));
         printer.textOut(0, 0, QStringLiteral("x"));
@@ -279,10 +285,6 @@ private Q_SLOTS:
         QVERIFY2(printer.endDoc(), qPrintable(printer.lastError()));
         QVERIFY(QFileInfo::exists(in("stampato.pdf")));
         QVERIFY(!QFileInfo::exists(in(inCorso.first())));
-        if (tmpdir.isEmpty())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpdir);
     }
 
     void offeredFileName_data() {

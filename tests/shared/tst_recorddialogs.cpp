@@ -349,6 +349,7 @@ private Q_SLOTS:
             type(form.EdtSuperficie, QStringLiteral("0,7"));
             type(form.EdtPerimetro, QStringLiteral("1.234,5"));
             type(form.EdtPopResidente, QStringLiteral("12,5x"));
+            type(form.EdtPopResidente, QStringLiteral("125"));
             form.BtnSalva->click();
             return form.result();
         };
@@ -357,12 +358,13 @@ private Q_SLOTS:
             m_prompts.messages(),
             QStringList{QStringLiteral("'12,5x' non è un valore valido per il campo Popolazione residente")});
         QCOMPARE(stored("SELECT Superficie || '|' || Perimetro || '|' || Pop_Residente FROM Zone").toString(),
-                 QStringLiteral("0.7|1234.5|1200"));
+                 QStringLiteral("0.7|1234.5|125"));
     }
 
     // A number box reads its whole text once, when it is left: thousands grouped by points and the
     // decimal comma, the Italian way, and no decimals in a whole number. Nothing reaches the row while
-    // typing; a refused text names the caption, and the box and the row keep what they had.
+    // typing; a refused text names the caption and stays in its box, and the row keeps what it had: a
+    // click on "Salva" is refused the same way and writes nothing.
     void numberBoxesStoreWhatWasTyped_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("digitato");
@@ -374,18 +376,39 @@ private Q_SLOTS:
         auto rifiuto = [](const QString& testo, const QString& didascalia) {
             return QStringLiteral("'%1' non è un valore valido per il campo %2").arg(testo, didascalia);
         };
-        QTest::newRow("whole, letter O") << pop << "2.75O" << "1200" << "1200"
-                                         << rifiuto("2.75O", "Popolazione residente");
-        QTest::newRow("whole, grouped") << pop << "2.750" << "2750" << "2750" << "";
-        QTest::newRow("whole, one thousand five hundred") << pop << "1.500" << "1500" << "1500" << "";
-        QTest::newRow("whole, decimal comma") << pop << "48,3" << "1200" << "1200"
-                                              << rifiuto("48,3", "Popolazione residente");
-        QTest::newRow("whole, blanks around") << pop << " 12 " << "12" << "12" << "";
-        QTest::newRow("whole, empty") << pop << "" << "" << "-" << "";
-        QTest::newRow("decimal, comma") << sup << "48,3" << "48,3" << "48.3" << "";
-        QTest::newRow("decimal, grouped") << sup << "2.750" << "2750" << "2750" << "";
-        QTest::newRow("decimal, letter O") << sup << "2.75O" << "0,6" << "0.6"
-                                           << rifiuto("2.75O", "Superficie (kmq)");
+        QTest::newRow("whole, letter O") << pop << "2.75O"
+                                         << "2.75O"
+                                         << "1200" << rifiuto("2.75O", "Popolazione residente");
+        QTest::newRow("whole, grouped") << pop << "2.750"
+                                        << "2750"
+                                        << "2750"
+                                        << "";
+        QTest::newRow("whole, one thousand five hundred") << pop << "1.500"
+                                                          << "1500"
+                                                          << "1500"
+                                                          << "";
+        QTest::newRow("whole, decimal comma") << pop << "48,3"
+                                              << "48,3"
+                                              << "1200" << rifiuto("48,3", "Popolazione residente");
+        QTest::newRow("whole, blanks around") << pop << " 12 "
+                                              << "12"
+                                              << "12"
+                                              << "";
+        QTest::newRow("whole, empty") << pop << ""
+                                      << ""
+                                      << "-"
+                                      << "";
+        QTest::newRow("decimal, comma") << sup << "48,3"
+                                        << "48,3"
+                                        << "48.3"
+                                        << "";
+        QTest::newRow("decimal, grouped") << sup << "2.750"
+                                          << "2750"
+                                          << "2750"
+                                          << "";
+        QTest::newRow("decimal, letter O") << sup << "2.75O"
+                                           << "2.75O"
+                                           << "0.6" << rifiuto("2.75O", "Superficie (kmq)");
     }
     void numberBoxesStoreWhatWasTyped() {
         QFETCH(QString, campo);
@@ -393,8 +416,9 @@ private Q_SLOTS:
         QFETCH(QString, mostrato);
         QFETCH(QString, memorizzato);
         QFETCH(QString, messaggio);
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione, Superficie, Pop_Residente) "
-                                          "VALUES ('001', 'Nord', 0.6, 1200)")));
+        QVERIFY(
+            m_db->exec(QStringLiteral("INSERT INTO Zone (Id_Ente, Denominazione, Superficie, Pop_Residente) "
+                                      "VALUES ('001', 'Nord', 0.6, 1200)")));
         auto q = zone();
         shared::TFrmZone form(*q, m_prompts, [] { return kEnte; });
         QLineEdit* box = campo == u"Superficie" ? form.EdtSuperficie : form.EdtPopResidente;
@@ -409,8 +433,10 @@ private Q_SLOTS:
             return form.result();
         };
         form.showModal();
-        QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
-        QCOMPARE(stored(QStringLiteral("SELECT ifnull(%1, '-') FROM Zone").arg(campo)).toString(), memorizzato);
+        const QStringList attesi = messaggio.isEmpty() ? QStringList() : QStringList{messaggio, messaggio};
+        QCOMPARE(m_prompts.messages(), attesi);
+        QCOMPARE(stored(QStringLiteral("SELECT ifnull(%1, '-') FROM Zone").arg(campo)).toString(),
+                 memorizzato);
     }
 
     // The body's whole-number boxes read grouped thousands and refuse decimals, whatever comes next.
@@ -426,17 +452,22 @@ private Q_SLOTS:
                 digita(box, testo);
                 QTest::keyClick(box, Qt::Key_Tab);
             }
+            // The refused one is selected in its box: what is typed next replaces it there.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             digita(form.EdtPopResidente, QStringLiteral("12.000"));
             QTest::mouseClick(form.BtnOK, Qt::LeftButton);
             return form.result();
         };
         QCOMPARE(form.showModal(), int(QDialog::Accepted));
-        QCOMPARE(m_prompts.messages(),
-                 QStringList{QStringLiteral("'6,5' non è un valore valido per il campo Popolazione stagionale")});
-        QCOMPARE(stored("SELECT Altitudine || '|' || Id_Amministrazione || '|' || ifnull(Pop_Stagionale, '-') "
-                        "|| '|' || Pop_Residente FROM Ente WHERE ID_Ente='001'")
-                     .toString(),
-                 QStringLiteral("1250|6240|-|12000"));
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral("'6,5' non è un valore valido per il campo Popolazione stagionale")});
+        QCOMPARE(
+            stored("SELECT Altitudine || '|' || Id_Amministrazione || '|' || ifnull(Pop_Stagionale, '-') "
+                   "|| '|' || Pop_Residente FROM Ente WHERE ID_Ente='001'")
+                .toString(),
+            QStringLiteral("1250|6240|6|12000"));
     }
 
     // A text box holds no more characters than its field, counted as the field counts them, and stops
@@ -551,8 +582,9 @@ private Q_SLOTS:
             form.EdtNomeEnte->setText(QStringLiteral("Prova a Mare"));
             form.EdtCodIstat->setText(QStringLiteral("a12b"));
             type(form.EdtPartitaIva, QStringLiteral("12345678904"));
-            type(form.EdtPopResidente, QStringLiteral("12x")); // refused when left, the stored value back
-            [&] { QCOMPARE(form.EdtPopResidente->text(), QStringLiteral("100")); }();
+            type(form.EdtPopResidente, QStringLiteral("12x")); // refused when left, and kept to correct
+            [&] { QCOMPARE(form.EdtPopResidente->text(), QStringLiteral("12x")); }();
+            type(form.EdtPopResidente, QStringLiteral("120"));
             type(form.EdtTerritorio, QStringLiteral("31,75"));
             form.BtnOK->click();
             return form.result();
@@ -566,7 +598,7 @@ private Q_SLOTS:
             stored("SELECT Nome_Ente || '|' || COD_ISTAT || '|' || COD_FISC || '|' || Territorio || '|' || "
                    "Pop_Residente FROM Ente WHERE ID_Ente='001'")
                 .toString(),
-            QStringLiteral("Prova a Mare|A12B|12345678904|31.75|100"));
+            QStringLiteral("Prova a Mare|A12B|12345678904|31.75|120"));
         QCOMPARE(stored("SELECT Nome_Ente FROM Ente WHERE ID_Ente='999'").toString(),
                  QStringLiteral("Altro"));
     }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -220,9 +221,9 @@ private Q_SLOTS:
     }
 
     // Commitments typed as the user types them, then "Salva": a number the amount cannot hold, or a
-    // negative one, is refused with its caption when its box is left and the box keeps what it had; only
-    // what the boxes took is checked against the cost (leaving the panel, then "Salva" itself), so no sum
-    // can come out right by wrapping.
+    // negative one, is refused with its caption when its box is left, and stays there selected until the
+    // clerk clears it; only what the boxes took is checked against the cost (leaving the panel, then
+    // "Salva" itself), so no sum can come out right by wrapping.
     void commitmentsOutOfRangeOrNegative_data() {
         QTest::addColumn<QStringList>("digitati");
         QTest::addColumn<QStringList>("messaggi");
@@ -263,6 +264,11 @@ private Q_SLOTS:
             f.EdtImpegno[a]->setFocus();
             QTest::keyClicks(f.EdtImpegno[a], digitati[a]);
             QTest::keyClick(f.EdtImpegno[a], Qt::Key_Tab);
+            if (f.EdtImpegno[a]->hasFocus()) {
+                QCOMPARE(f.EdtImpegno[a]->selectedText(), digitati[a]);
+                QTest::keyClick(f.EdtImpegno[a], Qt::Key_Delete);
+                QTest::keyClick(f.EdtImpegno[a], Qt::Key_Tab);
+            }
         }
         QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
         QStringList shown;
@@ -271,6 +277,34 @@ private Q_SLOTS:
         QCOMPARE(shown, messaggi);
         QCOMPARE(memorizzato(id), dopo);
         f.hide();
+    }
+
+    // A commitment refused in its box is typed and not saved: closing the window asks about it; Annulla
+    // keeps the window and the text in the box, No closes it and nothing is written.
+    void closingAsksAboutARefusedCommitment() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 90}});
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QLineEdit* impegno = f.EdtImpegno[0];
+        impegno->setFocus();
+        QTest::keyClicks(impegno, QStringLiteral("-5"));
+        QTest::keyClick(impegno, Qt::Key_Tab);
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QList<QMessageBox::StandardButton> risposte{QMessageBox::Cancel, QMessageBox::No};
+        m_p.prompts.onExec = [&](QDialog& d) {
+            return d.objectName() == u"DomandaSalvataggio" ? int(risposte.takeFirst())
+                                                           : int(QDialog::Rejected);
+        };
+        f.close();
+        QVERIFY(f.isVisible());
+        QCOMPARE(impegno->text(), QStringLiteral("-5"));
+        f.close();
+        QVERIFY(!f.isVisible());
+        QVERIFY(risposte.isEmpty());
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
     }
 
     // Decimal commitments that add up to the cost pass the check, exactly.

@@ -107,7 +107,7 @@ class TestCambioAnno : public QObject {
             QTableView* griglia = m_app->FrmRiordinaEmergenza->DBGrid1;
             griglia->setFocus();
             griglia->setCurrentIndex(griglia->model()->index(0, 0));
-            QTest::keyClicks(griglia, QStringLiteral("7")); // any key starts editing the cell
+            QTest::keyClicks(griglia, QStringLiteral("3")); // any key starts editing the cell
             QWidget* casella = nullptr;
             for (QWidget* w : griglia->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
                 if (w->isVisible())
@@ -172,6 +172,13 @@ class TestCambioAnno : public QObject {
             return tolvproject::TBackupArchivio::RipristinaAnno(
                 *m_app, &main(), m_inst->path(QStringLiteral("BackUp/c001tolv2026.zip")),
                 QStringLiteral("2026"), false);
+        if (passo == u"main Fine" || passo == u"main close box") {
+            if (passo == u"main Fine")
+                main().MnuFine->trigger();
+            else
+                main().close(); // as the close box does
+            return m_app->terminated();
+        }
         QTest::mouseClick(ws().BtnChiudi, Qt::LeftButton);
         return !ws().isVisible();
     }
@@ -205,6 +212,50 @@ class TestCambioAnno : public QObject {
         QTest::mouseRelease(v, Qt::LeftButton, {}, riga.center());
         QTest::mouseDClick(v, Qt::LeftButton, {}, riga.center());
         QTest::mouseRelease(v, Qt::LeftButton, {}, riga.center());
+    }
+
+    // Commitments typed in the budget window on work A and not saved, and the card on the same list:
+    // opened from the workspace's grid, or in full (from the report text of a category, before the budget
+    // window, which reads the list again).
+    void bilancioDigitatoESchedaAperta(bool completa) {
+        operaACompleta();
+        if (completa) {
+            apri(QStringLiteral("editor"));
+            m_app->FrmEditor->MnuMostraProgetti->trigger();
+            QVERIFY(m_app->FrmScheda->isVisible());
+        }
+        apri(QStringLiteral("budget"));
+        QLineEdit* impegno = m_app->FrmBilancio->EdtImpegno[0];
+        QCOMPARE(dm().QrProgetti.asString(u"Denominazione"), QStringLiteral("A"));
+        QTest::mouseClick(impegno, Qt::LeftButton);
+        QTest::keyClicks(impegno, QStringLiteral("2380"));
+        if (completa) {
+            m_app->FrmScheda->activateWindow();
+        } else {
+            QTableView* griglia = ws().DBGridSubSettore;
+            doppioClic(*griglia, griglia->visualRect(griglia->model()->index(0, 0)));
+        }
+        QVERIFY(QTest::qWaitForWindowActive(m_app->FrmScheda.get()));
+    }
+    // The budget's commitments on A, still pending in the list after what the card did, with the budget
+    // window, and not written.
+    void ilBilancioTieneIlSuo() {
+        tolvproject::TFrmBilancio& bilancio = *m_app->FrmBilancio;
+        QVERIFY(bilancio.isVisible());
+        QVERIFY(dm().QrProgetti.updatesPending(bilancio.parte()));
+        const data::Query& lista = dm().QrProgetti;
+        int riga = 0;
+        while (riga < lista.rowCount() && !lista.valueAt(riga, u"Denominazione").toString().startsWith(u'A'))
+            ++riga;
+        QCOMPARE(lista.valueAt(riga, u"Impegno_Spesa_Anno1").toDouble(), 2380.0);
+        QVERIFY(m_inst->years()
+                    .inspect(2026)
+                    ->scalar(QStringLiteral("SELECT Impegno_Spesa_Anno1 FROM Progetti WHERE Denominazione "
+                                            "LIKE 'A%'"))
+                    .isNull());
+    }
+    static void premi(QToolBar* barra, QAction* azione) {
+        QTest::mouseClick(barra->widgetForAction(azione), Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -354,14 +405,15 @@ private Q_SLOTS:
     }
 
     // Wherever the program closes the year's windows (another year, Collegamenti, a restore, leaving the
-    // workspace), a window with what the clerk typed asks Sì, No or Annulla: Escape is Annulla, and the
-    // year, the window and the text typed stay, nothing written.
+    // workspace, ending the program), a window with what the clerk typed asks Sì, No or Annulla: Escape is
+    // Annulla, and the program, the year, the window and the text typed stay, nothing written (not even
+    // the year that "Fine" remembers for the next start).
     void escapeKeepsTheYearTheWindowAndTheText_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("step");
         for (const char* finestra : {"card", "budget", "editor", "emergency"})
-            for (const char* passo :
-                 {"workspace year", "main year", "Collegamenti", "restore", "workspace Chiudi"})
+            for (const char* passo : {"workspace year", "main year", "Collegamenti", "restore",
+                                      "workspace Chiudi", "main Fine", "main close box"})
                 QTest::addRow("%s, %s", finestra, passo)
                     << QString::fromLatin1(finestra) << QString::fromLatin1(passo);
     }
@@ -369,12 +421,15 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QString, step);
         const QString prima = archivio();
+        const QByteArray impostazioni = m_inst->ini();
         apri(window);
         digita(window);
         const QString testo = digitato(window);
         QVERIFY(!testo.isEmpty());
         m_escape = true;
         QVERIFY(!passo(step));
+        QVERIFY(!m_app->terminated());
+        QCOMPARE(m_inst->ini(), impostazioni);
         QVERIFY(std::any_of(m_prompts.shown.cbegin(), m_prompts.shown.cend(),
                             [](const ScriptedPrompts::Shown& s) { return s.text == u"DomandaSalvataggio"; }));
         QVERIFY(m_app->annoAperto().isOpen());
@@ -385,6 +440,122 @@ private Q_SLOTS:
         QCOMPARE(digitato(window), testo);
         QCOMPARE(archivio(), prima);
         QVERIFY(!QFile::exists(m_inst->path(QStringLiteral("data/2026/Testo/Rel33.RTF"))));
+    }
+
+    // "Fine" ends the program once every window of the year has been asked about what was typed in it,
+    // and only then remembers the open year for the next start. Nothing typed: nothing is asked. Sì saves
+    // each window's work through its own check: the card's name, the budget's commitments only at the cost;
+    // a save refused keeps the program, its windows and what was typed.
+    void fineAsksEveryWindowBeforeTheProgramEnds_data() {
+        QTest::addColumn<QString>("impegno"); // typed in the budget window, with the card's name
+        QTest::addColumn<bool>("termina");
+        QTest::addColumn<QString>("memorizzato"); // name: first commitment
+        QTest::newRow("nothing typed") << "" << true << "A:-";
+        QTest::newRow("Sì to both") << "2380" << true << "A bis:2380";
+        QTest::newRow("Sì to both, commitments not at the cost") << "5" << false << "A bis:-";
+    }
+    void fineAsksEveryWindowBeforeTheProgramEnds() {
+        QFETCH(QString, impegno);
+        QFETCH(bool, termina);
+        QFETCH(QString, memorizzato);
+        operaACompleta();
+        apri(QStringLiteral("budget"));
+        tolvproject::TFrmBilancio& bilancio = *m_app->FrmBilancio;
+        if (!impegno.isEmpty()) {
+            QTest::mouseClick(bilancio.EdtImpegno[0], Qt::LeftButton);
+            QTest::keyClicks(bilancio.EdtImpegno[0], impegno);
+        }
+        QTableView* griglia = ws().DBGridSubSettore;
+        doppioClic(*griglia, griglia->visualRect(griglia->model()->index(0, 0)));
+        QVERIFY(m_app->FrmScheda->isVisible());
+        if (!impegno.isEmpty())
+            digita(QStringLiteral("card"));
+        m_perFinestra = {{QStringLiteral("FrmScheda"), QMessageBox::Yes},
+                         {QStringLiteral("FrmBilancio"), QMessageBox::Yes}};
+        m_inst->writeIni(QStringLiteral("001"), QStringLiteral("Alfa"), QStringLiteral("Comune"));
+        const QByteArray impostazioni = m_inst->ini();
+
+        main().MnuFine->trigger();
+
+        m_chieste.sort();
+        QCOMPARE(m_chieste, impegno.isEmpty() ? QStringList() : (QStringList{"FrmBilancio", "FrmScheda"}));
+        QCOMPARE(m_app->terminated(), termina);
+        QCOMPARE(m_inst->ini().contains("Datanno=2026"), termina);
+        if (!termina)
+            QCOMPARE(m_inst->ini(), impostazioni);
+        QCOMPARE(
+            m_inst->years()
+                .inspect(2026)
+                ->scalar(QStringLiteral("SELECT Denominazione || ':' || IFNULL(Impegno_Spesa_Anno1, '-') "
+                                        "FROM Progetti WHERE Id_Progetto = (SELECT MIN(Id_Progetto) FROM "
+                                        "Progetti)"))
+                .toString()
+                .replace(QStringLiteral(".0"), QString()),
+            memorizzato);
+        QCOMPARE(bilancio.isVisible(), !termina); // refused by its check
+    }
+
+    // A new work started on the card and left without a name: the card closed with No removes it, and
+    // the list shows the table again without dropping what the budget window typed on it.
+    void aNamelessWorkGivenUpLeavesTheBudgetsWork() {
+        bilancioDigitatoESchedaAperta(true);
+        tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
+        const int prima =
+            m_inst->years().inspect(2026)->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt();
+        premi(scheda.ToolBar1, scheda.TlbNuovo);
+        QVERIFY(scheda.NuovoInCorso);
+        QCOMPARE(
+            m_inst->years().inspect(2026)->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt(),
+            prima + 1);
+        m_prompts.questionAnswers = {false};
+        premi(scheda.ToolBar1, scheda.TlbChiudi);
+        QVERIFY(!scheda.isVisible());
+        QCOMPARE(m_prompts.messages(), QStringList());
+        QCOMPARE(
+            m_inst->years().inspect(2026)->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt(),
+            prima);
+        QCOMPARE(dm().QrProgetti.rowCount(), prima);
+        ilBilancioTieneIlSuo();
+    }
+
+    // The final commit of the card's save refused by the database (another program reading the year):
+    // the reason is told, the card keeps its typed name to be saved again, and the list keeps the budget
+    // window's typed commitments.
+    void aRefusedCommitKeepsBothWindowsWork() {
+        bilancioDigitatoESchedaAperta(false);
+        tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
+        digita(QStringLiteral("card"));
+        m_app->annoAperto().connection()->setBusyTimeout(20);
+        {
+            auto lettore = m_inst->years().inspect(2026);
+            QVERIFY(lettore->exec(QStringLiteral("BEGIN")));
+            QVERIFY(lettore->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti")).toInt() > 0);
+            m_prompts.questionAnswers = {true};
+            premi(scheda.ToolBar1, scheda.TlbChiudi); // "Sì": the save, flags and all
+            QVERIFY(lettore->exec(QStringLiteral("ROLLBACK")));
+        }
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QVERIFY2(m_prompts.messages().first().startsWith(QStringLiteral("Salvataggio non riuscito")),
+                 qPrintable(m_prompts.messages().first()));
+        QVERIFY(scheda.isVisible());
+        QCOMPARE(scheda.MemoDenominazione->toPlainText(), QStringLiteral("A bis"));
+        QCOMPARE(m_inst->years()
+                     .inspect(2026)
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE "
+                                             "Denominazione = 'A'"))
+                     .toInt(),
+                 1);
+        m_prompts.questionAnswers = {true};
+        premi(scheda.ToolBar1, scheda.TlbChiudi);
+        QVERIFY(!scheda.isVisible());
+        QCOMPARE(m_prompts.messages().size(), 1);
+        ilBilancioTieneIlSuo();
+        QCOMPARE(m_inst->years()
+                     .inspect(2026)
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM Progetti WHERE "
+                                             "Denominazione = 'A bis'"))
+                     .toInt(),
+                 1);
     }
 
     // The budget window asks before the year's windows close: Sì saves through its check of the
@@ -519,6 +690,39 @@ private Q_SLOTS:
             QVERIFY(std::any_of(m_prompts.shown.cbegin(), m_prompts.shown.cend(), [](const auto& m) {
                 return m.text.contains(QStringLiteral("L'importo degli impegni è differente"));
             }));
+    }
+
+    // The card closed with No over an amount its box refused gives the refused text up with the rest of
+    // its work: nothing of it is left to refuse what the budget window then saves on the same list.
+    void aCardClosedWithNoLeavesNoRefusalBehind() {
+        operaACompleta();
+        apri(QStringLiteral("budget"));
+        apri(QStringLiteral("card"));
+        tolvproject::TFrmScheda& scheda = *m_app->FrmScheda;
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QLineEdit* propria = scheda.EdtImporto[0];
+        QTest::mouseClick(propria, Qt::LeftButton);
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, QStringLiteral("-5"));
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        m_prompts.questionAnswers = {false};
+        scheda.TlbChiudi->trigger();
+        QVERIFY(!scheda.isVisible());
+
+        tolvproject::TFrmBilancio& bilancio = *m_app->FrmBilancio;
+        bilancio.activateWindow();
+        QTest::mouseClick(bilancio.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(bilancio.EdtImpegno[0], QStringLiteral("2380"));
+        QTest::mouseClick(bilancio.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(
+            m_inst->years()
+                .inspect(2026)
+                ->scalar(QStringLiteral("SELECT Impegno_Spesa_Anno1 || '|' || SpesaProprio FROM Progetti "
+                                        "WHERE Denominazione = 'A'"))
+                .toString(),
+            QStringLiteral("2380.0|2380.0"));
     }
 
     // The year replaced under the program (a restore by another copy of the folder) while the card is

@@ -198,7 +198,7 @@ private Q_SLOTS:
             QCOMPARE(esito.ok(), !fermata);
             QCOMPARE(fermata, ferma < attesi.size());
             // What the start of each program does first.
-            QCOMPARE(shared::completaLavoriInterrotti(paths).avvisi, QStringList());
+            QCOMPARE(shared::completaLavoriInterrotti(paths, m_years->root()).avvisi, QStringList());
             const QStringList left = QDir(m_years->root() + QStringLiteral("/data"))
                                          .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
             QCOMPARE(left, QStringList({"2016", "2017"}));

@@ -3,6 +3,7 @@
 #include "platform/printers.h"
 #include "programmafixture.h"
 #include "shared/messaggio.h"
+#include "shared/openyear.h"
 #include "shared/querygrid.h"
 #include "support/environment.h"
 #include "support/recordingprinter.h"
@@ -233,6 +234,19 @@ private Q_SLOTS:
         lista().TlbListaannualeClick();
         QCOMPARE(lista().windowTitle(), kTriennale);
         QCOMPARE(lista().LblSelezionati->text(), QStringLiteral("Progetti selezionati n. 4"));
+    }
+
+    // The body's row cannot be read while another program holds the year: the switch says so, and the
+    // caption keeps the body's name.
+    void annualSwitchOnAHeldYear() {
+        m_p.app->annoAperto().connection()->setBusyTimeout(20);
+        auto altro = m_p.db();
+        QVERIFY(altro->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        lista().TlbListaannualeClick();
+        QVERIFY(altro->exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QCOMPARE(m_p.prompts.shown.last().title, QStringLiteral("Errore"));
+        QCOMPARE(lista().windowTitle(), kAnnuale);
     }
 
     // A double click opens the card on the work listed, to look at it; on an empty list it says so.

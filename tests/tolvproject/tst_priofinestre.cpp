@@ -1,5 +1,6 @@
 #include "data/querymodel.h"
 #include "priofixture.h"
+#include "shared/sessioneanno.h"
 #include "support/environment.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -390,6 +392,111 @@ private Q_SLOTS:
         w.close();
         QVERIFY(!w.QGen.isOpen());
         QCOMPARE(stato(), QStringLiteral("A:1,1,1 B:2,2,1 C:3,3,2 D:4,9,1 E:5,4,3"));
+    }
+
+    // A priority cell takes a place of its list: a whole number from 1 to the number of works in the
+    // scope, read as the boxes read one. Anything else is refused with a message that names the column;
+    // the text stays in the cell, selected, for the correction, and "Salva" writes nothing meanwhile.
+    void emergencyCellsTakeOnlyPlacesOfTheirList_data() {
+        QTest::addColumn<QString>("ambito"); // the node clicked in the tree; none for the whole list
+        QTest::addColumn<int>("colonna");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("corretto"); // the works once " 2 " is typed in place of the refused text
+        const QString gen = QStringLiteral("Priorità gen.");
+        auto nonValido = [&](const QString& testo) {
+            return QStringLiteral("'%1' non è un valore valido per il campo %2").arg(testo, gen);
+        };
+        const QString fuori =
+            QStringLiteral("Il valore deve essere compreso fra 1 e 5 (campo Priorità gen.)");
+        const QString generale = QStringLiteral("A:2,1,1 B:2,2,1 C:3,3,2 D:4,1,1 E:5,4,3");
+        QTest::newRow("letters") << "" << 0 << "abc" << nonValido(QStringLiteral("abc")) << generale;
+        QTest::newRow("decimals") << "" << 0 << "2,5" << nonValido(QStringLiteral("2,5")) << generale;
+        QTest::newRow("empty") << "" << 0 << "" << nonValido(QString()) << generale;
+        QTest::newRow("negative") << "" << 0 << "-5" << fuori << generale;
+        QTest::newRow("zero") << "" << 0 << "0" << fuori << generale;
+        QTest::newRow("past the list") << "" << 0 << "6" << fuori << generale;
+        QTest::newRow("past any number") << "" << 0 << "99999999999" << fuori << generale;
+        QTest::newRow("past the sector") << "Settore Agricoltura" << 1 << "5"
+                                         << "Il valore deve essere compreso fra 1 e 4 (campo Priorità set.)"
+                                         << "A:1,2,1 B:2,2,1 C:3,3,2 D:4,1,1 E:5,4,3";
+    }
+    void emergencyCellsTakeOnlyPlacesOfTheirList() {
+        QFETCH(QString, ambito);
+        QFETCH(int, colonna);
+        QFETCH(QString, digitato);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, corretto);
+        TFrmRiordinaEmergenza& w = *m_app->FrmRiordinaEmergenza;
+        w.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (!ambito.isEmpty()) {
+            QTreeWidgetItem* n = nodo(*w.TreeView1, ambito);
+            w.TreeView1->scrollToItem(n);
+            QTest::mouseClick(w.TreeView1->viewport(), Qt::LeftButton, {},
+                              w.TreeView1->visualItemRect(n).center());
+            QCOMPARE(w.QGen.rowCount(), 4);
+        }
+        QTableView* griglia = w.DBGrid1;
+        griglia->setFocus();
+        griglia->setCurrentIndex(griglia->model()->index(0, colonna));
+        QTest::keyClick(griglia, Qt::Key_F2);
+        auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cella);
+        QTest::keyClick(cella, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cella, Qt::Key_Delete);
+        QTest::keyClicks(cella, digitato);
+        QTest::keyClick(cella, Qt::Key_Return);
+        QCOMPARE(messaggi(), QStringList{messaggio});
+        QCOMPARE(QApplication::focusWidget(), cella);
+        QCOMPARE(cella->selectedText(), digitato);
+
+        QTest::mouseClick(w.BtnSalva, Qt::LeftButton);
+        QCOMPARE(messaggi(), QStringList{messaggio});
+        QCOMPARE(QApplication::focusWidget(), cella);
+        QVERIFY(!w.QGen.updatesPending());
+        QCOMPARE(stato(), QString::fromLatin1(kStato));
+
+        QTest::keyClicks(cella, QStringLiteral(" 2 "));
+        QTest::keyClick(cella, Qt::Key_Return);
+        QTest::mouseClick(w.BtnSalva, Qt::LeftButton);
+        QVERIFY(messaggi().isEmpty());
+        QCOMPARE(stato(), corretto);
+        w.close();
+    }
+
+    // A priority refused in its cell is typed and not saved: the change of year asks about the window,
+    // naming it by its title; Annulla keeps the window and the cell's text, No closes it writing nothing.
+    void emergencyAsksAboutARefusedPriority() {
+        TFrmRiordinaEmergenza& w = *m_app->FrmRiordinaEmergenza;
+        w.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTableView* griglia = w.DBGrid1;
+        griglia->setFocus();
+        griglia->setCurrentIndex(griglia->model()->index(1, 0));
+        QTest::keyClicks(griglia, QStringLiteral("9"));
+        auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(cella);
+        QTest::keyClick(cella, Qt::Key_Tab);
+        QCOMPARE(messaggi().size(), 1);
+        QStringList domande;
+        QList<QMessageBox::StandardButton> risposte{QMessageBox::Cancel, QMessageBox::No};
+        m_prompts.onExec = [&](QDialog& d) {
+            auto* domanda = qobject_cast<QMessageBox*>(&d);
+            domande.append(domanda ? domanda->text() : d.objectName());
+            return int(risposte.takeFirst());
+        };
+        QVERIFY(!m_app->sessione().chiudiFinestre());
+        QVERIFY(w.isVisible());
+        QCOMPARE(cella->text(), QStringLiteral("9"));
+        QVERIFY(m_app->sessione().chiudiFinestre());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(domande,
+                 QStringList(2, QStringLiteral("Vuoi salvare le priorità modificate in \"Tolv anno %1 - "
+                                               "Riordina la priorità in emergenza\" ?")
+                                    .arg(m_year)));
+        QVERIFY(messaggi().isEmpty());
+        QCOMPARE(stato(), QString::fromLatin1(kStato));
     }
 
     void emergencyRenumberAll() {

@@ -1,6 +1,13 @@
+#include "mappa/cartografia.h"
+#include "mappa/mainwindow.h"
+#include "mappa/mappaapp.h"
+#include "mappa/modulodati.h"
 #include "platform/folders.h"
+#include "platform/htmlview.h"
 #include "platform/paths.h"
 #include "platform/pdfprinter.h"
+#include "platform/printers.h"
+#include "support/cartellatemporanea.h"
 #include "support/environment.h"
 #include "support/localservers.h"
 #include "support/scriptedprompts.h"
@@ -10,6 +17,10 @@
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
 #include "tolvproject/mainwindow/mainwindow.h"
+#include "tolvschede/app/datamodulereg.h"
+#include "tolvschede/app/tolvschedeapp.h"
+#include "tolvschede/mainwindow/mainwindow.h"
+#include "tolvschede/schede/prnschede.h"
 
 #include "installation.h"
 #include "priofixture.h"
@@ -17,11 +28,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 using namespace tolvproject;
 
@@ -57,32 +71,94 @@ QString nomiLavori(const QString& database) {
     return out.join(u' ');
 }
 
-// The child's side of a work killed half-way (see main): the work runs until its first bytes are written,
-// says so, and waits there to be killed.
+const QDate kOggi(2026, 12, 10);
+
+// The child says it has reached the point where it is to be stopped, and waits there to be killed.
+void fermaQui() {
+    std::fputs("pronto\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(600);
+}
+
+// The dialogs of a child whose print is stopped at the PDF printer's save dialog, as one left open when
+// the program was killed: its job is written and waits for a name. The printer's dialog is confirmed.
+class FermaAlSalvataggio : public ScriptedPrompts {
+public:
+    FermaAlSalvataggio() {
+        onExec = [](QDialog&) { return int(QDialog::Accepted); };
+    }
+    std::optional<QString> saveFileName(const QString&, const QString&, const QString&) override {
+        fermaQui();
+        return std::nullopt;
+    }
+};
+
+// A program of the body "001" about to print: its printers are the PDF printer alone, whatever the machine
+// has, answering through the program's dialogs.
+void perStampare(shared::Programma& programma, platform::Prompts& prompts) {
+    programma.setPrinters(std::make_unique<platform::PrinterRegistry>(
+        std::vector<std::shared_ptr<platform::PrinterDriver>>{
+            std::make_shared<platform::VirtualPdfPrinter>(prompts)},
+        platform::virtualPdfPrinterName()));
+    programma.setIdEnte(QStringLiteral("001"));
+}
+
+// The forms program printing form 1 of the year 2026 as "stampa questa pagina" prints it. What it said
+// when it ended instead.
+QString stampaSchede(const platform::Paths& paths) {
+    FermaAlSalvataggio prompts;
+    tolvschede::TolvSchedeApp app(prompts, testEnvironment(paths.installDir(), kOggi));
+    perStampare(app, prompts);
+    app.DataModule1->AnnoArchivio = QStringLiteral("2026");
+    if (QDir().mkpath(paths.formsDir()) && app.DataModule1->Inizializza_Database()) {
+        tolvschede::TFrmPrnSchede& schede = *app.FrmPrnSchede;
+        schede.Mostra();
+        while (schede.WBSchede->loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        (void)schede.Stampa();
+    }
+    return prompts.messages().join(u'\n');
+}
+
+// The cartography program printing the year's labelled maps on the PDF printer ("Stampa cartografia").
+// What it said when it ended instead.
+QString stampaMappe(const platform::Paths& paths) {
+    FermaAlSalvataggio prompts;
+    mappa::MappaApp app(prompts, testEnvironment(paths.installDir(), kOggi));
+    perStampare(app, prompts);
+    app.FrmModuloDati->AnnoArchivio = QStringLiteral("2026");
+    if (app.FrmModuloDati->Inizializza_Database())
+        (void)app.FrmCartografia->MnuStampaPdfClick();
+    return prompts.messages().join(u'\n');
+}
+
+// The child's side of a work killed half-way (see main): the work runs until its first bytes are written
+// (a print until its save dialog), says so, and waits there to be killed.
 int lavoroDaFermare(const QByteArray& lavoro) {
     const platform::Paths paths(qEnvironmentVariable("TOLV_RADICE"));
-    const auto fermaQui = [](qint64 fatti, qint64) {
-        if (fatti > 0) {
-            std::fputs("pronto\n", stdout);
-            std::fflush(stdout);
-            QThread::sleep(600);
-        }
+    const auto dopoIPrimiByte = [](qint64 fatti, qint64) {
+        if (fatti > 0)
+            fermaQui();
         return true;
     };
     QString errore;
     if (lavoro == "backup") {
         const QString cartella = qEnvironmentVariable("TOLV_CARTELLA", paths.backupDir());
         (void)Comprimiarchivio(paths, QStringLiteral("2026"),
-                               cartella + QStringLiteral("/c001tolv2026_10_12_26.zip"), fermaQui);
+                               cartella + QStringLiteral("/c001tolv2026_10_12_26.zip"), dopoIPrimiByte);
     } else if (lavoro == "download") {
         (void)ScaricaFile(paths, QStringLiteral("001"), QUrl(qEnvironmentVariable("TOLV_URL")),
-                          paths.backupDir() + u'/' + kBackup2025, &errore, fermaQui);
+                          paths.backupDir() + u'/' + kBackup2025, &errore, dopoIPrimiByte);
     } else if (lavoro == "stampa") {
         ScriptedPrompts prompts;
         platform::VirtualPdfPrinter stampante(prompts);
         const auto lavoroDiStampa = stampante.startJob({QStringLiteral("Programma"), {}, {}}, &errore);
         if (lavoroDiStampa)
-            fermaQui(1, 1);
+            fermaQui();
+    } else if (lavoro == "stampa schede") {
+        errore = stampaSchede(paths);
+    } else if (lavoro == "stampa mappe") {
+        errore = stampaMappe(paths);
     }
     std::fprintf(stderr, "the work ended before it could be stopped: %s\n", qPrintable(errore));
     return 1;
@@ -90,26 +166,45 @@ int lavoroDaFermare(const QByteArray& lavoro) {
 
 } // namespace
 
-// What the main program's start puts right after work stopped half-way by a kill or a power cut: it removes
-// what the programs made and nothing a clerk keeps, and a year whose replacement was stopped between two
-// steps is there again.
+// What a program's start puts right after work stopped half-way by a kill or a power cut: it removes what
+// the programs made and nothing a clerk keeps, nor what a program still running is making, and a year whose
+// replacement was stopped between two steps is there again.
 class TestPulizia : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestInstallation> m_inst;
     QTemporaryDir m_temp;    // the system's temporary folder, as the start sees it
     QTemporaryDir m_runtime; // the children's own, so that nothing of theirs but their work lands in m_temp
+    std::vector<std::unique_ptr<QProcess>> m_inCorso; // children still at work while a program starts
 
     QString path(const QString& relative) const { return m_inst->path(relative); }
     platform::Paths paths() const { return platform::Paths(m_inst->root()); }
 
-    // The main program's start: what it does before its windows, then its main window's first show, which
-    // puts right a swap stopped half-way as the start of every program does. The messages it showed.
-    QStringList avvia() {
-        (void)puliziaAllAvvio(paths(), m_temp.path());
+    // The start of a program ("principale", "schede" or "mappe"), with m_temp as the system's temporary
+    // folder: for the main program what it does before its windows; then the main window's first show,
+    // which puts right a swap stopped half-way and removes the jobs of prints killed, as the start of every
+    // program does. The messages it showed.
+    QStringList avvia(const QString& programma = QStringLiteral("principale")) {
+        const CartellaTemporanea temporanea(m_temp.path());
         ScriptedPrompts prompts;
-        TolvProjectApp app(prompts, testEnvironment(m_inst->root(), QDate(2026, 12, 10)));
-        if (!app.FrmMain->FormShow())
+        const platform::Environment ambiente = testEnvironment(m_inst->root(), kOggi);
+        std::unique_ptr<shared::Programma> app;
+        shared::FinestraPrincipale* finestra = nullptr;
+        if (programma == u"schede") {
+            auto schede = std::make_unique<tolvschede::TolvSchedeApp>(prompts, ambiente);
+            finestra = schede->FrmMain.get();
+            app = std::move(schede);
+        } else if (programma == u"mappe") {
+            auto mappe = std::make_unique<mappa::MappaApp>(prompts, ambiente);
+            finestra = mappe->FrmMain.get();
+            app = std::move(mappe);
+        } else {
+            (void)puliziaAllAvvio(paths());
+            auto principale = std::make_unique<TolvProjectApp>(prompts, ambiente);
+            finestra = principale->FrmMain.get();
+            app = std::move(principale);
+        }
+        if (!finestra->FormShow())
             return {QStringLiteral("the main window ended the program")};
         return prompts.messages();
     }
@@ -124,10 +219,10 @@ class TestPulizia : public QObject {
         return out;
     }
 
-    // Starts this program on a work that it stops half-way, and kills it there; `cartella` is where a
-    // backup writes.
-    void uccidiDurante(const QString& lavoro, const QUrl& indirizzo = {}, const QString& cartella = {}) {
-        QProcess figlio;
+    // Starts this program on a work that it stops half-way, and waits until it is there; `cartella` is where
+    // a backup writes.
+    void fermaDurante(QProcess& figlio, const QString& lavoro, const QUrl& indirizzo = {},
+                      const QString& cartella = {}) {
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("TOLV_FIGLIO"), lavoro);
         ambiente.insert(QStringLiteral("TOLV_RADICE"), m_inst->root());
@@ -143,8 +238,21 @@ class TestPulizia : public QObject {
         while (!detto.contains("pronto") && figlio.waitForReadyRead(60000))
             detto += figlio.readAllStandardOutput();
         QVERIFY2(detto.contains("pronto"), figlio.readAllStandardError().constData());
+    }
+    // The same, killed there.
+    void uccidiDurante(const QString& lavoro, const QUrl& indirizzo = {}, const QString& cartella = {}) {
+        QProcess figlio;
+        fermaDurante(figlio, lavoro, indirizzo, cartella);
         figlio.kill();
         QVERIFY(figlio.waitForFinished());
+    }
+    // Kills the children still at work.
+    void fermaIlLavoroInCorso() {
+        for (const std::unique_ptr<QProcess>& figlio : m_inCorso) {
+            figlio->kill();
+            figlio->waitForFinished();
+        }
+        m_inCorso.clear();
     }
 
 private Q_SLOTS:
@@ -161,7 +269,10 @@ private Q_SLOTS:
         }
         QVERIFY(QDir().mkpath(path("BackUp")));
     }
-    void cleanup() { m_inst.reset(); }
+    void cleanup() {
+        fermaIlLavoroInCorso();
+        m_inst.reset();
+    }
 
     // Backups a clerk renamed or copied by hand, folders named like a year's copy, names a person may type
     // with the programs' mark in them and a folder of the clerk's in the temporary folder all survive a
@@ -219,6 +330,79 @@ private Q_SLOTS:
         QCOMPARE(avvia(), QStringList());
         QCOMPARE(contenuto(m_inst->root()), installazione);
         QCOMPARE(contenuto(m_temp.path()), temporanea);
+    }
+
+    // A print killed half-way in the forms or the cartography program, at the PDF printer's save dialog,
+    // leaves its job among the temporary files: that program's next start removes it. What the main program
+    // and the other program are making meanwhile (their prints' jobs, a download arriving in BackUp/) stays,
+    // and so does every name a clerk keeps there, byte for byte. Once those programs are gone too, the next
+    // start removes their prints' jobs, but not the download, which only the main program's start clears.
+    void aStartRemovesTheJobsOfKilledPrintsOnly_data() {
+        QTest::addColumn<QString>("programma");
+        QTest::addColumn<QString>("altro"); // printing meanwhile, with the main program
+        QTest::newRow("the forms program") << "schede"
+                                           << "mappe";
+        QTest::newRow("the cartography program") << "mappe"
+                                                 << "schede";
+    }
+    void aStartRemovesTheJobsOfKilledPrintsOnly() {
+        QFETCH(QString, programma);
+        QFETCH(QString, altro);
+        // Something for the cartography program to print: the labelled map of a zone of the year.
+        QVERIFY(m_inst->years().inspect(2026)->exec(QStringLiteral(
+            "INSERT INTO Zone (ID_Zona, Id_Ente, Denominazione) VALUES (2, '001', 'Centro')")));
+        QImage mappa(400, 300, QImage::Format_RGB32);
+        mappa.fill(Qt::white);
+        const QString etichettate = paths().labelledMapsDir(QStringLiteral("2026"));
+        QVERIFY(QDir().mkpath(etichettate) && mappa.save(etichettate + QStringLiteral("/crt2.jpg"), "JPEG"));
+        // A clerk's, some of them named like a job's folder.
+        for (const char* nome : {"stampa~tolv~giugno/job.pdf", "stampa~tolv~/relazione.pdf",
+                                 "stampa~tolv~a1B2c3.pdf", "Tolv-a1B2c3/job.pdf"})
+            writeTestFile(m_temp.path() + u'/' + QLatin1String(nome), "del funzionario");
+        const QMap<QString, QByteArray> delFunzionario = contenuto(m_temp.path());
+        const auto lavori = [&] {
+            QStringList out;
+            for (const QString& nome : QDir(m_temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (!delFunzionario.contains(nome))
+                    out << nome;
+            return out;
+        };
+
+        QTemporaryDir sito;
+        HttpTestServer web(sito.path());
+        QVERIFY2(web.ok(), qPrintable(web.error()));
+        writeTestFile(sito.path() + u'/' + kBackup2025, QByteArray(8 << 20, 'x'));
+
+        for (const QString& lavoro :
+             {QStringLiteral("stampa"), QStringLiteral("download"), QStringLiteral("stampa ") + altro}) {
+            m_inCorso.push_back(std::make_unique<QProcess>());
+            fermaDurante(*m_inCorso.back(), lavoro, web.url(kBackup2025));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const QStringList inCorso = lavori();
+        QCOMPARE(inCorso.size(), 2);
+        const QStringList scaricato = nostri(path("BackUp"));
+        QCOMPARE(scaricato.size(), 1);
+        uccidiDurante(QStringLiteral("stampa ") + programma);
+        QCOMPARE(lavori().size(), 3);
+
+        QCOMPARE(avvia(programma), QStringList());
+        QCOMPARE(lavori(), inCorso);
+        QMap<QString, QByteArray> restano = contenuto(m_temp.path());
+        for (const QString& lavoro : inCorso) {
+            QVERIFY(restano.contains(lavoro + QStringLiteral("/job.lock")));
+            restano.removeIf([&](const auto& voce) {
+                return voce.key() == lavoro || voce.key().startsWith(lavoro + u'/');
+            });
+        }
+        QCOMPARE(restano, delFunzionario);
+        QCOMPARE(nostri(path("BackUp")), scaricato);
+
+        fermaIlLavoroInCorso();
+        QCOMPARE(avvia(programma), QStringList());
+        QCOMPARE(contenuto(m_temp.path()), delFunzionario);
+        QCOMPARE(nostri(path("BackUp")), scaricato);
     }
 
     // A backup killed while it took its snapshot of the year's database: while the year's folder is missing

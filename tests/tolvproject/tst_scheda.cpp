@@ -120,6 +120,18 @@ class TestScheda : public QObject {
         QFocusEvent uscita(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &uscita);
     }
+    // The card on B, its own funds typed anew with real keys and left with Tab; their box.
+    QLineEdit* propriaDiB(const QString& testo) {
+        consulta(QStringLiteral("B"));
+        if (!QTest::qWaitForWindowActive(&card()))
+            qWarning("the card did not come to the front");
+        QLineEdit* propria = card().EdtImporto[0];
+        propria->setFocus();
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, testo);
+        QTest::keyClick(propria, Qt::Key_Tab);
+        return propria;
+    }
     // The work's name typed anew in its box.
     void rinomina(const QString& nome) {
         card().MemoDenominazione->setFocus();
@@ -214,7 +226,8 @@ private Q_SLOTS:
 
     // An amount typed on the card is read whole when its box is left: stored as typed (cut to whole
     // thousands, as the card keeps them) and the cost recomputed from it, or refused with the caption
-    // beside the box, which shows again the amount the row kept. Nothing reaches the row while typing.
+    // beside the box, which keeps the text selected and the focus while the row keeps its amount. Nothing
+    // reaches the row while typing.
     void amountTypedIsWhatIsStored_data() {
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<double>("memorizzato");
@@ -264,7 +277,87 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages(), messaggio.isEmpty() ? QStringList() : QStringList{messaggio});
         QCOMPARE(progetti().asDouble(u"SpesaProprio"), memorizzato);
         QCOMPARE(progetti().asDouble(u"CostoProgetto"), memorizzato);
-        QCOMPARE(propria->text(), shared::formatMigliaia(memorizzato)); // "#,###" once left
+        if (messaggio.isEmpty()) {
+            QCOMPARE(propria->text(), shared::formatMigliaia(memorizzato)); // "#,###" once left
+        } else {
+            QVERIFY(propria->hasFocus());
+            QCOMPARE(propria->selectedText(), digitato);
+        }
+    }
+
+    // A refused amount stays in its box, selected: the correction typed next lands there, never in the
+    // next box, and only it reaches the row and the table.
+    void refusedAmountIsCorrectedInItsBox() {
+        QLineEdit* propria = propriaDiB(QStringLiteral("1.25"));
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList{QStringLiteral(
+                "'1.25' non è un valore valido per il campo Propria: per i decimali usa la virgola (1,25)")});
+        QCOMPARE(QApplication::focusWidget(), propria);
+        QCOMPARE(propria->selectedText(), QStringLiteral("1.25"));
+        QCOMPARE(progetti().asDouble(u"SpesaProprio"), 1000.0);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.250"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != propria);
+        QCOMPARE(propria->text(), QStringLiteral("1.250"));
+        QCOMPARE(card().EdtImporto[1]->text(), QString());
+        card().TlbSalva->trigger();
+        QCOMPARE(m_prompts.messages().size(), 1);
+        QCOMPARE(stored(QStringLiteral("B"), QStringLiteral("SpesaProprio || '|' || SpesaProvincia || '|' || "
+                                                            "CostoProgetto"))
+                     .toString(),
+                 QStringLiteral("1250.0|0.0|1250.0"));
+    }
+
+    // A refused amount is typed and not saved: closing the card asks about it. Yes saves nothing and the
+    // card stays with the text in its box; No closes the card, and the table is as it was.
+    void closingAsksAboutARefusedAmount_data() {
+        QTest::addColumn<bool>("si");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void closingAsksAboutARefusedAmount() {
+        QFETCH(bool, si);
+        const QString prima = tabella();
+        QLineEdit* propria = propriaDiB(QStringLiteral("-5"));
+        m_prompts.questionAnswers = {si};
+        card().TlbChiudi->trigger();
+        QCOMPARE(domande(), QStringList{QStringLiteral("Vuoi salvare prima di uscire ? ")});
+        QCOMPARE(
+            m_prompts.messages(),
+            QStringList(si ? 2 : 1, QStringLiteral("L'importo non può essere negativo (campo Propria)")));
+        QCOMPARE(card().isVisible(), si);
+        if (si) {
+            QCOMPARE(QApplication::focusWidget(), propria);
+            QCOMPARE(propria->text(), QStringLiteral("-5"));
+        }
+        QCOMPARE(tabella(), prima);
+    }
+
+    // In the name Tab and Shift+Tab move between the boxes as in a one-line box: no tab character goes
+    // into the name, and what was meant for the next box goes there; a tab pasted is a blank.
+    void tabMovesOnFromTheName() {
+        consulta(QStringLiteral("B"));
+        QVERIFY(QTest::qWaitForWindowActive(&card()));
+        QPlainTextEdit* nome = card().MemoDenominazione;
+        nome->setFocus();
+        QTest::keyClick(nome, Qt::Key_End);
+        QTest::keyClicks(nome, QStringLiteral("Z"));
+        QTest::keyClick(nome, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != nome);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
+        QCOMPARE(nome->toPlainText(), QStringLiteral("BZ"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), nome);
+        QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("Scuola\tmedia\t"));
+        QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(nome->toPlainText(), QStringLiteral("Scuola media "));
+        card().TlbSalva->trigger();
+        QCOMPARE(db()->scalar(QStringLiteral("SELECT Denominazione FROM Progetti WHERE Id_Progetto = :i"),
+                              {{"i", m_ids["B"]}})
+                     .toString(),
+                 QStringLiteral("Scuola media "));
     }
 
     // The work's name holds what its field holds, 255 characters; each line break pasted into it is one

@@ -14,9 +14,12 @@
 #include "tolvproject/records/ufficio.h"
 #include "tolvproject/workspace/archivio.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -228,6 +231,124 @@ private Q_SLOTS:
         m_prompts.onExec = [&](QDialog&) { return int(QDialog::Rejected); };
         form.showModal();
         QCOMPARE(form.LblResponsabileUfficio->text(), QStringLiteral("Arch. Anna Bianchi"));
+    }
+
+    // A value the box refuses stays in that box, selected and with the focus: what the clerk types next
+    // corrects it there, and the next box and the row are left as they were until it is accepted.
+    void refusedValueIsCorrectedInItsBox_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("messaggio");
+        QTest::addColumn<QString>("corretto");
+        QTest::addColumn<QString>("memorizzato"); // the box's field, and the next box's, as stored
+        QTest::newRow("Approvazione Tolv, a date")
+            << "Approvazione Tolv"
+            << "31/02/2026"
+            << "'31/02/2026' non è un valore valido per il campo Data di pubblicazione"
+            << "20/11/2026"
+            << "2026-11-20|-";
+        QTest::newRow("Dati comunali, a whole number")
+            << "Dati comunali"
+            << "6.3OO"
+            << "'6.3OO' non è un valore valido per il campo Popolazione residente"
+            << "6.300"
+            << "6300|-";
+    }
+    void refusedValueIsCorrectedInItsBox() {
+        QFETCH(QString, menu);
+        QFETCH(QString, digitato);
+        QFETCH(QString, messaggio);
+        QFETCH(QString, corretto);
+        QFETCH(QString, memorizzato);
+        const bool ufficio = menu == u"Approvazione Tolv";
+        QDialog* form = ufficio ? static_cast<QDialog*>(m_app->FrmUfficio.get()) : m_app->FrmEnte.get();
+        QLineEdit* casella =
+            ufficio ? m_app->FrmUfficio->EdtDataPubblicazione : m_app->FrmEnte->EdtPopResidente;
+        QLineEdit* prossima =
+            ufficio ? m_app->FrmUfficio->EdtTipoProvvedimento : m_app->FrmEnte->EdtTerritorio;
+        QPushButton* ok = ufficio ? m_app->FrmUfficio->BtnOK : m_app->FrmEnte->BtnOK;
+        const QString campi =
+            ufficio ? QStringLiteral("IFNULL(DataPubblicazione, '-') || '|' || "
+                                     "IFNULL(Tipo_Provvedimento, '-')")
+                    : QStringLiteral("IFNULL(Pop_Residente, '-') || '|' || IFNULL(Territorio, '-')");
+        m_prompts.onExec = [&](QDialog&) {
+            form->setResult(-1);
+            form->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(form));
+                casella->setFocus();
+                QTest::keyClicks(casella, digitato);
+                QTest::keyClick(casella, Qt::Key_Tab);
+                QCOMPARE(m_prompts.messages(), QStringList{messaggio});
+                QCOMPARE(QApplication::focusWidget(), casella);
+                QCOMPARE(casella->selectedText(), digitato);
+                QCOMPARE(prossima->text(), QString());
+                // The correction replaces the refused text in its own box.
+                QTest::keyClicks(QApplication::focusWidget(), corretto);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), prossima);
+                QCOMPARE(prossima->text(), QString());
+            }();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            form->close();
+            return form->result();
+        };
+        for (QAction* voce : m_app->FrmArchivio->menuBar()->actions())
+            if (voce->menu() && voce->text() == u"Tabelle")
+                for (QAction* scelta : voce->menu()->actions())
+                    if (scelta->text() == menu)
+                        scelta->trigger();
+        QCOMPARE(m_prompts.shown.first().kind, QStringLiteral("exec"));
+        QCOMPARE(m_prompts.messages(), QStringList{messaggio});
+        QCOMPARE(stored(QStringLiteral("SELECT %1 FROM Ente WHERE ID_Ente = '001'").arg(campi)).toString(),
+                 memorizzato);
+    }
+
+    // "OK" with a refused value in its box, by the keyboard or by the mouse: the message again, the form
+    // stays open with the text where it was, and nothing of the row is written, the boxes it took
+    // included. Closed, the form drops it, and the body's row is posted by others as before.
+    void okWithARefusedValueWritesNothing() {
+        TFrmUfficio& form = *m_app->FrmUfficio;
+        const QString messaggio =
+            QStringLiteral("'31/02/2026' non è un valore valido per il campo Data di pubblicazione");
+        m_prompts.onExec = [&](QDialog&) {
+            form.setResult(-1);
+            form.show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowActive(&form));
+                form.EdtTipoProvvedimento->setFocus();
+                QTest::keyClicks(form.EdtTipoProvvedimento, QStringLiteral("Delibera di giunta"));
+                form.EdtDataPubblicazione->setFocus();
+                QTest::keyClicks(form.EdtDataPubblicazione, QStringLiteral("31/02/2026"));
+                QTest::keyClick(form.EdtDataPubblicazione, Qt::Key_Tab);
+                QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier); // "   &OK    "
+                QTRY_COMPARE(m_prompts.messages().size(), 2);
+                QTest::mouseClick(form.BtnOK, Qt::LeftButton);
+                QCOMPARE(m_prompts.messages(), QStringList(3, messaggio));
+                QCOMPARE(form.result(), -1);
+                QCOMPARE(QApplication::focusWidget(), form.EdtDataPubblicazione);
+                QCOMPARE(form.EdtDataPubblicazione->text(), QStringLiteral("31/02/2026"));
+                // Another wrong date and Enter: refused once, and the form's default button is not pressed.
+                QTest::keyClicks(form.EdtDataPubblicazione, QStringLiteral("32/02/2026"));
+                QTest::keyClick(form.EdtDataPubblicazione, Qt::Key_Return);
+                QCOMPARE(m_prompts.messages().mid(3),
+                         QStringList{QStringLiteral(
+                             "'32/02/2026' non è un valore valido per il campo Data di pubblicazione")});
+                QCOMPARE(form.result(), -1);
+                QVERIFY(stored("SELECT Tipo_Provvedimento FROM Ente").isNull());
+            }();
+            QTest::keyClick(&form, Qt::Key_Escape);
+            return form.result();
+        };
+        m_app->FrmArchivio->MnuApprovazione->trigger();
+        QVERIFY(!form.isVisible());
+        QVERIFY(stored("SELECT IFNULL(Tipo_Provvedimento, DataPubblicazione) FROM Ente").isNull());
+        QCOMPARE(form.EdtDataPubblicazione->text(), QString());
+        TPnlResponsabile& pannello = *m_app->FrmArchivio->PnlResponsabile;
+        QVERIFY(pannello.Apri());
+        QVERIFY(pannello.Scegli(0));
+        QCOMPARE(m_prompts.messages().size(), 4);
+        QCOMPARE(stored("SELECT Resp_Cod_FISC FROM Ente").toString(), QStringLiteral("RSSMRA80A01H501U"));
     }
 
     // A year whose only body row is another body's: the form writes a row of the body's own.

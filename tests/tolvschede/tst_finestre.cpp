@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -129,6 +130,10 @@ private Q_SLOTS:
         ed.ChkFonte[tolvschede::FonteProjectFinancing]->click();
         QVERIFY(ed.PnlCapitalePrivato->isVisible());
         verifica(QStringLiteral("capital mode"));
+        // What was ticked is given up when a tab reads the works again.
+        m_prompts.onExec = [](QDialog& d) {
+            return d.objectName() == u"DomandaSalvataggio" ? int(QMessageBox::No) : int(QDialog::Rejected);
+        };
         for (int scheda = 1; scheda < ed.PgcSchede->count(); ++scheda) {
             ed.PgcSchede->setCurrentIndex(scheda);
             QCOMPARE(ed.PgcSchede->currentIndex(), scheda);

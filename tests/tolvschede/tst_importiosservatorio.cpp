@@ -8,9 +8,12 @@
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/editor/schede.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -208,6 +211,63 @@ private Q_SLOTS:
         QCOMPARE(m_prompts.messages(), QStringList{messaggio});
         QCOMPARE(m_app->DataModule1->QrScheda1.asMoney(campo), platform::Money()); // as it was
         QVERIFY(!ed().EdtRiepilogo[QStringLiteral("vSommaTotaleTriennio")]->text().isEmpty());
+    }
+
+    // In the editor too a refused value stays in its box, selected: an amount on the card, the year typed
+    // on the "Articolazione finanziaria" tab. The correction lands there, another tab is not shown while it
+    // waits, and "Salva" stores only what the boxes took.
+    void unValoreRifiutatoSiCorreggeNellaSuaCasella() {
+        scegli(QStringLiteral("Alfa"));
+        QLineEdit* propria = ed().EdtImporto[0];
+        digita(propria, QStringLiteral("12x"));
+        QCOMPARE(m_prompts.messages(),
+                 QStringList{QStringLiteral("'12x' non è un valore valido per il campo Propria")});
+        QCOMPARE(QApplication::focusWidget(), propria);
+        QCOMPARE(propria->selectedText(), QStringLiteral("12x"));
+        QTest::keyClicks(propria, QStringLiteral("12,5"));
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(os().asMoney(u"SpesaProprio").toString(), QStringLiteral("12.5"));
+        QCOMPARE(ed().EdtImporto[1]->text(), QString());
+
+        ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaArticolazione);
+        QLineEdit* anno = ed().EdtAnnoArticolazione;
+        digita(anno, QStringLiteral("2O27"));
+        QCOMPARE(m_prompts.messages().size(), 2);
+        QCOMPARE(m_prompts.messages().last(),
+                 QStringLiteral("'2O27' non è un valore valido per il campo Anno riferimento"));
+        QTabBar* schede = ed().PgcSchede->tabBar();
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(TFrmSchede::SchedaProgetti).center());
+        QCOMPARE(ed().PgcSchede->currentIndex(), int(TFrmSchede::SchedaArticolazione));
+        QCOMPARE(m_prompts.messages().size(), 3);
+        QCOMPARE(QApplication::focusWidget(), anno);
+        QCOMPARE(anno->selectedText(), QStringLiteral("2O27"));
+        QTest::keyClicks(anno, QStringLiteral("2027"));
+        QTest::keyClick(anno, Qt::Key_Tab);
+        QTest::mouseClick(ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti), Qt::LeftButton);
+        QCOMPARE(m_prompts.messages().size(), 3);
+        QCOMPARE(
+            stored(QStringLiteral("SELECT SpesaProprio, SpesaProvincia, Tolv_Anno FROM ProgettiOsservatorio "
+                                  "WHERE Id_Progetto = 1")),
+            QStringLiteral("12.5,~,2027"));
+        QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(TFrmSchede::SchedaProgetti).center());
+        QCOMPARE(ed().PgcSchede->currentIndex(), int(TFrmSchede::SchedaProgetti));
+    }
+
+    // The work's name, as the clerk edits it: End, "Z", Tab, "Q", "Salva". Tab moved on: the name ends in
+    // "Z", and nothing meant for the next box went into it.
+    void tabNelNomeVaAllaCasellaSeguente() {
+        scegli(QStringLiteral("Alfa"));
+        QPlainTextEdit* nome = ed().MemoDenominazione;
+        QTest::mouseClick(nome->viewport(), Qt::LeftButton);
+        QTest::keyClick(nome, Qt::Key_End);
+        QTest::keyClicks(nome, QStringLiteral("Z"));
+        QTest::keyClick(nome, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != nome);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q"));
+        QTest::mouseClick(ed().TlbProgetti->widgetForAction(ed().TlbSalvaProgetti), Qt::LeftButton);
+        QCOMPARE(
+            stored(QStringLiteral("SELECT Denominazione FROM ProgettiOsservatorio WHERE Id_Progetto = 1")),
+            QStringLiteral("AlfaZ"));
     }
 
     // A work that an older card let pass beyond what the summary holds in euro: entering the summary says

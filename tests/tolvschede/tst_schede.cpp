@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -394,6 +395,85 @@ private Q_SLOTS:
         }
     }
 
+    // A tab that reads the list of works again ("Forniture", "Riepilogo finanziario") and the end of the
+    // program ("Fine", the close box) ask about what was typed on the card, as the change of year does:
+    // Sì saves it through "Salva", No gives it up, Annulla and Escape keep the tab that was open (or the
+    // program) with the text typed. Nothing typed: nothing is asked.
+    void typedWorkIsAskedAboutBeforeATabOrTheEnd_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<QString>("memorizzato");
+        QTest::addColumn<bool>("resta"); // the tab that was open, or the program, stays
+        const auto riga = [](const char* nome, const char* via, const char* risposta, const char* memorizzato,
+                             bool resta) {
+            QTest::newRow(nome) << QString::fromUtf8(via) << QString::fromUtf8(risposta)
+                                << QString::fromUtf8(memorizzato) << resta;
+        };
+        riga("tab, nothing typed", "Forniture", "", "10", false);
+        riga("tab, Sì", "Forniture", "Sì", "555", false);
+        riga("tab, No", "Forniture", "No", "10", false);
+        riga("tab, Annulla", "Forniture", "Annulla", "10", true);
+        riga("summary tab, Escape", "Riepilogo", "Escape", "10", true);
+        riga("Fine, nothing typed", "Fine", "", "10", false);
+        riga("Fine, Sì", "Fine", "Sì", "555", false);
+        riga("Fine, Annulla", "Fine", "Annulla", "10", true);
+        riga("close box, Escape", "close box", "Escape", "10", true);
+        riga("close box, No", "close box", "No", "10", false);
+    }
+    void typedWorkIsAskedAboutBeforeATabOrTheEnd() {
+        QFETCH(QString, via);
+        QFETCH(QString, risposta);
+        QFETCH(QString, memorizzato);
+        QFETCH(bool, resta);
+        scegli(QStringLiteral("Alfa"));
+        ed().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ed()));
+        QLineEdit* propria = ed().EdtImporto[0];
+        if (!risposta.isEmpty()) {
+            QTest::mouseClick(propria, Qt::LeftButton);
+            QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(propria, QStringLiteral("555")); // not left yet
+        }
+        QStringList domande;
+        m_prompts.onExec = [&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            domande.append(box.windowTitle() + u'|' + box.text());
+            d.show();
+            if (risposta == u"Escape")
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box.button(risposta == u"Sì"   ? QMessageBox::Yes
+                                             : risposta == u"No" ? QMessageBox::No
+                                                                 : QMessageBox::Cancel),
+                                  Qt::LeftButton);
+            return d.result();
+        };
+        const bool scheda = via == u"Forniture" || via == u"Riepilogo";
+        if (scheda) {
+            QTabBar* schede = ed().PgcSchede->tabBar();
+            const int indice =
+                via == u"Forniture" ? TFrmSchede::SchedaForniture : TFrmSchede::SchedaRiepilogo;
+            QTest::mouseClick(schede, Qt::LeftButton, {}, schede->tabRect(indice).center());
+            QCOMPARE(ed().PgcSchede->currentIndex(), resta ? int(TFrmSchede::SchedaProgetti) : indice);
+        } else if (via == u"Fine") {
+            m_app->FrmMain->MnuFine->trigger();
+        } else {
+            m_app->FrmMain->close(); // as the close box does
+        }
+
+        QCOMPARE(domande, risposta.isEmpty()
+                              ? QStringList()
+                              : QStringList{"Attenzione !|Vuoi salvare quanto modificato in \"Progetti\" ?"});
+        QCOMPARE(opera(QStringLiteral("Alfa"), QStringLiteral("SpesaProprio")), memorizzato);
+        QCOMPARE(m_app->terminated(), !scheda && !resta);
+        if (resta) {
+            QVERIFY(ed().isVisible());
+            QCOMPARE(os().asString(u"Denominazione"), QStringLiteral("Alfa"));
+            QCOMPARE(propria->text(), QStringLiteral("555"));
+        }
+        QCOMPARE(m_prompts.messages(), QStringList());
+    }
+
     // Amounts typed on the card: the flag follows the amount, the cost is their exact sum; a source
     // not ticked takes no amount. "Salva" writes the row with the body code.
     void importiECosto() {
@@ -634,8 +714,8 @@ private Q_SLOTS:
     }
 
     // The tool bar follows the tab; any tab but the articolazione selects all the rows again, so what
-    // was typed and not saved is gone there. With no row every tab says so and the first stays, and
-    // the card takes nothing.
+    // was typed and not saved is gone there once the clerk answered No. With no row every tab says so and
+    // the first stays, and the card takes nothing.
     void cambioScheda() {
         ed().PMnListaAnnualeClick();
         ed().MemoDenominazione->setPlainText(QStringLiteral("Alfa nuova"));
@@ -645,7 +725,9 @@ private Q_SLOTS:
         QCOMPARE(ed().LblDenominazioneArticolazione->text(), QStringLiteral("Alfa nuova"));
         QCOMPARE(nomi().size(), 2); // the selection stays
 
+        m_prompts.onExec = [](QDialog&) { return int(QMessageBox::No); };
         ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaForniture);
+        QCOMPARE(m_prompts.shown.size(), 1); // the question
         QCOMPARE(ed().PgcMnu->currentWidget(), ed().TlbForniture);
         QCOMPARE(nomi(), QStringList({"Alfa", "Beta", "Gamma"}));
         ed().PgcSchede->setCurrentIndex(TFrmSchede::SchedaProgetti);

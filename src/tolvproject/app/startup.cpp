@@ -1,7 +1,6 @@
 #include "tolvproject/app/startup.h"
 
 #include "platform/environment.h"
-#include "platform/pdfprinter.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "platform/singleinstance.h"
@@ -13,7 +12,6 @@
 #include "tolvproject/mainwindow/splash.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 
 namespace tolvproject {
@@ -31,9 +29,8 @@ void cancellaAggiornamento(const QString& folder) {
         QFile::remove(program);
 }
 
-QStringList puliziaAllAvvio(const platform::Paths& paths, const QString& cartellaTemporanea) {
-    return rimuoviAvanziDiLavoriInterrotti(paths) +
-           platform::VirtualPdfPrinter::removeLeftoverJobs(cartellaTemporanea);
+QStringList puliziaAllAvvio(const platform::Paths& paths) {
+    return rimuoviAvanziDiLavoriInterrotti(paths);
 }
 
 int runTolvProject() {
@@ -45,8 +42,8 @@ int runTolvProject() {
         return 0;
     }
 
-    // What a backup, a download or a print left behind when it was stopped half-way.
-    for (const QString& avanzo : puliziaAllAvvio(environment.paths, QDir::tempPath()))
+    // What a backup or a download left behind when it was stopped half-way.
+    for (const QString& avanzo : puliziaAllAvvio(environment.paths))
         platform::trace(QStringLiteral("removed what a stopped work left: ") + avanzo);
     avviaAggiornamento(folder);
     auto splash = std::make_unique<TSplashForm>();

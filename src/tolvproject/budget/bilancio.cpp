@@ -8,6 +8,7 @@
 #include "shared/finestra.h"
 #include "shared/formato.h"
 #include "shared/querygrid.h"
+#include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -232,8 +233,9 @@ void TFrmBilancio::closeEvent(QCloseEvent* event) {
 
 shared::Risposta TFrmBilancio::domandaChiusura() {
     data::Query& p = progetti();
-    p.updateRecord(); // a commitment typed in a box not left yet counts too
-    if (!p.isOpen() || !p.updatesPending(m_parte))
+    // A commitment typed in a box not left yet counts too, and one its box refused (it waits there).
+    const bool rifiutato = !p.updateRecord();
+    if (!p.isOpen() || (!rifiutato && !p.updatesPending(m_parte)))
         return shared::Risposta::No;
     return shared::chiediSalvataggio(
         m_app.prompts(), this, QStringLiteral("Attenzione !"),
@@ -252,6 +254,7 @@ bool TFrmBilancio::chiudiCon(shared::Risposta risposta) {
             progetti().cancelUpdates(m_parte);
             ImpostaParametri();
         }
+        shared::scartaDigitato(*this); // a text a box refused goes with the rest
         break;
     case shared::Risposta::Annulla:
         return false;
@@ -390,7 +393,9 @@ void TFrmBilancio::PnlRisorseExit() {
 bool TFrmBilancio::BtnSalvaClick() {
     DBGrid1->setFocus();
     data::Query& p = progetti();
-    p.updateRecord(); // a commitment typed in a box not left yet counts too
+    // A commitment typed in a box not left yet counts too.
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (!p.isOpen() || p.isEmpty())
         return false;
     IdProgettoVerifica = p.asInt(u"Id_Progetto");
@@ -400,6 +405,9 @@ bool TFrmBilancio::BtnSalvaClick() {
 bool TFrmBilancio::Risorseperanno1Click() {
     data::Query& p = progetti();
     if (!p.isOpen() || p.isEmpty())
+        return false;
+    // A commitment its box refuses stays there, and nothing is distributed.
+    if (!shared::prendiDigitato(p, m_app.prompts()))
         return false;
     // The list is read again once distributed: what the card typed on it goes only if the clerk agrees.
     if (!m_app.FrmArchivio->puoRicaricare(data::Query::kListPart))

@@ -205,24 +205,17 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
     return titolo + u' ' + nome + u' ' + cognome;
 }
 
-EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, int parte) {
+namespace {
+
+// The writes of scriviProgetti inside the caller's transaction; the list takes them as done only once the
+// caller has committed (confirmUpdates), so a refused commit leaves it holding every edit.
+EsitoScrittura scriviSenzaConfermare(data::Query& progetti, const Priorita& priorita, int parte) {
     EsitoScrittura esito;
     QList<int> nuove;
     for (int r = 0; r < progetti.rowCount(); ++r)
         if (progetti.rowChange(r, parte) == data::Query::RowChange::Inserted)
             nuove.append(r);
-    if (nuove.isEmpty()) {
-        esito.ok = progetti.applyUpdates(parte);
-        esito.errore = progetti.lastError();
-        return esito;
-    }
-
     // The places of the new works are counted inside the transaction that writes them.
-    data::Transaction tx(priorita.connection());
-    if (!tx.ok()) {
-        esito.errore = tx.error();
-        return esito;
-    }
     const int corrente = progetti.recNo();
     int generali = 0;
     QHash<int, int> perSettore;
@@ -250,18 +243,38 @@ EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, i
     // row is current.
     if (corrente != progetti.recNo())
         (void)progetti.moveTo(corrente);
-    if (!progetti.applyUpdates(parte)) {
+    if (!progetti.writeUpdates(parte)) {
         esito.errore = progetti.lastError();
         return esito;
     }
-    if (!tx.commit()) {
-        esito.errore = tx.error();
-        esito.cacheIntatta = false;
-        return esito;
-    }
-    for (int r : nuove)
-        esito.nuovi.append(progetti.valueAt(r, u"Id_Progetto").toInt());
     esito.ok = true;
+    return esito;
+}
+
+// The list takes what was committed as done; the works written for the first time give their new ids.
+void conferma(data::Query& progetti, EsitoScrittura& esito) {
+    QList<int> nuove;
+    for (int r = 0; r < progetti.rowCount(); ++r)
+        if (progetti.rowChange(r) == data::Query::RowChange::Inserted)
+            nuove.append(r);
+    progetti.confirmUpdates();
+    for (int r : std::as_const(nuove))
+        if (progetti.rowChange(r) != data::Query::RowChange::Inserted)
+            esito.nuovi.append(progetti.valueAt(r, u"Id_Progetto").toInt());
+}
+
+} // namespace
+
+EsitoScrittura scriviProgetti(data::Query& progetti, const Priorita& priorita, int parte) {
+    data::Transaction tx(priorita.connection());
+    if (!tx.ok())
+        return {.errore = tx.error()};
+    EsitoScrittura esito = scriviSenzaConfermare(progetti, priorita, parte);
+    if (!esito.ok)
+        return esito;
+    if (!tx.commit())
+        return {.errore = tx.error()};
+    conferma(progetti, esito);
     return esito;
 }
 
@@ -297,15 +310,12 @@ EsitoScrittura scriviProgettiAllineati(data::Query& progetti, const Priorita& pr
         esito.errore = allineati.errore();
         return esito;
     }
-    esito = scriviProgetti(progetti, priorita, parte);
+    esito = scriviSenzaConfermare(progetti, priorita, parte);
     if (!esito.ok)
         return esito;
-    if (!tx.commit()) {
-        esito = {};
-        esito.errore = tx.error();
-        esito.cacheIntatta = false;
-        return esito;
-    }
+    if (!tx.commit())
+        return {.errore = tx.error()};
+    conferma(progetti, esito);
     esito.allineati = allineati.valore();
     return esito;
 }

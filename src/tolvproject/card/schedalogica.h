@@ -92,11 +92,10 @@ QString testoResponsabile(const QString& titolo, const QString& nome, const QStr
 // The write of a list of works: every pending change of one part of it (Query::Part) in one transaction. The
 // works written for the first time take their priorities (last in each order) in that same transaction,
 // counted from the table, so two works never share a place whatever the list held. Their new ids in `nuovi`.
-// On failure nothing is written; `cacheIntatta` tells whether the list still holds the edits (it does
-// unless the final commit itself failed, after the list had taken the write as done).
+// On failure, the final commit refused included, nothing is written and the list still holds every edit,
+// the part's and the others'.
 struct [[nodiscard]] EsitoScrittura {
     bool ok = false;
-    bool cacheIntatta = true;
     QString errore;
     QList<int> nuovi;
     int allineati = 0; // works whose flags were set in the table only (scriviProgettiAllineati)

@@ -9,6 +9,7 @@
 #include "shared/benialieni.h"
 #include "shared/didascalia.h"
 #include "shared/querygrid.h"
+#include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
@@ -57,11 +58,7 @@ bool TFrmScheda::scrivi(bool allineaElenco) {
             platform::Prompts::Icon::Critical, QStringLiteral("Messaggio"),
             QStringLiteral("Salvataggio non riuscito: i dati inseriti non sono stati registrati.\n\n") +
                 esito.errore);
-        // Only when the database refused the final commit has the list already let go of the edits: it
-        // shows the table again rather than what is not in it.
-        if (!esito.cacheIntatta && !p.refresh())
-            errore(p.lastError());
-        return false;
+        return false; // the list holds what was typed, the card's and any other window's
     }
     if (!esito.nuovi.isEmpty()) {
         m_nuovi += esito.nuovi;
@@ -90,6 +87,8 @@ bool TFrmScheda::applica(bool allineaElenco) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return true;
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     bool categoria = p.edit();
     if (categoria) {
         const data::Query::ProgramScope programma(p);
@@ -146,7 +145,8 @@ bool TFrmScheda::salva(bool allineaElenco) {
     // The amount box being left has its amount taken first, and so has every box not left yet.
     EdtCostoProgetto->setFocus();
     data::Query& p = progetti();
-    p.updateRecord();
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (!p.isOpen() || p.recNo() < 0)
         return false;
     if (!CalcolaCostoProgetto())
@@ -189,7 +189,8 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
         return false;
     IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
     MemoDenominazione->setFocus();
-    p.updateRecord();
+    if (!shared::prendiDigitato(p, m_app.prompts()))
+        return false;
     if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending(data::Query::kListPart) &&
         !scrivi())
         return false;
@@ -250,8 +251,10 @@ bool TFrmScheda::chiudiCon(shared::Risposta risposta) {
         // failed write keeps the card open on what was typed, and nothing is written.
         if (!salva(true))
             return false;
-    } else if (daSalvare()) {
-        scarta();
+    } else {
+        shared::scartaDigitato(*this); // a text a box refused goes with the rest
+        if (daSalvare())
+            scarta();
     }
     m_app.FrmModuloDati->QrZone.close();
     for (QWidget* w : {static_cast<QWidget*>(LstZone), static_cast<QWidget*>(LstResponsabili),
@@ -274,8 +277,9 @@ bool TFrmScheda::daSalvare() {
 
 shared::Risposta TFrmScheda::domandaChiusura(bool conAnnulla) {
     MemoDenominazione->setFocus();
-    progetti().updateRecord(); // what was typed counts as a change to save
-    if (!daSalvare())
+    // What was typed counts as a change to save, a text a box refused too (it waits in its box).
+    const bool rifiutato = !progetti().updateRecord();
+    if (!rifiutato && !daSalvare())
         return shared::Risposta::No;
     const QString titolo = QStringLiteral("Attenzione !");
     const QString testo = QStringLiteral("Vuoi salvare prima di uscire ? ");
@@ -339,9 +343,9 @@ void TFrmScheda::scarta() {
     m_nuovi.clear();
     NuovoInCorso = false;
     DBGrid1->setEnabled(true);
-    if (eliminati)
-        (void)ApriDataBase();                                   // a failure is shown there
-    else if (p.isOpen() && !p.updatesPending() && !p.refresh()) // a reload would drop another's work
+    // The list shows the table again (the works that went, the places of the others); what another window
+    // typed on it stays, with that window.
+    if (p.isOpen() && (eliminati || !p.updatesPending()) && !p.refreshKeepingChanges())
         errore(p.lastError());
 }
 

@@ -266,13 +266,19 @@ void TFrmListaOpere::mostraSomme(std::array<QLabel*, 10>& etichette, const data:
 }
 
 void TFrmListaOpere::aggiornaTitolo() {
-    QString ente;
+    const QString anno = m_app.annoAperto().year();
+    if (m_annoEnte != anno)
+        m_ente.clear();
     if (m_app.annoAperto().isOpen()) {
         const auto riga = shared::readBodyRow(*m_app.annoAperto().connection(), m_app.IdEnte());
-        if (riga.ok())
-            ente = shared::bodyDisplayNameDi(riga.valore().denominazione, riga.valore().nome);
+        if (riga.ok()) {
+            m_ente = shared::bodyDisplayNameDi(riga.valore().denominazione, riga.valore().nome);
+            m_annoEnte = anno;
+        } else {
+            m_app.prompts().error(riga.errore());
+        }
     }
-    setWindowTitle(titoloListaOpere(ente, m_app.annoAperto().year(), listaAnnuale()));
+    setWindowTitle(titoloListaOpere(m_ente, anno, listaAnnuale()));
 }
 
 void TFrmListaOpere::aggiornaConteggio() {

@@ -78,12 +78,16 @@ private:
     // Opens the list with the current condition; a failure is shown and leaves it closed.
     [[nodiscard]] bool caricaLista();
     void aggiornaConteggio();
+    // The caption, with the body's name as last read for the open year when its row cannot be read now
+    // (a year another program holds): the clerk is told.
     void aggiornaTitolo();
     void apriRiepiloghi();
     void mostraSomme(std::array<QLabel*, 10>& etichette, const data::Query& somme);
     [[nodiscard]] bool apri(data::Query& q);
 
     TolvProjectApp& m_app;
+    QString m_ente;     // the body's name in the caption
+    QString m_annoEnte; // the year it was read from
 };
 
 } // namespace tolvproject

@@ -3,7 +3,6 @@
 #include "platform/displaymode.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
-#include "shared/stemma.h"
 #include "platform/processstart.h"
 #include "platform/prompts.h"
 #include "shared/bodyname.h"
@@ -11,6 +10,7 @@
 #include "shared/messaggio.h"
 #include "shared/openyear.h"
 #include "shared/sessioneanno.h"
+#include "shared/stemma.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/wbdownload.h"
@@ -197,6 +197,9 @@ QString TFrmMain::mostraSuRichiesta() {
 // --- menus ---------------------------------------------------------------------------------------------
 
 void TFrmMain::MnuFineClick() {
+    // The year remembered for the next start is written only once the program really ends.
+    if (!puoTerminare())
+        return;
     platform::IniFile ini(platform::Paths::resolveExisting(m_app.paths().settingsFile()));
     QString error;
     // A settings file removed meanwhile is made again with this one key.

@@ -1,8 +1,10 @@
 #include "tolvproject/priorities/riordinaemergenza.h"
 
 #include "platform/prompts.h"
+#include "shared/rifiuto.h"
 #include "shared/sessioneanno.h"
 #include "tolvproject/app/tolvprojectapp.h"
+#include "tolvproject/priorities/cellapriorita.h"
 #include "tolvproject/priorities/priolista.h"
 
 #include <QAction>
@@ -36,11 +38,12 @@ TFrmRiordinaEmergenza::TFrmRiordinaEmergenza(TolvProjectApp& app, QWidget* paren
     bottom->addWidget(BtnSalva);
     bottom->addWidget(BtnChiudi);
     impagina(DBGrid1, bottom);
+    DBGrid1->setItemDelegate(new CellePriorita(*DBGrid1, QGen, app.prompts()));
 
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TFrmRiordinaEmergenza::TitoloClick);
     connect(BtnRiordinaTutte, &QPushButton::clicked, this, &TFrmRiordinaEmergenza::RiordinaTutte);
-    connect(BtnSalva, &QPushButton::clicked, this, &TFrmRiordinaEmergenza::Salva);
+    connect(BtnSalva, &QPushButton::clicked, this, [this] { (void)Salva(); }); // a failure is shown there
     connect(BtnChiudi, &QPushButton::clicked, this, &TFrmRiordinaEmergenza::Chiudi);
     connect(MnuChiudi, &QAction::triggered, this, &TFrmRiordinaEmergenza::Chiudi);
 }
@@ -58,7 +61,8 @@ void TFrmRiordinaEmergenza::aggiornaLista() {
 }
 
 void TFrmRiordinaEmergenza::TitoloClick(int) {
-    if (!QGen.isOpen())
+    // A priority its cell refuses stays there, and nothing is renumbered.
+    if (!QGen.isOpen() || !shared::prendiDigitato(QGen, m_app.prompts()))
         return;
     // The list's order as shown, before anything is written.
     QList<int> ordine;
@@ -91,20 +95,22 @@ void TFrmRiordinaEmergenza::TitoloClick(int) {
     DBGrid1->setFocus();
 }
 
-void TFrmRiordinaEmergenza::Salva() {
+bool TFrmRiordinaEmergenza::Salva() {
     if (!QGen.isOpen())
-        return;
+        return false;
     if (!QGen.applyUpdates()) {
-        // The typed priorities stay in the list, to be saved again.
+        // The typed priorities stay in the list, to be saved again; one its cell refused, in the cell.
         m_app.prompts().error(QGen.lastError());
-        return;
+        return false;
     }
     prioritaCambiate(m_app);
+    return true;
 }
 
 shared::Risposta TFrmRiordinaEmergenza::domandaPerAnno() {
-    QGen.updateRecord();
-    if (!QGen.isOpen() || !QGen.updatesPending())
+    // Typed priorities count, and one its cell refused (it waits there).
+    const bool rifiutato = !QGen.updateRecord();
+    if (!QGen.isOpen() || (!rifiutato && !QGen.updatesPending()))
         return shared::Risposta::No;
     return shared::chiediSalvataggio(
         m_app.prompts(), this, QStringLiteral("Attenzione !"),
@@ -112,11 +118,9 @@ shared::Risposta TFrmRiordinaEmergenza::domandaPerAnno() {
 }
 
 bool TFrmRiordinaEmergenza::chiudiCon(shared::Risposta risposta) {
-    if (risposta == shared::Risposta::Si && QGen.isOpen() && QGen.updatesPending()) {
-        Salva();
-        if (QGen.updatesPending())
-            return false; // not saved: the reason has been shown, the window stays
-    }
+    // Sì was asked about typed priorities, or one its cell refused: saved, or the window stays.
+    if (risposta == shared::Risposta::Si && QGen.isOpen() && !Salva())
+        return false;                             // not saved: the reason has been shown, the window stays
     return FinestraPriorita::chiudiCon(risposta); // "Chiudi" drops what No gave up
 }
 

@@ -20,7 +20,8 @@ public:
     // Handlers: a click on a column title of the grid, "      Salva ", "Riordina tutte le priorità    ",
     // "       Chiudi" (Chiudi(), as "Chiudi" and the close box).
     void TitoloClick(int column);
-    void Salva();
+    // False when not saved (the reason shown).
+    [[nodiscard]] bool Salva();
     void RiordinaTutte();
     // Reloads the list when it is loaded and holds no unsaved edits (the priorities changed elsewhere).
     void aggiornaLista();

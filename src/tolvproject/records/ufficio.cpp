@@ -119,9 +119,11 @@ int TFrmUfficio::showModal() {
                 image.scaled(ImgFirma->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     const int result = m_app.prompts().exec(*this);
-    // Closed without "OK": what was typed is dropped, not posted later by whoever moves the row next.
+    // Closed without "OK": what was typed is dropped, not posted later by whoever moves the row next, nor a
+    // text a box refused left to stop that post.
     if (ente.state() == data::Query::State::Edit || ente.state() == data::Query::State::Insert)
         ente.cancel();
+    m_binder->refresh();
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "shared/codetables.h"
 #include "shared/openyear.h"
+#include "shared/rifiuto.h"
 #include "tolvschede/app/ricerca.h"
 #include "tolvschede/codici.h"
 #include "tolvschede/osservatorio/riepilogo.h"
@@ -356,7 +357,9 @@ bool TDataModule1::Apre_DataBase() {
 // --- the summaries -------------------------------------------------------------------------------------
 
 bool TDataModule1::ApplyScheda1() {
-    QrScheda1.updateRecord(); // a value typed in a field not left yet counts too
+    // A value typed in a field not left yet counts too.
+    if (!shared::prendiDigitato(QrScheda1, prompts()))
+        return false;
     if (!QrScheda1.isOpen() ||
         (QrScheda1.state() == data::Query::State::Browse && !QrScheda1.updatesPending()))
         return true;

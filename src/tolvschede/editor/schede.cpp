@@ -12,6 +12,7 @@
 #include "shared/messaggio.h"
 #include "shared/querygrid.h"
 #include "shared/responsabile.h"
+#include "shared/rifiuto.h"
 #include "shared/serverweb.h"
 #include "shared/sessioneanno.h"
 #include "tolvschede/app/datamodulereg.h"
@@ -282,11 +283,14 @@ QList<data::Query*> TFrmSchede::elenchiDigitati() const {
 }
 
 shared::Risposta TFrmSchede::domandaPerAnno() {
+    return domandaSu(elenchiDigitati());
+}
+
+shared::Risposta TFrmSchede::domandaSu(const QList<data::Query*>& digitati) {
     // The tabs whose lists hold what the clerk typed.
     const std::pair<data::Query*, int> elenchi[] = {{&osservatorio(), SchedaProgetti},
                                                     {&m_dm->QrForniture, SchedaForniture},
                                                     {&m_dm->QrScheda1, SchedaRiepilogo}};
-    const QList<data::Query*> digitati = elenchiDigitati();
     QStringList schede;
     for (const auto& [elenco, scheda] : elenchi)
         if (digitati.contains(elenco))
@@ -303,22 +307,26 @@ shared::Risposta TFrmSchede::domandaPerAnno() {
 bool TFrmSchede::chiudiCon(shared::Risposta risposta) {
     if (risposta == shared::Risposta::Annulla)
         return false; // the editor, what was typed in it and the year stay
-    if (risposta == shared::Risposta::Si)
-        for (data::Query* elenco : elenchiDigitati()) {
-            // Each through its own "Salva"; refused or failed (told there), the editor stays with what
-            // was typed, and the year.
-            const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
-                                 : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
-                                                                : m_dm->ApplyScheda1();
-            if (!salvato)
-                return false;
-        }
+    // Refused or failed, the editor stays with what was typed, and the year.
+    if (risposta == shared::Risposta::Si && !salvaElenchi(elenchiDigitati()))
+        return false;
     // What was not saved goes with the year.
     nascondiScelte();
     for (data::Query* q : elenchiModificabili())
         if (q->isOpen())
             q->cancelUpdates();
     hide();
+    return true;
+}
+
+bool TFrmSchede::salvaElenchi(const QList<data::Query*>& digitati) {
+    for (data::Query* elenco : digitati) {
+        const bool salvato = elenco == &osservatorio()      ? TlbSalvaProgettiClick()
+                             : elenco == &m_dm->QrForniture ? PagForniture->TlbOkClick()
+                                                            : m_dm->ApplyScheda1();
+        if (!salvato)
+            return false;
+    }
     return true;
 }
 
@@ -416,6 +424,7 @@ void TFrmSchede::impostaScheda(int indice) {
     m_cambiando = true;
     PgcSchede->setCurrentIndex(indice);
     m_cambiando = false;
+    m_scheda = indice;
     PgcMnu->setCurrentIndex(indice == SchedaForniture   ? BarraForniture
                             : indice == SchedaRiepilogo ? BarraRiepilogo
                                                         : BarraProgetti);
@@ -429,12 +438,29 @@ void TFrmSchede::archivioVuoto() {
 
 void TFrmSchede::CambiaScheda(int indice) {
     nascondiScelte();
-    osservatorio().updateRecord(); // what was typed on the card is the row's before another tab shows it
+    // What was typed on the card is the row's before another tab shows it. A text a box refused keeps the
+    // tab it is on, and is told there, the box with the focus (asked again once it shows).
+    if (!osservatorio().updateRecord()) {
+        impostaScheda(m_scheda);
+        (void)shared::prendiDigitato(osservatorio(), m_app.prompts());
+        return;
+    }
     // Nothing to show but the projects tab, where the transfer fills the archive. (Checked once: the
     // message is given once.)
     if (!rigaCorrente() || osservatorio().asString(u"Denominazione").isEmpty()) {
         archivioVuoto();
         return;
+    }
+    if (indice != SchedaArticolazione) {
+        // The list of works is read again below: what was typed on it is saved, given up or kept.
+        const QList<data::Query*> lista{&osservatorio()};
+        const shared::Risposta risposta =
+            nonSalvatoIn(osservatorio()).isEmpty() ? shared::Risposta::No : domandaSu(lista);
+        if (risposta == shared::Risposta::Annulla ||
+            (risposta == shared::Risposta::Si && !salvaElenchi(lista))) {
+            impostaScheda(m_scheda);
+            return;
+        }
     }
     impostaScheda(indice);
     switch (indice) {

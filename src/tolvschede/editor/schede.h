@@ -76,7 +76,9 @@ public:
     bool PMnListaAnnualeClick();
     bool PMnAltriAnniClick();
     [[nodiscard]] bool ApplicaSelezione(Selezione selezione);
-    // A tab chosen by the user.
+    // A tab chosen by the user. Every tab but "Articolazione finanziaria" reads the list of works again:
+    // what was typed on it is asked about first (Sì saves it through "Salva", No lets the reading drop it,
+    // Annulla and Escape keep it with the tab that was open).
     void CambiaScheda(int indice);
 
     // The tool bars.
@@ -239,8 +241,12 @@ private:
     QList<shared::ValoreNonSalvato> nonSalvatoIn(const data::Query& elenco) const;
     QList<shared::ValoreNonSalvato> nonSalvato() const;
     QList<data::Query*> elenchiDigitati() const;
-    // The year's session closes the editor: asks Sì / No / Annulla about what was typed, naming the tabs
-    // that hold it (No when nothing was typed) ...
+    // Sì / No / Annulla about what was typed in `digitati`, naming the tabs that hold it (No when none
+    // holds anything).
+    shared::Risposta domandaSu(const QList<data::Query*>& digitati);
+    // Each list through its own "Salva"; false at the first refused or failed (told there).
+    bool salvaElenchi(const QList<data::Query*>& digitati);
+    // The year's session closes the editor: asks about what was typed in any tab ...
     shared::Risposta domandaPerAnno();
     // ... then does what was answered: Sì saves each through its own "Salva", Annulla (or Escape) keeps the
     // editor and the year; then hides. False when the editor stays.
@@ -254,8 +260,9 @@ private:
     shared::FieldBinder* m_binderRiepilogo = nullptr;
     std::array<shared::CampoImporto*, NumeroFonti> m_importi{};
     Selezione m_selezione = Selezione::ProgettiTriennio;
-    int m_annoSelezione = 0;  // the year the selection was chosen for
-    bool m_cambiando = false; // the program is changing the tab
+    int m_annoSelezione = 0;       // the year the selection was chosen for
+    bool m_cambiando = false;      // the program is changing the tab
+    int m_scheda = SchedaProgetti; // the tab shown before the clerk picks another
 };
 
 } // namespace tolvschede

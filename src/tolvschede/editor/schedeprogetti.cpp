@@ -11,6 +11,7 @@
 #include "shared/fieldbinder.h"
 #include "shared/memoriga.h"
 #include "shared/querygrid.h"
+#include "shared/rifiuto.h"
 #include "tolvschede/app/datamodulereg.h"
 #include "tolvschede/app/tolvschedeapp.h"
 #include "tolvschede/codici.h"
@@ -525,7 +526,9 @@ void TFrmSchede::importoLasciato(int fonte) {
 
 void TFrmSchede::apriBeniAlieni() {
     data::Query& q = osservatorio();
-    q.updateRecord(); // the dialog names the work as typed
+    // The dialog names the work as typed.
+    if (!shared::prendiDigitato(q, m_app.prompts()))
+        return;
     const int id = q.asInt(u"Id_Progetto");
     IdProgettoCorrente = id;
     shared::TFrmBeniAlieni& beni = *m_app.FrmBeniAlieni;
