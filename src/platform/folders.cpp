@@ -161,7 +161,8 @@ struct ToFlush {
     bool folder;
 };
 
-bool flushPath(const ToFlush& item, QString* error) {
+// The system's error (errno) of writing one to the disk; 0 when it is written.
+int flushPath(const ToFlush& item) {
     const int fd = ::open(QFile::encodeName(item.path).constData(),
                           O_RDONLY | O_CLOEXEC | (item.folder ? O_DIRECTORY : 0));
     int why = fd < 0 ? errno : 0;
@@ -170,30 +171,22 @@ bool flushPath(const ToFlush& item, QString* error) {
             why = errno;
         ::close(fd);
     }
-    if (why == 0)
-        return true;
-    setError(error,
-             QStringLiteral("Impossibile scrivere sul disco %1: %2").arg(item.path, systemReason(why)));
-    return false;
+    return why;
 }
 
 // Several at a time: the file system then writes them together (one journal commit for many files)
-// instead of one after the other.
-bool flushAll(const std::vector<ToFlush>& items, QString* error) {
+// instead of one after the other. The first error met, 0 when all are written.
+int flushAll(const std::vector<ToFlush>& items) {
     constexpr size_t kAtOnce = 8;
     if (items.size() <= 1)
-        return items.empty() || flushPath(items.front(), error);
+        return items.empty() ? 0 : flushPath(items.front());
     std::atomic<size_t> next{0};
-    std::mutex failure;
-    QString firstError;
+    std::atomic<int> firstError{0};
     const auto work = [&] {
         for (size_t i = next++; i < items.size(); i = next++) {
-            QString why;
-            if (!flushPath(items[i], &why)) {
-                const std::lock_guard<std::mutex> lock(failure);
-                if (firstError.isEmpty())
-                    firstError = why;
-            }
+            int none = 0;
+            if (const int why = flushPath(items[i]); why != 0)
+                firstError.compare_exchange_strong(none, why);
         }
     };
     std::vector<std::thread> threads;
@@ -202,15 +195,17 @@ bool flushAll(const std::vector<ToFlush>& items, QString* error) {
     work();
     for (std::thread& t : threads)
         t.join();
-    if (firstError.isEmpty())
-        return true;
-    setError(error, firstError);
+    return firstError;
+}
+
+// What a failed flush says: the folder the clerk knows, and why.
+bool flushFailed(int why, const QString& shown, QString* error) {
+    setError(error, QStringLiteral("Impossibile scrivere sul disco la cartella %1: %2")
+                        .arg(QDir::toNativeSeparators(shown), systemReason(why)));
     return false;
 }
 
-} // namespace
-
-bool flushTree(const QString& folder, QString* error) {
+std::vector<ToFlush> treeOf(const QString& folder) {
     std::vector<ToFlush> items;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -223,15 +218,27 @@ bool flushTree(const QString& folder, QString* error) {
         items.push_back({info.filePath(), info.isDir()});
     }
     items.push_back({folder, true});
-    return flushAll(items, error);
+    return items;
 }
 
-bool flushFolders(const QStringList& folders, QString* error) {
+std::vector<ToFlush> foldersOf(const QStringList& folders) {
     std::vector<ToFlush> items;
     for (const QString& folder : folders)
         if (std::none_of(items.begin(), items.end(), [&](const ToFlush& i) { return i.path == folder; }))
             items.push_back({folder, true});
-    return flushAll(items, error);
+    return items;
+}
+
+} // namespace
+
+bool flushTree(const QString& folder, QString* error) {
+    const int why = flushAll(treeOf(folder));
+    return why == 0 || flushFailed(why, folder, error);
+}
+
+bool flushFolders(const QStringList& folders, QString* error) {
+    const int why = flushAll(foldersOf(folders));
+    return why == 0 || flushFailed(why, folders.value(0), error);
 }
 
 // --- the programs' work in a folder, one at a time -----------------------------------------------------
@@ -308,7 +315,7 @@ Settled settle(const QString& work, const QString& target, const FolderCheck& so
     home(kOld, target);
     home(kEarlierCopy, copy);
     // What came home is on the disk before the work folder goes.
-    if (moved && !flushFolders({QFileInfo(target).absolutePath(), work}, nullptr))
+    if (moved && flushAll(foldersOf({QFileInfo(target).absolutePath(), work})) != 0)
         return {};
     for (const QString& name :
          QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
@@ -359,8 +366,11 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
     const QString parent = QFileInfo(m_target).absolutePath();
     // The new folder is on the disk, whole, before anything moves: after a power cut a year moved in never
     // holds empty or short files while the old one has been set aside.
-    if (!flushTree(m_content, error) || !flushFolders({m_work, parent}, error))
-        return false;
+    // Its messages name the folder replaced, never the work folder the clerk does not know.
+    if (const int why = flushAll(treeOf(m_content)); why != 0)
+        return flushFailed(why, m_target, error);
+    if (const int why = flushAll(foldersOf({m_work, parent})); why != 0)
+        return flushFailed(why, m_target, error);
     struct Rename {
         QString from, to;
     };
@@ -371,12 +381,16 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
     // there.
     const auto move = [&](const QString& from, const QString& to, const QString& shown) {
         if (!QDir().rename(from, to)) {
-            setError(error, QStringLiteral("Impossibile spostare %1").arg(shown));
+            setError(error, QStringLiteral("Impossibile spostare la cartella %1: %2")
+                                .arg(QDir::toNativeSeparators(shown), systemReason(errno)));
             failed = true;
             return false;
         }
         done.append({from, to});
-        if (!flushFolders({QFileInfo(from).absolutePath(), QFileInfo(to).absolutePath()}, error)) {
+        if (const int why =
+                flushAll(foldersOf({QFileInfo(from).absolutePath(), QFileInfo(to).absolutePath()}));
+            why != 0) {
+            flushFailed(why, m_target, error);
             failed = true;
             return false;
         }
@@ -390,7 +404,7 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
     const QString ready = m_work + u'/' + kReady;
     const QString copy = copyOf(m_target);
     const bool hadTarget = present(m_target);
-    bool ok = move(m_content, ready, m_content);
+    bool ok = move(m_content, ready, m_target);
     if (ok && hadTarget) {
         if (old == Old::KeepAsCopy) {
             // The copy kept before steps aside only when there is a folder to take its place.
@@ -413,7 +427,7 @@ bool FolderReplacement::swapIn(Old old, QString* error, const StepHook& afterSte
         for (auto it = done.crbegin(); it != done.crend(); ++it)
             QDir().rename(it->to, it->from);
         // As the failure allows: the next start puts right what did not reach the disk.
-        (void)flushFolders({parent, m_work}, nullptr);
+        (void)flushAll(foldersOf({parent, m_work}));
     }
     return false;
 }

@@ -1,40 +1,30 @@
 #include "platform/pdfprinter.h"
 
-#include "platform/folders.h"
 #include "platform/prompts.h"
+#include "platform/tempworkfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <optional>
 
 namespace platform {
 
 namespace {
-// The layout of a job being written: one place for the job and for removeLeftoverJobs.
-// "stampa~tolv~XXXXXX": a name of our own, so the start-up never takes a person's folder for a job's.
-const QString kJobFolderPrefix = QStringLiteral("stampa") + kOwnMark;
 const QString kJobFile = QStringLiteral("job.pdf");
-const QString kJobLock = QStringLiteral("job.lock");
 } // namespace
 
 class PdfJob : public PrintJob {
 public:
     PdfJob(VirtualPdfPrinter& printer, const JobSettings& settings)
-        : m_printer(printer), m_title(settings.title),
-          m_dir(QDir::tempPath() + u'/' + kJobFolderPrefix + QStringLiteral("XXXXXX")),
-          m_lock(m_dir.filePath(kJobLock)) {
+        : m_printer(printer), m_title(settings.title), m_folder(TempWorkFolder::Kind::PrintJob) {
         // The file is written aside and only moved where the user says once the job is complete, as a
         // printer driver would: a job dropped half-way leaves no file behind (and one killed leaves a
         // folder the next start recognises by its lock).
-        m_locked = m_dir.isValid() && m_lock.tryLock(0);
-        m_file = m_dir.filePath(kJobFile);
+        m_file = m_folder.filePath(kJobFile);
         m_writer = std::make_unique<QPdfWriter>(m_file);
         m_writer->setResolution(VirtualPdfPrinter::Resolution);
         m_writer->setPageLayout(
@@ -43,7 +33,7 @@ public:
         m_writer->setTitle(settings.title);
         m_writer->setCreator(printer.name());
     }
-    bool valid() const { return m_dir.isValid() && m_locked; }
+    bool valid() const { return m_folder.isValid(); }
 
     QPaintDevice* device() override { return m_writer.get(); }
     bool newPage() override {
@@ -95,9 +85,7 @@ private:
 
     VirtualPdfPrinter& m_printer;
     QString m_title;
-    QTemporaryDir m_dir;
-    QLockFile m_lock; // released before m_dir removes the folder
-    bool m_locked = false;
+    TempWorkFolder m_folder;
     QString m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::optional<QString> m_target; // where the user said, when asked as the job began
@@ -117,31 +105,6 @@ std::unique_ptr<PrintJob> VirtualPdfPrinter::startJob(const JobSettings& setting
     if (error)
         *error = QStringLiteral("Impossibile creare il file temporaneo del PDF");
     return nullptr;
-}
-
-QStringList VirtualPdfPrinter::removeLeftoverJobs(const QString& tempFolder) {
-    static const QRegularExpression jobFolder(
-        QStringLiteral("^%1[0-9A-Za-z]{6}$").arg(QRegularExpression::escape(kJobFolderPrefix)));
-    QStringList removed;
-    const QDir temp(tempFolder);
-    // A link is never a job's folder: removing "through" it would empty the folder it points to.
-    for (const QString& name :
-         temp.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
-        if (!jobFolder.match(name).hasMatch())
-            continue;
-        const QDir folder(temp.filePath(name));
-        // Taken only when the program that held it is gone; a folder without it is one being made now.
-        if (!folder.exists(kJobLock))
-            continue;
-        QLockFile lock(folder.filePath(kJobLock));
-        lock.setStaleLockTime(0);
-        if (!lock.tryLock(0))
-            continue;
-        lock.unlock();
-        if (QDir(folder).removeRecursively())
-            removed.append(folder.absolutePath());
-    }
-    return removed;
 }
 
 QString VirtualPdfPrinter::offeredFileName(const QString& title) {

@@ -2,15 +2,14 @@
 
 #include "platform/printers.h"
 
-#include <QStringList>
-
 namespace platform {
 
 class Prompts;
 
 // The built-in virtual printer: writes each job as a PDF file (600 dpi, no margins, A4 unless the job asks
 // for another paper) and, once the job is complete, offers its title as the file name in a save dialog.
-// A cancelled dialog drops the file.
+// A cancelled dialog drops the file. Until then the job is job.pdf in a folder of its own among the
+// temporary files (TempWorkFolder), which the next start removes when the program is killed meanwhile.
 class VirtualPdfPrinter : public PrinterDriver {
 public:
     static constexpr int Resolution = 600;
@@ -24,12 +23,6 @@ public:
     // The folder the save dialog opens in: the last one a file was saved to.
     const QString& folder() const { return m_folder; }
     void setFolder(const QString& folder) { m_folder = folder; }
-
-    // Until the user saves it, a job is written into a folder of its own, <tempFolder>/stampa~tolv~XXXXXX
-    // (the programs' own mark), as job.pdf, and the program that prints holds job.lock there. Removes the
-    // folders of jobs whose program is gone (killed while it printed), recognised by that name and a lock
-    // nobody holds, and nothing else; returns them.
-    static QStringList removeLeftoverJobs(const QString& tempFolder);
 
     // The file name offered for a job title: the title with ".pdf" added when it lacks it, and the
     // characters a file name cannot hold replaced by "_".

@@ -203,10 +203,10 @@ PictureFile readJpegStrictly(const QByteArray& bytes, bool keep) {
         break;
     case JpegOutcome::Damaged:
         out.failure = PictureFile::Failure::Damaged;
+        // The decoder's own words (in English) add nothing the clerk can act on.
         out.reason = errors.endedEarly
-                         ? QStringLiteral("i dati finiscono prima dell'immagine, il file è incompleto (%1)")
-                               .arg(detail)
-                         : QStringLiteral("i dati dell'immagine sono danneggiati (%1)").arg(detail);
+                         ? QStringLiteral("i dati finiscono prima dell'immagine, il file è incompleto")
+                         : QStringLiteral("i dati dell'immagine sono danneggiati");
         break;
     case JpegOutcome::Unreadable:
         out.failure = PictureFile::Failure::NotAPicture;

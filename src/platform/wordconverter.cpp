@@ -1,13 +1,13 @@
 #include "platform/wordconverter.h"
 
 #include "platform/cp1252.h"
+#include "platform/tempworkfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace platform {
@@ -61,11 +61,13 @@ WordConversion readWordDocument(const QString& path) {
         return result;
     }
     if (const QString office = findOffice(); !office.isEmpty()) {
-        QTemporaryDir work;
+        // The converter's profile and output in a folder of the programs' own, which the next start
+        // removes if the program is killed meanwhile.
+        const TempWorkFolder work(TempWorkFolder::Kind::WordConversion);
         const QString outDir = work.filePath(QStringLiteral("out"));
-        QDir().mkpath(outDir);
-        if (work.isValid() && runOffice(office, QStringLiteral("rtf"), QFileInfo(path).absoluteFilePath(),
-                                        outDir, work.filePath(QStringLiteral("profile")))) {
+        if (work.isValid() && QDir().mkdir(outDir) &&
+            runOffice(office, QStringLiteral("rtf"), QFileInfo(path).absoluteFilePath(), outDir,
+                      work.filePath(QStringLiteral("profile")))) {
             QFile out(outDir + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
                       QStringLiteral(".rtf"));
             if (out.open(QIODevice::ReadOnly)) {
@@ -106,12 +108,12 @@ bool convertToWordDocument(const QByteArray& rtf, QByteArray* doc, QString* erro
             *error = noWordConverterMessage();
         return false;
     }
-    QTemporaryDir work;
+    const TempWorkFolder work(TempWorkFolder::Kind::WordConversion);
     const QString input = work.filePath(QStringLiteral("documento.rtf"));
     const QString outDir = work.filePath(QStringLiteral("out"));
-    QDir().mkpath(outDir);
     QFile in(input);
-    bool ok = work.isValid() && in.open(QIODevice::WriteOnly) && in.write(rtf) == rtf.size();
+    bool ok = work.isValid() && QDir().mkdir(outDir) && in.open(QIODevice::WriteOnly) &&
+              in.write(rtf) == rtf.size();
     in.close();
     ok = ok && runOffice(office, QStringLiteral("doc:MS Word 97"), input, outDir,
                          work.filePath(QStringLiteral("profile")));

@@ -3,7 +3,7 @@
 #include "data/yeardatabase.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
-#include "platform/pdfprinter.h"
+#include "platform/tempworkfolder.h"
 #include "platform/trace.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ LavoriInterrotti completaLavoriInterrotti(const platform::Paths& paths, const QS
     completa(paths.dataDir(), data::isYearFolder);
     // A maps restore replaces Carte/ beside the program.
     completa(paths.installDir(), {});
-    esito.rimossi += platform::VirtualPdfPrinter::removeLeftoverJobs(cartellaTemporanea);
+    esito.rimossi += platform::removeLeftoverWorkFolders(cartellaTemporanea);
     return esito;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/printer.h"
 #include "platform/printerchooser.h"
 #include "platform/printers.h"
+#include "platform/tempworkfolder.h"
 #include "support/cartellatemporanea.h"
 #include "support/pdftools.h"
 #include "support/recordingprinter.h"
@@ -241,9 +242,9 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 
-    // A job killed while it printed leaves its folder among the temporary files: the next start removes
-    // it, recognised by its name (the programs' own mark) and a lock whose program is gone. A job still
-    // printing, and folders of a person's that only look alike, stay.
+    // A job killed while it printed leaves its folder among the temporary files, and so does a Word
+    // conversion: the next start removes them, recognised by their name (the programs' own mark) and a lock
+    // whose program is gone. A job still printing, and folders of a person's that only look alike, stay.
     void leftoverJobsGo() {
         QTemporaryDir temp;
         const CartellaTemporanea jobs(temp.path());
@@ -263,19 +264,24 @@ private Q_SLOTS:
             QByteArray::number(morto) + "\nTolv\n" + QSysInfo::machineHostName().toUtf8() + "\n";
         writeTestFile(in("stampa~tolv~d4E5f6/job.pdf"), "%PDF");
         writeTestFile(in("stampa~tolv~d4E5f6/job.lock"), lockMorto);
+        // A conversion's profile and output, as LibreOffice leaves them.
+        writeTestFile(in("word~tolv~n7P8q9/profile/user/registrymodifications.xcu"), "<xml/>");
+        writeTestFile(in("word~tolv~n7P8q9/out/documento.rtf"), "{\\rtf1}");
+        writeTestFile(in("word~tolv~n7P8q9/job.lock"), lockMorto);
         // A link named like a job's folder, to a folder of a person's that holds what a killed job held.
         writeTestFile(in("copia di una stampa/job.pdf"), "%PDF");
         writeTestFile(in("copia di una stampa/job.lock"), lockMorto);
         QVERIFY(QFile::link(in("copia di una stampa"), in("stampa~tolv~k4L5m6")));
         const QStringList restano{"Tolv-a1B2c3/job.pdf",        "Tolv-g7H8i9/job.pdf",
                                   "Tolv-g7H8i9/job.lock",       "Tolv-abc/job.pdf",
-                                  "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf"};
+                                  "stampa~tolv~a1B2c3/job.pdf", "Tolv-j1K2l3/documento.rtf",
+                                  "word~tolv~/job.lock",        "word~tolv~lettera.doc/job.lock"};
         for (const QString& f : restano)
             writeTestFile(in(f), "x");
 
-        QStringList rimossi = platform::VirtualPdfPrinter::removeLeftoverJobs(temp.path());
+        QStringList rimossi = platform::removeLeftoverWorkFolders(temp.path());
         rimossi.sort();
-        QCOMPARE(rimossi, QStringList({in("stampa~tolv~d4E5f6")}));
+        QCOMPARE(rimossi, QStringList({in("stampa~tolv~d4E5f6"), in("word~tolv~n7P8q9")}));
         for (const QString& f :
              restano + QStringList{"copia di una stampa/job.pdf", "copia di una stampa/job.lock"})
             QVERIFY2(QFileInfo::exists(in(f)), qPrintable(f));

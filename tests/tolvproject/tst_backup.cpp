@@ -1059,7 +1059,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dettaglio");
         QTest::newRow("a map cut short")
             << QStringList{"mp1.jpg", "mp2.jpg"} << "mp2.jpg"
-            << "contiene l'immagine mp2.jpg, che non si può usare: i dati finiscono prima dell'immagine";
+            << "contiene l'immagine mp2.jpg, che non si può usare: i dati finiscono prima dell'immagine, il "
+               "file è incompleto";
         QTest::newRow("a map too large") << QStringList{"mp1.jpg", "mp2.jpg"} << "grande"
                                          << "contiene l'immagine mp2.jpg, che non si può usare: 20000 x "
                                             "15000 pixel sono troppi (al massimo 16000 x 12000)";
@@ -1101,7 +1102,7 @@ private Q_SLOTS:
             QStringLiteral("Spiacente !\r\n\r\nNon è stato possibile effettuare il download "
                            "\n\nL'archivio %1 %2")
                 .arg(nome, dettaglio);
-        QVERIFY2(messaggi[0].startsWith(atteso), qPrintable(messaggi[0]));
+        QCOMPARE(messaggi[0], atteso);
         QCOMPARE(m_prompts.questionAnswers.size(), 2); // nothing asked
         QCOMPARE(readTestFile(path("Carte/mp1.jpg")), QByteArray("vecchia mappa"));
         QCOMPARE(readTestFile(path("Carte_copia/mp1.jpg")), QByteArray("mappa del ripristino prima"));

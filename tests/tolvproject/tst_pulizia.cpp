@@ -7,12 +7,14 @@
 #include "platform/paths.h"
 #include "platform/pdfprinter.h"
 #include "platform/printers.h"
+#include "platform/ziparchive.h"
 #include "support/cartellatemporanea.h"
 #include "support/environment.h"
 #include "support/localservers.h"
 #include "support/scriptedprompts.h"
 #include "support/strictwarnings.h"
 #include "support/testfiles.h"
+#include "support/testpictures.h"
 #include "tolvproject/app/startup.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/backup/backup.h"
@@ -493,6 +495,45 @@ private Q_SLOTS:
                 QDir(path("data")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
             dati.sort();
             QCOMPARE(dati, QStringList({"2025", "2025_copia", "2026"}));
+        }
+    }
+
+    // A maps restore stopped between any two steps of its swap, and the cartography program started first
+    // after it: Carte/ is there again, the old maps while they had not moved and the restored ones once they
+    // had, the copy kept before coming back unless the old maps took its place; nothing else stays beside
+    // them. Shown as "what Carte/mp1.jpg is | what Carte_copia/mp1.jpg is".
+    void aMapsRestoreStoppedAtEachStepIsPutRightByTheCartographyProgram() {
+        const QStringList attesi{"vecchia | copia di prima", "vecchia | copia di prima", "nuova | vecchia",
+                                 "nuova | vecchia", "nuova | vecchia"}; // stopped after step 1 to 4; done
+        const QMap<QByteArray, QString> mappe{{pictureBytes(fourColours(QSize(40, 30)), "JPEG"), "vecchia"},
+                                              {pictureBytes(fourColours(QSize(50, 30)), "JPEG"), "nuova"},
+                                              {"copia di prima", "copia di prima"}};
+        writeTestFile(path("mappe/mp1.jpg"), mappe.key(QStringLiteral("nuova")));
+        const QString zip = path("BackUp/c001carto2026.zip");
+        QString errore;
+        QVERIFY2(platform::writeZip(zip, platform::folderEntries(path("mappe")), &errore),
+                 qPrintable(errore));
+        const auto chi = [&](const QString& cartella) {
+            const QString mappa = path(cartella + QStringLiteral("/mp1.jpg"));
+            return QFileInfo::exists(mappa) ? mappe.value(readTestFile(mappa), QStringLiteral("?"))
+                                            : QStringLiteral("-");
+        };
+        for (int ferma = 1; ferma <= attesi.size(); ++ferma) {
+            QVERIFY(platform::removeFolder(path("Carte")) && platform::removeFolder(path("Carte_copia")));
+            writeTestFile(path("Carte/mp1.jpg"), mappe.key(QStringLiteral("vecchia")));
+            writeTestFile(path("Carte_copia/mp1.jpg"), "copia di prima");
+            bool fermato = false;
+            const shared::Esito esito = RipristinaCartografia(paths(), zip, {}, [&](int passo) {
+                fermato = passo == ferma;
+                return !fermato;
+            });
+            QCOMPARE(esito.ok(), !fermato);
+            QCOMPARE(fermato, ferma < attesi.size());
+            QCOMPARE(avvia(QStringLiteral("mappe")), QStringList());
+            const QString trovato = chi(QStringLiteral("Carte")) + QStringLiteral(" | ") + chi("Carte_copia");
+            QVERIFY2(trovato == attesi[ferma - 1],
+                     qPrintable(QStringLiteral("stopped after step %1: %2").arg(ferma).arg(trovato)));
+            QCOMPARE(nostri(m_inst->root()), QStringList());
         }
     }
 };

@@ -513,15 +513,17 @@ shared::Esito RipristinaTolvZip(const platform::Paths& paths, const QString& zip
 }
 
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
-                                    const platform::ByteProgress& progress) {
+                                    const platform::ByteProgress& progress,
+                                    const platform::FolderReplacement::StepHook& dopoOgniPasso) {
     const QString archivio = QFileInfo(zip).fileName();
     if (const shared::Esito carte = verificaArchivioCarte(zip, archivio); !carte.ok())
         return carte;
-    return sostituisciDaArchivio(zip, paths.mapsDir(), progress,
-                                 [&](const QString& estratto, QString* errore) {
-                                     return verificaCarteEstratte(estratto, archivio, errore);
-                                 },
-                                 {}, {}, {});
+    return sostituisciDaArchivio(
+        zip, paths.mapsDir(), progress,
+        [&](const QString& estratto, QString* errore) {
+            return verificaCarteEstratte(estratto, archivio, errore);
+        },
+        {}, {}, dopoOgniPasso);
 }
 
 QStringList rimuoviAvanziDiLavoriInterrotti(const platform::Paths& paths) {

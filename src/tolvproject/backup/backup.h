@@ -105,9 +105,11 @@ shared::Esito AggiornaRipristino(data::Connection& anno, const QString& database
 // Restores the maps folder Carte/ from a maps backup, keeping the old one as Carte_copia/, with the
 // same extract, check and swap as a year. An archive that holds anything but the zone maps
 // (mp<ID_Zona>.jpg) is refused before anything is written, one with a picture that is not whole before the
-// swap (the checks of verificaBackupCarte): Carte/ and Carte_copia/ stay as they were.
+// swap (the checks of verificaBackupCarte): Carte/ and Carte_copia/ stay as they were. `dopoOgniPasso` as
+// for RipristinaTolvZip.
 shared::Esito RipristinaCartografia(const platform::Paths& paths, const QString& zip,
-                                    const platform::ByteProgress& progress = {});
+                                    const platform::ByteProgress& progress = {},
+                                    const platform::FolderReplacement::StepHook& dopoOgniPasso = {});
 
 // At the program's start, removes what work killed half-way left in BackUp/: backups being written,
 // downloads arriving, the folders their checks extract into, each a name of the exact shape the programs
