@@ -549,6 +549,55 @@ private Q_SLOTS:
                  QStringLiteral("Opera"));
     }
 
+    // "Seleziona" reads the list again: commitments typed here and not saved are asked about first, as at
+    // closing. Sì writes them through the check (refused, they stay with the list as it was), No drops
+    // them, Annulla and Escape keep them and the list.
+    void aSelectionAsksAboutTheCommitmentsTypedHere_data() {
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<int>("righe");
+        QTest::newRow("Sì") << "Sì" << "300" << "300,-,- si" << 1;
+        QTest::newRow("Sì, refused") << "Sì" << "30" << "-,-,- si" << 2;
+        QTest::newRow("No") << "No" << "300" << "-,-,- si" << 1;
+        QTest::newRow("Escape") << "Escape" << "300" << "-,-,- si" << 2;
+    }
+    void aSelectionAsksAboutTheCommitmentsTypedHere() {
+        QFETCH(QString, risposta);
+        QFETCH(QString, digitato);
+        QFETCH(QString, dopo);
+        QFETCH(int, righe);
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 300}});
+        m_p.lavoro(QStringLiteral("Altra"));
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(f.EdtImpegno[0], digitato); // not left yet
+        QStringList domande;
+        m_p.prompts.onExec = [&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            domande.append(box.text());
+            d.show();
+            if (risposta == u"Escape")
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box.button(risposta == u"Sì" ? QMessageBox::Yes : QMessageBox::No),
+                                  Qt::LeftButton);
+            return d.result();
+        };
+        f.MnuListaAnnuale->trigger();
+        QCOMPARE(domande, QStringList{QStringLiteral("Vuoi salvare gli impegni modificati in \"Risorse finanziarie\" ?")});
+        QCOMPARE(memorizzato(id), dopo);
+        QCOMPARE(progetti().rowCount(), righe);
+        QCOMPARE(progetti().updatesPending(f.parte()), righe == 2);
+        if (righe == 2)
+            QCOMPARE(f.EdtImpegno[0]->text(), digitato);
+        QCOMPARE(m_p.prompts.messages(), digitato == u"30" ? QStringList{kDifferenti} : QStringList());
+        f.hide();
+    }
+
     // The change-of-priority dialog the card opens reads the list the windows share again as it closes:
     // commitments typed in the budget window and not saved go only if the clerk agrees; kept, the list
     // stays as it is.

@@ -98,7 +98,12 @@ TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app), m_parte(data::Quer
                .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
 }
 
-TFrmBilancio::~TFrmBilancio() = default;
+TFrmBilancio::~TFrmBilancio() {
+    // The boxes destroyed with the window hand the focus on: nothing here may answer that any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QWidget* w : PnlRisorse->findChildren<QWidget*>())
+        w->removeEventFilter(this);
+}
 
 data::Query& TFrmBilancio::progetti() const {
     return m_app.FrmModuloDati->QrProgetti;
