@@ -599,14 +599,17 @@ private Q_SLOTS:
     }
 
     // The change-of-priority dialog the card opens reads the list the windows share again as it closes:
-    // commitments typed in the budget window and not saved go only if the clerk agrees; kept, the list
-    // stays as it is.
+    // commitments typed in the budget window and not saved (a text its box refused too) go only if the
+    // clerk agrees; kept, the list stays as it is.
     void thePriorityDialogAsksBeforeItDropsTheBudgetsWork_data() {
+        QTest::addColumn<QString>("digitato");
         QTest::addColumn<bool>("abbandona");
-        QTest::newRow("kept") << false;
-        QTest::newRow("given up") << true;
+        QTest::newRow("kept") << "10" << false;
+        QTest::newRow("given up") << "10" << true;
+        QTest::newRow("refused, kept") << "-5" << false;
     }
     void thePriorityDialogAsksBeforeItDropsTheBudgetsWork() {
+        QFETCH(QString, digitato);
         QFETCH(bool, abbandona);
         const int id = m_p.lavoro(QStringLiteral("Opera"),
                                   {{"TipoProgetto", 1}, {"LivelloProgetto", 1}, {"CostoProgetto", 10}});
@@ -615,7 +618,7 @@ private Q_SLOTS:
         f.Mostra();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
-        QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("10")); // not left yet
+        QTest::keyClicks(f.EdtImpegno[0], digitato); // not left yet
         tolvproject::TFrmScheda& scheda = *m_p.app->FrmScheda;
         scheda.Mostra(tolvproject::TFrmScheda::Modalita::Completa);
         QVERIFY(QTest::qWaitForWindowActive(&scheda));
@@ -636,8 +639,8 @@ private Q_SLOTS:
         QCOMPARE(domande, QStringList{QStringLiteral(
                               "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")});
         QVERIFY(!m_p.app->FrmPrio->isVisible());
-        QCOMPARE(progetti().updatesPending(f.parte()), !abbandona);
-        QCOMPARE(f.EdtImpegno[0]->text(), abbandona ? QString() : QStringLiteral("10"));
+        QCOMPARE(progetti().updatesPending(f.parte()), !abbandona && digitato == u"10");
+        QCOMPARE(f.EdtImpegno[0]->text(), abbandona ? QString() : digitato);
         QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
         scheda.hide();
         f.hide();
