@@ -3,8 +3,8 @@
 // same with the budget window open on the whole list (the year's session closes it first); the session's
 // look at every press; the card and the budget window both holding typed work on one work of the whole
 // list, each asked and each saving its own, at a change of year and at "Fine"; the card closed with No
-// over a nameless new work, the list read again keeping the budget's typed work; and a year replaced under the program by a restore, found at a
-// press, told with what was typed and not saved, and opened again.
+// over a nameless new work, the list read again keeping the budget's typed work; and a year replaced under
+// the program by a restore, found at a press, told with what was typed and not saved, and opened again.
 #include "benchutil.h"
 #include "data/connection.h"
 #include "data/query.h"
@@ -107,16 +107,20 @@ int main(int argc, char** argv) {
     // in the first year, which its check takes) and the card's name, each typed in its own window.
     tolvproject::TFrmScheda& scheda = *tolv.FrmScheda;
     data::Query& lista = tolv.FrmModuloDati->QrProgetti;
-    // The budget window on the whole list with the commitments of a work typed (its whole cost in the
-    // first year, which its check takes).
+    // The budget window on the whole list with the commitments of a work typed: its whole cost in one
+    // year, which its check takes.
     const auto impegniDigitati = [&] {
         ws.MnuArticolazioneFinanziaria->trigger();
         QCoreApplication::processEvents();
-        mustSucceed(lista.moveTo(5000), "a move in the list");
+        mustSucceed(lista.moveTo(5000) && lista.asDouble(u"CostoProgetto") > 0, "a move in the list");
         const data::Query::PartScope parte(lista, bilancio.parte());
-        mustSucceed(lista.setValue(u"Impegno_Spesa_Anno1", lista.value(u"CostoProgetto")) &&
-                        lista.setValue(u"Impegno_Spesa_Anno2", 0) && lista.setValue(u"Impegno_Spesa_Anno3", 0),
-                    "the budget's commitments");
+        // A year whose whole cost differs from what the list holds, stored or still typed.
+        for (int anno = 0; anno < 3 && !lista.updatesPending(bilancio.parte()); ++anno)
+            for (int a = 0; a < 3; ++a)
+                mustSucceed(lista.setValue(QStringLiteral("Impegno_Spesa_Anno%1").arg(a + 1),
+                                           a == anno ? lista.value(u"CostoProgetto") : QVariant(0)),
+                            "the budget's commitments");
+        mustSucceed(lista.updatesPending(bilancio.parte()), "the budget's commitments typed");
     };
     int giroDueFinestre = 0;
     // ... and the card open on the same work, its name typed.
@@ -124,8 +128,8 @@ int main(int argc, char** argv) {
         impegniDigitati();
         ws.DBGridSubSettoreDblClick();
         QCoreApplication::processEvents();
-        mustSucceed(scheda.isVisible() && lista.setValue(u"Denominazione",
-                                                         QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
+        mustSucceed(scheda.isVisible() &&
+                        lista.setValue(u"Denominazione", QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
                     "the card's name");
     };
     const BenchResult dueFinestre = timeIt(
@@ -161,7 +165,7 @@ int main(int argc, char** argv) {
         [&] {
             mustSucceed(scheda.chiudiCon(shared::Risposta::No), "the card's No");
             if (scheda.isVisible() || lista.rowCount() != 10000 || !lista.updatesPending(bilancio.parte()))
-                qFatal("the nameless work stayed, or the budget's work went");
+                qFatal("the nameless work stayed, or the budget's typed work went");
         },
         [&] {
             impegniDigitati();
