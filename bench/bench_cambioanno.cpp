@@ -2,8 +2,9 @@
 // workspace's year item (its list of the whole body reloaded on the other year) and the main window's; the
 // same with the budget window open on the whole list (the year's session closes it first); the session's
 // look at every press; the card and the budget window both holding typed work on one work of the whole
-// list, each asked and each saving its own; and a year replaced under the program by a restore, found at a
-// press, told with what was typed and not saved, and opened again.
+// list, each asked and each saving its own, at a change of year and at "Fine"; the card closed with No
+// over a nameless new work, the list read again keeping the budget's typed work; and a year replaced under
+// the program by a restore, found at a press, told with what was typed and not saved, and opened again.
 #include "benchutil.h"
 #include "data/connection.h"
 #include "data/query.h"
@@ -11,6 +12,7 @@
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "shared/openyear.h"
+#include "shared/sessioneanno.h"
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/budget/bilancio.h"
@@ -104,7 +106,32 @@ int main(int argc, char** argv) {
     // Both windows on the list the workspace shows, on one work: the budget's commitments (its whole cost
     // in the first year, which its check takes) and the card's name, each typed in its own window.
     tolvproject::TFrmScheda& scheda = *tolv.FrmScheda;
+    data::Query& lista = tolv.FrmModuloDati->QrProgetti;
+    // The budget window on the whole list with the commitments of a work typed: its whole cost in one
+    // year, which its check takes.
+    const auto impegniDigitati = [&] {
+        ws.MnuArticolazioneFinanziaria->trigger();
+        QCoreApplication::processEvents();
+        mustSucceed(lista.moveTo(5000) && lista.asDouble(u"CostoProgetto") > 0, "a move in the list");
+        const data::Query::PartScope parte(lista, bilancio.parte());
+        // A year whose whole cost differs from what the list holds, stored or still typed.
+        for (int anno = 0; anno < 3 && !lista.updatesPending(bilancio.parte()); ++anno)
+            for (int a = 0; a < 3; ++a)
+                mustSucceed(lista.setValue(QStringLiteral("Impegno_Spesa_Anno%1").arg(a + 1),
+                                           a == anno ? lista.value(u"CostoProgetto") : QVariant(0)),
+                            "the budget's commitments");
+        mustSucceed(lista.updatesPending(bilancio.parte()), "the budget's commitments typed");
+    };
     int giroDueFinestre = 0;
+    // ... and the card open on the same work, its name typed.
+    const auto dueFinestreDigitate = [&] {
+        impegniDigitati();
+        ws.DBGridSubSettoreDblClick();
+        QCoreApplication::processEvents();
+        mustSucceed(scheda.isVisible() &&
+                        lista.setValue(u"Denominazione", QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
+                    "the card's name");
+    };
     const BenchResult dueFinestre = timeIt(
         5,
         [&] {
@@ -116,26 +143,45 @@ int main(int argc, char** argv) {
                 qFatal("a window stayed open, and the year");
             prossimo = prossimo == year ? year - 1 : year;
         },
-        [&] {
-            ws.MnuArticolazioneFinanziaria->trigger();
-            QCoreApplication::processEvents();
-            data::Query& lista = tolv.FrmModuloDati->QrProgetti;
-            mustSucceed(lista.moveTo(5000), "a move in the list");
-            {
-                const data::Query::PartScope parte(lista, bilancio.parte());
-                mustSucceed(lista.setValue(u"Impegno_Spesa_Anno1", lista.value(u"CostoProgetto")) &&
-                                lista.setValue(u"Impegno_Spesa_Anno2", 0) &&
-                                lista.setValue(u"Impegno_Spesa_Anno3", 0),
-                            "the budget's commitments");
-            }
-            ws.DBGridSubSettoreDblClick();
-            QCoreApplication::processEvents();
-            mustSucceed(
-                scheda.isVisible() &&
-                    lista.setValue(u"Denominazione", QStringLiteral("Scheda %1").arg(++giroDueFinestre)),
-                "the card's name");
-        });
+        dueFinestreDigitate);
     report(QStringLiteral("main window's year, card and budget asked, 10,000 works"), dueFinestre, 300);
+
+    // "Fine" (and the close box) with both windows holding typed work: every window asked, each saving its
+    // own, before the program may end.
+    const BenchResult fine = timeIt(
+        5,
+        [&] {
+            mustSucceed(tolv.sessione().chiudiFinestre(), "the windows' closing");
+            if (bilancio.isVisible() || scheda.isVisible() || lista.updatesPending())
+                qFatal("a window stayed open, or its work");
+        },
+        dueFinestreDigitate);
+    report(QStringLiteral("Fine's questions, card and budget saving, 10,000 works"), fine, 300);
+
+    // The card closed with No over a new work it wrote without a name, the budget holding typed work on
+    // the whole list: the work leaves the table and the list is read again keeping the budget's work.
+    const BenchResult senzaNome = timeIt(
+        5,
+        [&] {
+            mustSucceed(scheda.chiudiCon(shared::Risposta::No), "the card's No");
+            if (scheda.isVisible() || lista.rowCount() != 10000 || !lista.updatesPending(bilancio.parte()))
+                qFatal("the nameless work stayed, or the budget's typed work went");
+        },
+        [&] {
+            impegniDigitati();
+            scheda.Mostra(tolvproject::TFrmScheda::Modalita::Completa);
+            QCoreApplication::processEvents();
+            mustSucceed(scheda.MnuNuovoprogettoClick(), "a new work");
+        });
+    report(QStringLiteral("card's No over a nameless new work, budget typed, 10,000"), senzaNome, 300);
+    // The reading again alone, with the budget's typed work kept.
+    const BenchResult rilettura = timeIt(5, [&] {
+        mustSucceed(lista.refreshKeepingChanges() && lista.updatesPending(bilancio.parte()),
+                    "the list read again");
+    });
+    report(QStringLiteral("the shared list read again keeping changes, 10,000 works"), rilettura, 300);
+    // The budget's typed work goes with its window before the next steps.
+    mustSucceed(tolv.sessione().chiudiFinestre(), "the windows' closing");
 
     // A press of the clerk's on the workspace, through the application as the system's are.
     const auto premi = [&ws] {

@@ -627,14 +627,16 @@ int Query::keyIndex() const {
 
 // --- navigation --------------------------------------------------------------------------------------
 
-bool Query::updateRecord() {
+bool Query::updateRecord(Part part) {
     // Not again while it runs, nor while a value being set starts the row the boxes will store into.
     if (!isOpen() || m_updatingRecord || m_settingValue)
         return true;
     m_updatingRecord = true;
+    m_askedPart = part;
     m_refused.reset();
     Q_EMIT updatingRecord();
     m_updatingRecord = false;
+    m_askedPart = kAllParts;
     if (!m_refused)
         return true;
     const QString reason = *m_refused;
@@ -1000,8 +1002,10 @@ bool Query::setValue(int index, const QVariant& value) {
 }
 
 bool Query::post() {
-    if (!updateRecord())
-        return false;
+    return updateRecord() && postBuffer();
+}
+
+bool Query::postBuffer() {
     if (m_state != State::Edit && m_state != State::Insert)
         return true;
     Row& row = currentRow();
@@ -1198,7 +1202,8 @@ bool Query::writeUpdates(Part part) {
     m_written = false;
     if (!isOpen())
         return fail(QStringLiteral("%1: dataset chiuso").arg(m_name));
-    if (!post())
+    // The row stays where it is: only the part's boxes give what they hold.
+    if (!updateRecord(part) || !postBuffer())
         return false;
     if (m_mode != Mode::Cached || !updatesPending(part))
         return true;
@@ -1428,7 +1433,7 @@ bool Query::writeDelete(const Row& row) {
 
 bool writeRecord(Query& query, const QString& idEnte, Query::Part part) {
     // What the boxes hold belongs to the row written, body code and all.
-    if (!query.updateRecord())
+    if (!query.updateRecord(part))
         return false;
     if (query.state() == Query::State::Browse && !query.isEmpty() && !query.edit())
         return false;

@@ -212,7 +212,12 @@ public:
     // stores its text when it is left). Every post, move and apply asks first; a window that reads the
     // row before it writes it asks itself. False when a box refused its text (refuseTyped): the reason is
     // lastError(), not shown yet, and the post, move or apply that asked does nothing.
-    [[nodiscard]] bool updateRecord();
+    // With a part, only the boxes of that part are asked (askingPart): a window's save takes its own
+    // boxes' text, and a text refused in another window's box stays there, not written by this save
+    // either. A move asks every box: a box of any part shows the row it leaves.
+    [[nodiscard]] bool updateRecord(Part part = kAllParts);
+    // For a box, during updateRecord: whether the boxes of `part` are asked now.
+    bool askingPart(Part part) const { return m_askedPart == kAllParts || m_askedPart == part; }
     // For a box asked by updateRecord: it refuses what was typed in it, for `reason`. Only the first
     // refusal counts: true for it (that box takes the focus).
     bool refuseTyped(const QString& reason);
@@ -284,6 +289,8 @@ private:
     };
 
     bool fail(const QString& error);
+    // post() once the boxes have stored what they hold.
+    bool postBuffer();
     // Reads the rows of the text; `replacing` an open query, it closes only once its rows can be read.
     bool load(bool replacing);
     void connectionClosing() override;
@@ -314,6 +321,7 @@ private:
     QString m_name;
     Mode m_mode;
     bool m_updatingRecord = false;
+    Part m_askedPart = kAllParts; // the boxes updateRecord asks
     bool m_settingValue = false;
     std::optional<QString> m_refused; // what a box refused during updateRecord
     QString m_sql;

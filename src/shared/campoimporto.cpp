@@ -36,7 +36,10 @@ CampoImporto::CampoImporto(QLineEdit* box, data::Query& query, QString field, pl
         if (row == m_query.recNo() && !m_pending)
             refresh();
     });
-    connect(&query, &data::Query::updatingRecord, this, [this] { (void)conferma(Uscita::Registrazione); });
+    connect(&query, &data::Query::updatingRecord, this, [this] {
+        if (m_query.askingPart(m_parte))
+            (void)conferma(Uscita::Registrazione);
+    });
     refresh();
 }
 

@@ -210,6 +210,9 @@ QList<CasellaLegata> FieldBinder::caselle() const {
 }
 
 void FieldBinder::storeAll() {
+    // The boxes are the list's own (its part 0), not another window's part of it.
+    if (!m_query.askingPart(data::Query::kListPart))
+        return;
     for (Binding& b : m_bindings)
         if (!store(b, Uscita::Registrazione))
             return;

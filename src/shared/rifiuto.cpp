@@ -80,17 +80,21 @@ void testoRifiutato(QWidget* casella, Uscita uscita, const QString& messaggio, p
         return;
     case Uscita::Tasto:
     case Uscita::Clic:
-        // Back in the box before the message, so that the box has the focus once the message is closed.
-        tornaNellaCasella(casella);
-        prompts.error(messaggio);
-        if (uscita == Uscita::Clic)
-            PressioneIgnorata::prossima();
+        rifiutoAllUscita(casella, uscita, [&] { prompts.error(messaggio); });
         return;
     }
 }
 
-bool prendiDigitato(data::Query& query, platform::Prompts& prompts) {
-    if (query.updateRecord())
+void rifiutoAllUscita(QWidget* casella, Uscita uscita, const std::function<void()>& avvisa) {
+    // Back in the box before the message, so that the box has the focus once the message is closed.
+    tornaNellaCasella(casella);
+    avvisa();
+    if (uscita == Uscita::Clic)
+        PressioneIgnorata::prossima();
+}
+
+bool prendiDigitato(data::Query& query, platform::Prompts& prompts, int parte) {
+    if (query.updateRecord(parte))
         return true;
     prompts.error(query.lastError());
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QFocusEvent;
 class QWidget;
@@ -33,8 +34,14 @@ Uscita uscita(const QFocusEvent& event, const QWidget& casella);
 void testoRifiutato(QWidget* casella, Uscita uscita, const QString& messaggio, platform::Prompts& prompts,
                     data::Query* query);
 
-// What the boxes bound to `query` hold, taken into its row before a window writes or reads it. A text a
-// box refuses is shown, and stays in its box with the focus; false then, and nothing is to be written.
-[[nodiscard]] bool prendiDigitato(data::Query& query, platform::Prompts& prompts);
+// A refusal told as the clerk leaves a box, or a group of boxes whose values are checked together: the
+// box `casella` takes the focus back, its text selected, then `avvisa` tells why; a click that left it
+// does nothing more.
+void rifiutoAllUscita(QWidget* casella, Uscita uscita, const std::function<void()>& avvisa);
+
+// What the boxes bound to `query` hold (those of one part of a shared list: see Query::updateRecord),
+// taken into its row before a window writes or reads it. A text a box refuses is shown, and stays in its
+// box with the focus; false then, and nothing is to be written.
+[[nodiscard]] bool prendiDigitato(data::Query& query, platform::Prompts& prompts, int parte = -1);
 
 } // namespace shared

@@ -8,9 +8,11 @@
 #include "tolvproject/budget/bilancio.h"
 #include "tolvproject/budget/bilanciologica.h"
 #include "tolvproject/card/scheda.h"
+#include "tolvproject/priorities/priogen.h"
 #include "tolvproject/workspace/archivio.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QLabel>
@@ -155,8 +157,9 @@ private Q_SLOTS:
         QCOMPARE(memorizzato(triennale), QStringLiteral("-,-,- no"));
     }
 
-    // Leaving the panel: wrong commitments are refused and every pending change goes; right ones are
-    // written; a work without changes and without commitments is not checked, although it is red.
+    // Leaving the panel: wrong commitments are refused, and stay typed for the clerk to correct, nothing
+    // written; right ones are written; a work without changes and without commitments is not checked,
+    // although it is red.
     void leavingThePanel() {
         const int id = m_p.lavoro(QStringLiteral("Opera"), {{"Impegno_Spesa_Anno1", 100},
                                                             {"Impegno_Spesa_Anno2", 20},
@@ -171,9 +174,9 @@ private Q_SLOTS:
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(m_p.prompts.shown[0].title, QStringLiteral("Attenzione !"));
         QCOMPARE(m_p.prompts.shown[0].text, kDifferenti);
-        QVERIFY(!progetti().updatesPending());
-        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno2"), 20.0);
-        QCOMPARE(f.EdtImpegno[1]->text(), QStringLiteral("20"));
+        QVERIFY(progetti().updatesPending(f.parte()));
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno2"), 10.0);
+        QCOMPARE(f.EdtImpegno[1]->text(), QStringLiteral("10"));
         QCOMPARE(memorizzato(id), QStringLiteral("100,20,0 no"));
 
         digita(60, 50, 10);
@@ -205,8 +208,11 @@ private Q_SLOTS:
         f.DBGrid1->setFocus();
         QCOMPARE(m_p.prompts.shown.size(), 1);
         QCOMPARE(m_p.prompts.shown[0].text, kDifferenti);
-        QVERIFY(progetti().isNull(u"Impegno_Spesa_Anno1"));
-        QCOMPARE(f.EdtTotale->text(), QStringLiteral("       0"));
+        // Kept, for the clerk to go on in the panel.
+        QCOMPARE(progetti().asDouble(u"Impegno_Spesa_Anno1"), 100.0);
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("     100"));
+        QVERIFY(f.EdtImpegno[0]->hasFocus());
+        QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
 
         f.EdtImpegno[0]->setFocus();
         QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("100"));
@@ -222,8 +228,8 @@ private Q_SLOTS:
 
     // Commitments typed as the user types them, then "Salva": a number the amount cannot hold, or a
     // negative one, is refused with its caption when its box is left, and stays there selected until the
-    // clerk clears it; only what the boxes took is checked against the cost (leaving the panel, then
-    // "Salva" itself), so no sum can come out right by wrapping.
+    // clerk clears it; only what the boxes took is checked against the cost (leaving the panel: refused,
+    // the click on " Salva  " does nothing more), so no sum can come out right by wrapping.
     void commitmentsOutOfRangeOrNegative_data() {
         QTest::addColumn<QStringList>("digitati");
         QTest::addColumn<QStringList>("messaggi");
@@ -241,11 +247,11 @@ private Q_SLOTS:
                                   << QStringList{QStringLiteral(
                                                      "L'importo non può essere negativo (campo importo anno "
                                                      "2026)"),
-                                                 kDifferenti, kDifferenti}
+                                                 kDifferenti}
                                   << "-,-,- no";
         QTest::newRow("grouped thousands")
             << QStringList{QStringLiteral("1.000"), QStringLiteral("0,5"), QStringLiteral("-0")}
-            << QStringList{kDifferenti, kDifferenti} << "-,-,- no";
+            << QStringList{kDifferenti} << "-,-,- no";
         QTest::newRow("as the cost") << QStringList{QStringLiteral("89,5"), QStringLiteral("0,5"), QString()}
                                      << QStringList{} << "89.5,0.5,- no";
     }
@@ -305,6 +311,133 @@ private Q_SLOTS:
         QVERIFY(risposte.isEmpty());
         QCOMPARE(m_p.prompts.messages().size(), 1);
         QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
+    }
+
+    // Commitments the check refuses stay where the clerk typed them, shown in the panel and the grid with
+    // their total, the focus back in the panel; the click on another work that left the panel does
+    // nothing more. Corrected there, " Salva  " writes them.
+    void aRefusedCheckKeepsTheTypedCommitments() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 120}});
+        m_p.lavoro(QStringLiteral("Altra"));
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (auto [a, testo] : {std::pair{0, "100"}, std::pair{1, "10"}}) {
+            QTest::mouseClick(f.EdtImpegno[a], Qt::LeftButton);
+            QTest::keyClicks(f.EdtImpegno[a], QString::fromLatin1(testo));
+        }
+        const data::QueryModel& griglia = *f.DBGrid1->queryModel();
+        QTest::mouseClick(f.DBGrid1->viewport(), Qt::LeftButton, {},
+                          f.DBGrid1->visualRect(griglia.index(1, 0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_p.prompts.messages(), QStringList{kDifferenti});
+        QCOMPARE(progetti().recNo(), 0);
+        QVERIFY(f.EdtImpegno[0]->hasFocus());
+        QCOMPARE(f.EdtImpegno[1]->text(), QStringLiteral("10"));
+        QCOMPARE(f.EdtTotale->text(), QStringLiteral("     110"));
+        QCOMPARE(griglia.index(0, 2).data().toString(), QStringLiteral("10"));
+        QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
+
+        QTest::mouseClick(f.EdtImpegno[1], Qt::LeftButton);
+        QTest::keyClick(f.EdtImpegno[1], Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.EdtImpegno[1], QStringLiteral("20"));
+        QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("100,20,- no"));
+        QVERIFY(!progetti().updatesPending());
+        f.hide();
+    }
+
+    // The card moves the list the two windows share while commitments typed in the panel wait: " Salva  "
+    // on the work the list moved to checks those too, and refuses them on their own work, writing nothing.
+    void aSaveChecksEveryWorkTypedFor() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 120}});
+        m_p.lavoro(QStringLiteral("Altra"));
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        f.DBGrid1DblClick();
+        tolvproject::TFrmScheda& scheda = *m_p.app->FrmScheda;
+        QVERIFY(scheda.isVisible());
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("100"));
+
+        scheda.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QTest::mouseClick(scheda.DBGrid1->viewport(), Qt::LeftButton, {},
+                          scheda.DBGrid1->visualRect(scheda.DBGrid1->model()->index(1, 0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(progetti().recNo(), 1);
+        QVERIFY(m_p.prompts.messages().isEmpty());
+
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_p.prompts.messages(), QStringList{kDifferenti});
+        QCOMPARE(progetti().recNo(), 0);
+        QCOMPARE(f.EdtImpegno[0]->text(), QStringLiteral("100"));
+        QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
+        QVERIFY(progetti().updatesPending(f.parte()));
+        scheda.hide();
+        f.hide();
+    }
+
+    // A text refused in a box of the card waits there, the card's to correct: the budget's " Salva  "
+    // writes the commitments typed in its own boxes all the same, without the card's message or focus;
+    // and the reverse.
+    void eachSaveTakesOnlyItsOwnBoxes() {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"TipoProgetto", 1},
+                                                            {"LivelloProgetto", 1},
+                                                            {"FinProprio", "si"},
+                                                            {"SpesaProprio", 10},
+                                                            {"CostoProgetto", 10}});
+        const auto proprio = [&] {
+            return m_p.db()
+                ->scalar(QStringLiteral("SELECT SpesaProprio FROM Progetti WHERE Id_Progetto = :i"), {{"i", id}})
+                .toDouble();
+        };
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        f.DBGrid1DblClick();
+        tolvproject::TFrmScheda& scheda = *m_p.app->FrmScheda;
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QLineEdit* propria = scheda.EdtImporto[0];
+        QTest::mouseClick(propria, Qt::LeftButton);
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, QStringLiteral("1.25"));
+        QTest::keyClick(propria, Qt::Key_Tab);
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(f.EdtImpegno[0], QStringLiteral("10"));
+        QTest::mouseClick(f.BtnSalva, Qt::LeftButton);
+        QCOMPARE(m_p.prompts.messages().size(), 1);
+        QCOMPARE(memorizzato(id), QStringLiteral("10,-,- no"));
+        QCOMPARE(propria->text(), QStringLiteral("1.25"));
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &f);
+
+        QTest::mouseClick(f.EdtImpegno[1], Qt::LeftButton);
+        QTest::keyClicks(f.EdtImpegno[1], QStringLiteral("-5"));
+        QTest::keyClick(f.EdtImpegno[1], Qt::Key_Tab);
+        QCOMPARE(m_p.prompts.messages().size(), 2);
+        scheda.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QTest::mouseClick(propria, Qt::LeftButton);
+        QTest::keyClick(propria, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(propria, QStringLiteral("20"));
+        scheda.MnuSalvaProgetto->trigger();
+        QCOMPARE(m_p.prompts.messages().size(), 2);
+        QCOMPARE(proprio(), 20.0);
+        QCOMPARE(f.EdtImpegno[1]->text(), QStringLiteral("-5"));
+        QCOMPARE(memorizzato(id), QStringLiteral("10,-,- no"));
+        scheda.hide();
+        f.hide();
     }
 
     // Decimal commitments that add up to the cost pass the check, exactly.
@@ -414,6 +547,103 @@ private Q_SLOTS:
                               {{"i", id}})
                      .toString(),
                  QStringLiteral("Opera"));
+    }
+
+    // "Seleziona" reads the list again: commitments typed here and not saved are asked about first, as at
+    // closing. Sì writes them through the check (refused, they stay with the list as it was), No drops
+    // them, Annulla and Escape keep them and the list.
+    void aSelectionAsksAboutTheCommitmentsTypedHere_data() {
+        QTest::addColumn<QString>("risposta");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<int>("righe");
+        QTest::newRow("Sì") << "Sì" << "300" << "300,-,- si" << 1;
+        QTest::newRow("Sì, refused") << "Sì" << "30" << "-,-,- si" << 2;
+        QTest::newRow("No") << "No" << "300" << "-,-,- si" << 1;
+        QTest::newRow("Escape") << "Escape" << "300" << "-,-,- si" << 2;
+    }
+    void aSelectionAsksAboutTheCommitmentsTypedHere() {
+        QFETCH(QString, risposta);
+        QFETCH(QString, digitato);
+        QFETCH(QString, dopo);
+        QFETCH(int, righe);
+        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 300}});
+        m_p.lavoro(QStringLiteral("Altra"));
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(f.EdtImpegno[0], digitato); // not left yet
+        QStringList domande;
+        m_p.prompts.onExec = [&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            domande.append(box.text());
+            d.show();
+            if (risposta == u"Escape")
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(box.button(risposta == u"Sì" ? QMessageBox::Yes : QMessageBox::No),
+                                  Qt::LeftButton);
+            return d.result();
+        };
+        f.MnuListaAnnuale->trigger();
+        QCOMPARE(domande, QStringList{QStringLiteral("Vuoi salvare gli impegni modificati in \"Risorse finanziarie\" ?")});
+        QCOMPARE(memorizzato(id), dopo);
+        QCOMPARE(progetti().rowCount(), righe);
+        QCOMPARE(progetti().updatesPending(f.parte()), righe == 2);
+        if (righe == 2)
+            QCOMPARE(f.EdtImpegno[0]->text(), digitato);
+        QCOMPARE(m_p.prompts.messages(), digitato == u"30" ? QStringList{kDifferenti} : QStringList());
+        f.hide();
+    }
+
+    // The change-of-priority dialog the card opens reads the list the windows share again as it closes:
+    // commitments typed in the budget window and not saved (a text its box refused too) go only if the
+    // clerk agrees; kept, the list stays as it is.
+    void thePriorityDialogAsksBeforeItDropsTheBudgetsWork_data() {
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<bool>("abbandona");
+        QTest::newRow("kept") << "10" << false;
+        QTest::newRow("given up") << "10" << true;
+        QTest::newRow("refused, kept") << "-5" << false;
+    }
+    void thePriorityDialogAsksBeforeItDropsTheBudgetsWork() {
+        QFETCH(QString, digitato);
+        QFETCH(bool, abbandona);
+        const int id = m_p.lavoro(QStringLiteral("Opera"),
+                                  {{"TipoProgetto", 1}, {"LivelloProgetto", 1}, {"CostoProgetto", 10}});
+        m_p.open();
+        TFrmBilancio& f = finestra();
+        f.Mostra();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
+        QTest::keyClicks(f.EdtImpegno[0], digitato); // not left yet
+        tolvproject::TFrmScheda& scheda = *m_p.app->FrmScheda;
+        scheda.Mostra(tolvproject::TFrmScheda::Modalita::Completa);
+        QVERIFY(QTest::qWaitForWindowActive(&scheda));
+        QStringList domande;
+        m_p.prompts.onExec = [&](QDialog& d) {
+            if (&d == m_p.app->FrmPrio.get()) {
+                d.show();
+                QTest::mouseClick(m_p.app->FrmPrio->BtnChiudi, Qt::LeftButton);
+                return d.result();
+            }
+            if (auto* m = qobject_cast<shared::TFrmMessaggio*>(&d)) {
+                domande.append(m->TestoMessaggio());
+                return abbandona ? int(shared::TFrmMessaggio::Si) : int(QDialog::Rejected);
+            }
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(scheda.EdtPrioGen, Qt::LeftButton);
+        QCOMPARE(domande, QStringList{QStringLiteral(
+                              "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")});
+        QVERIFY(!m_p.app->FrmPrio->isVisible());
+        QCOMPARE(progetti().updatesPending(f.parte()), !abbandona && digitato == u"10");
+        QCOMPARE(f.EdtImpegno[0]->text(), abbandona ? QString() : digitato);
+        QCOMPARE(memorizzato(id), QStringLiteral("-,-,- no"));
+        scheda.hide();
+        f.hide();
     }
 
     // With the year held by another program the distribution is refused with one message and nothing of

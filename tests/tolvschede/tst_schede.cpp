@@ -395,10 +395,11 @@ private Q_SLOTS:
         }
     }
 
-    // A tab that reads the list of works again ("Forniture", "Riepilogo finanziario") and the end of the
-    // program ("Fine", the close box) ask about what was typed on the card, as the change of year does:
-    // Sì saves it through "Salva", No gives it up, Annulla and Escape keep the tab that was open (or the
-    // program) with the text typed. Nothing typed: nothing is asked.
+    // A tab that reads the list of works again ("Forniture", "Riepilogo finanziario"), a selection of
+    // "   Seleziona   " and the end of the program ("Fine", the close box) ask about what was typed on the
+    // card, as the change of year does: Sì saves it through "Salva", No gives it up, Annulla and Escape
+    // keep the tab that was open, the selection (or the program) with the text typed. Nothing typed:
+    // nothing is asked.
     void typedWorkIsAskedAboutBeforeATabOrTheEnd_data() {
         QTest::addColumn<QString>("via");
         QTest::addColumn<QString>("risposta");
@@ -414,6 +415,10 @@ private Q_SLOTS:
         riga("tab, No", "Forniture", "No", "10", false);
         riga("tab, Annulla", "Forniture", "Annulla", "10", true);
         riga("summary tab, Escape", "Riepilogo", "Escape", "10", true);
+        riga("Lista annuale, Sì", "Lista annuale", "Sì", "555", false);
+        riga("Altri anni, No", "Altri anni", "No", "10", false);
+        riga("Progetti triennio, Escape", "Progetti triennio", "Escape", "10", true);
+        riga("Lista annuale, Annulla", "Lista annuale", "Annulla", "10", true);
         riga("Fine, nothing typed", "Fine", "", "10", false);
         riga("Fine, Sì", "Fine", "Sì", "555", false);
         riga("Fine, Annulla", "Fine", "Annulla", "10", true);
@@ -448,8 +453,22 @@ private Q_SLOTS:
                                   Qt::LeftButton);
             return d.result();
         };
-        const bool scheda = via == u"Forniture" || via == u"Riepilogo";
-        if (scheda) {
+        const std::pair<QString, QAction*> selezioni[] = {{QStringLiteral("Lista annuale"), ed().PMnListaAnnuale},
+                                                          {QStringLiteral("Altri anni"), ed().PMnAltriAnni},
+                                                          {QStringLiteral("Progetti triennio"),
+                                                           ed().PMnProgettiTriennio}};
+        QAction* selezione = nullptr;
+        for (const auto& [nome, voce] : selezioni)
+            if (via == nome)
+                selezione = voce;
+        const bool scheda = via == u"Forniture" || via == u"Riepilogo" || selezione;
+        if (selezione) {
+            selezione->trigger();
+            const QStringList attese = resta || via == u"Progetti triennio" ? QStringList{"Alfa", "Beta", "Gamma"}
+                                       : via == u"Lista annuale"            ? QStringList{"Alfa", "Gamma"}
+                                                                            : QStringList{"Beta"};
+            QCOMPARE(nomi(), attese);
+        } else if (scheda) {
             QTabBar* schede = ed().PgcSchede->tabBar();
             const int indice =
                 via == u"Forniture" ? TFrmSchede::SchedaForniture : TFrmSchede::SchedaRiepilogo;

@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QColor>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,9 +78,12 @@ TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app), m_parte(data::Quer
             aggiornaAnno();
     });
     // Leaving the panel for another control of this window checks the work (not a dialog taking the
-    // focus, nor another window).
+    // focus, nor another window); how it was left decides what the click that left it does.
+    for (QWidget* w : PnlRisorse->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* prima, QWidget* ora) {
-        if (prima && ora && ora->window() == this && PnlRisorse->isAncestorOf(prima) &&
+        if (!m_salvando && prima && ora && ora->window() == this && PnlRisorse->isAncestorOf(prima) &&
             !PnlRisorse->isAncestorOf(ora))
             PnlRisorseExit();
     });
@@ -93,7 +98,12 @@ TFrmBilancio::TFrmBilancio(TolvProjectApp& app) : m_app(app), m_parte(data::Quer
                .risposta = [this](shared::Risposta r) { return !isVisible() || chiudiCon(r); }});
 }
 
-TFrmBilancio::~TFrmBilancio() = default;
+TFrmBilancio::~TFrmBilancio() {
+    // The boxes destroyed with the window hand the focus on: nothing here may answer that any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    for (QWidget* w : PnlRisorse->findChildren<QWidget*>())
+        w->removeEventFilter(this);
+}
 
 data::Query& TFrmBilancio::progetti() const {
     return m_app.FrmModuloDati->QrProgetti;
@@ -222,6 +232,13 @@ void TFrmBilancio::Mostra() {
     activateWindow();
 }
 
+bool TFrmBilancio::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut)
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            m_uscita = shared::uscita(*static_cast<QFocusEvent*>(event), *w);
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TFrmBilancio::closeEvent(QCloseEvent* event) {
     // Created once: closing only hides it, once what was typed is saved, dropped or kept with the window.
     if (!chiudiCon(domandaChiusura())) {
@@ -233,8 +250,9 @@ void TFrmBilancio::closeEvent(QCloseEvent* event) {
 
 shared::Risposta TFrmBilancio::domandaChiusura() {
     data::Query& p = progetti();
-    // A commitment typed in a box not left yet counts too, and one its box refused (it waits there).
-    const bool rifiutato = !p.updateRecord();
+    // A commitment typed in a box not left yet counts too, and one its box refused (it waits there);
+    // what the card's boxes hold is the card's to ask about.
+    const bool rifiutato = !p.updateRecord(m_parte);
     if (!p.isOpen() || (!rifiutato && !p.updatesPending(m_parte)))
         return shared::Risposta::No;
     return shared::chiediSalvataggio(
@@ -243,24 +261,28 @@ shared::Risposta TFrmBilancio::domandaChiusura() {
 }
 
 bool TFrmBilancio::chiudiCon(shared::Risposta risposta) {
+    if (!rispondi(risposta))
+        return false;
+    hide();
+    return true;
+}
+
+bool TFrmBilancio::rispondi(shared::Risposta risposta) {
     switch (risposta) {
     case shared::Risposta::Si:
         // Through the check of the commitments against the cost: refused, the window stays.
-        if (!BtnSalvaClick())
-            return false;
-        break;
+        return BtnSalvaClick();
     case shared::Risposta::No:
         if (progetti().updatesPending(m_parte)) {
             progetti().cancelUpdates(m_parte);
             ImpostaParametri();
         }
         shared::scartaDigitato(*this); // a text a box refused goes with the rest
-        break;
+        return true;
     case shared::Risposta::Annulla:
-        return false;
+        break;
     }
-    hide();
-    return true;
+    return false;
 }
 
 QList<shared::ValoreNonSalvato> TFrmBilancio::nonSalvato() const {
@@ -309,8 +331,9 @@ void TFrmBilancio::FormShow() {
 
 bool TFrmBilancio::carica(bool listaAnnuale) {
     data::Query& p = progetti();
-    // What the card typed on the list and did not save goes with a reload only if the clerk agrees.
-    if (!m_app.FrmArchivio->puoRicaricare(data::Query::kListPart))
+    // A reload drops what was typed: the commitments typed here are saved or dropped as the clerk says,
+    // and what the card typed on the list goes only if the clerk agrees.
+    if (!rispondi(domandaChiusura()) || !m_app.FrmArchivio->puoRicaricare(data::Query::kListPart))
         return false;
     // A year another program holds leaves the grid as it was.
     if (!p.reopen(kSelezione + (listaAnnuale ? kAnnuale : QString()) + kOrdine,
@@ -350,17 +373,39 @@ void TFrmBilancio::ImpostaParametri() {
 }
 
 bool TFrmBilancio::VerificaImpegnoSpesa() {
+    return verifica(shared::Uscita::Tasto);
+}
+
+bool TFrmBilancio::verifica(shared::Uscita uscita) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.isEmpty())
         return false;
     if (p.asInt(u"Id_Progetto") != IdProgettoVerifica && !p.locate(u"Id_Progetto", IdProgettoVerifica))
         return false;
     ImpostaParametri();
-    if (Totale != Costo) {
-        m_app.prompts().message(platform::Prompts::Icon::Warning, QStringLiteral("Attenzione !"),
-                                kDifferenti);
-        p.cancelUpdates(m_parte);
+    // What was typed here is written together: every work it was typed for passes the check first (the
+    // card may have moved the list away from one), the work in the panel before the others.
+    int rifiutata = Totale != Costo ? p.recNo() : -1;
+    if (rifiutata < 0)
+        for (int r : p.changedRows(m_parte))
+            if (impegniDifferenti(p.recordAt(r))) {
+                rifiutata = r;
+                break;
+            }
+    if (rifiutata >= 0) {
+        if (rifiutata != p.recNo())
+            (void)p.moveTo(rifiutata); // the cached list reaches any of its rows
         ImpostaParametri();
+        const auto avvisa = [this] {
+            m_app.prompts().message(platform::Prompts::Icon::Warning, QStringLiteral("Attenzione !"),
+                                    kDifferenti);
+        };
+        // Nothing is written: the typed commitments stay, shown with their total, for the clerk to
+        // correct in the panel. Without any, there is only the message.
+        if (p.updatesPending(m_parte))
+            shared::rifiutoAllUscita(EdtImpegno[0], uscita, avvisa);
+        else
+            avvisa();
         return false;
     }
     const bool scritto = ApplyProgetto();
@@ -387,19 +432,23 @@ void TFrmBilancio::PnlRisorseExit() {
         !impegniDi(p.record()).qualcunoSopraZero())
         return;
     IdProgettoVerifica = p.asInt(u"Id_Progetto");
-    VerificaImpegnoSpesa();
+    (void)verifica(m_uscita); // a refusal is told there
 }
 
 bool TFrmBilancio::BtnSalvaClick() {
-    DBGrid1->setFocus();
+    {
+        // The check follows here: leaving the panel does not check once more.
+        const QScopedValueRollback salvando(m_salvando, true);
+        DBGrid1->setFocus();
+    }
     data::Query& p = progetti();
-    // A commitment typed in a box not left yet counts too.
-    if (!shared::prendiDigitato(p, m_app.prompts()))
+    // A commitment typed in a box not left yet counts too (not what the card's boxes hold).
+    if (!shared::prendiDigitato(p, m_app.prompts(), m_parte))
         return false;
     if (!p.isOpen() || p.isEmpty())
         return false;
     IdProgettoVerifica = p.asInt(u"Id_Progetto");
-    return VerificaImpegnoSpesa();
+    return verifica(shared::Uscita::Tasto);
 }
 
 bool TFrmBilancio::Risorseperanno1Click() {
@@ -407,7 +456,7 @@ bool TFrmBilancio::Risorseperanno1Click() {
     if (!p.isOpen() || p.isEmpty())
         return false;
     // A commitment its box refuses stays there, and nothing is distributed.
-    if (!shared::prendiDigitato(p, m_app.prompts()))
+    if (!shared::prendiDigitato(p, m_app.prompts(), m_parte))
         return false;
     // The list is read again once distributed: what the card typed on it goes only if the clerk agrees.
     if (!m_app.FrmArchivio->puoRicaricare(data::Query::kListPart))

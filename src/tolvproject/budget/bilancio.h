@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/money.h"
+#include "shared/rifiuto.h"
 
 #include <QMainWindow>
 #include <array>
@@ -47,18 +48,22 @@ public:
     // The column titles of the years, caption and header, the whole list, the current work's total.
     void FormShow();
     // "Seleziona" > "Tutto il programma" and "Lista annuale": the list reloaded with the body's works
-    // (all of them, or those of the annual list), by general priority.
+    // (all of them, or those of the annual list), by general priority. Commitments typed here and not
+    // saved are asked about first (Sì / No / Annulla, as at closing), then what the card typed.
+    // False when the list stays as it was.
     bool TuttoIlProgrammaClick();
     bool ListaAnnualeOpen();
     // The current work's commitment total and cost, the total shown in "   TOTALE    TRIENNIO".
     void ImpostaParametri();
-    // The check of the work IdProgettoVerifica: commitments that differ from the cost are refused with
-    // a message and what was typed in this window is dropped; otherwise it is written. True when it was
-    // written.
+    // The check of the work IdProgettoVerifica, and of every other work whose commitments were typed
+    // here: commitments that differ from the cost are refused with a message, on that work, and what was
+    // typed stays in the panel for the clerk to correct (the focus back in it); nothing is written.
+    // Otherwise what was typed here is written. True when it was written.
     bool VerificaImpegnoSpesa();
     // Writes what was typed in this window; a failure is shown and it stays pending.
     [[nodiscard]] bool ApplyProgetto();
-    // Leaving the panel: a current work with unsaved changes, or with a commitment above 0, is checked.
+    // Leaving the panel: a current work with unsaved changes, or with a commitment above 0, is checked;
+    // refused, the click that left the panel does nothing more.
     void PnlRisorseExit();
     // " Salva  ": the grid takes the focus, then the current work is checked (and, if right, written).
     bool BtnSalvaClick();
@@ -103,6 +108,7 @@ public:
     QAction* MnuVuotaListaannuale = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // "Chiudi", "Esci" and the close box: with commitments typed and not saved it asks first, Sì saving
     // them through the check, No dropping them, Annulla keeping the window.
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +125,11 @@ private:
     // and the answer carried out: Sì saves them through the check, No drops them; false when it stays.
     [[nodiscard]] shared::Risposta domandaChiusura();
     [[nodiscard]] bool chiudiCon(shared::Risposta risposta);
+    // The answer carried out on what was typed here, the window staying; false on Annulla or a save
+    // refused.
+    [[nodiscard]] bool rispondi(shared::Risposta risposta);
+    // VerificaImpegnoSpesa, the panel left as `uscita` says.
+    bool verifica(shared::Uscita uscita);
     QList<shared::ValoreNonSalvato> nonSalvato() const;
     int annoAperto() const;
 
@@ -127,6 +138,9 @@ private:
     const int m_parte;
     std::array<shared::CampoImporto*, 3> m_impegni{};
     shared::CampoImporto* m_costo = nullptr;
+    // How the focus last left a box of the panel.
+    shared::Uscita m_uscita = shared::Uscita::Tasto;
+    bool m_salvando = false; // " Salva  " moves the focus and checks itself
 };
 
 } // namespace tolvproject

@@ -87,7 +87,7 @@ bool TFrmScheda::applica(bool allineaElenco) {
     data::Query& p = progetti();
     if (!p.isOpen() || p.recNo() < 0)
         return true;
-    if (!shared::prendiDigitato(p, m_app.prompts()))
+    if (!shared::prendiDigitato(p, m_app.prompts(), data::Query::kListPart))
         return false;
     bool categoria = p.edit();
     if (categoria) {
@@ -145,7 +145,7 @@ bool TFrmScheda::salva(bool allineaElenco) {
     // The amount box being left has its amount taken first, and so has every box not left yet.
     EdtCostoProgetto->setFocus();
     data::Query& p = progetti();
-    if (!shared::prendiDigitato(p, m_app.prompts()))
+    if (!shared::prendiDigitato(p, m_app.prompts(), data::Query::kListPart))
         return false;
     if (!p.isOpen() || p.recNo() < 0)
         return false;
@@ -189,7 +189,7 @@ bool TFrmScheda::MnuEliminaprogettoClick() {
         return false;
     IdSubSettoreScheda = p.recNo() >= 0 ? p.asInt(u"Id_SubSettore") : IdSubSettoreScheda;
     MemoDenominazione->setFocus();
-    if (!shared::prendiDigitato(p, m_app.prompts()))
+    if (!shared::prendiDigitato(p, m_app.prompts(), data::Query::kListPart))
         return false;
     if (p.recNo() >= 0 && progettoCompleto(p.record()) && p.updatesPending(data::Query::kListPart) &&
         !scrivi())
@@ -278,7 +278,7 @@ bool TFrmScheda::daSalvare() {
 shared::Risposta TFrmScheda::domandaChiusura(bool conAnnulla) {
     MemoDenominazione->setFocus();
     // What was typed counts as a change to save, a text a box refused too (it waits in its box).
-    const bool rifiutato = !progetti().updateRecord();
+    const bool rifiutato = !progetti().updateRecord(data::Query::kListPart);
     if (!rifiutato && !daSalvare())
         return shared::Risposta::No;
     const QString titolo = QStringLiteral("Attenzione !");

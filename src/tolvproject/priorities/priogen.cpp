@@ -4,6 +4,7 @@
 #include "tolvproject/app/modulodati.h"
 #include "tolvproject/app/tolvprojectapp.h"
 #include "tolvproject/priorities/priolista.h"
+#include "tolvproject/workspace/archivio.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,8 +131,14 @@ void TFrmPrio::aggiornaLista() {
 void TFrmPrio::Chiudi() {
     TFrmModuloDati& dm = *m_app.FrmModuloDati;
     data::Query& progetti = dm.QrProgetti;
-    // Back on the work in the list, best effort: nothing is written here. A year another program holds
-    // leaves the list as it was.
+    // Back on the work in the list, best effort: nothing is written here. What another window typed on the
+    // list and did not save (the budget window's commitments) goes with it only if the clerk agrees; kept,
+    // the list stays as it is, and so does a list of a year another program holds.
+    if (!m_app.FrmArchivio->puoRicaricare()) {
+        QGen.close();
+        QDialog::reject();
+        return;
+    }
     if (progetti.reopen(QStringLiteral(" Select * FROM Progetti WHERE Progetti.\"Id_SubSettore\"=:vIdSettore "
                                        "AND Progetti.\"Id_Ente\"=:vId_Ente"),
                         {{QStringLiteral("vIdSettore"), m_idSubSettoreLista},

@@ -363,7 +363,10 @@ void TFrmArchivio::closeEvent(QCloseEvent* event) {
 
 bool TFrmArchivio::puoRicaricare(int parte) {
     data::Query& progetti = m_app.FrmModuloDati->QrProgetti;
-    if (!progetti.isOpen() || !progetti.updatesPending(parte))
+    // What is typed in a box not left yet counts too, and a text a box refused (it waits there): the
+    // reload would show the boxes the table again.
+    const bool rifiutato = !progetti.updateRecord(parte);
+    if (!progetti.isOpen() || (!rifiutato && !progetti.updatesPending(parte)))
         return true;
     // A reload would throw away what was typed on the project card and not saved yet.
     if (!domanda(QStringLiteral(

@@ -407,15 +407,23 @@ bool TFrmSchede::ApplicaSelezione(Selezione selezione) {
 }
 
 bool TFrmSchede::PMnProgettiTriennioClick() {
-    return ApplicaSelezione(Selezione::ProgettiTriennio);
+    return puoRileggere() && ApplicaSelezione(Selezione::ProgettiTriennio);
 }
 
 bool TFrmSchede::PMnListaAnnualeClick() {
-    return ApplicaSelezione(Selezione::ListaAnnuale);
+    return puoRileggere() && ApplicaSelezione(Selezione::ListaAnnuale);
 }
 
 bool TFrmSchede::PMnAltriAnniClick() {
-    return ApplicaSelezione(Selezione::AltriAnni);
+    return puoRileggere() && ApplicaSelezione(Selezione::AltriAnni);
+}
+
+bool TFrmSchede::puoRileggere() {
+    // The list of works is read again: what was typed on it is saved, given up or kept.
+    const QList<data::Query*> lista{&osservatorio()};
+    const shared::Risposta risposta =
+        nonSalvatoIn(osservatorio()).isEmpty() ? shared::Risposta::No : domandaSu(lista);
+    return risposta == shared::Risposta::No || (risposta == shared::Risposta::Si && salvaElenchi(lista));
 }
 
 // --- tabs ----------------------------------------------------------------------------------------------
@@ -451,16 +459,10 @@ void TFrmSchede::CambiaScheda(int indice) {
         archivioVuoto();
         return;
     }
-    if (indice != SchedaArticolazione) {
-        // The list of works is read again below: what was typed on it is saved, given up or kept.
-        const QList<data::Query*> lista{&osservatorio()};
-        const shared::Risposta risposta =
-            nonSalvatoIn(osservatorio()).isEmpty() ? shared::Risposta::No : domandaSu(lista);
-        if (risposta == shared::Risposta::Annulla ||
-            (risposta == shared::Risposta::Si && !salvaElenchi(lista))) {
-            impostaScheda(m_scheda);
-            return;
-        }
+    // The list of works is read again below but for the articolazione.
+    if (indice != SchedaArticolazione && !puoRileggere()) {
+        impostaScheda(m_scheda);
+        return;
     }
     impostaScheda(indice);
     switch (indice) {

@@ -46,7 +46,8 @@ class TolvSchedeApp;
 //
 // Every change made here goes into the cache of QrProgettiOsservatorio and reaches the table with
 // "   Salva  ". The cache is dropped whenever the rows are selected again: by a selection, by a change to
-// any tab but the articolazione, by each showing and by the next opening of a year.
+// any tab but the articolazione, by each showing and by the next opening of a year; what the clerk typed
+// in it is asked about first.
 class TFrmSchede : public QMainWindow {
     Q_OBJECT
 public:
@@ -71,7 +72,8 @@ public:
     // The card refresh: boxes of the row, categories and officials on the row's, the row put in edit
     // mode with a default CodAmministrazione, the triennium total.
     void DBGridProgetti0CellClick();
-    // The selections ("   Seleziona   ").
+    // The selections ("   Seleziona   "). The list of works is read again: what was typed on it is asked
+    // about first, as at a change of tab; false when the selection stays.
     bool PMnProgettiTriennioClick();
     bool PMnListaAnnualeClick();
     bool PMnAltriAnniClick();
@@ -246,6 +248,9 @@ private:
     shared::Risposta domandaSu(const QList<data::Query*>& digitati);
     // Each list through its own "Salva"; false at the first refused or failed (told there).
     bool salvaElenchi(const QList<data::Query*>& digitati);
+    // Before the list of works is read again: what was typed on it is asked about (Sì saves it through
+    // "Salva", No lets the reading drop it); false on Annulla (Escape) or a save refused.
+    bool puoRileggere();
     // The year's session closes the editor: asks about what was typed in any tab ...
     shared::Risposta domandaPerAnno();
     // ... then does what was answered: Sì saves each through its own "Salva", Annulla (or Escape) keeps the
