@@ -592,10 +592,15 @@ private Q_SLOTS:
                               {{QStringLiteral("n"), opera}})
                      .toString(),
                  scritto);
-        // Kept, the window opens again on the year: nothing is left pending behind it.
+        // Refused, the typed commitment waits in the window for the clerk to correct; closing asks again,
+        // "No" drops it, and the window opens again on the year with nothing pending behind it.
         if (!cambiato) {
-            QVERIFY(!dm().QrProgetti.updatesPending());
+            QVERIFY(dm().QrProgetti.updatesPending());
+            m_salvataggio = {QMessageBox::No};
             bilancio.close();
+            QVERIFY(m_salvataggio.isEmpty());
+            QVERIFY(!bilancio.isVisible());
+            QVERIFY(!dm().QrProgetti.updatesPending());
             ws().MnuArticolazioneFinanziaria->trigger();
             QVERIFY(bilancio.isVisible());
         }
