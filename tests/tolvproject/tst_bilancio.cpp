@@ -43,6 +43,14 @@ class TestBilancio : public QObject {
     ProgrammaDiProva m_p;
 
     TFrmBilancio& finestra() { return *m_p.app->FrmBilancio; }
+    // "Opera" with the given fields and "Altra" after it, the window shown on the year: the first one's id.
+    int operaEAltraMostrate(const QVariantMap& campi) {
+        const int id = m_p.lavoro(QStringLiteral("Opera"), campi);
+        m_p.lavoro(QStringLiteral("Altra"));
+        m_p.open();
+        finestra().Mostra();
+        return id;
+    }
     data::Query& progetti() { return m_p.app->FrmModuloDati->QrProgetti; }
     // "Id: anno1,anno2,anno3 flag" of a work as stored.
     QString memorizzato(int id) {
@@ -317,11 +325,8 @@ private Q_SLOTS:
     // their total, the focus back in the panel; the click on another work that left the panel does
     // nothing more. Corrected there, " Salva  " writes them.
     void aRefusedCheckKeepsTheTypedCommitments() {
-        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 120}});
-        m_p.lavoro(QStringLiteral("Altra"));
-        m_p.open();
+        const int id = operaEAltraMostrate({{"CostoProgetto", 120}});
         TFrmBilancio& f = finestra();
-        f.Mostra();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         for (auto [a, testo] : {std::pair{0, "100"}, std::pair{1, "10"}}) {
             QTest::mouseClick(f.EdtImpegno[a], Qt::LeftButton);
@@ -352,11 +357,8 @@ private Q_SLOTS:
     // The card moves the list the two windows share while commitments typed in the panel wait: " Salva  "
     // on the work the list moved to checks those too, and refuses them on their own work, writing nothing.
     void aSaveChecksEveryWorkTypedFor() {
-        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"CostoProgetto", 120}});
-        m_p.lavoro(QStringLiteral("Altra"));
-        m_p.open();
+        const int id = operaEAltraMostrate({{"CostoProgetto", 120}});
         TFrmBilancio& f = finestra();
-        f.Mostra();
         f.DBGrid1DblClick();
         tolvproject::TFrmScheda& scheda = *m_p.app->FrmScheda;
         QVERIFY(scheda.isVisible());
@@ -567,11 +569,8 @@ private Q_SLOTS:
         QFETCH(QString, digitato);
         QFETCH(QString, dopo);
         QFETCH(int, righe);
-        const int id = m_p.lavoro(QStringLiteral("Opera"), {{"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 300}});
-        m_p.lavoro(QStringLiteral("Altra"));
-        m_p.open();
+        const int id = operaEAltraMostrate({{"RealizazioneAnnoincorso", "si"}, {"CostoProgetto", 300}});
         TFrmBilancio& f = finestra();
-        f.Mostra();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::mouseClick(f.EdtImpegno[0], Qt::LeftButton);
         QTest::keyClicks(f.EdtImpegno[0], digitato); // not left yet
