@@ -398,7 +398,8 @@ private Q_SLOTS:
                                                             {"CostoProgetto", 10}});
         const auto proprio = [&] {
             return m_p.db()
-                ->scalar(QStringLiteral("SELECT SpesaProprio FROM Progetti WHERE Id_Progetto = :i"), {{"i", id}})
+                ->scalar(QStringLiteral("SELECT SpesaProprio FROM Progetti WHERE Id_Progetto = :i"),
+                         {{"i", id}})
                 .toDouble();
         };
         m_p.open();
@@ -559,10 +560,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("dopo");
         QTest::addColumn<int>("righe");
-        QTest::newRow("Sì") << "Sì" << "300" << "300,-,- si" << 1;
-        QTest::newRow("Sì, refused") << "Sì" << "30" << "-,-,- si" << 2;
-        QTest::newRow("No") << "No" << "300" << "-,-,- si" << 1;
-        QTest::newRow("Escape") << "Escape" << "300" << "-,-,- si" << 2;
+        QTest::newRow("Sì") << "Sì"
+                            << "300"
+                            << "300,-,- si" << 1;
+        QTest::newRow("Sì, refused") << "Sì"
+                                     << "30"
+                                     << "-,-,- si" << 2;
+        QTest::newRow("No") << "No"
+                            << "300"
+                            << "-,-,- si" << 1;
+        QTest::newRow("Escape") << "Escape"
+                                << "300"
+                                << "-,-,- si" << 2;
     }
     void aSelectionAsksAboutTheCommitmentsTypedHere() {
         QFETCH(QString, risposta);
@@ -587,7 +596,8 @@ private Q_SLOTS:
             return d.result();
         };
         f.MnuListaAnnuale->trigger();
-        QCOMPARE(domande, QStringList{QStringLiteral("Vuoi salvare gli impegni modificati in \"Risorse finanziarie\" ?")});
+        QCOMPARE(domande, QStringList{QStringLiteral(
+                              "Vuoi salvare gli impegni modificati in \"Risorse finanziarie\" ?")});
         QCOMPARE(memorizzato(id), dopo);
         QCOMPARE(progetti().rowCount(), righe);
         QCOMPARE(progetti().updatesPending(f.parte()), righe == 2);
@@ -635,8 +645,9 @@ private Q_SLOTS:
             return int(QDialog::Rejected);
         };
         QTest::mouseClick(scheda.EdtPrioGen, Qt::LeftButton);
-        QCOMPARE(domande, QStringList{QStringLiteral(
-                              "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")});
+        QCOMPARE(domande,
+                 QStringList{QStringLiteral(
+                     "\n\r\n\rCi sono modifiche al progetto non ancora salvate.\n\rVuoi abbandonarle ?")});
         QVERIFY(!m_p.app->FrmPrio->isVisible());
         QCOMPARE(progetti().updatesPending(f.parte()), !abbandona && digitato == u"10");
         QCOMPARE(f.EdtImpegno[0]->text(), abbandona ? QString() : digitato);

@@ -453,10 +453,10 @@ private Q_SLOTS:
                                   Qt::LeftButton);
             return d.result();
         };
-        const std::pair<QString, QAction*> selezioni[] = {{QStringLiteral("Lista annuale"), ed().PMnListaAnnuale},
-                                                          {QStringLiteral("Altri anni"), ed().PMnAltriAnni},
-                                                          {QStringLiteral("Progetti triennio"),
-                                                           ed().PMnProgettiTriennio}};
+        const std::pair<QString, QAction*> selezioni[] = {
+            {QStringLiteral("Lista annuale"), ed().PMnListaAnnuale},
+            {QStringLiteral("Altri anni"), ed().PMnAltriAnni},
+            {QStringLiteral("Progetti triennio"), ed().PMnProgettiTriennio}};
         QAction* selezione = nullptr;
         for (const auto& [nome, voce] : selezioni)
             if (via == nome)
@@ -464,9 +464,10 @@ private Q_SLOTS:
         const bool scheda = via == u"Forniture" || via == u"Riepilogo" || selezione;
         if (selezione) {
             selezione->trigger();
-            const QStringList attese = resta || via == u"Progetti triennio" ? QStringList{"Alfa", "Beta", "Gamma"}
-                                       : via == u"Lista annuale"            ? QStringList{"Alfa", "Gamma"}
-                                                                            : QStringList{"Beta"};
+            const QStringList attese = resta || via == u"Progetti triennio"
+                                           ? QStringList{"Alfa", "Beta", "Gamma"}
+                                       : via == u"Lista annuale" ? QStringList{"Alfa", "Gamma"}
+                                                                 : QStringList{"Beta"};
             QCOMPARE(nomi(), attese);
         } else if (scheda) {
             QTabBar* schede = ed().PgcSchede->tabBar();
